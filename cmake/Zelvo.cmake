@@ -1,0 +1,42 @@
+# Helpers every folder's CMakeLists uses, so libraries and tests are declared one way.
+
+set(ZELVO_SOURCE_ROOT "${CMAKE_SOURCE_DIR}")
+set(ZELVO_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources")
+
+add_library(zelvo_options INTERFACE)
+target_compile_options(zelvo_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}")
+target_compile_definitions(zelvo_options INTERFACE
+  ZELVO_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+if(ZELVO_SANITIZE)
+  target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zelvo_library(<name> DEPS <targets...>): a static library of every .cpp in the calling folder.
+function(zelvo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    # A folder that holds only headers so far.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE zelvo_options ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC zelvo_options ${ARG_DEPS})
+endfunction()
+
+# zelvo_test(<name> DEPS <targets...>): one GoogleTest executable of every .cpp in the calling
+# folder, each test registered with CTest on its own.
+function(zelvo_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

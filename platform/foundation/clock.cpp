@@ -1,0 +1,74 @@
+#include "platform/foundation/clock.h"
+
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zelvo::platform {
+
+Duration seconds(double value) {
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(value));
+}
+
+double toSeconds(Duration value) {
+  return std::chrono::duration<double>(value).count();
+}
+
+double Clock::wallNowSeconds() const {
+  return std::chrono::duration<double>(wallNow().time_since_epoch()).count();
+}
+
+Duration SystemClock::monotonicNow() const {
+  return std::chrono::duration_cast<Duration>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+WallTime SystemClock::wallNow() const { return std::chrono::system_clock::now(); }
+
+std::string SystemClock::timeZoneId() const {
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+  icu::UnicodeString id;
+  zone->getID(id);
+  std::string text;
+  id.toUTF8String(text);
+  return text;
+}
+
+std::string SystemClock::localeId() const {
+  return icu::Locale::getDefault().getName();
+}
+
+ManualClock::ManualClock() {
+  // 2026-06-06 10:00:00 in Shanghai: a fixed, ordinary school day.
+  setWallSeconds(1780711200.0);
+}
+
+void ManualClock::advance(Duration by) {
+  monotonic_ += by;
+  wall_ += std::chrono::duration_cast<WallTime::duration>(by);
+}
+
+void ManualClock::setWallSeconds(double secondsSince1970) {
+  wall_ = WallTime(std::chrono::duration_cast<WallTime::duration>(
+      std::chrono::duration<double>(secondsSince1970)));
+}
+
+namespace {
+std::shared_ptr<Clock>& installedClock() {
+  static std::shared_ptr<Clock> current = std::make_shared<SystemClock>();
+  return current;
+}
+}  // namespace
+
+Clock& clock() { return *installedClock(); }
+
+void setClock(std::shared_ptr<Clock> clock) {
+  installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+ManualClock* manualClock() { return dynamic_cast<ManualClock*>(installedClock().get()); }
+
+}  // namespace zelvo::platform

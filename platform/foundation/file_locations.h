@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvo::platform {
+
+// The app's folders under one data root: $ZELVO_HOME, else $XDG_DATA_HOME/zelvo, else
+// ~/.local/share/zelvo. Each getter creates its folder when it is missing.
+class FileLocations {
+ public:
+  static std::filesystem::path dataRoot();
+  static std::filesystem::path documentsDirectory();    // Documents/
+  static std::filesystem::path cachesDirectory();       // Library/Caches/
+  static std::filesystem::path preferencesDirectory();  // Library/Preferences/
+  // Library/Credentials/, mode 0700: only this user can list or read it.
+  static std::filesystem::path credentialsDirectory();
+};
+
+// Writes the bytes to the path through a temporary file in the same folder, flushed to disk
+// before it is renamed over the target, so a crash leaves the old file or the new one, never a
+// torn one. The file gets the given mode. Returns false when any step fails.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::filesystem::perms mode = std::filesystem::perms(0644));
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+}  // namespace zelvo::platform

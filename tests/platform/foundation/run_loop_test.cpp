@@ -1,0 +1,138 @@
+#include "platform/foundation/run_loop.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/shared_instance.h"
+#include "tests/support/app_test.h"
+
+namespace zelvo::platform {
+namespace {
+
+class RunLoopTest : public testing::AppTest {};
+
+TEST_F(RunLoopTest, DelayedBlocksRunInDueOrderWhenTimeIsAdvanced) {
+  std::vector<std::string> ran;
+  loop().dispatchAfter(2.0, [&] { ran.push_back("2s"); });
+  loop().dispatchAfter(0.65, [&] { ran.push_back("0.65s-a"); });
+  loop().dispatchAfter(0.65, [&] { ran.push_back("0.65s-b"); });
+  loop().dispatchAsync([&] { ran.push_back("async"); });
+
+  loop().advance(0.649);
+  EXPECT_EQ(ran, (std::vector<std::string>{"async"}));
+  loop().advance(0.001);
+  EXPECT_EQ(ran, (std::vector<std::string>{"async", "0.65s-a", "0.65s-b"}));
+  loop().advance(1.35);
+  EXPECT_EQ(ran.back(), "2s");
+}
+
+TEST_F(RunLoopTest, BlocksSeeTheClockAtTheirOwnDueTime) {
+  double seenAt = 0;
+  auto start = clock().wallNowSeconds();
+  loop().dispatchAfter(1.5, [&] {
+    seenAt = clock().wallNowSeconds() - start;
+    loop().dispatchAfter(1.0, [&] { seenAt = clock().wallNowSeconds() - start; });
+  });
+  loop().advance(2.0);
+  EXPECT_DOUBLE_EQ(seenAt, 1.5);
+  loop().advance(0.5);
+  EXPECT_DOUBLE_EQ(seenAt, 2.5);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEveryIntervalUntilCancelled) {
+  int fired = 0;
+  auto timer = loop().scheduleTimer(seconds(1), true, [&] { ++fired; });
+  loop().advance(0.999);
+  EXPECT_EQ(fired, 0);
+  loop().advance(3.001);
+  EXPECT_EQ(fired, 4);
+  timer->cancel();
+  EXPECT_FALSE(timer->isValid());
+  loop().advance(10.0);
+  EXPECT_EQ(fired, 4);
+}
+
+TEST_F(RunLoopTest, CancelledTimerNeverFires) {
+  bool fired = false;
+  auto timer = loop().scheduleTimer(seconds(1), false, [&] { fired = true; });
+  timer->cancel();
+  loop().advance(5.0);
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(loop().pendingTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, OneShotTimerIsInvalidAfterItFires) {
+  auto timer = loop().scheduleTimer(seconds(1), false, [] {});
+  EXPECT_TRUE(timer->isValid());
+  loop().advance(1.0);
+  EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, TimerCancelledByAnEarlierBlockAtTheSameTimeDoesNotRun) {
+  bool second = false;
+  std::shared_ptr<Timer> later;
+  loop().dispatchAfter(1.0, [&] { later->cancel(); });
+  later = loop().scheduleTimer(seconds(1), false, [&] { second = true; });
+  loop().advance(1.0);
+  EXPECT_FALSE(second);
+}
+
+TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnTheLoopThread) {
+  std::thread::id ranOn;
+  bool done = false;
+  std::thread worker([&] {
+    loop().post([&] {
+      ranOn = std::this_thread::get_id();
+      done = true;
+    });
+  });
+  EXPECT_TRUE(loop().runUntil([&] { return done; }, std::chrono::seconds(5)));
+  worker.join();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, RunUntilDoesNotMoveTheManualClock) {
+  bool fired = false;
+  loop().dispatchAfter(0.001, [&] { fired = true; });
+  EXPECT_FALSE(loop().runUntil([&] { return fired; }, std::chrono::milliseconds(20)));
+}
+
+TEST_F(RunLoopTest, WatchedFdWakesTheLoop) {
+  int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  int events = 0;
+  auto id = loop().watchFd(fd, POLLIN, [&](short) {
+    std::uint64_t value;
+    [[maybe_unused]] auto n = read(fd, &value, sizeof value);
+    ++events;
+  });
+  std::thread writer([fd] {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto n = write(fd, &one, sizeof one);
+  });
+  EXPECT_TRUE(loop().runUntil([&] { return events == 1; }, std::chrono::seconds(5)));
+  writer.join();
+  loop().unwatchFd(id);
+  close(fd);
+}
+
+TEST(SystemClockRunLoop, StopEndsRun) {
+  resetSharedInstances();
+  setClock(nullptr);
+  auto& loop = RunLoop::main();
+  int ticks = 0;
+  auto timer = loop.scheduleTimer(std::chrono::milliseconds(1), true, [&] {
+    if (++ticks == 3) loop.stop();
+  });
+  loop.run();
+  EXPECT_EQ(ticks, 3);
+  resetSharedInstances();
+}
+
+}  // namespace
+}  // namespace zelvo::platform

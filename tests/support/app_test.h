@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/run_loop.h"
+#include "tests/support/temp_home.h"
+
+namespace zelvo::testing {
+
+// The base of every test that touches process state: a fresh data root, the manual clock
+// standing at 2026-06-06 10:00 in Asia/Shanghai (locale zh_CN), and no shared object left over
+// from an earlier test.
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest();
+  ~AppTest() override;
+
+  platform::RunLoop& loop() { return platform::RunLoop::main(); }
+  platform::ManualClock& clock() { return *clock_; }
+  const std::filesystem::path& home() const { return home_->path(); }
+
+  // Moves the manual clock to a local time in the clock's time zone.
+  void standAt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+  // Drops the shared objects, as a restart of the process would, keeping the data root.
+  void restartProcess();
+
+ private:
+  std::optional<TempHome> home_;
+  std::shared_ptr<platform::ManualClock> clock_;
+};
+
+}  // namespace zelvo::testing
