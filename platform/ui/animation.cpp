@@ -94,11 +94,13 @@ std::shared_ptr<CABasicAnimation> CABasicAnimation::animationWithKeyPath(std::st
 }
 
 void CABasicAnimation::resolveStart(const LayerProperties& presentation) {
+  if (resolved_) return;
   resolvedFrom_ = isNil(fromValue) ? presentation.value(keyPath) : fromValue;
+  resolved_ = true;
 }
 
 void CABasicAnimation::applyFraction(double f, LayerProperties& target, const LayerProperties& model) const {
-  LayerValue from = !isNil(fromValue) ? fromValue : !isNil(resolvedFrom_) ? resolvedFrom_ : model.value(keyPath);
+  LayerValue from = !isNil(fromValue) ? fromValue : resolved_ ? resolvedFrom_ : model.value(keyPath);
   LayerValue to;
   if (!isNil(toValue)) {
     to = toValue;

@@ -66,7 +66,8 @@ class CAAnimation {
   void applyAt(double localTime, LayerProperties& target, const LayerProperties& model) const;
   // Every key path the animation touches.
   virtual void collectKeyPaths(std::vector<std::string>& out) const = 0;
-  // Fixes the start values left unset to what the layer showed when the animation was added.
+  // Fixes the start values left unset to what the layer showed when the animation was added
+  // (once: later calls keep the first answer).
   virtual void resolveStart(const LayerProperties& presentation) {}
 
  protected:
@@ -98,6 +99,7 @@ class CABasicAnimation : public CAPropertyAnimation {
 
  private:
   LayerValue resolvedFrom_;
+  bool resolved_ = false;
 };
 
 // Values at key times (fractions of the cycle; times beyond 1 are allowed and never reached),

@@ -255,6 +255,7 @@ void CALayer::drawInContext(CGContext& context) {
 void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key) {
   if (!animation) return;
   auto copy = animation->copy();
+  copy->resolveStart(presentationProperties());
   removeAnimation(key);
   double now = CACurrentMediaTime();
   double start = copy->beginTime > 0 ? copy->beginTime : now;

@@ -38,7 +38,25 @@ UIColor lerp(const UIColor& a, const UIColor& b, double t) {
 
 }  // namespace
 
+namespace {
+// The value nil stands for when the other end is of a kind that has a zero.
+std::optional<LayerValue> zeroLike(const LayerValue& v) {
+  if (std::holds_alternative<double>(v)) return LayerValue(0.0);
+  if (std::holds_alternative<CGPoint>(v)) return LayerValue(CGPoint{});
+  if (std::holds_alternative<CGSize>(v)) return LayerValue(CGSize{});
+  if (std::holds_alternative<CGRect>(v)) return LayerValue(CGRect{});
+  if (std::holds_alternative<CGAffineTransform>(v)) return LayerValue(CGAffineTransform{});
+  return std::nullopt;
+}
+}  // namespace
+
 LayerValue interpolate(const LayerValue& from, const LayerValue& to, double t) {
+  if (isNil(from) && !isNil(to)) {
+    if (auto zero = zeroLike(to)) return interpolate(*zero, to, t);
+  }
+  if (isNil(to) && !isNil(from)) {
+    if (auto zero = zeroLike(from)) return interpolate(from, *zero, t);
+  }
   if (isNil(from) && std::holds_alternative<UIColor>(to)) {
     return lerp(std::get<UIColor>(to).colorWithAlphaComponent(0), std::get<UIColor>(to), t);
   }
