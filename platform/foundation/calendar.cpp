@@ -52,7 +52,9 @@ DateComponents calendarDifference(WallTime from, WallTime to, CalendarUnit units
       {CalendarUnit::second, UCAL_SECOND, &DateComponents::second},
   };
   for (const auto& step : steps) {
-    if (contains(units, step.unit)) out.*step.member = calendar->fieldDifference(target, step.field, status);
+    if (contains(units, step.unit)) {
+      out.*step.member = calendar->fieldDifference(target, step.field, status);
+    }
   }
   return U_SUCCESS(status) ? out : DateComponents{};
 }

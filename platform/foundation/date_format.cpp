@@ -21,7 +21,8 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(std::string_view pattern) {
 }
 
 // Parses the whole text, or gives nothing.
-std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format, const icu::UnicodeString& text) {
+std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format,
+                                const icu::UnicodeString& text) {
   icu::ParsePosition position(0);
   UDate millis = format.parse(text, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;

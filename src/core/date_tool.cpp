@@ -33,7 +33,9 @@ double DateTool::getTimeFromString(const std::string& text, const std::string& f
   return platform::parseDate(text, format).value_or(0.0);
 }
 
-std::string DateTool::getSimpleDateString(Date date) { return platform::formatDate(date, "yyyy-MM-dd"); }
+std::string DateTool::getSimpleDateString(Date date) {
+  return platform::formatDate(date, "yyyy-MM-dd");
+}
 
 std::string DateTool::getSimpleDateStringFromMS(int64_t milliseconds) {
   return getSimpleDateString(fromSeconds(static_cast<double>(milliseconds / 1000)));
@@ -72,7 +74,8 @@ std::string DateTool::relativeDateFromDate(Date date) {
   // The day rules count every day of the interval; whole years only choose how an old date is
   // written, so a date a year and three days back is not "3天前".
   const auto span = platform::calendarDifference(
-      date, current, CalendarUnit::day | CalendarUnit::hour | CalendarUnit::minute | CalendarUnit::second);
+      date, current,
+      CalendarUnit::day | CalendarUnit::hour | CalendarUnit::minute | CalendarUnit::second);
   if (span.day >= 26) {
     const int years = platform::calendarDifference(date, current, CalendarUnit::year).year;
     return platform::formatDate(date, years < 2 ? "MM-dd" : "yyyy-MM-dd");

@@ -16,7 +16,8 @@ class DateTool {
   using Date = platform::WallTime;
 
   // No pattern means "yyyy-MM-dd hh:mm:ss": the 12-hour clock with no morning/afternoon mark.
-  static std::string getTimeString(Date date, const std::optional<std::string>& format = std::nullopt);
+  static std::string getTimeString(Date date,
+                                   const std::optional<std::string>& format = std::nullopt);
   // Seconds since 1970, or 0 when the text does not parse.
   static double getTimeFromString(const std::string& text, const std::string& format);
   static std::string getSimpleDateString(Date date);

@@ -22,7 +22,9 @@ LockTable& table() {
 
 }  // namespace
 
-void TimeoutLock::lock(const std::string& name) { table()[name] = platform::clock().wallNowSeconds(); }
+void TimeoutLock::lock(const std::string& name) {
+  table()[name] = platform::clock().wallNowSeconds();
+}
 
 bool TimeoutLock::isLocked(const std::string& name) {
   const auto& locks = table();

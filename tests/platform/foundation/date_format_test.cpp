@@ -42,14 +42,17 @@ TEST_F(DateFormatTest, UnknownPatternLetterFormatsAsNothing) {
 }
 
 TEST_F(DateFormatTest, ReadsTextsThatNameARealDate) {
-  EXPECT_EQ(parseDate("2026-06-05 09:05:07", "yyyy-MM-dd HH:mm:ss"), localSeconds(2026, 6, 5, 9, 5, 7));
-  EXPECT_EQ(parseDate("2026-06-05 21:05:07", "yyyy-MM-dd HH:mm:ss"), localSeconds(2026, 6, 5, 21, 5, 7));
+  EXPECT_EQ(parseDate("2026-06-05 09:05:07", "yyyy-MM-dd HH:mm:ss"),
+            localSeconds(2026, 6, 5, 9, 5, 7));
+  EXPECT_EQ(parseDate("2026-06-05 21:05:07", "yyyy-MM-dd HH:mm:ss"),
+            localSeconds(2026, 6, 5, 21, 5, 7));
   EXPECT_EQ(parseDate("20260605", "yyyyMMdd"), localSeconds(2026, 6, 5));
   EXPECT_EQ(parseDate("6月5日 2026", "M月d日 yyyy"), localSeconds(2026, 6, 5));
   // Without a morning/afternoon mark "hh" reads 00 and 12 as midnight, so a day's start written
   // on the 12-hour clock parses back to it.
   EXPECT_EQ(parseDate("2026-06-05 00:00:00", "yyyy-MM-dd hh:mm:ss"), localSeconds(2026, 6, 5));
-  EXPECT_EQ(parseDate("2026-06-05 12:30:00", "yyyy-MM-dd hh:mm:ss"), localSeconds(2026, 6, 5, 0, 30));
+  EXPECT_EQ(parseDate("2026-06-05 12:30:00", "yyyy-MM-dd hh:mm:ss"),
+            localSeconds(2026, 6, 5, 0, 30));
 }
 
 TEST_F(DateFormatTest, RefusesTextsThatAreNotAWholeRealDate) {
@@ -70,7 +73,8 @@ TEST_F(DateFormatTest, RefusesTextsThatAreNotAWholeRealDate) {
       {"2026-06-05", "yyyy-MM-dd HH:mm:ss"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(parseDate(c.text, c.pattern), std::nullopt) << '"' << c.text << "\" with " << c.pattern;
+    EXPECT_EQ(parseDate(c.text, c.pattern), std::nullopt)
+        << '"' << c.text << "\" with " << c.pattern;
   }
 }
 
