@@ -15,9 +15,9 @@ class DispatchTimerTest : public testing::AppTest {
  protected:
   // Seconds since the test began at which the callback ran.
   std::vector<double> ticks;
-  double start = clock().monotonicNow().count() / 1e9;
+  platform::Duration start = clock().monotonicNow();
   std::function<void()> record() {
-    return [this] { ticks.push_back(clock().monotonicNow().count() / 1e9 - start); };
+    return [this] { ticks.push_back(platform::toSeconds(clock().monotonicNow() - start)); };
   }
 };
 
