@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/device_profile.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 
@@ -93,8 +94,6 @@ std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* u
   }
   return size * count;
 }
-
-std::vector<std::string> preferredLanguages() { return {"zh-Hans-CN", "en"}; }
 
 void globalInit() {
   static std::once_flag once;
@@ -329,7 +328,7 @@ void HttpClient::send(HttpRequest request, Completion completion) {
   auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
   if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
   if (!hasHeader(headers, "Accept-Language")) {
-    auto languages = acceptLanguageHeader(preferredLanguages());
+    auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
     if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
   }
   core_->pending.emplace(transfer->id, Core::Pending{request.url, std::move(completion)});
