@@ -48,7 +48,7 @@ class NSNotificationCenter {
     std::string name;
     const void* sender;
     Callback callback;
-    std::shared_ptr<bool> removed;
+    bool removed = false;  // guarded by mutex_
   };
 
   std::mutex mutex_;
