@@ -32,8 +32,8 @@ bool CredentialStore::setSecret(const std::string& name, const std::string& secr
   auto path = entryPath(name);
   if (!path) return false;
   std::lock_guard lock(mutex_);
-  return writeFileAtomically(*path, secret, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+  return writeFileAtomically(
+      *path, secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 std::optional<std::string> CredentialStore::secret(const std::string& name) const {

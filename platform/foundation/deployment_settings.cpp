@@ -36,9 +36,9 @@ DeploymentSettings& DeploymentSettings::current() {
 
 const std::vector<std::string>& DeploymentSettings::serviceKeyNames() {
   static const std::vector<std::string> names{
-      "sina_weibo_app_key", "weixin_app_id",      "weixin_app_secret", "tencent_app_id",
-      "usage_analytics_app_key", "google_tracking_id", "mi_push_id",   "mi_push_key",
-      "bugly_qq_app_id",    "bugly_qq_app_key"};
+      "sina_weibo_app_key",      "weixin_app_id",      "weixin_app_secret", "tencent_app_id",
+      "usage_analytics_app_key", "google_tracking_id", "mi_push_id",        "mi_push_key",
+      "bugly_qq_app_id",         "bugly_qq_app_key"};
   return names;
 }
 

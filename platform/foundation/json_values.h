@@ -42,12 +42,22 @@ bool boolValue(std::string_view text);
 // A std::string or a literal would otherwise fit both the JSON and the text readings.
 inline std::int32_t intValue(const std::string& text) { return intValue(std::string_view(text)); }
 inline std::int32_t intValue(const char* text) { return intValue(std::string_view(text)); }
-inline std::int64_t integerValue(const std::string& text) { return integerValue(std::string_view(text)); }
+inline std::int64_t integerValue(const std::string& text) {
+  return integerValue(std::string_view(text));
+}
 inline std::int64_t integerValue(const char* text) { return integerValue(std::string_view(text)); }
-inline std::int64_t longLongValue(const std::string& text) { return longLongValue(std::string_view(text)); }
-inline std::int64_t longLongValue(const char* text) { return longLongValue(std::string_view(text)); }
-inline std::uint64_t unsignedLongLongValue(const std::string& text) { return unsignedLongLongValue(std::string_view(text)); }
-inline std::uint64_t unsignedLongLongValue(const char* text) { return unsignedLongLongValue(std::string_view(text)); }
+inline std::int64_t longLongValue(const std::string& text) {
+  return longLongValue(std::string_view(text));
+}
+inline std::int64_t longLongValue(const char* text) {
+  return longLongValue(std::string_view(text));
+}
+inline std::uint64_t unsignedLongLongValue(const std::string& text) {
+  return unsignedLongLongValue(std::string_view(text));
+}
+inline std::uint64_t unsignedLongLongValue(const char* text) {
+  return unsignedLongLongValue(std::string_view(text));
+}
 inline double doubleValue(const std::string& text) { return doubleValue(std::string_view(text)); }
 inline double doubleValue(const char* text) { return doubleValue(std::string_view(text)); }
 inline float floatValue(const std::string& text) { return floatValue(std::string_view(text)); }

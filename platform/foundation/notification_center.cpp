@@ -19,12 +19,11 @@ NSNotificationCenter& NSNotificationCenter::defaultCenter() {
   return shared.get();
 }
 
-void NSNotificationCenter::addObserver(const std::weak_ptr<void>& observer,
-                                       const std::string& name, Callback callback,
-                                       const void* sender) {
+void NSNotificationCenter::addObserver(const std::weak_ptr<void>& observer, const std::string& name,
+                                       Callback callback, const void* sender) {
   if (observer.expired() || !callback) return;
-  auto registration = std::make_shared<Registration>(
-      Registration{observer, name, sender, std::move(callback)});
+  auto registration =
+      std::make_shared<Registration>(Registration{observer, name, sender, std::move(callback)});
   std::lock_guard lock(mutex_);
   registrations_.push_back(std::move(registration));
 }

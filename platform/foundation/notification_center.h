@@ -32,15 +32,14 @@ class NSNotificationCenter {
   // An empty name hears every name; a non-null sender hears only notifications that sender
   // posts. The observer's identity is its control block, so a weak_from_this() taken in a
   // destructor still removes it.
-  void addObserver(const std::weak_ptr<void>& observer, const std::string& name,
-                   Callback callback, const void* sender = nullptr);
+  void addObserver(const std::weak_ptr<void>& observer, const std::string& name, Callback callback,
+                   const void* sender = nullptr);
   void removeObserver(const std::weak_ptr<void>& observer);
   void removeObserver(const std::weak_ptr<void>& observer, const std::string& name);
 
   void postNotification(const NSNotification& notification);
   void postNotificationName(const std::string& name, const nlohmann::json& object = nullptr,
-                            const nlohmann::json& userInfo = nullptr,
-                            const void* sender = nullptr);
+                            const nlohmann::json& userInfo = nullptr, const void* sender = nullptr);
 
  private:
   struct Registration {

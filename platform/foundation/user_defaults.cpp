@@ -39,9 +39,7 @@ bool NSUserDefaults::setObject(const json& value, const std::string& key) {
   return saveLocked();
 }
 
-bool NSUserDefaults::removeObjectForKey(const std::string& key) {
-  return setObject(nullptr, key);
-}
+bool NSUserDefaults::removeObjectForKey(const std::string& key) { return setObject(nullptr, key); }
 
 std::int64_t NSUserDefaults::integerForKey(const std::string& key) const {
   return integerValue(objectForKey(key));

@@ -42,7 +42,9 @@ std::int32_t SystemTool::getCurrentDevice() {
   return DeviceProfile::current().interfaceIdiom() == platform::UIUserInterfaceIdiom::Pad ? 0 : 1;
 }
 
-void SystemTool::commentOnAppStore() { platform::URLOpener::shared().openURL(getAppStoreAddress()); }
+void SystemTool::commentOnAppStore() {
+  platform::URLOpener::shared().openURL(getAppStoreAddress());
+}
 
 std::string SystemTool::getAppStoreAddress() {
   return platform::DeploymentSettings::current().appStoreAddress();

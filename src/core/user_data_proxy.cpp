@@ -26,8 +26,8 @@ void UserDataProxy::unregisterDelegate(const std::shared_ptr<UserDataDelegate>& 
   }
 }
 
-void UserDataProxy::accessAllDelegatesForKeys(
-    const std::vector<int>& keys, const std::function<void(UserDataDelegate&)>& block) {
+void UserDataProxy::accessAllDelegatesForKeys(const std::vector<int>& keys,
+                                              const std::function<void(UserDataDelegate&)>& block) {
   if (!block) return;
   for (int key : keys) {
     auto it = registeredDelegates_.find(key);

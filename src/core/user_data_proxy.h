@@ -40,8 +40,7 @@ class UserDataProxy {
 
   void registerDelegate(const std::shared_ptr<UserDataDelegate>& d, const std::vector<int>& keys);
   // Removes every registration of the listener under each of the keys.
-  void unregisterDelegate(const std::shared_ptr<UserDataDelegate>& d,
-                          const std::vector<int>& keys);
+  void unregisterDelegate(const std::shared_ptr<UserDataDelegate>& d, const std::vector<int>& keys);
   void accessAllDelegatesForKeys(const std::vector<int>& keys,
                                  const std::function<void(UserDataDelegate&)>& block);
   // Builds the change and tells every listener of the key. The poster compares old and new

@@ -50,7 +50,9 @@ std::int32_t integer32(const char* key, std::int32_t defaultValue) {
   return value.is_null() ? defaultValue : platform::intValue(value);
 }
 
-bool step(const char* key, std::int64_t by) { return store().setInteger(integer(key, 0) + by, key); }
+bool step(const char* key, std::int64_t by) {
+  return store().setInteger(integer(key, 0) + by, key);
+}
 
 std::optional<std::string> text(const char* key) { return store().stringForKey(key); }
 

@@ -56,10 +56,10 @@ TEST(JsonValuesTest, FloatingReadingsOfTexts) {
     double value;
   };
   const Case cases[] = {
-      {"3.25", 3.25},       {"  -0.5kg", -0.5},  {".5", 0.5},        {"5.", 5.0},
-      {"1e3", 1000.0},      {"1e", 1.0},         {"2E-2x", 0.02},    {"10.3.1", 10.3},
-      {"abc", 0.0},         {".", 0.0},          {"-", 0.0},         {"1e999", HUGE_VAL},
-      {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},    {"inf", 0.0},       {"nan", 0.0},
+      {"3.25", 3.25},        {"  -0.5kg", -0.5}, {".5", 0.5},     {"5.", 5.0},
+      {"1e3", 1000.0},       {"1e", 1.0},        {"2E-2x", 0.02}, {"10.3.1", 10.3},
+      {"abc", 0.0},          {".", 0.0},         {"-", 0.0},      {"1e999", HUGE_VAL},
+      {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},    {"inf", 0.0},    {"nan", 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -75,11 +75,11 @@ TEST(JsonValuesTest, BoolReadingsOfTexts) {
     bool value;
   };
   const Case cases[] = {
-      {"YES", true},  {"yes", true},  {"true", true},   {"T", true},     {"  y", true},
-      {"1", true},    {"9", true},    {"007", true},    {"-1", true},    {"+0002", true},
-      {"NO", false},  {"no", false},  {"false", false}, {"0", false},    {"000", false},
-      {"", false},    {"  ", false},  {"abc", false},   {"-0", false},   {"0.5", false},
-      {"N", false},   {"+", false},
+      {"YES", true}, {"yes", true}, {"true", true},   {"T", true},   {"  y", true},
+      {"1", true},   {"9", true},   {"007", true},    {"-1", true},  {"+0002", true},
+      {"NO", false}, {"no", false}, {"false", false}, {"0", false},  {"000", false},
+      {"", false},   {"  ", false}, {"abc", false},   {"-0", false}, {"0.5", false},
+      {"N", false},  {"+", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

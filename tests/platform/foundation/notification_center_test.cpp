@@ -20,8 +20,8 @@ class NotificationCenterTest : public testing::AppTest {
                               const void* sender = nullptr) {
     auto observer = std::make_shared<int>(0);
     center().addObserver(
-        observer, name, [this, label](const NSNotification& n) { heard.push_back(label + ":" + n.name); },
-        sender);
+        observer, name,
+        [this, label](const NSNotification& n) { heard.push_back(label + ":" + n.name); }, sender);
     return observer;
   }
 
