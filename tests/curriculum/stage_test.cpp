@@ -60,6 +60,7 @@ TEST_F(StageTest, ChangingTheStageAnnouncesBeforeItIsHeldAndStoresIt) {
 TEST_F(StageTest, SettingTheHeldStageTellsNobodyButStillWrites) {
   auto listener = std::make_shared<StageListener>();
   UserDataProxy::defaultProxy().registerDelegate(listener, {1});
+  Stage::defaultStage();           // made while nothing is stored: holds 2
   ZelvoUserDefaults::setStage(0);  // stored value differs from the one held
 
   Stage::defaultStage().setCurrentZelvoStage(2);
