@@ -91,11 +91,14 @@ TEST_F(NetworkRequestTest, WeirdPostSendsTheParametersInBodyAndEscapedInQuery) {
   EXPECT_EQ(seen.body, "_method=PUT&nickname=a%20b");
 
   // User text cannot add a pair (a second "_method" among them) or turn "+" into a space.
-  send(&NetworkRequest::weirdPost, ZVUrl::api("/users/info", {{"_method", "PUT"}, {"school", "x&_method=DELETE+1?/"}}));
+  send(&NetworkRequest::weirdPost, ZVUrl::api("/users/info", {{"_method", "PUT"}, {"school", "x&_method=DELETE+1/"}}));
   seen = server.lastRequest();
-  EXPECT_EQ(seen.query, "_method=PUT&school=x%26_method%3DDELETE%2B1?/");
-  EXPECT_EQ(seen.queryPairs(), (Pairs{{"_method", "PUT"}, {"school", "x&_method=DELETE+1?/"}}));
+  EXPECT_EQ(seen.query, "_method=PUT&school=x%26_method%3DDELETE%2B1/");
+  EXPECT_EQ(seen.queryPairs(), (Pairs{{"_method", "PUT"}, {"school", "x&_method=DELETE+1/"}}));
   EXPECT_EQ(seen.formPairs(), seen.queryPairs());
+  // "?" may stand in a query as it is.
+  send(&NetworkRequest::weirdPost, ZVUrl::api("/users/info", {{"q", "why?"}}));
+  EXPECT_EQ(server.lastRequest().query, "q=why?");
 
   send(&NetworkRequest::weirdPost, ZVUrl::api("/users/info", json::object()));
   seen = server.lastRequest();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace zelvo::testing {
 
@@ -41,6 +42,15 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// Whether a route handler saw the request the logger is told of on this thread.
+thread_local bool handledHere = false;
+
+void splitTarget(const std::string& target, RecordedRequest& request) {
+  auto question = target.find('?');
+  request.path = target.substr(0, question);
+  if (question != std::string::npos) request.query = target.substr(question + 1);
 }
 
 }  // namespace
@@ -121,11 +131,10 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
   server.set_keep_alive_max_count(1);
   server.set_tcp_nodelay(true);
   auto handle = [this](const httplib::Request& in, httplib::Response& out) {
+    handledHere = true;
     RecordedRequest request;
     request.method = in.method;
-    auto question = in.target.find('?');
-    request.path = in.target.substr(0, question);
-    if (question != std::string::npos) request.query = in.target.substr(question + 1);
+    splitTarget(in.target, request);
     for (auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;
     std::string cookieText = request.header("Cookie");
@@ -159,6 +168,15 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
       out.set_content(reply->body, reply->contentType.c_str());
     }
   };
+  // httplib refuses a query holding a second "?" with 400 before any route sees it (the request
+  // line is all it has read then); record what it did read.
+  server.set_logger([this](const httplib::Request& in, const httplib::Response&) {
+    if (std::exchange(handledHere, false)) return;
+    RecordedRequest request;
+    request.method = in.method;
+    splitTarget(in.target, request);
+    record(std::move(request));
+  });
   server.Get(".*", handle);
   server.Post(".*", handle);
   server.Put(".*", handle);

@@ -75,7 +75,9 @@ class FakeRoute {
 
 // A real HTTP server on 127.0.0.1 at a free port, running on its own threads from construction to
 // destruction. Routes are scripted by method ("*" for any) and path (without the query); a request
-// no route names gets 404 with an empty body. Every request is recorded, scripted or not.
+// no route names gets 404 with an empty body. Every request is recorded, scripted or not. One
+// limit of the underlying server: a query holding "?" (which is legal) is answered 400 without
+// reaching a route, and only its method, path and query are recorded.
 class FakeServer {
  public:
   FakeServer();

@@ -12,6 +12,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+HttpRequest make(HttpMethod method, std::string url, HttpHeaders headers = {}, std::string body = "") {
+  HttpRequest request;
+  request.method = method;
+  request.url = std::move(url);
+  request.headers = std::move(headers);
+  request.body = std::move(body);
+  return request;
+}
+
 class HttpClientTest : public testing::AppTest {
  protected:
   // Sends and serves the main loop until the completion has run.
@@ -38,8 +47,8 @@ TEST_F(HttpClientTest, EachMethodGoesOutWithItsBodyAndHeaders) {
   for (auto [method, name, body] : {Case{HttpMethod::Get, "GET", false}, Case{HttpMethod::Post, "POST", true},
                                     Case{HttpMethod::Put, "PUT", true}, Case{HttpMethod::Delete, "DELETE", false},
                                     Case{HttpMethod::Patch, "PATCH", true}, Case{HttpMethod::Head, "HEAD", false}}) {
-    HttpRequest request{method, server.url("/echo?q=1"), {{"X-Test", "yes"}, {"Content-Type", "text/x"}},
-                        body ? "payload" : ""};
+    auto request = make(method, server.url("/echo?q=1"), {{"X-Test", "yes"}, {"Content-Type", "text/x"}},
+                        body ? "payload" : "");
     auto response = fetch(request);
     EXPECT_EQ(response.statusCode, 201) << name;
     EXPECT_FALSE(response.error) << name;
@@ -69,18 +78,18 @@ TEST_F(HttpClientTest, AcceptLanguageWeighsAtMostSixLanguages) {
 TEST_F(HttpClientTest, CookiesSetByOneReplyGoWithTheNext) {
   server.on("/login").setCookie("sid=s1; Path=/").setCookie("theme=dark; Path=/; Max-Age=100");
   server.on("/next");
-  fetch({HttpMethod::Post, server.url("/login")});
-  fetch({HttpMethod::Get, server.url("/next")});
+  fetch(make(HttpMethod::Post, server.url("/login")));
+  fetch(make(HttpMethod::Get, server.url("/next")));
   auto seen = server.lastRequest();
   EXPECT_EQ(seen.cookies, (std::map<std::string, std::string>{{"sid", "s1"}, {"theme", "dark"}}));
 
   NSHTTPCookieStorage::sharedHTTPCookieStorage().deleteCookiesForHost("127.0.0.1");
-  fetch({HttpMethod::Get, server.url("/next")});
+  fetch(make(HttpMethod::Get, server.url("/next")));
   EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsATransportErrorWithoutStatus) {
-  auto response = fetch({HttpMethod::Get, testing::FakeServer::refusedURL() + "/x"});
+  auto response = fetch(make(HttpMethod::Get, testing::FakeServer::refusedURL() + "/x"));
   EXPECT_EQ(response.statusCode, 0);
   ASSERT_TRUE(response.error);
   EXPECT_EQ(response.error->code, NSURLErrorCannotConnectToHost);
@@ -88,7 +97,7 @@ TEST_F(HttpClientTest, ARefusedConnectionIsATransportErrorWithoutStatus) {
 
 TEST_F(HttpClientTest, AReplySlowerThanTheTimeOutFailsAsTimedOut) {
   server.on("/slow").delay(2s);
-  HttpRequest request{HttpMethod::Get, server.url("/slow")};
+  auto request = make(HttpMethod::Get, server.url("/slow"));
   request.timeout = 100ms;
   auto response = fetch(request);
   EXPECT_EQ(response.statusCode, 0);
@@ -97,7 +106,7 @@ TEST_F(HttpClientTest, AReplySlowerThanTheTimeOutFailsAsTimedOut) {
 }
 
 TEST_F(HttpClientTest, OnlyWebSchemesAreFetched) {
-  auto response = fetch({HttpMethod::Get, "file:///etc/passwd"});
+  auto response = fetch(make(HttpMethod::Get, "file:///etc/passwd"));
   ASSERT_TRUE(response.error);
   EXPECT_TRUE(response.body.empty());
 }
@@ -107,7 +116,7 @@ TEST_F(HttpClientTest, ParallelRequestsEachCompleteOnce) {
   server.on("/b").body("B");
   std::vector<std::string> bodies;
   for (auto path : {"/a", "/b", "/a", "/b"}) {
-    HttpClient::shared().send({HttpMethod::Get, server.url(path)},
+    HttpClient::shared().send(make(HttpMethod::Get, server.url(path)),
                               [&](const HttpResponse& response) { bodies.push_back(response.body); });
   }
   EXPECT_TRUE(loop().runUntil([&] { return bodies.size() == 4; }));
@@ -119,7 +128,7 @@ TEST_F(HttpClientTest, ParallelRequestsEachCompleteOnce) {
 TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {
   server.on("/slow").delay(300ms);
   bool called = false;
-  HttpClient::shared().send({HttpMethod::Get, server.url("/slow")}, [&](const HttpResponse&) { called = true; });
+  HttpClient::shared().send(make(HttpMethod::Get, server.url("/slow")), [&](const HttpResponse&) { called = true; });
   // Wait off the loop: serving it would run the completion.
   while (server.requestCount() == 0) std::this_thread::sleep_for(1ms);
   restartProcess();
