@@ -53,10 +53,11 @@ void BM_NetworkRequest(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kRequests; ++i) {
       bool done = false;
-      client.get(url, zelvo::NetworkHandler::block([&](const nlohmann::json& reply, std::int64_t status, const auto&) {
-        benchmark::DoNotOptimize(reply);
-        done = status == 200;
-      }));
+      client.get(url, zelvo::NetworkHandler::block(
+                          [&](const nlohmann::json& reply, std::int64_t status, const auto&) {
+                            benchmark::DoNotOptimize(reply);
+                            done = status == 200;
+                          }));
       if (!loop.runUntil([&] { return done; })) state.SkipWithError("a request failed");
     }
   }

@@ -69,8 +69,8 @@ WallTime fromEpochSeconds(double seconds) {
 }
 
 nlohmann::json toJSON(const NSHTTPCookie& cookie) {
-  return {{"name", cookie.name},         {"value", cookie.value},
-          {"domain", cookie.domain},     {"path", cookie.path},
+  return {{"name", cookie.name},          {"value", cookie.value},
+          {"domain", cookie.domain},      {"path", cookie.path},
           {"host_only", cookie.hostOnly}, {"secure", cookie.secure},
           {"http_only", cookie.httpOnly}, {"expires", toEpochSeconds(*cookie.expiresDate)}};
 }
@@ -127,7 +127,8 @@ void NSHTTPCookieStorage::save() const {
   for (auto& cookie : cookies_) {
     if (!cookie.isSessionOnly()) list.push_back(toJSON(cookie));
   }
-  writeFileAtomically(file_, list.dump(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  writeFileAtomically(file_, list.dump(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 std::vector<NSHTTPCookie> NSHTTPCookieStorage::cookies() const {
@@ -211,8 +212,8 @@ void NSHTTPCookieStorage::setCookiesFromHeaders(const std::vector<std::string>& 
   }
 }
 
-std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view header,
-                                                                const URLParts& from, WallTime now) {
+std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view header, const URLParts& from,
+                                                                WallTime now) {
   auto semicolon = header.find(';');
   auto pair = header.substr(0, semicolon);
   auto equals = pair.find('=');
@@ -242,8 +243,8 @@ std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view
       std::string text(value);
       bool negative = !text.empty() && text.front() == '-';
       auto digits = negative ? text.substr(1) : text;
-      if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                         [](unsigned char c) { return std::isdigit(c); })) {
+      if (digits.empty() ||
+          !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
         continue;
       }
       long long delta = digits.size() > 12 ? 999999999999LL : std::stoll(digits);

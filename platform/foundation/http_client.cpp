@@ -19,9 +19,9 @@ namespace zelvo::platform {
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string lower(std::string_view text) {
@@ -45,19 +45,36 @@ bool hasHeader(const HttpHeaders& headers, std::string_view name) {
 NSError transportError(CURLcode code) {
   std::int64_t mapped = NSURLErrorUnknown;
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: mapped = NSURLErrorTimedOut; break;
-    case CURLE_COULDNT_CONNECT: mapped = NSURLErrorCannotConnectToHost; break;
+    case CURLE_OPERATION_TIMEDOUT:
+      mapped = NSURLErrorTimedOut;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      mapped = NSURLErrorCannotConnectToHost;
+      break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: mapped = NSURLErrorCannotFindHost; break;
-    case CURLE_URL_MALFORMAT: mapped = NSURLErrorBadURL; break;
-    case CURLE_UNSUPPORTED_PROTOCOL: mapped = NSURLErrorUnsupportedURL; break;
-    case CURLE_PEER_FAILED_VERIFICATION: mapped = NSURLErrorServerCertificateUntrusted; break;
-    case CURLE_SSL_CONNECT_ERROR: mapped = NSURLErrorSecureConnectionFailed; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      mapped = NSURLErrorCannotFindHost;
+      break;
+    case CURLE_URL_MALFORMAT:
+      mapped = NSURLErrorBadURL;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      mapped = NSURLErrorUnsupportedURL;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      mapped = NSURLErrorServerCertificateUntrusted;
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+      mapped = NSURLErrorSecureConnectionFailed;
+      break;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE: mapped = NSURLErrorNetworkConnectionLost; break;
-    default: break;
+    case CURLE_PARTIAL_FILE:
+      mapped = NSURLErrorNetworkConnectionLost;
+      break;
+    default:
+      break;
   }
   // curl's own text names the kind of failure only, never the address or the body.
   return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
@@ -104,12 +121,18 @@ void globalInit() {
 
 const char* httpMethodName(HttpMethod method) {
   switch (method) {
-    case HttpMethod::Get: return "GET";
-    case HttpMethod::Post: return "POST";
-    case HttpMethod::Put: return "PUT";
-    case HttpMethod::Delete: return "DELETE";
-    case HttpMethod::Head: return "HEAD";
-    case HttpMethod::Patch: return "PATCH";
+    case HttpMethod::Get:
+      return "GET";
+    case HttpMethod::Post:
+      return "POST";
+    case HttpMethod::Put:
+      return "PUT";
+    case HttpMethod::Delete:
+      return "DELETE";
+    case HttpMethod::Head:
+      return "HEAD";
+    case HttpMethod::Patch:
+      return "PATCH";
   }
   return "GET";
 }
@@ -145,11 +168,13 @@ std::string HttpResponse::textEncodingName() const {
     semicolon = text.find(';');
     auto parameter = trim(text.substr(0, semicolon));
     auto equals = parameter.find('=');
-    if (equals == std::string_view::npos || !equalsIgnoringCase(trim(parameter.substr(0, equals)), "charset")) {
+    if (equals == std::string_view::npos ||
+        !equalsIgnoringCase(trim(parameter.substr(0, equals)), "charset")) {
       continue;
     }
     auto value = trim(parameter.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     return lower(value);
   }
   return "";
@@ -291,7 +316,7 @@ void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {
   pending.erase(it);
   if (response.statusCode != 0) {
     NSHTTPCookieStorage::sharedHTTPCookieStorage().setCookiesFromHeaders(response.headerValues("Set-Cookie"),
-                                                                        entry.url);
+                                                                         entry.url);
   }
   if (entry.completion) entry.completion(response);
 }

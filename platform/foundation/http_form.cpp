@@ -36,10 +36,14 @@ void appendPairs(std::string& out, const std::string& key, const nlohmann::json&
 std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '"') out += "%22";
-    else if (c == '\r') out += "%0D";
-    else if (c == '\n') out += "%0A";
-    else out += c;
+    if (c == '"')
+      out += "%22";
+    else if (c == '\r')
+      out += "%0D";
+    else if (c == '\n')
+      out += "%0A";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -106,16 +110,14 @@ void MultipartFormData::appendField(std::string_view name, std::string_view valu
 void MultipartFormData::appendFile(std::string_view name, std::string_view fileName,
                                    std::string_view mimeType, std::string_view data) {
   parts_ += "--" + boundary_ + "\r\n";
-  parts_ += "Content-Disposition: form-data; name=" + quoted(name) +
-            "; filename=" + quoted(fileName) + "\r\n";
+  parts_ +=
+      "Content-Disposition: form-data; name=" + quoted(name) + "; filename=" + quoted(fileName) + "\r\n";
   parts_ += "Content-Type: " + std::string(mimeType) + "\r\n\r\n";
   parts_ += data;
   parts_ += "\r\n";
 }
 
-std::string MultipartFormData::contentType() const {
-  return "multipart/form-data; boundary=" + boundary_;
-}
+std::string MultipartFormData::contentType() const { return "multipart/form-data; boundary=" + boundary_; }
 
 std::string MultipartFormData::body() const { return parts_ + "--" + boundary_ + "--\r\n"; }
 

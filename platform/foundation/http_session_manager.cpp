@@ -12,9 +12,9 @@ namespace zelvo::platform {
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool hasHeader(const HttpHeaders& headers, std::string_view name) {
@@ -62,7 +62,8 @@ HttpRequest HTTPSessionManager::requestWithMethod(HttpMethod method, const std::
   }
   if (serializer_ == HTTPRequestSerializer::JSON) {
     if (!params.is_null()) request.body = params.dump();
-    if (!hasHeader(request.headers, "Content-Type")) request.headers.emplace_back("Content-Type", "application/json");
+    if (!hasHeader(request.headers, "Content-Type"))
+      request.headers.emplace_back("Content-Type", "application/json");
   } else {
     request.body = formURLEncode(params);
     if (!hasHeader(request.headers, "Content-Type")) {

@@ -16,9 +16,8 @@ std::string lower(std::string_view text) {
 
 bool validScheme(std::string_view scheme) {
   if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
-  return std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
+  return std::all_of(scheme.begin(), scheme.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 }  // namespace
@@ -71,8 +70,8 @@ std::optional<URLParts> parseURL(std::string_view text) {
   if (hostText.empty()) return std::nullopt;
   parts.host = lower(hostText);
   if (hasPort && !portText.empty()) {
-    if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
-                                            [](unsigned char c) { return std::isdigit(c); })) {
+    if (portText.size() > 5 ||
+        !std::all_of(portText.begin(), portText.end(), [](unsigned char c) { return std::isdigit(c); })) {
       return std::nullopt;
     }
     int port = std::stoi(std::string(portText));

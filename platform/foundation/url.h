@@ -12,9 +12,9 @@ struct URLParts {
   std::string scheme;
   std::string userInfo;  // empty when the address carries none
   bool hasUserInfo = false;
-  std::string host;      // an IPv6 literal keeps its brackets
+  std::string host;  // an IPv6 literal keeps its brackets
   std::optional<int> port;
-  std::string path;      // "" when the address ends after the authority
+  std::string path;  // "" when the address ends after the authority
   std::optional<std::string> query;
   std::optional<std::string> fragment;
 

@@ -38,7 +38,8 @@ void ZelvoAsyncJsonHandler::onFailure(const HTTPRequestOperation& operation, con
 
 std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return makeAPIManager(); }
 
-void AsyncAPI::send(HttpMethod method, const std::string& url, const nlohmann::json& params, const Handler& handler) {
+void AsyncAPI::send(HttpMethod method, const std::string& url, const nlohmann::json& params,
+                    const Handler& handler) {
   getManager()->send(
       method, url, params,
       [handler](const HTTPRequestOperation& operation, const nlohmann::json& reply) {
@@ -50,7 +51,8 @@ void AsyncAPI::send(HttpMethod method, const std::string& url, const nlohmann::j
 }
 
 std::string AsyncAPI::base(bool useCDN) {
-  return useCDN ? platform::DeploymentSettings::current().cdnApiBase() : HostProvider::globalHost() + "/api/v1";
+  return useCDN ? platform::DeploymentSettings::current().cdnApiBase()
+                : HostProvider::globalHost() + "/api/v1";
 }
 
 void AsyncAPI::put(const std::string& url, const nlohmann::json& params, const Handler& handler) {
@@ -78,16 +80,20 @@ void AsyncAPI::del(const std::string& url, const nlohmann::json& params, bool, c
   send(HttpMethod::Delete, url, params, handler);
 }
 
-void AsyncAPI::getByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler) {
+void AsyncAPI::getByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
   get(base(useCDN) + path, params, useCDN, handler);
 }
-void AsyncAPI::postByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler) {
+void AsyncAPI::postByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                         const Handler& handler) {
   post(base(useCDN) + path, params, useCDN, handler);
 }
-void AsyncAPI::putByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler) {
+void AsyncAPI::putByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
   put(base(useCDN) + path, params, useCDN, handler);
 }
-void AsyncAPI::delByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler) {
+void AsyncAPI::delByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
   del(base(useCDN) + path, params, useCDN, handler);
 }
 

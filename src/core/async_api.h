@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/foundation/error.h"
@@ -29,7 +28,8 @@ class BaseAsyncJsonHandler {
 // - invalid data: status 200 with a body that is not JSON or of a type not accepted;
 // - HTTP failure: everything else (4xx, 5xx, 2xx unreadable, status 0 when no response came).
 //   AsyncAPI::getByApi("/exer/daily", params, false, std::make_shared<ZelvoAsyncJsonHandler>(
-//       [](const nlohmann::json& reply) { ... }, [](std::int64_t status, const nlohmann::json& reply) { ... }));
+//       [](const nlohmann::json& reply) { ... }, [](std::int64_t status, const nlohmann::json& reply) { ...
+//       }));
 class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
  public:
   using RESTSuccess = std::function<void(const nlohmann::json& reply)>;
@@ -83,10 +83,14 @@ class AsyncAPI {
   static void del(const std::string& url, const nlohmann::json& params, bool useCDN, const Handler& handler);
 
   // Paths, appended unchanged to the base the flag chooses.
-  static void getByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler);
-  static void postByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler);
-  static void putByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler);
-  static void delByApi(const std::string& path, const nlohmann::json& params, bool useCDN, const Handler& handler);
+  static void getByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                       const Handler& handler);
+  static void postByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler);
+  static void putByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                       const Handler& handler);
+  static void delByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                       const Handler& handler);
 
  private:
   static void send(platform::HttpMethod method, const std::string& url, const nlohmann::json& params,

@@ -15,7 +15,8 @@ std::shared_ptr<NetworkHandler> NetworkHandler::block(Callback callback) {
   return std::make_shared<NetworkHandler>(std::move(callback));
 }
 
-void NetworkHandler::onSuccess(const nlohmann::json& reply, std::int64_t statusCode, const HTTPRequestOperation&) {
+void NetworkHandler::onSuccess(const nlohmann::json& reply, std::int64_t statusCode,
+                               const HTTPRequestOperation&) {
   if (callback_) callback_(reply, statusCode == 0 ? 200 : statusCode, std::nullopt);
 }
 
@@ -61,15 +62,24 @@ void NetworkRequest::request(const Record& url, const Handler& handler, const Ho
   switch (url->requestMethod()) {
     case URLRequestMethodUNKNOWN:
       throw platform::NSException(
-          "illegal", "requestmethod of url must specific method rather than just using URLRequestMethodUNKNOWN");
-    case URLRequestMethodGET: return get(url, handler, host);
-    case URLRequestMethodPOST: return post(url, handler, host);
-    case URLRequestMethodPUT: return put(url, handler, host);
-    case URLRequestMethodDELETE: return del(url, handler, host);
-    case URLRequestMethodHEAD: return head(url, handler, host);
-    case URLRequestMethodPATCH: return patch(url, handler, host);
-    case URLRequestMethodWEIRDPOST: return weirdPost(url, handler, host);
-    default: return;
+          "illegal",
+          "requestmethod of url must specific method rather than just using URLRequestMethodUNKNOWN");
+    case URLRequestMethodGET:
+      return get(url, handler, host);
+    case URLRequestMethodPOST:
+      return post(url, handler, host);
+    case URLRequestMethodPUT:
+      return put(url, handler, host);
+    case URLRequestMethodDELETE:
+      return del(url, handler, host);
+    case URLRequestMethodHEAD:
+      return head(url, handler, host);
+    case URLRequestMethodPATCH:
+      return patch(url, handler, host);
+    case URLRequestMethodWEIRDPOST:
+      return weirdPost(url, handler, host);
+    default:
+      return;
   }
 }
 
@@ -100,12 +110,13 @@ void NetworkRequest::weirdPost(const Record& url, const Handler& handler, const 
   send(HttpMethod::Post, address, *url, handler, host);
 }
 
-void NetworkRequest::send(HttpMethod method, const std::string& address, const URL& url, const Handler& handler,
-                          const Host& host) {
+void NetworkRequest::send(HttpMethod method, const std::string& address, const URL& url,
+                          const Handler& handler, const Host& host) {
   if (host) host->onRequestStatusChanged(3);
   auto manager = getManager();
-  manager->setRequestSerializer(url.serializerType() == URLSerializerJSON ? platform::HTTPRequestSerializer::JSON
-                                                                          : platform::HTTPRequestSerializer::Form);
+  manager->setRequestSerializer(url.serializerType() == URLSerializerJSON
+                                    ? platform::HTTPRequestSerializer::JSON
+                                    : platform::HTTPRequestSerializer::Form);
   manager->send(
       method, address, url.params(),
       [handler, host](const HTTPRequestOperation& operation, const nlohmann::json& reply) {

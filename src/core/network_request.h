@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/foundation/error.h"
@@ -20,7 +19,8 @@ using platform::NSError;
 class NetworkRequestHandler {
  public:
   virtual ~NetworkRequestHandler() = default;
-  virtual void onSuccess(const nlohmann::json& reply, std::int64_t statusCode, const HTTPRequestOperation& operation) {}
+  virtual void onSuccess(const nlohmann::json& reply, std::int64_t statusCode,
+                         const HTTPRequestOperation& operation) {}
   // The reply is the parsed body of a failed reply when it had one, else null.
   virtual void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
                          const HTTPRequestOperation& operation) {}
@@ -36,7 +36,8 @@ class NetworkHandler : public NetworkRequestHandler {
   static std::shared_ptr<NetworkHandler> block(Callback callback);
   explicit NetworkHandler(Callback callback) : callback_(std::move(callback)) {}
 
-  void onSuccess(const nlohmann::json& reply, std::int64_t statusCode, const HTTPRequestOperation& operation) override;
+  void onSuccess(const nlohmann::json& reply, std::int64_t statusCode,
+                 const HTTPRequestOperation& operation) override;
   void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
                  const HTTPRequestOperation& operation) override;
 

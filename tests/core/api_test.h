@@ -25,7 +25,9 @@ class ApiTest : public AppTest {
   }
 
   // Serves the main loop until the flag is set; fails the test after 10 s.
-  void waitFor(const bool& done) { EXPECT_TRUE(loop().runUntil([&] { return done; })) << "no callback"; }
+  void waitFor(const bool& done) {
+    EXPECT_TRUE(loop().runUntil([&] { return done; })) << "no callback";
+  }
 
   FakeServer server;
 };

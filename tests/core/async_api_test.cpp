@@ -1,7 +1,8 @@
+#include "src/core/async_api.h"
+
 #include <gtest/gtest.h>
 
 #include "src/core/api_manager.h"
-#include "src/core/async_api.h"
 #include "src/core/request_headers.h"
 #include "tests/core/api_test.h"
 
@@ -69,8 +70,9 @@ TEST_F(AsyncAPITest, VerbsPlaceTheParameters) {
     const char* method;
     bool inQuery;
   };
-  for (auto [call, method, inQuery] : {Case{&AsyncAPI::postByApi, "POST", false}, Case{&AsyncAPI::putByApi, "PUT", false},
-                                       Case{&AsyncAPI::delByApi, "DELETE", true}, Case{&AsyncAPI::getByApi, "GET", true}}) {
+  for (auto [call, method, inQuery] :
+       {Case{&AsyncAPI::postByApi, "POST", false}, Case{&AsyncAPI::putByApi, "PUT", false},
+        Case{&AsyncAPI::delByApi, "DELETE", true}, Case{&AsyncAPI::getByApi, "GET", true}}) {
     Sorted sorted;
     call("/p", params, false, sorter(sorted));
     EXPECT_TRUE(loop().runUntil([&] { return sorted.done(); }));

@@ -1,8 +1,9 @@
+#include "src/core/host_provider.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "src/core/host_provider.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

@@ -1,3 +1,5 @@
+#include "src/core/network_request.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/cookie_storage.h"
@@ -5,7 +7,6 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/reachability.h"
 #include "src/core/api_manager.h"
-#include "src/core/network_request.h"
 #include "src/core/request_headers.h"
 #include "tests/core/api_test.h"
 
@@ -78,7 +79,8 @@ TEST_F(NetworkRequestTest, EachVerbPlacesTheParametersWhereItShould) {
     EXPECT_EQ(seen.method, method);
     EXPECT_EQ(seen.query, inQuery ? encoded : "") << method;
     EXPECT_EQ(seen.body, inQuery ? "" : encoded) << method;
-    EXPECT_EQ(seen.formPairs(), inQuery ? Pairs{} : (Pairs{{"k[]", "1"}, {"k[]", "2"}, {"s", "a+b"}})) << method;
+    EXPECT_EQ(seen.formPairs(), inQuery ? Pairs{} : (Pairs{{"k[]", "1"}, {"k[]", "2"}, {"s", "a+b"}}))
+        << method;
   }
 }
 
@@ -91,7 +93,8 @@ TEST_F(NetworkRequestTest, WeirdPostSendsTheParametersInBodyAndEscapedInQuery) {
   EXPECT_EQ(seen.body, "_method=PUT&nickname=a%20b");
 
   // User text cannot add a pair (a second "_method" among them) or turn "+" into a space.
-  send(&NetworkRequest::weirdPost, ZVUrl::api("/users/info", {{"_method", "PUT"}, {"school", "x&_method=DELETE+1/"}}));
+  send(&NetworkRequest::weirdPost,
+       ZVUrl::api("/users/info", {{"_method", "PUT"}, {"school", "x&_method=DELETE+1/"}}));
   seen = server.lastRequest();
   EXPECT_EQ(seen.query, "_method=PUT&school=x%26_method%3DDELETE%2B1/");
   EXPECT_EQ(seen.queryPairs(), (Pairs{{"_method", "PUT"}, {"school", "x&_method=DELETE+1/"}}));
@@ -127,14 +130,25 @@ TEST_F(NetworkRequestTest, EveryOutcomeReachesTheCallbackOnce) {
     bool error;
   };
   for (auto& c : std::vector<Case>{
-           {"200 JSON", 200, "application/json", R"({"status":200,"code":"u1"})", {{"status", 200}, {"code", "u1"}}, 200, false},
+           {"200 JSON",
+            200,
+            "application/json",
+            R"({"status":200,"code":"u1"})",
+            {{"status", 200}, {"code", "u1"}},
+            200,
+            false},
            {"201 JSON", 201, "text/plain", R"([1])", {1}, 201, false},
            {"200 empty", 200, "application/json", "", nullptr, 200, false},
            {"200 one space", 200, "text/html", " ", nullptr, 200, false},
            {"200 not JSON", 200, "text/html", "<html></html>", nullptr, 200, true},
            {"200 JSON of a type not accepted", 200, "application/xml", R"({"a":1})", nullptr, 200, true},
-           {"500 JSON", 500, "application/json", R"({"status":500,"reason":"坏了"})",
-            {{"status", 500}, {"reason", "坏了"}}, 500, true},
+           {"500 JSON",
+            500,
+            "application/json",
+            R"({"status":500,"reason":"坏了"})",
+            {{"status", 500}, {"reason", "坏了"}},
+            500,
+            true},
            {"404 empty", 404, "text/html", "", nullptr, 404, true},
            {"502 not JSON", 502, "text/html", "Bad Gateway", nullptr, 502, true},
        }) {
@@ -150,7 +164,8 @@ TEST_F(NetworkRequestTest, EveryOutcomeReachesTheCallbackOnce) {
 
 TEST_F(NetworkRequestTest, NoResponseGivesStatusZeroAndAnError) {
   Outcome refused;
-  NetworkRequest::defaultRequest().get(NUrl::url(testing::FakeServer::refusedURL() + "/x", nullptr), recorder(refused));
+  NetworkRequest::defaultRequest().get(NUrl::url(testing::FakeServer::refusedURL() + "/x", nullptr),
+                                       recorder(refused));
   waitFor(refused.called);
   EXPECT_EQ(refused.status, 0);
   ASSERT_TRUE(refused.error);
@@ -182,7 +197,8 @@ TEST_F(NetworkRequestTest, RequestDispatchesByTheRecordsMethod) {
     ADD_FAILURE() << "no exception";
   } catch (const platform::NSException& e) {
     EXPECT_EQ(e.name(), "illegal");
-    EXPECT_EQ(e.reason(), "requestmethod of url must specific method rather than just using URLRequestMethodUNKNOWN");
+    EXPECT_EQ(e.reason(),
+              "requestmethod of url must specific method rather than just using URLRequestMethodUNKNOWN");
   }
 
   server.clearRequests();

@@ -1,6 +1,7 @@
+#include "src/core/request_headers.h"
+
 #include <gtest/gtest.h>
 
-#include "src/core/request_headers.h"
 #include "src/core/system_tool.h"
 #include "src/curriculum/stage.h"
 #include "tests/core/api_test.h"

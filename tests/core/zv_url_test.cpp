@@ -1,7 +1,8 @@
+#include "src/core/zv_url.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/exception.h"
-#include "src/core/zv_url.h"
 #include "tests/core/api_test.h"
 
 namespace zelvo {
@@ -35,7 +36,8 @@ TEST_F(ZVUrlTest, FactoriesSetParametersAndMethod) {
 TEST_F(ZVUrlTest, NUrlWritesItsParametersAsAPlainQuery) {
   auto pay = server.url("/payment/pingpp/pay");
   EXPECT_EQ(NUrl::url(pay, {{"order_id", "o 1&x"}})->absUrl(), pay + "?order_id=o 1&x");
-  EXPECT_EQ(NUrl::url(pay, {{"channel", "alipay"}, {"order_id", 7}})->absUrl(), pay + "?channel=alipay&order_id=7");
+  EXPECT_EQ(NUrl::url(pay, {{"channel", "alipay"}, {"order_id", 7}})->absUrl(),
+            pay + "?channel=alipay&order_id=7");
   EXPECT_EQ(NUrl::url(pay, nullptr)->absUrl(), pay);
   EXPECT_EQ(NUrl::url(pay, json::object())->absUrl(), pay);
   EXPECT_EQ(NUrl::url(pay, "a=1")->absUrl(), pay + "?a=1");

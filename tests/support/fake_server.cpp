@@ -16,9 +16,9 @@ namespace zelvo::testing {
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string decodeComponent(std::string_view text) {
@@ -77,7 +77,8 @@ std::string RecordedRequest::header(std::string_view name) const {
 }
 
 bool RecordedRequest::hasHeader(std::string_view name) const {
-  return std::any_of(headers.begin(), headers.end(), [&](auto& pair) { return equalsIgnoringCase(pair.first, name); });
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](auto& pair) { return equalsIgnoringCase(pair.first, name); });
 }
 
 Pairs RecordedRequest::queryPairs() const { return decodeForm(query); }
@@ -204,7 +205,8 @@ FakeServer::~FakeServer() {
 std::string FakeServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 FakeRoute FakeServer::on(std::string method, std::string path) {
-  std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(method.begin(), method.end(), method.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   auto key = method + " " + path;
   {
     std::lock_guard lock(mutex_);

@@ -1,7 +1,8 @@
+#include "platform/foundation/cookie_storage.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/file_locations.h"
 #include "tests/support/app_test.h"
 
@@ -11,7 +12,9 @@ namespace {
 class CookieStorageTest : public testing::AppTest {
  protected:
   NSHTTPCookieStorage& store() { return NSHTTPCookieStorage::sharedHTTPCookieStorage(); }
-  void set(const std::string& header, const std::string& url) { store().setCookiesFromHeaders({header}, url); }
+  void set(const std::string& header, const std::string& url) {
+    store().setCookiesFromHeaders({header}, url);
+  }
 };
 
 TEST_F(CookieStorageTest, ReplyCookiesGoBackToTheSameHostOnly) {

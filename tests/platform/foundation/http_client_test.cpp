@@ -1,9 +1,10 @@
+#include "platform/foundation/http_client.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "platform/foundation/cookie_storage.h"
-#include "platform/foundation/http_client.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -44,9 +45,10 @@ TEST_F(HttpClientTest, EachMethodGoesOutWithItsBodyAndHeaders) {
     const char* name;
     bool body;
   };
-  for (auto [method, name, body] : {Case{HttpMethod::Get, "GET", false}, Case{HttpMethod::Post, "POST", true},
-                                    Case{HttpMethod::Put, "PUT", true}, Case{HttpMethod::Delete, "DELETE", false},
-                                    Case{HttpMethod::Patch, "PATCH", true}, Case{HttpMethod::Head, "HEAD", false}}) {
+  for (auto [method, name, body] :
+       {Case{HttpMethod::Get, "GET", false}, Case{HttpMethod::Post, "POST", true},
+        Case{HttpMethod::Put, "PUT", true}, Case{HttpMethod::Delete, "DELETE", false},
+        Case{HttpMethod::Patch, "PATCH", true}, Case{HttpMethod::Head, "HEAD", false}}) {
     auto request = make(method, server.url("/echo?q=1"), {{"X-Test", "yes"}, {"Content-Type", "text/x"}},
                         body ? "payload" : "");
     auto response = fetch(request);
@@ -128,7 +130,8 @@ TEST_F(HttpClientTest, ParallelRequestsEachCompleteOnce) {
 TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {
   server.on("/slow").delay(300ms);
   bool called = false;
-  HttpClient::shared().send(make(HttpMethod::Get, server.url("/slow")), [&](const HttpResponse&) { called = true; });
+  HttpClient::shared().send(make(HttpMethod::Get, server.url("/slow")),
+                            [&](const HttpResponse&) { called = true; });
   // Wait off the loop: serving it would run the completion.
   while (server.requestCount() == 0) std::this_thread::sleep_for(1ms);
   restartProcess();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/foundation/http_form.h"
+
+#include <gtest/gtest.h>
 
 namespace zelvo::platform {
 namespace {
@@ -19,12 +19,9 @@ TEST(FormEncoding, LeavesOnlyLettersDigitsAndDashDotUnderscoreTildeSlashQuestion
 }
 
 TEST(FormEncoding, NestedValuesArraysNullsAndNumbers) {
-  json params = {{"list", {1, 2}},
-                 {"info", {{"name", "x"}, {"age", 3}}},
-                 {"none", nullptr},
-                 {"yes", true},
-                 {"half", 0.5},
-                 {"whole", 2.0}};
+  json params = {{"list", {1, 2}},  {"info", {{"name", "x"}, {"age", 3}}},
+                 {"none", nullptr}, {"yes", true},
+                 {"half", 0.5},     {"whole", 2.0}};
   EXPECT_EQ(formURLEncode(params),
             "half=0.5&info%5Bage%5D=3&info%5Bname%5D=x&list%5B%5D=1&list%5B%5D=2&none&whole=2&yes=1");
 }

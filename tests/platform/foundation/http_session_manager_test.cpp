@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/foundation/http_session_manager.h"
+
+#include <gtest/gtest.h>
 
 namespace zelvo::platform {
 namespace {
@@ -25,7 +25,10 @@ TEST(JSONReplyReader, SortsEveryKindOfReply) {
     bool failed;
   };
   std::vector<Case> cases{
-      {"200 with JSON", reply(200, "application/json; charset=utf-8", R"({"status":200})"), {{"status", 200}}, false},
+      {"200 with JSON",
+       reply(200, "application/json; charset=utf-8", R"({"status":200})"),
+       {{"status", 200}},
+       false},
       {"201 with an array", reply(201, "application/json", "[1,2]"), {1, 2}, false},
       {"200 empty", reply(200, "application/json", ""), nullptr, false},
       {"200 single space", reply(200, "text/html", " "), nullptr, false},
@@ -35,8 +38,10 @@ TEST(JSONReplyReader, SortsEveryKindOfReply) {
       {"200 two spaces", reply(200, "application/json", "  "), nullptr, true},
       {"200 unacceptable type", reply(200, "text/xml", R"({"a":1})"), nullptr, true},
       {"200 JSON without a type", reply(200, "", R"({"a":1})"), nullptr, true},
-      {"500 JSON kept", reply(500, "application/json", R"({"status":500,"reason":"x"})"),
-       {{"status", 500}, {"reason", "x"}}, true},
+      {"500 JSON kept",
+       reply(500, "application/json", R"({"status":500,"reason":"x"})"),
+       {{"status", 500}, {"reason", "x"}},
+       true},
       {"404 not JSON", reply(404, "text/html", "nope"), nullptr, true},
       {"404 JSON of unacceptable type", reply(404, "text/xml", R"({"a":1})"), nullptr, true},
   };
@@ -72,13 +77,15 @@ TEST(RequestWriter, QueryForGetHeadDeleteBodyForTheOthers) {
     EXPECT_EQ(request.url, "http://h/p?a=x%20y&b=1");
     EXPECT_EQ(request.body, "");
   }
-  EXPECT_EQ(manager.requestWithMethod(HttpMethod::Get, "http://h/p?z=0", params).url, "http://h/p?z=0&a=x%20y&b=1");
+  EXPECT_EQ(manager.requestWithMethod(HttpMethod::Get, "http://h/p?z=0", params).url,
+            "http://h/p?z=0&a=x%20y&b=1");
   EXPECT_EQ(manager.requestWithMethod(HttpMethod::Get, "http://h/p", json::object()).url, "http://h/p");
   for (auto method : {HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch}) {
     auto request = manager.requestWithMethod(method, "http://h/p", params);
     EXPECT_EQ(request.url, "http://h/p");
     EXPECT_EQ(request.body, "a=x%20y&b=1");
-    EXPECT_EQ(request.headers, (HttpHeaders{{"x-h", "b"}, {"Content-Type", "application/x-www-form-urlencoded"}}));
+    EXPECT_EQ(request.headers,
+              (HttpHeaders{{"x-h", "b"}, {"Content-Type", "application/x-www-form-urlencoded"}}));
   }
 }
 

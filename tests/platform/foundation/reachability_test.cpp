@@ -1,6 +1,7 @@
+#include "platform/foundation/reachability.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/foundation/reachability.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo::platform {
@@ -50,8 +51,9 @@ TEST_F(ReachabilityManagerTest, ReportsTheFirstStatusThenEachChange) {
   manager.refresh();  // no change, no report
   machine = {loopback};
   manager.refresh();
-  EXPECT_EQ(reports, (std::vector{NetworkReachabilityStatusReachableViaWiFi, NetworkReachabilityStatusReachableViaWWAN,
-                                  NetworkReachabilityStatusNotReachable}));
+  EXPECT_EQ(reports,
+            (std::vector{NetworkReachabilityStatusReachableViaWiFi, NetworkReachabilityStatusReachableViaWWAN,
+                         NetworkReachabilityStatusNotReachable}));
   EXPECT_EQ(manager.networkReachabilityStatus(), NetworkReachabilityStatusNotReachable);
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/foundation/url.h"
+
+#include <gtest/gtest.h>
 
 namespace zelvo::platform {
 namespace {
