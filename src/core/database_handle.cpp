@@ -50,7 +50,10 @@ void bindArguments(SQLite::Statement& statement, const SqlArguments& arguments) 
 
 void releaseStatement(detail::CachedStatement& cached) {
   cached.statement.tryReset();
-  sqlite3_clear_bindings(cached.statement.getPreparedStatement());
+  try {
+    cached.statement.clearBindings();
+  } catch (const std::exception&) {
+  }
   cached.inUse = false;
 }
 
@@ -85,30 +88,29 @@ bool ResultSet::next() {
 
 int ResultSet::indexOf(const char* column) const {
   if (!hasRow_ || !column) return -1;
-  sqlite3_stmt* raw = statement_->statement.getPreparedStatement();
-  const int count = sqlite3_column_count(raw);
+  const SQLite::Statement& statement = statement_->statement;
+  const int count = statement.getColumnCount();
   for (int i = 0; i < count; ++i) {
-    const char* name = sqlite3_column_name(raw, i);
+    const char* name = statement.getColumnName(i);
     if (name && sqlite3_stricmp(name, column) == 0) return i;
   }
   return -1;
 }
 
+bool ResultSet::hasColumn(int index) const {
+  return hasRow_ && index >= 0 && index < statement_->statement.getColumnCount();
+}
+
 std::optional<std::string> ResultSet::stringForColumnIndex(int index) const {
-  if (!hasRow_ || index < 0) return std::nullopt;
-  sqlite3_stmt* raw = statement_->statement.getPreparedStatement();
-  if (index >= sqlite3_column_count(raw) || sqlite3_column_type(raw, index) == SQLITE_NULL) {
-    return std::nullopt;
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, index));
-  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, index)));
+  if (!hasColumn(index)) return std::nullopt;
+  SQLite::Column value = statement_->statement.getColumn(index);
+  if (value.isNull()) return std::nullopt;
+  const char* text = value.getText();
+  return std::string(text, static_cast<std::size_t>(value.getBytes()));
 }
 
 std::int64_t ResultSet::longLongIntForColumnIndex(int index) const {
-  if (!hasRow_ || index < 0) return 0;
-  sqlite3_stmt* raw = statement_->statement.getPreparedStatement();
-  if (index >= sqlite3_column_count(raw)) return 0;
-  return sqlite3_column_int64(raw, index);
+  return hasColumn(index) ? statement_->statement.getColumn(index).getInt64() : 0;
 }
 
 std::int32_t ResultSet::intForColumnIndex(int index) const {
@@ -131,14 +133,12 @@ bool ResultSet::boolForColumn(const char* column) const { return intForColumn(co
 
 double ResultSet::doubleForColumn(const char* column) const {
   const int index = indexOf(column);
-  if (index < 0) return 0;
-  return sqlite3_column_double(statement_->statement.getPreparedStatement(), index);
+  return hasColumn(index) ? statement_->statement.getColumn(index).getDouble() : 0;
 }
 
 bool ResultSet::columnIsNull(const char* column) const {
   const int index = indexOf(column);
-  if (index < 0) return true;
-  return sqlite3_column_type(statement_->statement.getPreparedStatement(), index) == SQLITE_NULL;
+  return !hasColumn(index) || statement_->statement.getColumn(index).isNull();
 }
 
 // DatabaseHandle

@@ -79,6 +79,7 @@ class ResultSet {
 
  private:
   int indexOf(const char* column) const;
+  bool hasColumn(int index) const;
   void release();
 
   std::shared_ptr<detail::DatabaseConnection> connection_;
