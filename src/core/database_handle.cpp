@@ -88,11 +88,22 @@ bool ResultSet::next() {
 
 int ResultSet::indexOf(const char* column) const {
   if (!hasRow_ || !column) return -1;
-  const SQLite::Statement& statement = statement_->statement;
-  const int count = statement.getColumnCount();
-  for (int i = 0; i < count; ++i) {
-    const char* name = statement.getColumnName(i);
-    if (name && sqlite3_stricmp(name, column) == 0) return i;
+  // The names are read once per query, not once per row and getter.
+  if (columnNames_.empty()) {
+    const SQLite::Statement& statement = statement_->statement;
+    const int count = statement.getColumnCount();
+    columnNames_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const char* name = statement.getColumnName(i);
+      columnNames_.emplace_back(name ? name : "");
+    }
+  }
+  for (std::size_t i = 0; i < columnNames_.size(); ++i) {
+    if (columnNames_[i] == column) return static_cast<int>(i);
+  }
+  // Column names are not case-sensitive in SQL.
+  for (std::size_t i = 0; i < columnNames_.size(); ++i) {
+    if (sqlite3_stricmp(columnNames_[i].c_str(), column) == 0) return static_cast<int>(i);
   }
   return -1;
 }

@@ -85,6 +85,7 @@ class ResultSet {
   std::shared_ptr<detail::DatabaseConnection> connection_;
   std::shared_ptr<detail::CachedStatement> statement_;
   bool hasRow_ = false;
+  mutable std::vector<std::string> columnNames_;
 };
 
 // A handle on one SQLite file, made for its path without opening it.
