@@ -111,9 +111,9 @@ RawDatabase& raw() {
 }
 
 void perCall(benchmark::State& state) {
-  state.counters["per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * kRows),
-                                                  benchmark::Counter::kIsRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_call"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kRows),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Listing 1,000 messages by type mask.

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,8 +25,7 @@ class SqlValue {
 
   SqlValue() = default;
   SqlValue(std::nullptr_t) {}
-  template <class T>
-    requires std::is_integral_v<T>
+  template <std::integral T>
   SqlValue(T value) : value_(static_cast<std::int64_t>(value)) {}
   SqlValue(double value) : value_(value) {}
   SqlValue(std::string value) : value_(std::move(value)) {}

@@ -45,8 +45,8 @@ class DBOwnerClasses {
 
 // Makes the owner class known by its own name; use once, in the class's .cpp file (next to code
 // the app calls, so the linker keeps it):  ZELVO_DB_OWNER(CourseProxy)
-#define ZELVO_DB_OWNER(Class)                                                                  \
-  namespace {                                                                                  \
-  [[maybe_unused]] const bool zelvoDBOwner##Class = ::zelvo::DBOwnerClasses::registerClass(    \
+#define ZELVO_DB_OWNER(Class)                                                                    \
+  namespace {                                                                                    \
+  [[maybe_unused]] const bool zelvoDBOwner##Class = ::zelvo::DBOwnerClasses::registerClass(      \
       #Class, [] { return std::unique_ptr<::zelvo::DBAccessible>(std::make_unique<Class>()); }); \
   }

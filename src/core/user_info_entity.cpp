@@ -32,26 +32,26 @@ std::optional<std::string> UserInfoEntity::getGenderStringByGender(std::int32_t 
 }
 
 void UserInfoEntity::setNickName(std::optional<std::string> nickName) {
-  setAnnouncingText(nickName_, std::move(nickName), kNickNameKey);
+  setAnnouncingText(nickName_, std::move(nickName), UserDataKeyNickName);
 }
 
 void UserInfoEntity::setTargetRegion(std::optional<std::string> targetRegion) {
-  setAnnouncingText(targetRegion_, std::move(targetRegion), kTargetRegionKey);
+  setAnnouncingText(targetRegion_, std::move(targetRegion), UserDataKeyTargetRegion);
 }
 
 void UserInfoEntity::setAvatarUri(std::optional<std::string> avatarUri) {
-  setAnnouncingText(avatarUri_, std::move(avatarUri), kAvatarUriKey);
+  setAnnouncingText(avatarUri_, std::move(avatarUri), UserDataKeyAvatar);
 }
 
 void UserInfoEntity::setSchool(std::optional<std::string> school) {
-  setAnnouncingText(school_, std::move(school), kSchoolKey);
+  setAnnouncingText(school_, std::move(school), UserDataKeySchool);
 }
 
 void UserInfoEntity::setGender(std::int32_t gender) {
   if (gender != gender_) {
     // Gender travels as an unsigned number.
     UserDataProxy::defaultProxy().announceChange(
-        kGenderKey, static_cast<std::uint64_t>(static_cast<std::uint32_t>(gender)),
+        UserDataKeyGender, static_cast<std::uint64_t>(static_cast<std::uint32_t>(gender)),
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(gender_)));
   }
   gender_ = gender;
@@ -59,7 +59,7 @@ void UserInfoEntity::setGender(std::int32_t gender) {
 
 void UserInfoEntity::setTargetYear(std::int64_t targetYear) {
   if (targetYear != targetYear_) {
-    UserDataProxy::defaultProxy().announceChange(kTargetYearKey, targetYear, targetYear_);
+    UserDataProxy::defaultProxy().announceChange(UserDataKeyTargetYear, targetYear, targetYear_);
   }
   targetYear_ = targetYear;
 }

@@ -15,14 +15,6 @@ namespace zelvo {
 // are compared by value, so only a different text (or a missing one replaced by "") announces.
 class UserInfoEntity {
  public:
-  // The hub keys the announcing setters post under.
-  static constexpr int kTargetYearKey = 2;
-  static constexpr int kSchoolKey = 3;
-  static constexpr int kTargetRegionKey = 5;
-  static constexpr int kNickNameKey = 6;
-  static constexpr int kAvatarUriKey = 7;
-  static constexpr int kGenderKey = 8;
-
   // 1 "男", 2 "女", 3 and 4 "未知", nothing for any other value.
   static std::optional<std::string> getGenderStringByGender(std::int32_t gender);
 

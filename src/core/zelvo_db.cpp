@@ -71,8 +71,8 @@ bool ZelvoDB::upgrade() { return false; }
 bool ZelvoDB::createTable() {
   return withOpenHandle(false, [](DatabaseHandle& db) {
     bool ok = true;
-    for (const char* sql : {kCreateRegistry, kCreateTokenTable, kCreateUserTable,
-                            kCreateMessageTable}) {
+    for (const char* sql :
+         {kCreateRegistry, kCreateTokenTable, kCreateUserTable, kCreateMessageTable}) {
       ok = db.executeUpdate(sql) && ok;
     }
     return ok;
@@ -109,9 +109,10 @@ void ZelvoDB::createTablesWithDB(DatabaseHandle& db) {
           "SELECT db_relative_table_name, db_relative_class_name, db_current_version "
           "FROM zelvo_table")) {
     while (result->next()) {
-      rows.push_back({result->stringForColumn("db_relative_table_name"),
-                      result->stringForColumn("db_relative_class_name"),
-                      static_cast<std::uint64_t>(result->longLongIntForColumn("db_current_version"))});
+      rows.push_back(
+          {result->stringForColumn("db_relative_table_name"),
+           result->stringForColumn("db_relative_class_name"),
+           static_cast<std::uint64_t>(result->longLongIntForColumn("db_current_version"))});
     }
   }
   for (const RegistryRow& row : rows) {
@@ -143,7 +144,8 @@ void ZelvoDB::dbTransaction(const DBBlock& block) {
 }
 
 bool ZelvoDB::update(const char* sql, const SqlArguments& arguments) {
-  return withOpenHandle(false, [&](DatabaseHandle& db) { return db.executeUpdate(sql, arguments); });
+  return withOpenHandle(false,
+                        [&](DatabaseHandle& db) { return db.executeUpdate(sql, arguments); });
 }
 
 std::int64_t ZelvoDB::queryInteger(const char* sql, const SqlArguments& arguments) {

@@ -32,8 +32,8 @@ std::optional<std::string> titleOfContent(const std::optional<std::string>& cont
 }  // namespace
 
 bool ZelvoDB::insertMessage(const MessageEntity& message) {
-  static const std::string sql = std::string("INSERT INTO message_table (") + kMessageColumns +
-                                 ") VALUES (?, ?, ?, ?, ?, ?)";
+  static const std::string sql =
+      std::string("INSERT INTO message_table (") + kMessageColumns + ") VALUES (?, ?, ?, ?, ?, ?)";
   return update(sql.c_str(), {message.messageId(), message.type(), message.messageContent(),
                               message.timestamp(), message.read(), message.deleted()});
 }
@@ -43,7 +43,9 @@ bool ZelvoDB::markDeleteByMessageId(const std::string& messageId) {
                 {messageId});
 }
 
-bool ZelvoDB::markDeleteAllMessage() { return update("UPDATE message_table SET message_deleted = 1"); }
+bool ZelvoDB::markDeleteAllMessage() {
+  return update("UPDATE message_table SET message_deleted = 1");
+}
 
 bool ZelvoDB::markReadByMessageId(const std::string& messageId) {
   return update("UPDATE message_table SET message_read = 1 WHERE message_table_id = ?",
@@ -51,7 +53,8 @@ bool ZelvoDB::markReadByMessageId(const std::string& messageId) {
 }
 
 bool ZelvoDB::isMessageExist(const std::string& messageId) {
-  return queryInteger("SELECT count(*) FROM message_table WHERE message_table_id = ?", {messageId}) > 0;
+  return queryInteger("SELECT count(*) FROM message_table WHERE message_table_id = ?",
+                      {messageId}) > 0;
 }
 
 std::vector<MessageEntity> ZelvoDB::getMessageForType(std::int32_t typeMask) {

@@ -12,8 +12,8 @@ namespace {
 using platform::CredentialStore;
 
 constexpr std::int32_t kStoredTypes[] = {
-    TokenInfoEntity::kQQ,     TokenInfoEntity::kSinaWeibo,      TokenInfoEntity::kAnonymous,
-    TokenInfoEntity::kQQZone, TokenInfoEntity::kWeixin,         TokenInfoEntity::kWeixinTimeline,
+    TokenInfoEntity::kQQ,     TokenInfoEntity::kSinaWeibo, TokenInfoEntity::kAnonymous,
+    TokenInfoEntity::kQQZone, TokenInfoEntity::kWeixin,    TokenInfoEntity::kWeixinTimeline,
     TokenInfoEntity::kPhone};
 
 nlohmann::json textOrNull(const std::optional<std::string>& text) {

@@ -24,8 +24,8 @@ bool ZelvoDB::insertUserInfo(const UserInfoEntity& info) {
       "INSERT INTO user_info_table (user_nick_name, user_quote, user_unique_id, user_gender, "
       "user_avatar_uri, user_city, user_target_year, user_target_region, user_subject_category, "
       "user_school, user_bind_info, user_extra_data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {info.nickName(), info.quote(), info.uniqueId(), info.gender(), info.avatarUri(),
-       info.city(), info.targetYear(), info.targetRegion(), info.subjectCategory(), info.school(),
+      {info.nickName(), info.quote(), info.uniqueId(), info.gender(), info.avatarUri(), info.city(),
+       info.targetYear(), info.targetRegion(), info.subjectCategory(), info.school(),
        jsonText(info.bindInfo()), jsonText(info.extraData())});
 }
 

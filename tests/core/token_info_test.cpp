@@ -134,9 +134,9 @@ TEST_F(TokenInfoTest, NoCredentialReachesTheDatabaseFile) {
 
 TEST_F(TokenInfoTest, TypeNamesAndNumbers) {
   const std::pair<std::int32_t, const char*> names[] = {
-      {1, "SocialNetworkTypeQQ"},     {2, "SocialNetworkTypeSinaWeibo"},
+      {1, "SocialNetworkTypeQQ"},        {2, "SocialNetworkTypeSinaWeibo"},
       {4, "SocialNetworkTypeAnonymous"}, {5, "SocialNetworkTypeQQZone"},
-      {6, "SocialNetworkTypeWeixin"}, {7, "SocialNetworkTypeWeixinTimeline"},
+      {6, "SocialNetworkTypeWeixin"},    {7, "SocialNetworkTypeWeixinTimeline"},
       {9, "SocialNetworkTypePhone"}};
   for (const auto& [type, name] : names) {
     EXPECT_EQ(TokenInfoEntity::getSocialTypeNameForType(type), name);

@@ -93,8 +93,9 @@ class ZelvoDBRegistryTest : public testing::AppTest {
   }
 
   static void addRow(const std::string& table) {
-    ZelvoDB::accessDB(
-        [&](DatabaseHandle& db) { ASSERT_TRUE(db.executeUpdate("INSERT INTO " + table + " VALUES (1)")); });
+    ZelvoDB::accessDB([&](DatabaseHandle& db) {
+      ASSERT_TRUE(db.executeUpdate("INSERT INTO " + table + " VALUES (1)"));
+    });
   }
 };
 
@@ -127,9 +128,9 @@ TEST_F(ZelvoDBRegistryTest, AVersionBumpUpgradesOnceThenCreatesOnTheLaunchAfter)
   addRow("stand_in_offline");
   codeVersions["StandInCourses"] = 2;
   launch();
-  EXPECT_EQ(ownerCalls, (std::vector<std::string>{"upgrade StandInCourses 1->2",
-                                                  "create StandInDownloads",
-                                                  "create StandInOffline"}));
+  EXPECT_EQ(ownerCalls,
+            (std::vector<std::string>{"upgrade StandInCourses 1->2", "create StandInDownloads",
+                                      "create StandInOffline"}));
   EXPECT_EQ(std::get<2>(registry()[0]), 2);
   EXPECT_EQ(rowsIn("stand_in_courses"), 0);  // the upgrade dropped it
   EXPECT_EQ(rowsIn("stand_in_offline"), 1);
@@ -152,10 +153,9 @@ TEST_F(ZelvoDBRegistryTest, ANullFirstEntryDoesNothingAndNonOwnersAreNotRecorded
   EXPECT_TRUE(ownerCalls.empty());
 
   // Entries after the null one are not read.
-  ZelvoDB::registerDB({"UserInfoEntity", "NoSuchClass", "StandInDownloads", nullptr,
-                       "StandInOffline"});
-  EXPECT_EQ(registry(),
-            (std::vector<RegistryRow>{{"stand_in_downloads", "StandInDownloads", 1}}));
+  ZelvoDB::registerDB(
+      {"UserInfoEntity", "NoSuchClass", "StandInDownloads", nullptr, "StandInOffline"});
+  EXPECT_EQ(registry(), (std::vector<RegistryRow>{{"stand_in_downloads", "StandInDownloads", 1}}));
   EXPECT_EQ(ownerCalls, std::vector<std::string>{"create StandInDownloads"});
   EXPECT_EQ(rowsIn("stand_in_offline"), -1);
 }
