@@ -134,7 +134,8 @@ bool UIPanGestureRecognizer::shouldStart(CGPoint start, CGPoint now) const {
 void UIPanGestureRecognizer::sample() {
   double now = CACurrentMediaTime();
   samples_.push_back({now, locationInView(nullptr)});
-  while (samples_.size() > 2 && now - samples_.front().time > 0.1) samples_.pop_front();
+  // Keep the newest sample at least a tenth of a second old, and everything after it.
+  while (samples_.size() > 2 && now - samples_[1].time >= 0.1) samples_.pop_front();
 }
 
 void UIPanGestureRecognizer::touchesBegan(const TouchSet&, UIEvent*) {

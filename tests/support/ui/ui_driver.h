@@ -12,7 +12,8 @@ namespace zelvo::testing {
 
 // Drives touches into the window a view is in, as a finger would, and advances the manual clock
 // between the steps of a gesture (so long presses, velocities and animations run as they would
-// on the device). Points are in the view's own coordinates. Before and after each gesture the
+// on the device). Points are in the view's own coordinates (for a scroll view these move with its
+// content offset; drive the window to give screen points). Before and after each gesture the
 // pending layout and display pass runs. A view that is not in a window is a test error
 // (std::logic_error).
 
