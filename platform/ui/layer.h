@@ -53,7 +53,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void setAffineTransform(const CGAffineTransform& t) { setTransform(t); }
   CGRect frame() const { return model_.frame(); }
   // Sets bounds size and position (with the anchor point), as two property changes.
-  void setFrame(const CGRect& frame);
+  virtual void setFrame(const CGRect& frame);
 
   // Looks.
   double opacity() const { return model_.opacity; }
