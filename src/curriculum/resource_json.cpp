@@ -1,5 +1,6 @@
 #include "src/curriculum/resource_json.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -8,7 +9,10 @@
 namespace zelvo {
 
 namespace {
-std::filesystem::path resourcesDirectory() { return ZELVO_RESOURCES_DIR; }
+std::filesystem::path resourcesDirectory() {
+  const char* overridden = std::getenv("ZELVO_RESOURCES");
+  return overridden && *overridden ? overridden : ZELVO_RESOURCES_DIR;
+}
 }  // namespace
 
 std::optional<nlohmann::json> readJsonResource(std::string_view name) {
