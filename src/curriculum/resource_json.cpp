@@ -1,22 +1,15 @@
 #include "src/curriculum/resource_json.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "platform/foundation/app_info.h"
 #include "platform/foundation/file_locations.h"
 
 namespace zelvo {
 
-namespace {
-std::filesystem::path resourcesDirectory() {
-  const char* overridden = std::getenv("ZELVO_RESOURCES");
-  return overridden && *overridden ? overridden : ZELVO_RESOURCES_DIR;
-}
-}  // namespace
-
 std::optional<nlohmann::json> readJsonResource(std::string_view name) {
-  auto text = platform::readFile(resourcesDirectory() / (std::string(name) + ".json"));
+  auto text =
+      platform::readFile(platform::resourcesDirectory() / (std::string(name) + ".json"));
   if (!text) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "src/curriculum/course_tree_reader.h"
 #include "src/curriculum/resource_json.h"
+#include "src/curriculum/zelvo_kemu.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {
@@ -65,6 +67,31 @@ TEST_F(ShippedTextbooksTest, EverySubjectHasItsDefaultEdition) {
     if (word != "shuxue") {
       EXPECT_TRUE(editions["gaozhong" + word].contains("人教版")) << word;
     }
+  }
+}
+
+// The textbook screens list a Chinese name's editions of both stages and rely on the one entry
+// named after the subject itself, under the senior key, coming after all the others.
+TEST_F(ShippedTextbooksTest, EachSubjectNameEndsWithItsOwnSeniorEntry) {
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> byName;
+  for (const auto& entry : results()) {
+    auto kemu = entry.at("kemu").get<std::string>();
+    auto number = ZelvoKemu::getIntKemu(kemu);
+    ASSERT_GT(number, 0) << kemu;
+    byName[*ZelvoKemu::getChineseKemu(number)].emplace_back(kemu, entry.at("name"));
+  }
+  EXPECT_EQ(byName.size(), 9u);
+  for (const auto& [chineseName, editions] : byName) {
+    int selfNamed = 0;
+    for (const auto& edition : editions) {
+      selfNamed += edition.second == chineseName;
+    }
+    EXPECT_EQ(selfNamed, 1) << chineseName;
+    EXPECT_EQ(editions.back().second, chineseName);
+    EXPECT_TRUE(editions.back().first.starts_with("gaozhong")) << chineseName;
+    EXPECT_TRUE(std::any_of(editions.begin(), editions.end(),
+                            [](const auto& e) { return e.first.starts_with("chuzhong"); }))
+        << chineseName;
   }
 }
 
