@@ -86,8 +86,10 @@ TEST_F(RunLoopTest, TimerCancelledByAnEarlierBlockAtTheSameTimeDoesNotRun) {
 TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnTheLoopThread) {
   std::thread::id ranOn;
   bool done = false;
+  // The loop is made here, on the test's thread; the worker only posts to it.
+  auto& main = loop();
   std::thread worker([&] {
-    loop().post([&] {
+    main.post([&] {
       ranOn = std::this_thread::get_id();
       done = true;
     });
