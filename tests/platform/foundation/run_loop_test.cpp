@@ -123,6 +123,19 @@ TEST_F(RunLoopTest, WatchedFdWakesTheLoop) {
   close(fd);
 }
 
+TEST_F(RunLoopTest, RepeatingTimerThatFellBehindFiresOnceAndKeepsItsSchedule) {
+  int fired = 0;
+  auto timer = loop().scheduleTimer(seconds(1), true, [&] { ++fired; });
+  clock().advance(seconds(3.5));  // time passes without the loop running
+  loop().runPending();
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.499);
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.001);
+  EXPECT_EQ(fired, 2);
+  timer->cancel();
+}
+
 TEST(SystemClockRunLoop, StopEndsRun) {
   resetSharedInstances();
   setClock(nullptr);
