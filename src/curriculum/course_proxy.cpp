@@ -1,6 +1,7 @@
 #include "src/curriculum/course_proxy.h"
 
 #include "platform/foundation/shared_instance.h"
+#include "src/core/network_request.h"
 #include "src/core/zelvo_db.h"
 #include "src/core/zelvo_tool.h"
 #include "src/curriculum/course_tree_reader.h"
@@ -173,7 +174,25 @@ bool CourseProxy::setMaterialName(const std::string& materialName, const std::st
         "VALUES (?, ?)",
         {kemu, materialName});
   });
+  if (stored && sync) {
+    sendChoice(materialName, kemu);
+  }
   return stored;
+}
+
+// The server takes the choice as the JSON text {"<kemu>":"<edition>"}, under the senior stage
+// whatever the subject's own; the reply is not looked at.
+void CourseProxy::sendChoice(const std::string& materialName, const std::string& kemu) {
+  json choice = json::object();
+  choice[kemu] = materialName;
+  auto jiaocai = ZelvoTool::parseObjectToJSONString(choice);
+  if (!jiaocai) {
+    return;
+  }
+  NetworkRequest::defaultRequest().weirdPost(
+      ZVUrl::api("/users/math/target",
+                 {{"stage", "gaozhong"}, {"jiaocai", *jiaocai}, {"_method", "PUT"}}),
+      NetworkHandler::block([](const json&, std::int64_t, const auto&) {}));
 }
 
 }  // namespace zelvo

@@ -56,6 +56,9 @@ class CourseProxy : public DBAccessible {
 
   // The edition a subject reads while none is chosen.
   static std::string defaultMaterialName(const std::string& kemu);
+
+ private:
+  void sendChoice(const std::string& materialName, const std::string& kemu);
 };
 
 }  // namespace zelvo
