@@ -60,8 +60,7 @@ bool CourseProxy::upgradeDB(DatabaseHandle& db, std::uint64_t, std::uint64_t) {
 
 void CourseProxy::initCourseTree() {
   auto list = readJsonResource("jiaocai");
-  if (!list || !list->is_object() || !list->contains("results") ||
-      !(*list)["results"].is_array()) {
+  if (!list || !list->is_object() || !list->contains("results") || !(*list)["results"].is_array()) {
     return;
   }
   const json& results = (*list)["results"];
@@ -159,9 +158,8 @@ void CourseProxy::parseChild(const json& list, const std::shared_ptr<TreeItem>& 
 
 bool CourseProxy::deleteAll() {
   bool deleted = false;
-  ZelvoDB::accessDB([&](DatabaseHandle& db) {
-    deleted = db.executeUpdate("DELETE FROM course_material_table");
-  });
+  ZelvoDB::accessDB(
+      [&](DatabaseHandle& db) { deleted = db.executeUpdate("DELETE FROM course_material_table"); });
   return deleted;
 }
 

@@ -15,8 +15,8 @@ using nlohmann::json;
 // Root ids name files, so nothing but a plain file name gets through.
 bool isPlainRootId(std::string_view rootId) {
   return !rootId.empty() && std::all_of(rootId.begin(), rootId.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 

@@ -8,8 +8,7 @@
 namespace zelvo {
 
 std::optional<nlohmann::json> readJsonResource(std::string_view name) {
-  auto text =
-      platform::readFile(platform::resourcesDirectory() / (std::string(name) + ".json"));
+  auto text = platform::readFile(platform::resourcesDirectory() / (std::string(name) + ".json"));
   if (!text) {
     return std::nullopt;
   }

@@ -42,9 +42,8 @@ TEST_F(CourseProxySyncTest, SendsTheChoiceInBodyAndQuery) {
   auto seen = server.lastRequest();
   EXPECT_EQ(seen.method, "POST");
   EXPECT_EQ(seen.path, kTarget);
-  const Pairs expected{{"_method", "PUT"},
-                       {"jiaocai", R"({"gaozhongshuxue":"人教A版"})"},
-                       {"stage", "gaozhong"}};
+  const Pairs expected{
+      {"_method", "PUT"}, {"jiaocai", R"({"gaozhongshuxue":"人教A版"})"}, {"stage", "gaozhong"}};
   EXPECT_EQ(seen.formPairs(), expected);
   EXPECT_EQ(seen.queryPairs(), expected);
 }
@@ -53,8 +52,9 @@ TEST_F(CourseProxySyncTest, AJuniorSubjectIsStillSentAsSenior) {
   EXPECT_TRUE(store().setMaterialName("北师大版", "chuzhongshuxue", true));
   waitForRequests(1);
   auto pairs = server.lastRequest().formPairs();
-  EXPECT_EQ(pairs[1], (std::pair<std::string, std::string>{"jiaocai",
-                                                           R"({"chuzhongshuxue":"北师大版"})"}));
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[1],
+            (std::pair<std::string, std::string>{"jiaocai", R"({"chuzhongshuxue":"北师大版"})"}));
   EXPECT_EQ(pairs[2].second, "gaozhong");
 }
 

@@ -60,7 +60,8 @@ TEST_F(CourseProxyListTest, TwoLaunchesLoadTheListOnceAndKeepStoredEditions) {
   launch();
 
   EXPECT_EQ(countRows("course_table"), 5);
-  EXPECT_EQ(store().getMaterialsForCourse("数学"), (Names{"人教A版", "人教B版", "北师大版", "苏教版"}));
+  EXPECT_EQ(store().getMaterialsForCourse("数学"),
+            (Names{"人教A版", "人教B版", "北师大版", "苏教版"}));
 }
 
 TEST_F(CourseProxyListTest, ListsEditionsByChineseNameInStoredOrder) {

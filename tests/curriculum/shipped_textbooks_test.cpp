@@ -56,8 +56,8 @@ TEST_F(ShippedTextbooksTest, EverySubjectHasItsDefaultEdition) {
   for (const auto& entry : results()) {
     editions[entry.at("kemu")].insert(entry.at("name"));
   }
-  const std::vector<std::string> words{"shuxue", "wuli",    "huaxue", "yuwen",  "yingyu",
-                                       "lishi",  "zhengzhi", "dili",  "shengwu"};
+  const std::vector<std::string> words{"shuxue", "wuli",     "huaxue", "yuwen",  "yingyu",
+                                       "lishi",  "zhengzhi", "dili",   "shengwu"};
   EXPECT_EQ(editions.size(), 2 * words.size());
   for (const auto& word : words) {
     EXPECT_TRUE(editions["chuzhong" + word].contains("人教版")) << word;
@@ -89,9 +89,9 @@ TEST_F(ShippedTextbooksTest, EachSubjectNameEndsWithItsOwnSeniorEntry) {
     EXPECT_EQ(selfNamed, 1) << chineseName;
     EXPECT_EQ(editions.back().second, chineseName);
     EXPECT_TRUE(editions.back().first.starts_with("gaozhong")) << chineseName;
-    EXPECT_TRUE(std::any_of(editions.begin(), editions.end(),
-                            [](const auto& e) { return e.first.starts_with("chuzhong"); }))
-        << chineseName;
+    EXPECT_TRUE(std::any_of(editions.begin(), editions.end(), [](const auto& e) {
+      return e.first.starts_with("chuzhong");
+    })) << chineseName;
   }
 }
 
