@@ -25,12 +25,6 @@ std::optional<std::string> firstString(DatabaseHandle& db, const char* sql,
   return rows->stringForColumnIndex(0);
 }
 
-std::optional<std::string> stringMember(const json& entry, const char* key) {
-  auto it = entry.find(key);
-  return it != entry.end() && it->is_string() ? std::optional(it->get<std::string>())
-                                              : std::nullopt;
-}
-
 }  // namespace
 
 CourseProxy& CourseProxy::getInstance() {

@@ -20,14 +20,6 @@ bool isPlainRootId(std::string_view rootId) {
   });
 }
 
-std::optional<std::string> stringMember(const json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) {
-    return std::nullopt;
-  }
-  return it->get<std::string>();
-}
-
 std::shared_ptr<CourseEntity> entityOf(const json& object) {
   auto entity = std::make_shared<CourseEntity>();
   entity->setQid(stringMember(object, "id"));

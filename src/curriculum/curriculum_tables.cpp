@@ -14,14 +14,6 @@ using nlohmann::json;
 
 constexpr std::string_view kCurriculumResource = "curriculum";
 
-std::optional<std::string> optionalString(const json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) {
-    return std::nullopt;
-  }
-  return it->get<std::string>();
-}
-
 std::shared_ptr<TreeItem> makeNode(const std::shared_ptr<TreeItem>& parent, std::int32_t level,
                                    bool last, std::shared_ptr<CourseEntity> content) {
   auto node = std::make_shared<TreeItem>();
@@ -118,8 +110,8 @@ std::shared_ptr<TreeItem> buildCourseTree(const json* groups) {
     const json& group = (*groups)[i];
     auto content = std::make_shared<CourseEntity>();
     content->setQid(std::string());
-    content->setName(optionalString(group, "subject_title"));
-    content->setCourseId(optionalString(group, "subject_id"));
+    content->setName(stringMember(group, "subject_title"));
+    content->setCourseId(stringMember(group, "subject_id"));
     auto groupItem = makeNode(root, 2, i + 1 == groups->size(), std::move(content));
 
     auto sections = group.find("subject_sections");

@@ -19,4 +19,12 @@ std::optional<nlohmann::json> readJsonResource(std::string_view name) {
   return value;
 }
 
+std::optional<std::string> stringMember(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) {
+    return std::nullopt;
+  }
+  return it->get<std::string>();
+}
+
 }  // namespace zelvo
