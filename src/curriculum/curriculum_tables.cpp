@@ -1,6 +1,7 @@
 #include "src/curriculum/curriculum_tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
