@@ -60,7 +60,8 @@ std::shared_ptr<TreeItem> readCourseTree(std::string_view rootId) {
   if (!isPlainRootId(rootId)) {
     return root;
   }
-  auto file = readJsonResource(rootId);
+  // One tree file per textbook, named after its root id.
+  auto file = readJsonResource("textbooks/" + std::string(rootId));
   if (!file || !file->is_object()) {
     return root;
   }

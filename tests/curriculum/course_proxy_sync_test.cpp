@@ -6,7 +6,7 @@
 #include "src/core/network_request.h"
 #include "src/core/zelvo_db.h"
 #include "src/curriculum/course_proxy.h"
-#include "tests/core/api_test.h"
+#include "tests/support/api_test.h"
 
 namespace zelvo {
 namespace {

@@ -16,7 +16,7 @@ class CourseTreeReaderTest : public testing::AppTest {
 };
 
 TEST_F(CourseTreeReaderTest, ReadsEntriesWithLevelsContentAndLastMarks) {
-  resources.write("book.json", R"({"tree": {"children": [
+  resources.write("textbooks/book.json", R"({"tree": {"children": [
     {"id": "c1", "name": "第一章", "course_id": "77",
      "children": [{"id": "s1", "name": "1.1"}, {"id": "s2", "name": "1.2"}]},
     {"id": "c2", "name": "第二章"},
@@ -83,12 +83,12 @@ TEST_F(CourseTreeReaderTest, EntriesWithoutIdAndBareListsGiveNodesWithoutContent
 }
 
 TEST_F(CourseTreeReaderTest, UnreadableTreesGiveTheBareRoot) {
-  resources.write("broken.json", R"({"tree": {"children": [)");
-  resources.write("notree.json", R"({"children": [{"id": "a"}]})");
-  resources.write("nochildren.json", R"({"tree": {}})");
-  resources.write("wrongtype.json", R"({"tree": {"children": {"id": "a"}}})");
-  resources.write("empty.json", R"({"tree": {"children": []}})");
-  resources.write("list.json", R"([1, 2])");
+  resources.write("textbooks/broken.json", R"({"tree": {"children": [)");
+  resources.write("textbooks/notree.json", R"({"children": [{"id": "a"}]})");
+  resources.write("textbooks/nochildren.json", R"({"tree": {}})");
+  resources.write("textbooks/wrongtype.json", R"({"tree": {"children": {"id": "a"}}})");
+  resources.write("textbooks/empty.json", R"({"tree": {"children": []}})");
+  resources.write("textbooks/list.json", R"([1, 2])");
   // A name that would leave the resource folder is never opened.
   std::filesystem::create_directories(home() / "outside");
   std::ofstream(home() / "outside" / "book.json") << R"({"tree": {"children": [{"id": "x"}]}})";

@@ -19,7 +19,9 @@ class ResourceFolder {
   ResourceFolder(const ResourceFolder&) = delete;
   ResourceFolder& operator=(const ResourceFolder&) = delete;
 
+  // Writes a file at a path relative to the folder, making the folders on the way.
   void write(std::string_view name, std::string_view text) const {
+    std::filesystem::create_directories((path_ / name).parent_path());
     std::ofstream(path_ / name, std::ios::binary) << text;
   }
 
