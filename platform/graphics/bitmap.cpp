@@ -56,7 +56,9 @@ class DecodedFileCache {
     std::filesystem::file_time_type modified;
     std::shared_ptr<const Bitmap> bitmap;
   };
-  static std::size_t bytesOf(const Bitmap& b) { return static_cast<std::size_t>(b.width()) * b.height() * 4; }
+  static std::size_t bytesOf(const Bitmap& b) {
+    return static_cast<std::size_t>(b.width()) * b.height() * 4;
+  }
   void drop(std::list<Entry>::iterator entry) {
     bytes_ -= bytesOf(*entry->bitmap);
     index_.erase(entry->key);
@@ -72,7 +74,8 @@ SharedInstance<DecodedFileCache> decodedFiles;
 
 }  // namespace
 
-std::shared_ptr<const Bitmap> Bitmap::make(int width, int height, std::vector<std::uint32_t> pixels) {
+std::shared_ptr<const Bitmap> Bitmap::make(int width, int height,
+                                           std::vector<std::uint32_t> pixels) {
   if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide ||
       pixels.size() != static_cast<std::size_t>(width) * height) {
     return nullptr;
@@ -107,7 +110,8 @@ std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image) {
     image.recording()->replay(drawing);
     return drawing.takeBitmap();
   }
-  return Bitmap::make(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0));
+  return Bitmap::make(width, height,
+                      std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0));
 }
 
 }  // namespace zelvo::platform

@@ -21,7 +21,8 @@ class Bitmap : public ImageBacking {
   static constexpr int kMaxSide = 32767;
 
   // Nothing when a side is not in 1...kMaxSide or the pixel count does not match.
-  static std::shared_ptr<const Bitmap> make(int width, int height, std::vector<std::uint32_t> pixels);
+  static std::shared_ptr<const Bitmap> make(int width, int height,
+                                            std::vector<std::uint32_t> pixels);
 
   int width() const { return width_; }
   int height() const { return height_; }

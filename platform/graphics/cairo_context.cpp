@@ -21,35 +21,63 @@ using cairo_support::setSourceColor;
 
 cairo_operator_t cairoOperator(CGBlendMode mode) {
   switch (mode) {
-    case CGBlendMode::Normal: return CAIRO_OPERATOR_OVER;
-    case CGBlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case CGBlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case CGBlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-    case CGBlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
-    case CGBlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case CGBlendMode::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case CGBlendMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case CGBlendMode::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-    case CGBlendMode::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-    case CGBlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-    case CGBlendMode::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
-    case CGBlendMode::Hue: return CAIRO_OPERATOR_HSL_HUE;
-    case CGBlendMode::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-    case CGBlendMode::Color: return CAIRO_OPERATOR_HSL_COLOR;
-    case CGBlendMode::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    case CGBlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
-    case CGBlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
-    case CGBlendMode::SourceIn: return CAIRO_OPERATOR_IN;
-    case CGBlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
-    case CGBlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
-    case CGBlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case CGBlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case CGBlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case CGBlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
-    case CGBlendMode::XOR: return CAIRO_OPERATOR_XOR;
+    case CGBlendMode::Normal:
+      return CAIRO_OPERATOR_OVER;
+    case CGBlendMode::Multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case CGBlendMode::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case CGBlendMode::Overlay:
+      return CAIRO_OPERATOR_OVERLAY;
+    case CGBlendMode::Darken:
+      return CAIRO_OPERATOR_DARKEN;
+    case CGBlendMode::Lighten:
+      return CAIRO_OPERATOR_LIGHTEN;
+    case CGBlendMode::ColorDodge:
+      return CAIRO_OPERATOR_COLOR_DODGE;
+    case CGBlendMode::ColorBurn:
+      return CAIRO_OPERATOR_COLOR_BURN;
+    case CGBlendMode::SoftLight:
+      return CAIRO_OPERATOR_SOFT_LIGHT;
+    case CGBlendMode::HardLight:
+      return CAIRO_OPERATOR_HARD_LIGHT;
+    case CGBlendMode::Difference:
+      return CAIRO_OPERATOR_DIFFERENCE;
+    case CGBlendMode::Exclusion:
+      return CAIRO_OPERATOR_EXCLUSION;
+    case CGBlendMode::Hue:
+      return CAIRO_OPERATOR_HSL_HUE;
+    case CGBlendMode::Saturation:
+      return CAIRO_OPERATOR_HSL_SATURATION;
+    case CGBlendMode::Color:
+      return CAIRO_OPERATOR_HSL_COLOR;
+    case CGBlendMode::Luminosity:
+      return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    case CGBlendMode::Clear:
+      return CAIRO_OPERATOR_CLEAR;
+    case CGBlendMode::Copy:
+      return CAIRO_OPERATOR_SOURCE;
+    case CGBlendMode::SourceIn:
+      return CAIRO_OPERATOR_IN;
+    case CGBlendMode::SourceOut:
+      return CAIRO_OPERATOR_OUT;
+    case CGBlendMode::SourceAtop:
+      return CAIRO_OPERATOR_ATOP;
+    case CGBlendMode::DestinationOver:
+      return CAIRO_OPERATOR_DEST_OVER;
+    case CGBlendMode::DestinationIn:
+      return CAIRO_OPERATOR_DEST_IN;
+    case CGBlendMode::DestinationOut:
+      return CAIRO_OPERATOR_DEST_OUT;
+    case CGBlendMode::DestinationAtop:
+      return CAIRO_OPERATOR_DEST_ATOP;
+    case CGBlendMode::XOR:
+      return CAIRO_OPERATOR_XOR;
     // cairo has no plus-darker; multiply is the nearest darkening it has.
-    case CGBlendMode::PlusDarker: return CAIRO_OPERATOR_MULTIPLY;
-    case CGBlendMode::PlusLighter: return CAIRO_OPERATOR_ADD;
+    case CGBlendMode::PlusDarker:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case CGBlendMode::PlusLighter:
+      return CAIRO_OPERATOR_ADD;
   }
   return CAIRO_OPERATOR_OVER;
 }
@@ -73,14 +101,17 @@ void addStops(cairo_pattern_t* pattern, const CGGradient& gradient, double alpha
   const std::size_t count = gradient.colors.size();
   const bool spread = gradient.locations.size() != count;
   for (std::size_t i = 0; i < count; ++i) {
-    const double offset = spread ? (count == 1 ? 0 : double(i) / double(count - 1)) : gradient.locations[i];
+    const double offset =
+        spread ? (count == 1 ? 0 : double(i) / double(count - 1)) : gradient.locations[i];
     const UIColor& c = gradient.colors[i];
-    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(offset, 0.0, 1.0), c.red(), c.green(), c.blue(),
-                                      c.alpha() * alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(offset, 0.0, 1.0), c.red(), c.green(),
+                                      c.blue(), c.alpha() * alpha);
   }
 }
 
-bool hasPixels(const UIImage& image) { return image.backing() || image.filePath() || image.recording(); }
+bool hasPixels(const UIImage& image) {
+  return image.backing() || image.filePath() || image.recording();
+}
 
 }  // namespace
 
@@ -92,9 +123,10 @@ CairoContext::CairoContext(CGSize size, bool opaque, double scale)
   if (valid_) {
     // All zero: transparent, or black once the unused top byte of RGB24 is ignored.
     pixels_.assign(static_cast<std::size_t>(pixelWidth_) * pixelHeight_, 0);
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
-                                                   opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                                   pixelWidth_, pixelHeight_, pixelWidth_ * 4);
+    surface_ =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                            opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                            pixelWidth_, pixelHeight_, pixelWidth_ * 4);
   } else {
     // A surface in an error state: everything drawn on it is ignored.
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
@@ -128,8 +160,8 @@ bool CairoContext::prepare() {
   if (!t.isInvertible()) return false;
   cairo_matrix_t ctm, base, both;
   cairo_matrix_init(&ctm, t.a, t.b, t.c, t.d, t.tx, t.ty);
-  cairo_matrix_init(&base, baseMatrix_[0], baseMatrix_[1], baseMatrix_[2], baseMatrix_[3], baseMatrix_[4],
-                    baseMatrix_[5]);
+  cairo_matrix_init(&base, baseMatrix_[0], baseMatrix_[1], baseMatrix_[2], baseMatrix_[3],
+                    baseMatrix_[4], baseMatrix_[5]);
   cairo_matrix_multiply(&both, &ctm, &base);
   cairo_set_matrix(cr_, &both);
   cairo_set_operator(cr_, cairoOperator(gstate().blendMode));
@@ -148,11 +180,13 @@ void CairoContext::appendPath(const CGPath& path) {
           } else if constexpr (std::is_same_v<E, CGPath::QuadCurveTo>) {
             double x0 = e.control.x, y0 = e.control.y;
             if (cairo_has_current_point(cr_)) cairo_get_current_point(cr_, &x0, &y0);
-            cairo_curve_to(cr_, x0 + 2.0 / 3 * (e.control.x - x0), y0 + 2.0 / 3 * (e.control.y - y0),
+            cairo_curve_to(cr_, x0 + 2.0 / 3 * (e.control.x - x0),
+                           y0 + 2.0 / 3 * (e.control.y - y0),
                            e.point.x + 2.0 / 3 * (e.control.x - e.point.x),
                            e.point.y + 2.0 / 3 * (e.control.y - e.point.y), e.point.x, e.point.y);
           } else if constexpr (std::is_same_v<E, CGPath::CurveTo>) {
-            cairo_curve_to(cr_, e.control1.x, e.control1.y, e.control2.x, e.control2.y, e.point.x, e.point.y);
+            cairo_curve_to(cr_, e.control1.x, e.control1.y, e.control2.x, e.control2.y, e.point.x,
+                           e.point.y);
           } else if constexpr (std::is_same_v<E, CGPath::Arc>) {
             if (e.direction == ArcDirection::IncreasingAngle) {
               cairo_arc(cr_, e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle);
@@ -238,7 +272,8 @@ void CairoContext::clearRect(const CGRect& rect) {
   cairo_fill(cr_);
 }
 
-void CairoContext::drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end, unsigned options) {
+void CairoContext::drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end,
+                                      unsigned options) {
   if (gradient.colors.empty() || !prepare()) return;
   cairo_support::PatternPtr pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
   addStops(pattern.get(), gradient, gstate().alpha);
@@ -269,11 +304,12 @@ void CairoContext::drawLinearGradient(const CGGradient& gradient, CGPoint start,
   cairo_restore(cr_);
 }
 
-void CairoContext::drawRadialGradient(const CGGradient& gradient, CGPoint startCenter, double startRadius,
-                                      CGPoint endCenter, double endRadius, unsigned options) {
+void CairoContext::drawRadialGradient(const CGGradient& gradient, CGPoint startCenter,
+                                      double startRadius, CGPoint endCenter, double endRadius,
+                                      unsigned options) {
   if (gradient.colors.empty() || !prepare()) return;
-  cairo_support::PatternPtr pattern(cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius,
-                                                                endCenter.x, endCenter.y, endRadius));
+  cairo_support::PatternPtr pattern(cairo_pattern_create_radial(
+      startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius));
   addStops(pattern.get(), gradient, gstate().alpha);
   const bool before = options & kCGGradientDrawsBeforeStartLocation;
   const bool after = options & kCGGradientDrawsAfterEndLocation;
@@ -306,7 +342,8 @@ void CairoContext::drawImage(const CGRect& rect, const UIImage& image) {
   cairo_save(cr_);
   appendRect(cr_, rect);
   cairo_clip(cr_);
-  const bool tinted = image.renderingMode() == UIImageRenderingMode::AlwaysTemplate && image.tintColor();
+  const bool tinted =
+      image.renderingMode() == UIImageRenderingMode::AlwaysTemplate && image.tintColor();
   if (tinted) setSourceColor(cr_, *image.tintColor(), gstate().alpha);
   cairo_translate(cr_, rect.minX(), rect.minY());
   cairo_scale(cr_, rect.width() / bitmap->width(), rect.height() / bitmap->height());
@@ -321,14 +358,16 @@ void CairoContext::drawImage(const CGRect& rect, const UIImage& image) {
   cairo_restore(cr_);
 }
 
-void CairoContext::drawText(const NSAttributedString& text, const CGRect& rect, const TextDrawingOptions& options) {
+void CairoContext::drawText(const NSAttributedString& text, const CGRect& rect,
+                            const TextDrawingOptions& options) {
   if (text.length() == 0 || !prepare()) return;
   TextLayoutOptions layoutOptions;
   layoutOptions.constraint = rect.size;
   layoutOptions.numberOfLines = options.numberOfLines;
   layoutOptions.lineBreakMode = options.lineBreakMode;
   layoutOptions.defaultFont = options.defaultFont;
-  TextLayout(text, layoutOptions, options.alignment).draw(cr_, rect.origin, options.defaultColor, gstate().alpha);
+  TextLayout(text, layoutOptions, options.alignment)
+      .draw(cr_, rect.origin, options.defaultColor, gstate().alpha);
 }
 
 std::shared_ptr<const UIImage> CairoContext::makeImage() {
@@ -354,9 +393,10 @@ std::shared_ptr<const Bitmap> CairoContext::takeBitmap() {
 
 void installGraphicsBackend() {
   setTextMeasurer(std::make_shared<PangoTextMeasurer>());
-  setImageContextFactory([](CGSize size, bool opaque, double scale) -> std::unique_ptr<ImageContext> {
-    return std::make_unique<CairoContext>(size, opaque, scale);
-  });
+  setImageContextFactory(
+      [](CGSize size, bool opaque, double scale) -> std::unique_ptr<ImageContext> {
+        return std::make_unique<CairoContext>(size, opaque, scale);
+      });
 }
 
 }  // namespace zelvo::platform

@@ -38,11 +38,13 @@ class CairoContext : public ImageContext {
   std::shared_ptr<const Bitmap> takeBitmap();
 
   void clearRect(const CGRect& rect) override;
-  void drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end, unsigned options) override;
+  void drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end,
+                          unsigned options) override;
   void drawRadialGradient(const CGGradient& gradient, CGPoint startCenter, double startRadius,
                           CGPoint endCenter, double endRadius, unsigned options) override;
   void drawImage(const CGRect& rect, const UIImage& image) override;
-  void drawText(const NSAttributedString& text, const CGRect& rect, const TextDrawingOptions& options) override;
+  void drawText(const NSAttributedString& text, const CGRect& rect,
+                const TextDrawingOptions& options) override;
 
  protected:
   void renderPath(const CGPath& path, CGPathDrawingMode mode) override;

@@ -34,8 +34,8 @@ std::shared_ptr<const Bitmap> bitmapFromSurface(cairo_surface_t* surface) {
   if (width < 1 || height < 1 || !data) return nullptr;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * width], data + static_cast<std::size_t>(y) * stride,
-                static_cast<std::size_t>(width) * 4);
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
+                data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width) * 4);
   }
   if (format == CAIRO_FORMAT_RGB24) {
     // The top byte of an RGB24 pixel is unused, not opaque.

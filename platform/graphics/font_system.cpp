@@ -61,7 +61,8 @@ PangoFontDescription* FontSystem::newDescription(const UIFont& font) const {
   pango_font_description_set_family_static(description, kFamily);
   const double size = font.pointSize() > 0 ? font.pointSize() : UIFont::labelFontSize();
   pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
-  pango_font_description_set_weight(description, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_weight(description,
+                                    font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   return description;
 }
 

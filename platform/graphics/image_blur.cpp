@@ -40,7 +40,9 @@ void blurRows(const Pixels& in, Pixels& out, int width, int height, int radius) 
 void blurColumns(const Pixels& in, Pixels& out, int width, int height, int radius) {
   const std::uint32_t window = 2 * radius + 1;
   std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 4, 0);
-  auto row = [&](int y) { return &in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width]; };
+  auto row = [&](int y) {
+    return &in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width];
+  };
   for (int k = -radius; k <= radius; ++k) {
     const std::uint32_t* r = row(k);
     for (int x = 0; x < width; ++x) {
@@ -82,13 +84,14 @@ void applyTint(Pixels& pixels, const UIColor& tint) {
 
 }  // namespace
 
-std::shared_ptr<const UIImage> blurredImageWithRadius(const UIImage& image, double radius, int iterations,
-                                                      const UIColor& tintColor) {
+std::shared_ptr<const UIImage> blurredImageWithRadius(const UIImage& image, double radius,
+                                                      int iterations, const UIColor& tintColor) {
   const auto bitmap = bitmapOfImage(image);
   if (!bitmap) return nullptr;
   const int w = bitmap->width(), h = bitmap->height();
   Pixels a(bitmap->pixels(), bitmap->pixels() + static_cast<std::size_t>(w) * h);
-  const double pixelRadius = radius > 0 ? std::min(radius * image.scale(), double(std::max(w, h))) : 0;
+  const double pixelRadius =
+      radius > 0 ? std::min(radius * image.scale(), double(std::max(w, h))) : 0;
   const int r = static_cast<int>(std::lround(pixelRadius));
   if (r > 0) {
     Pixels b(a.size());

@@ -2,13 +2,13 @@
 
 #include <cairo.h>
 // jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
-#include <cstdlib>
 #include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -52,7 +52,9 @@ struct JpegErrors {
   std::jmp_buf jump;
 };
 
-void jumpOnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void jumpOnJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
 void ignoreJpegMessage(j_common_ptr) {}
 
 void installErrors(JpegErrors& errors) {
@@ -80,8 +82,8 @@ struct JpegDecodeJob {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = kArgb32Bytes;
     jpeg_start_decompress(&info);
-    if (info.output_width < 1 || info.output_width > Bitmap::kMaxSide ||
-        info.output_height < 1 || info.output_height > Bitmap::kMaxSide) {
+    if (info.output_width < 1 || info.output_width > Bitmap::kMaxSide || info.output_height < 1 ||
+        info.output_height > Bitmap::kMaxSide) {
       jpeg_destroy_decompress(&info);
       return false;
     }
@@ -89,7 +91,8 @@ struct JpegDecodeJob {
     height = static_cast<int>(info.output_height);
     pixels.resize(static_cast<std::size_t>(width) * height);
     while (info.output_scanline < info.output_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(info.output_scanline) * width]);
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(
+          &pixels[static_cast<std::size_t>(info.output_scanline) * width]);
       jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -131,8 +134,8 @@ struct JpegEncodeJob {
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(
-          const_cast<std::uint32_t*>(image.pixels() + static_cast<std::size_t>(info.next_scanline) * image.width()));
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(
+          image.pixels() + static_cast<std::size_t>(info.next_scanline) * image.width()));
       jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -15,7 +15,8 @@ std::shared_ptr<const UIImage> imageScaledToSize(const UIImage& image, CGSize si
   return drawing.makeImage();
 }
 
-std::shared_ptr<const UIImage> imageRotatedByDegrees(const UIImage& image, double degrees, double scale) {
+std::shared_ptr<const UIImage> imageRotatedByDegrees(const UIImage& image, double degrees,
+                                                     double scale) {
   const CGSize s = image.size();
   CairoContext drawing(s, false, scale);
   if (!drawing.isValid()) return nullptr;

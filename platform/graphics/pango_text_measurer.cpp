@@ -4,7 +4,8 @@
 
 namespace zelvo::platform {
 
-CGSize PangoTextMeasurer::measure(const NSAttributedString& text, const TextLayoutOptions& options) const {
+CGSize PangoTextMeasurer::measure(const NSAttributedString& text,
+                                  const TextLayoutOptions& options) const {
   return TextLayout(text, options).size();
 }
 

@@ -20,7 +20,9 @@ constexpr double kUnlimited = 1e6;
 double limitOrZero(double value) { return value > 0 && value < kUnlimited ? value : 0; }
 double points(int pangoUnits) { return double(pangoUnits) / PANGO_SCALE; }
 int pangoUnits(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
-guint16 channel16(double c) { return static_cast<guint16>(std::lround(std::clamp(c, 0.0, 1.0) * 65535)); }
+guint16 channel16(double c) {
+  return static_cast<guint16>(std::lround(std::clamp(c, 0.0, 1.0) * 65535));
+}
 
 bool isTruncating(NSLineBreakMode mode) {
   return mode == NSLineBreakMode::ByTruncatingHead || mode == NSLineBreakMode::ByTruncatingTail ||
@@ -29,32 +31,45 @@ bool isTruncating(NSLineBreakMode mode) {
 
 PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
   switch (mode) {
-    case NSLineBreakMode::ByTruncatingHead: return PANGO_ELLIPSIZE_START;
-    case NSLineBreakMode::ByTruncatingMiddle: return PANGO_ELLIPSIZE_MIDDLE;
-    case NSLineBreakMode::ByTruncatingTail: return PANGO_ELLIPSIZE_END;
-    default: return PANGO_ELLIPSIZE_NONE;
+    case NSLineBreakMode::ByTruncatingHead:
+      return PANGO_ELLIPSIZE_START;
+    case NSLineBreakMode::ByTruncatingMiddle:
+      return PANGO_ELLIPSIZE_MIDDLE;
+    case NSLineBreakMode::ByTruncatingTail:
+      return PANGO_ELLIPSIZE_END;
+    default:
+      return PANGO_ELLIPSIZE_NONE;
   }
 }
 
 double alignmentFactor(NSTextAlignment alignment) {
   switch (alignment) {
-    case NSTextAlignment::Center: return 0.5;
-    case NSTextAlignment::Right: return 1;
-    default: return 0;
+    case NSTextAlignment::Center:
+      return 0.5;
+    case NSTextAlignment::Right:
+      return 1;
+    default:
+      return 0;
   }
 }
 
-void insertRange(PangoAttrList* list, PangoAttribute* attribute, const NSAttributedString::Run& run) {
+void insertRange(PangoAttrList* list, PangoAttribute* attribute,
+                 const NSAttributedString::Run& run) {
   attribute->start_index = static_cast<guint>(run.location);
   attribute->end_index = static_cast<guint>(run.location + run.length);
   pango_attr_list_insert(list, attribute);
 }
 
-void insertColor(PangoAttrList* list, const UIColor& c, bool background, const NSAttributedString::Run& run) {
+void insertColor(PangoAttrList* list, const UIColor& c, bool background,
+                 const NSAttributedString::Run& run) {
   const guint16 r = channel16(c.red()), g = channel16(c.green()), b = channel16(c.blue());
   const guint16 a = channel16(c.alpha());
-  insertRange(list, background ? pango_attr_background_new(r, g, b) : pango_attr_foreground_new(r, g, b), run);
-  insertRange(list, background ? pango_attr_background_alpha_new(a) : pango_attr_foreground_alpha_new(a), run);
+  insertRange(list,
+              background ? pango_attr_background_new(r, g, b) : pango_attr_foreground_new(r, g, b),
+              run);
+  insertRange(list,
+              background ? pango_attr_background_alpha_new(a) : pango_attr_foreground_alpha_new(a),
+              run);
 }
 
 void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
@@ -129,28 +144,40 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   // Paragraph settings come from the start of the text, as a paragraph style would.
   const TextAttributes first = text.attributesAt(0);
   if (first.alignment) alignment_ = *first.alignment;
-  if (first.lineSpacing) pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, *first.lineSpacing)));
+  if (first.lineSpacing)
+    pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, *first.lineSpacing)));
 
   width_ = limitOrZero(options.constraint.width);
   const double height = limitOrZero(options.constraint.height);
   const NSLineBreakMode mode = options.lineBreakMode;
   const int maxLines = std::max(0, options.numberOfLines);
   const bool truncating = isTruncating(mode);
-  const bool wraps = width_ > 0 && maxLines != 1 && mode != NSLineBreakMode::ByClipping && (!truncating || maxLines > 1);
+  const bool wraps = width_ > 0 && maxLines != 1 && mode != NSLineBreakMode::ByClipping &&
+                     (!truncating || maxLines > 1);
   pangoHasWidth_ = width_ > 0 && (wraps || truncating);
   if (pangoHasWidth_) pango_layout_set_width(layout_, pangoUnits(width_));
   if (wraps) {
-    pango_layout_set_wrap(layout_, mode == NSLineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(
+        layout_, mode == NSLineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
   if (truncating && width_ > 0) {
-    // Without a height Pango keeps every paragraph to its first line, ellipsized.
     pango_layout_set_ellipsize(layout_, ellipsizeMode(mode));
+    // Wrapped, Pango keeps that many lines and ellipsizes the last; otherwise it keeps every
+    // paragraph to its first line, ellipsized.
+    if (wraps) pango_layout_set_height(layout_, -maxLines);
   }
   switch (alignment_) {
-    case NSTextAlignment::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
-    case NSTextAlignment::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
-    case NSTextAlignment::Justified: pango_layout_set_justify(layout_, TRUE); break;
-    default: break;
+    case NSTextAlignment::Center:
+      pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER);
+      break;
+    case NSTextAlignment::Right:
+      pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT);
+      break;
+    case NSTextAlignment::Justified:
+      pango_layout_set_justify(layout_, TRUE);
+      break;
+    default:
+      break;
   }
 
   int total = pango_layout_get_line_count(layout_);
