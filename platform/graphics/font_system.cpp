@@ -7,16 +7,12 @@
 
 #include <cstdlib>
 
-#include "platform/foundation/shared_instance.h"
+#include "platform/foundation/app_info.h"
 
 namespace zelvo::platform {
 
-namespace {
-SharedInstance<FontSystem> sharedFontSystem;
-}
-
 std::filesystem::path FontSystem::configurationFile() {
-  return std::filesystem::path(ZELVO_RESOURCES_DIR) / "fonts" / "fonts.conf";
+  return resourcesDirectory() / "fonts" / "fonts.conf";
 }
 
 FontSystem::FontSystem() {
@@ -53,7 +49,20 @@ FontSystem::~FontSystem() {
   g_object_unref(fontMap_);
 }
 
-FontSystem& FontSystem::shared() { return sharedFontSystem.get(); }
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps the pointers inside its patterns as offsets (so its caches can be mapped
+// from disk), which the leak checker cannot follow: every pattern alive at exit would be
+// reported. Sanitizer builds only.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+FontSystem& FontSystem::shared() {
+  // Made once and kept for the life of the process, not dropped between tests like the shared
+  // objects: it holds nothing a test could see, and Pango matches fonts on threads of its own
+  // that must not outlive the font map.
+  static FontSystem* const fonts = new FontSystem();
+  return *fonts;
+}
 
 PangoFontDescription* FontSystem::newDescription(const UIFont& font) const {
   PangoFontDescription* description = pango_font_description_new();

@@ -131,6 +131,30 @@ TEST(PangoTextMeasurer, LineHeightsMatchMeasuredLinesAndBoldKeepsTheMetrics) {
                 optionsFor(0)));
 }
 
+TEST(PangoTextMeasurer, KeptSizesAnswerOnlyTheSameTextAndOptions) {
+  PangoTextMeasurer measurer;
+  const NSAttributedString text("数学语文英语物理化学生物");
+  auto big = text;
+  big.addAttributes(TextAttributes{}.withFont(UIFont::systemFontOfSize(32)), 0, 3);
+  auto spaced = text;
+  spaced.addAttributes(TextAttributes{}.withLineSpacing(6), 0, text.length());
+  struct Case {
+    const NSAttributedString* text;
+    TextLayoutOptions options;
+  } cases[] = {{&text, optionsFor(100)},
+               {&text, optionsFor(50)},
+               {&text, optionsFor(100, 1)},
+               {&text, optionsFor(100, 0, NSLineBreakMode::ByClipping)},
+               {&text, optionsFor(100, 0, NSLineBreakMode::ByWordWrapping, 20)},
+               {&big, optionsFor(100)},
+               {&spaced, optionsFor(100)}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(measurer.measure(*c.text, c.options), TextLayout(*c.text, c.options).size());
+    }
+  }
+}
+
 TEST(PangoTextMeasurer, InstalledItMeasuresForTheViews) {
   installGraphicsBackend();
   const CGSize size =
