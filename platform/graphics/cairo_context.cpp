@@ -366,7 +366,9 @@ void CairoContext::drawText(const NSAttributedString& text, const CGRect& rect,
   layoutOptions.numberOfLines = options.numberOfLines;
   layoutOptions.lineBreakMode = options.lineBreakMode;
   layoutOptions.defaultFont = options.defaultFont;
-  TextLayout(text, layoutOptions, options.alignment)
+  // Text drawn in a rectangle is a label's: truncating modes wrap and end the last line that
+  // fits with the ellipsis.
+  TextLayout(text, layoutOptions, options.alignment, TextTruncation::LastLine)
       .draw(cr_, rect.origin, options.defaultColor, gstate().alpha);
 }
 

@@ -129,7 +129,7 @@ int linesFittingHeight(PangoLayout* layout, double height) {
 }  // namespace
 
 TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& options,
-                       NSTextAlignment alignment)
+                       NSTextAlignment alignment, TextTruncation truncation)
     : alignment_(alignment) {
   FontSystem& fonts = FontSystem::shared();
   layout_ = pango_layout_new(fonts.context());
@@ -153,18 +153,16 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   const int maxLines = std::max(0, options.numberOfLines);
   const bool truncating = isTruncating(mode);
   const bool wraps = width_ > 0 && maxLines != 1 && mode != NSLineBreakMode::ByClipping &&
-                     (!truncating || maxLines > 1);
+                     (!truncating || maxLines > 1 || truncation == TextTruncation::LastLine);
   pangoHasWidth_ = width_ > 0 && (wraps || truncating);
   if (pangoHasWidth_) pango_layout_set_width(layout_, pangoUnits(width_));
   if (wraps) {
     pango_layout_set_wrap(
         layout_, mode == NSLineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
-  if (truncating && width_ > 0) {
+  if (truncating && pangoHasWidth_ && !wraps) {
+    // Pango keeps every paragraph to its first line, ellipsized.
     pango_layout_set_ellipsize(layout_, ellipsizeMode(mode));
-    // Wrapped, Pango keeps that many lines and ellipsizes the last; otherwise it keeps every
-    // paragraph to its first line, ellipsized.
-    if (wraps) pango_layout_set_height(layout_, -maxLines);
   }
   switch (alignment_) {
     case NSTextAlignment::Center:
@@ -185,6 +183,7 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   if (height > 0) limit = std::min(limit, linesFittingHeight(layout_, height));
   if (truncating && wraps && limit < total) {
     // Pango keeps `limit` lines and puts the ellipsis into the last of them.
+    pango_layout_set_ellipsize(layout_, ellipsizeMode(mode));
     pango_layout_set_height(layout_, -limit);
     total = pango_layout_get_line_count(layout_);
   }

@@ -10,6 +10,11 @@ typedef struct _cairo cairo_t;
 
 namespace zelvo::platform {
 
+// How the truncating line-break modes treat text that needs several lines. As strings are
+// measured and drawn, each paragraph stays one line, ended by an ellipsis where it is too wide.
+// As a label draws, lines wrap by words and the ellipsis goes into the last line shown.
+enum class TextTruncation { EachParagraph, LastLine };
+
 // Text laid out in lines with Pango, for measuring and drawing alike, so what is measured is
 // what is drawn. Runs without a font take the options' default font.
 //
@@ -17,13 +22,13 @@ namespace zelvo::platform {
 // fit, at least one). Word wrapping breaks between words and between Chinese characters (a
 // word longer than the line breaks inside itself); character wrapping breaks anywhere. One line
 // (numberOfLines 1) and clipping do not wrap: each paragraph stays one line, cut off at the
-// width. The truncating modes keep each paragraph to one line ended by an ellipsis (head,
-// middle or tail) where it is too wide; with a limit of several lines they wrap by words and
-// put the ellipsis into the last line shown.
+// width. The truncating modes work as `truncation` says; with a limit of several lines they
+// always wrap and put the ellipsis (head, middle or tail) into the last line shown.
 class TextLayout {
  public:
   TextLayout(const NSAttributedString& text, const TextLayoutOptions& options,
-             NSTextAlignment alignment = NSTextAlignment::Left);
+             NSTextAlignment alignment = NSTextAlignment::Left,
+             TextTruncation truncation = TextTruncation::EachParagraph);
   ~TextLayout();
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;

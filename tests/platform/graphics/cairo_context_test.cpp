@@ -183,6 +183,24 @@ TEST_F(CairoContextTest, DrawsTextInsideItsRectangle) {
   EXPECT_TRUE(isNear(at(26, 60), kWhite));  // below the rectangle
 }
 
+TEST_F(CairoContextTest, DrawsALabelsTruncatedTextOnTheLinesThatFit) {
+  TextDrawingOptions options;
+  options.defaultFont = UIFont::systemFontOfSize(16);
+  options.lineBreakMode = NSLineBreakMode::ByTruncatingTail;
+  // Three lines' worth, in room for two: the second line is drawn, the third is not.
+  context.drawText(NSAttributedString("数学语文英语物理化学生物地理历史"),
+                   CGRect::make(0, 0, 100, 40), options);
+  auto inkedRow = [&](int y) {
+    bool inked = false;
+    for (int x = 0; x < 100; x += 2) inked = inked || at(x, y).r < 128;
+    return inked;
+  };
+  bool secondLine = false;
+  for (int y = 20; y < 38; ++y) secondLine = secondLine || inkedRow(y);
+  EXPECT_TRUE(secondLine);
+  for (int y = 40; y < 56; y += 3) EXPECT_FALSE(inkedRow(y)) << y;
+}
+
 TEST(CairoImageContext, DrawsAtTheScaleIntoAnImageOfThatSize) {
   CairoContext drawing({50, 40}, false, 2);
   drawing.setFillColor(red());

@@ -86,6 +86,13 @@ TEST(TextLayout, TruncatingModesEndTheLastLineWithAnEllipsis) {
   TextLayout twoLines(text, optionsFor(100, 2, NSLineBreakMode::ByTruncatingTail));
   EXPECT_EQ(twoLines.lineCount(), 2);
   EXPECT_TRUE(twoLines.isTruncated());
+  // As a label draws it, the text wraps and the last line that fits takes the ellipsis.
+  auto twoLinesHigh = optionsFor(100, 0, NSLineBreakMode::ByTruncatingTail);
+  twoLinesHigh.constraint.height = 40;
+  TextLayout label(text, twoLinesHigh, NSTextAlignment::Left, TextTruncation::LastLine);
+  EXPECT_EQ(label.lineCount(), 2);
+  EXPECT_TRUE(label.isTruncated());
+  EXPECT_EQ(TextLayout(text, twoLinesHigh).lineCount(), 1);
   // Text that fits is left whole.
   TextLayout fits(NSAttributedString("数学"),
                   optionsFor(100, 1, NSLineBreakMode::ByTruncatingTail));
