@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/graphics/cairo_support.h"
+#include "platform/graphics/font_system.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/screen_metrics.h"
 #include "platform/graphics/text_layout.h"
@@ -394,6 +395,9 @@ std::shared_ptr<const Bitmap> CairoContext::takeBitmap() {
 }
 
 void installGraphicsBackend() {
+  // The font configuration goes into the environment here, at start-up, before other threads
+  // could be reading it.
+  FontSystem::shared();
   setTextMeasurer(std::make_shared<PangoTextMeasurer>());
   setImageContextFactory(
       [](CGSize size, bool opaque, double scale) -> std::unique_ptr<ImageContext> {

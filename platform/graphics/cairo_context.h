@@ -73,7 +73,9 @@ class CairoContext : public ImageContext {
   int depth_ = 0;
 };
 
-// Makes image contexts draw with cairo and text measure with Pango, for the whole process.
+// Makes image contexts draw with cairo and text measure with Pango, for the whole process, and
+// loads the pinned font. Call it at start-up, before other threads run (it sets
+// FONTCONFIG_FILE).
 void installGraphicsBackend();
 
 }  // namespace zelvo::platform

@@ -6,13 +6,19 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/foundation/app_info.h"
 
 namespace zelvo::platform {
 
 std::filesystem::path FontSystem::configurationFile() {
-  return resourcesDirectory() / "fonts" / "fonts.conf";
+  // A resources folder named for a deployment or a test may leave the fonts out; the build's
+  // own then serves.
+  const auto file = resourcesDirectory() / "fonts" / "fonts.conf";
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error)) return file;
+  return std::filesystem::path(ZELVO_RESOURCES_DIR) / "fonts" / "fonts.conf";
 }
 
 FontSystem::FontSystem() {

@@ -20,7 +20,7 @@ class FontSystem {
   static constexpr const char* kFamily = "WenQuanYi Micro Hei";
 
   static FontSystem& shared();
-  // resources/fonts/fonts.conf, which FONTCONFIG_FILE names for the whole process.
+  // fonts/fonts.conf of the resources, which FONTCONFIG_FILE names for the whole process.
   static std::filesystem::path configurationFile();
 
   PangoContext* context() const { return context_; }

@@ -122,6 +122,19 @@ TEST_F(CairoContextTest, LinearGradientsPadOnlyWhenAsked) {
   EXPECT_TRUE(isNear(at(10, 75), kBlack));  // padded with the first colour
 }
 
+TEST_F(CairoContextTest, RadialGradientsRunFromTheStartCircleToTheEndCircle) {
+  const CGGradient blackToWhite{{UIColor::blackColor(), UIColor::whiteColor()}, {}};
+  context.setFillColor(blue());
+  context.fillRect(CGRect::make(0, 0, 100, 100));
+  context.drawRadialGradient(blackToWhite, {50, 50}, 0, {50, 50}, 40, 0);
+  EXPECT_TRUE(isNear(at(50, 50), kBlack, 8));
+  EXPECT_TRUE(isNear(at(70, 50), RGBA8{128, 128, 128, 255}, 8));
+  EXPECT_TRUE(isNear(at(95, 50), kBlue));  // past the end circle: untouched
+  context.drawRadialGradient(blackToWhite, {50, 50}, 0, {50, 50}, 40,
+                             kCGGradientDrawsAfterEndLocation);
+  EXPECT_TRUE(isNear(at(95, 50), kWhite));
+}
+
 TEST_F(CairoContextTest, ClearModeCutsAHoleAndClearRectEmptiesARectangle) {
   context.setFillColor(red());
   context.fillRect(CGRect::make(0, 0, 100, 100));
@@ -171,15 +184,22 @@ TEST_F(CairoContextTest, DrawsImagesScaledAndTemplatesInTheirTint) {
   EXPECT_TRUE(isNear(at(20, 70), RGBA8{255, 128, 128, 255}));
 }
 
-TEST_F(CairoContextTest, DrawsTextInsideItsRectangle) {
+TEST_F(CairoContextTest, DrawsTextInsideItsRectangleInItsRangesColours) {
   TextDrawingOptions options;
   options.defaultFont = UIFont::systemFontOfSize(32);
-  context.drawText(NSAttributedString("中"), CGRect::make(10, 10, 80, 40), options);
-  // 中 has a vertical stroke down its middle, 16 points in.
-  bool inked = false;
-  for (int y = 10; y < 50; ++y) inked = inked || at(26, y).r < 64;
-  EXPECT_TRUE(inked);
-  EXPECT_TRUE(isNear(at(60, 30), kWhite));  // past the one character
+  NSAttributedString text("中");
+  text.append("中", TextAttributes{}.withForegroundColor(red()));
+  context.drawText(text, CGRect::make(10, 10, 80, 40), options);
+  // 中 has a vertical stroke down its middle, 16 points in: black in the first, red in the
+  // second.
+  bool black = false, redInk = false;
+  for (int y = 10; y < 50; ++y) {
+    black = black || (at(26, y).r < 64 && at(26, y).g < 64);
+    redInk = redInk || (at(58, y).r > 192 && at(58, y).g < 64);
+  }
+  EXPECT_TRUE(black);
+  EXPECT_TRUE(redInk);
+  EXPECT_TRUE(isNear(at(82, 30), kWhite));  // past the two characters
   EXPECT_TRUE(isNear(at(26, 60), kWhite));  // below the rectangle
 }
 
