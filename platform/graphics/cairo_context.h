@@ -57,8 +57,7 @@ class CairoContext : public ImageContext {
   // transform cannot be drawn with (it flattens everything).
   bool prepare();
   void appendPath(const CGPath& path);
-  // Paints cairo's source inside the current path (or the clip when there is no path), with
-  // the blend mode kept inside it.
+  // Fills cairo's current path with its source, the blend mode kept inside the path.
   void paintInsidePath(bool evenOdd);
 
   bool valid_ = false;

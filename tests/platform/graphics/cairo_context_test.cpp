@@ -1,9 +1,11 @@
 #include "platform/graphics/cairo_context.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/graphics/cairo_support.h"
 #include "tests/platform/graphics/pixels.h"
 
 namespace zelvo::platform {
@@ -236,6 +238,28 @@ TEST(CairoImageContext, DrawsAtTheScaleIntoAnImageOfThatSize) {
   EXPECT_TRUE(isNear(pixelOf(opaque.makeImage(), 1, 1), kBlack));
   EXPECT_FALSE(CairoContext({0, 10}, false, 1).isValid());
   EXPECT_EQ(CairoContext({0, 10}, false, 1).makeImage(), nullptr);
+}
+
+TEST(CairoImageContext, DrawsThroughAGivenCairoContextOnTopOfItsTransform) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, 2, 2);
+  {
+    CairoContext context(cr);
+    context.saveGState();  // left open: the cairo context is handed back as it came
+    context.translateCTM(5, 0);
+    context.setFillColor(red());
+    context.fillRect(CGRect::make(-5, 0, 5, 5));
+  }
+  cairo_rectangle(cr, 5, 5, 5, 5);  // still at scale 2
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  const auto image = imageWithBitmap(cairo_support::bitmapFromSurface(surface), 1);
+  cairo_surface_destroy(surface);
+  EXPECT_TRUE(isNear(pixelOf(image, 9, 9), kRed));
+  EXPECT_TRUE(isNear(pixelOf(image, 15, 15), kBlue));
+  EXPECT_TRUE(isNear(pixelOf(image, 15, 5), kClear));
 }
 
 TEST(CairoImageContext, InstalledItBacksTheImageContextsAndDrawsRecordings) {
