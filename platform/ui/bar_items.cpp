@@ -1,5 +1,7 @@
 #include "platform/ui/bar_items.h"
 
+#include "platform/ui/weak_link.h"
+
 namespace zelvo::platform {
 
 std::shared_ptr<UIBarButtonItem> UIBarButtonItem::itemWithImage(std::shared_ptr<const UIImage> image,
@@ -28,9 +30,7 @@ std::shared_ptr<UIBarButtonItem> UIBarButtonItem::itemWithCustomView(std::shared
 }
 
 void UIBarButtonItem::setTargetAction(std::weak_ptr<void> target, Action action) {
-  // An empty link (no object at all) means the action stands alone.
-  std::weak_ptr<void> none;
-  hasTarget_ = target.owner_before(none) || none.owner_before(target);
+  hasTarget_ = linksAnObject(target);
   target_ = std::move(target);
   action_ = std::move(action);
 }

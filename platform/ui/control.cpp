@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/ui/weak_link.h"
+
 namespace zelvo::platform {
 
 void UIControl::addTarget(std::weak_ptr<void> target, Action action, unsigned events) {
   if (!action || events == 0) return;
-  targets_.push_back({std::move(target), true, std::move(action), events});
+  bool hasTarget = linksAnObject(target);
+  targets_.push_back({std::move(target), hasTarget, std::move(action), events});
 }
 
 void UIControl::addTarget(Action action, unsigned events) {

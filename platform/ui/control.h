@@ -47,8 +47,8 @@ class UIControl : public UIView {
   explicit UIControl(const CGRect& frame) : UIView(frame) {}
 
   // Target–action. A target is held weakly and its actions run only while it lives. An action
-  // without a target belongs to the control, so it may capture the control itself (a subclass
-  // handling its own events from its constructor).
+  // without a target (or with an empty link, see linksAnObject) belongs to the control, so it may
+  // capture the control itself (a subclass handling its own events from its constructor).
   void addTarget(std::weak_ptr<void> target, Action action, unsigned events);
   void addTarget(Action action, unsigned events);
   // Removes the actions of a target for the events; nullptr removes every action for them.

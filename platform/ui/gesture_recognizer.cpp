@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/view.h"
+#include "platform/ui/weak_link.h"
 #include "platform/ui/window.h"
 
 namespace zelvo::platform {
@@ -13,7 +14,8 @@ UIGestureRecognizer::~UIGestureRecognizer() = default;
 
 void UIGestureRecognizer::addTarget(std::weak_ptr<void> target, Action action) {
   if (!action) return;
-  targets_.push_back({std::move(target), true, std::move(action)});
+  bool hasTarget = linksAnObject(target);
+  targets_.push_back({std::move(target), hasTarget, std::move(action)});
 }
 
 void UIGestureRecognizer::addTarget(Action action) {

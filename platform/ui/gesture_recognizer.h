@@ -45,7 +45,8 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   UIGestureRecognizer(const UIGestureRecognizer&) = delete;
   UIGestureRecognizer& operator=(const UIGestureRecognizer&) = delete;
 
-  // Target–action. A target is held weakly: its action runs only while it lives.
+  // Target–action. A target is held weakly: its action runs only while it lives (an empty link,
+  // see linksAnObject, counts as no target).
   void addTarget(std::weak_ptr<void> target, Action action);
   void addTarget(Action action);
   // Removes the actions of one target; nullptr removes every action.
