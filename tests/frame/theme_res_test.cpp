@@ -8,7 +8,6 @@
 
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/file_locations.h"
-#include "platform/graphics/screen_metrics_override.h"
 #include "src/core/color_tool.h"
 #include "tests/support/app_test.h"
 
@@ -152,10 +151,7 @@ TEST_F(ThemeResTest, ImagesPreferTheScreensScaleThenThreeThenTheBareName) {
   touch(bundle / "icon@3x.png");
   touch(bundle / "icon@2x.png");
   platform::DeviceProfile::current().setScale(3);
-  platform::setMainScreenMetrics({414, 736}, 3);
-  auto onThree = res->getResPathScale("icon", "png");
-  platform::setMainScreenMetrics({375, 667}, 2);
-  EXPECT_EQ(onThree, (bundle / "icon@3x.png").string());
+  EXPECT_EQ(res->getResPathScale("icon", "png"), (bundle / "icon@3x.png").string());
 }
 
 TEST_F(ThemeResTest, AFolderThemeFindsItsImagesAnywhereBelowItsFolder) {
