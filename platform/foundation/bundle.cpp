@@ -14,8 +14,7 @@ std::shared_ptr<NSBundle> NSBundle::bundleWithPath(const std::filesystem::path& 
   return std::make_shared<NSBundle>(path);
 }
 
-std::optional<std::filesystem::path> NSBundle::pathForResource(const std::string& name,
-                                                               const std::string& type) const {
+std::optional<std::filesystem::path> NSBundle::pathForResource(const std::string& name, const std::string& type) const {
   if (name.empty() || name == ".." || name.find('/') != std::string::npos || type.find('/') != std::string::npos) {
     return std::nullopt;
   }

@@ -25,11 +25,24 @@ void GradientLayer::drawInContext(platform::CGContext& context) {
   double w = frame().width(), h = frame().height();
   CGPoint start, end;
   switch (direction_) {
-    case 0: start = {0, 0}; end = {0, h}; break;
-    case 1: start = {0, 0}; end = {w, 0}; break;
-    case 2: start = {0, h}; end = {0, 0}; break;
-    case 3: start = {w, 0}; end = {0, 0}; break;
-    default: return;
+    case 0:
+      start = {0, 0};
+      end = {0, h};
+      break;
+    case 1:
+      start = {0, 0};
+      end = {w, 0};
+      break;
+    case 2:
+      start = {0, h};
+      end = {0, 0};
+      break;
+    case 3:
+      start = {w, 0};
+      end = {0, 0};
+      break;
+    default:
+      return;
   }
   // In RGB terms, whatever space the colours were made in.
   auto rgba = [](const UIColor& c) { return UIColor::colorWithRGBA(c.red(), c.green(), c.blue(), c.alpha()); };

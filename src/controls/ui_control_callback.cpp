@@ -2,8 +2,8 @@
 
 namespace zelvo {
 
-std::shared_ptr<UIControlCallback> UIControlCallback::initWithControl(platform::UIControl& control,
-                                                                      Callback callback, std::uint64_t events) {
+std::shared_ptr<UIControlCallback> UIControlCallback::initWithControl(platform::UIControl& control, Callback callback,
+                                                                      std::uint64_t events) {
   auto object = std::make_shared<UIControlCallback>(std::move(callback));
   std::weak_ptr<UIControlCallback> weak = object;
   control.addTarget(

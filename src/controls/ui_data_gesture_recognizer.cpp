@@ -3,9 +3,8 @@
 namespace zelvo {
 
 std::shared_ptr<UIDataGestureRecognizer> UIDataGestureRecognizer::addGestureForView(platform::UIView& view,
-                                                                                     std::weak_ptr<void> owner,
-                                                                                     Action action,
-                                                                                     std::any extraData) {
+                                                                                    std::weak_ptr<void> owner,
+                                                                                    Action action, std::any extraData) {
   auto recognizer = std::make_shared<UIDataGestureRecognizer>();
   if (action) {
     recognizer->addTarget(std::move(owner), [action = std::move(action)](platform::UIGestureRecognizer& r) {

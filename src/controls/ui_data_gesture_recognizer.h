@@ -18,9 +18,8 @@ class UIDataGestureRecognizer : public platform::UITapGestureRecognizer {
   // Puts a single-tap recogniser carrying the data on the view, in place of every recogniser the
   // view held, and lets the view take touches. The action runs while the owner lives (an empty
   // owner counts as none, so the action always runs). The view holds the recogniser.
-  static std::shared_ptr<UIDataGestureRecognizer> addGestureForView(platform::UIView& view,
-                                                                     std::weak_ptr<void> owner, Action action,
-                                                                     std::any extraData = {});
+  static std::shared_ptr<UIDataGestureRecognizer> addGestureForView(platform::UIView& view, std::weak_ptr<void> owner,
+                                                                    Action action, std::any extraData = {});
 
   const std::any& data() const { return data_; }
   void setData(std::any data) { data_ = std::move(data); }

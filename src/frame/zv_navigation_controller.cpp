@@ -4,9 +4,7 @@
 
 namespace zelvo {
 
-bool ZVNavigationController::swipeBackUnsupported() {
-  return SystemTool::getCurrentModelName().starts_with("iPhone3");
-}
+bool ZVNavigationController::swipeBackUnsupported() { return SystemTool::getCurrentModelName().starts_with("iPhone3"); }
 
 void ZVNavigationController::viewDidLoad() {
   platform::UINavigationController::viewDidLoad();

@@ -16,9 +16,15 @@ using testing::Finger;
 // Logs the calls with the item's position.
 class Recorder : public ControlContainerDelegate {
  public:
-  void controlContainerDidClick(ControlContainer& c) override { log.push_back("did" + std::to_string(c.positionForSuperView())); }
-  void controlContainerWillClick(ControlContainer& c) override { log.push_back("will" + std::to_string(c.positionForSuperView())); }
-  void controlContainerCancelClick(ControlContainer& c) override { log.push_back("cancel" + std::to_string(c.positionForSuperView())); }
+  void controlContainerDidClick(ControlContainer& c) override {
+    log.push_back("did" + std::to_string(c.positionForSuperView()));
+  }
+  void controlContainerWillClick(ControlContainer& c) override {
+    log.push_back("will" + std::to_string(c.positionForSuperView()));
+  }
+  void controlContainerCancelClick(ControlContainer& c) override {
+    log.push_back("cancel" + std::to_string(c.positionForSuperView()));
+  }
   std::vector<std::string> log;
 };
 

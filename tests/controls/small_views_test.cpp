@@ -43,8 +43,8 @@ TEST_F(SmallViews, GradientsRunFromTheStartColourByDirection) {
     std::int64_t direction;
     CGPoint start, end;
   };
-  for (auto [direction, start, end] : {Case{0, {0, 0}, {0, 4}}, Case{1, {0, 0}, {320, 0}}, Case{2, {0, 4}, {0, 0}},
-                                        Case{3, {320, 0}, {0, 0}}}) {
+  for (auto [direction, start, end] :
+       {Case{0, {0, 0}, {0, 4}}, Case{1, {0, 0}, {320, 0}}, Case{2, {0, 4}, {0, 0}}, Case{3, {320, 0}, {0, 0}}}) {
     strip->setDirection(direction);
     auto ops = drawn(*strip, DrawOp::Kind::LinearGradient);
     ASSERT_EQ(ops.size(), 1u) << direction;

@@ -1,5 +1,3 @@
-#include "src/controls/spinner_layer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "platform/graphics/recording_context.h"
 #include "src/controls/animated_number_label.h"
+#include "src/controls/spinner_layer.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo {

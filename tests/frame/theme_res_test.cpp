@@ -46,8 +46,8 @@ void touch(const fs::path& path) {
 class ThemeResTest : public testing::AppTest {};
 
 TEST_F(ThemeResTest, CategoriesPickTheirEntryOfTheListByDayAndByNight) {
-  auto res = themeWith({{"main_color", "#0099FE"}, {"main_tint_background_color", "#E5F4FF"},
-                        {"colors", elevenColors()}});
+  auto res =
+      themeWith({{"main_color", "#0099FE"}, {"main_tint_background_color", "#E5F4FF"}, {"colors", elevenColors()}});
   // category → (day entry, night entry); -1 for the brand colours.
   const int table[][3] = {{0, 0, 7}, {1, 1, 6}, {2, 5, 4}, {3, 0, 7}, {8, 10, 8}, {9, 3, 5}, {10, 6, 3}};
   for (auto& [category, day, night] : table) {

@@ -38,7 +38,7 @@ TEST_F(ThemeTest, TheAutomaticModeIsNightFromEightInTheEveningToSixInTheMorning)
     std::int64_t mode;
   };
   for (auto [hour, minute, mode] : {Case{19, 59, 0}, Case{20, 0, 1}, Case{5, 59, 1}, Case{6, 0, 0}, Case{0, 0, 1},
-                                     Case{12, 0, 0}, Case{23, 59, 1}}) {
+                                    Case{12, 0, 0}, Case{23, 59, 1}}) {
     standAt(2026, 6, 6, hour, minute);
     EXPECT_EQ(theme().currentMode(), mode) << hour << ":" << minute;
     EXPECT_EQ(theme().currentThemeMode(), mode);
@@ -136,8 +136,8 @@ TEST_F(ThemeTest, TheSymbolIsTheShippedBundlesPathWhateverTheMode) {
 }
 
 TEST_F(ThemeTest, ACustomThemeIsRecordedAndRebuiltAtTheNextStart) {
-  auto colors = ColorWrapper::newInstanceWithColors({{0, ColorTool::colorFromHex(0xFF112233)},
-                                                     {2, ColorTool::colorFromHex(0xFF445566)}});
+  auto colors = ColorWrapper::newInstanceWithColors(
+      {{0, ColorTool::colorFromHex(0xFF112233)}, {2, ColorTool::colorFromHex(0xFF445566)}});
   auto painter = std::make_shared<Painter>();
   theme().registerThemable(painter);
   theme().changeThemeWithRes(ThemeRes::initWithColorsResDirectory(colors, "my_theme"));

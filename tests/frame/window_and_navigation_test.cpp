@@ -31,8 +31,8 @@ class WindowAndNavigation : public testing::AppTest {
   // The two-tab root: study and personal centre, each in its own navigation controller.
   std::shared_ptr<platform::UITabBarController> makeTabRoot() {
     auto tabs = std::make_shared<platform::UITabBarController>();
-    tabs->setViewControllers({std::make_shared<ZVNavigationController>(study),
-                              std::make_shared<ZVNavigationController>(personal)});
+    tabs->setViewControllers(
+        {std::make_shared<ZVNavigationController>(study), std::make_shared<ZVNavigationController>(personal)});
     tabs->setSelectedIndex(0);
     return tabs;
   }

@@ -49,11 +49,20 @@ const std::vector<UIColor>* ColorWrapper::colorList(const std::string& key) cons
 
 void ColorWrapper::injectColor(const Color& color, std::int32_t type) {
   switch (type) {
-    case kMain: mainColor_ = color; break;
-    case kMixedMain: mixedMainColor_ = color; break;
-    case kTintBackground: tintBackgroundColor_ = color; break;
-    case kMixedTintBackground: mixedTintBackgroundColor_ = color; break;
-    default: break;
+    case kMain:
+      mainColor_ = color;
+      break;
+    case kMixedMain:
+      mixedMainColor_ = color;
+      break;
+    case kTintBackground:
+      tintBackgroundColor_ = color;
+      break;
+    case kMixedTintBackground:
+      mixedTintBackgroundColor_ = color;
+      break;
+    default:
+      break;
   }
 }
 
