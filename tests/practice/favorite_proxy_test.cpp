@@ -53,8 +53,10 @@ TEST_F(FavoriteProxyTest, AddsAndDeletesTellTheServerAfterTheLocalChange) {
   auto adds = requestsTo("/api/v1/exer/collection/add");
   ASSERT_EQ(adds.size(), 3u);
   EXPECT_EQ(adds[0].method, "GET");
-  EXPECT_EQ(paramsOf(adds[0]),
-            (Params{{"_method", "GET"}, {"collection_type", "timu"}, {"oid", "a"}, {"kemu", "gaozhongshuxue"}}));
+  EXPECT_EQ(paramsOf(adds[0]), (Params{{"_method", "GET"},
+                                       {"collection_type", "timu"},
+                                       {"oid", "a"},
+                                       {"kemu", "gaozhongshuxue"}}));
   auto dels = requestsTo("/api/v1/exer/collection/del");
   ASSERT_EQ(dels.size(), 2u);
   std::set<std::string> deleted;
@@ -114,10 +116,11 @@ TEST_F(FavoriteProxyTest, PullAddsTheServersFavouritesOnStatus200) {
   cacheItem("mine");
   cacheItem("s1");
   const auto before = favorites().getFavoriteByOffset(0, 1, kMath).value()[0]["timestamp"];
-  server.on("GET", kSync).json({{"status", 200},
-                                {"last_id", "x9"},
-                                {"add_collections",
-                                 {{"s1", 0, 0, 1700000000000}, {"mine", 0, 0, 1600000000000}, "bad"}}});
+  server.on("GET", kSync)
+      .json({{"status", 200},
+             {"last_id", "x9"},
+             {"add_collections",
+              {{"s1", 0, 0, 1700000000000}, {"mine", 0, 0, 1600000000000}, "bad"}}});
   favorites().syncFromServer(kMath);
   settle();
   EXPECT_EQ(paramsOf(requestsTo(kSync)[0]),
@@ -130,8 +133,9 @@ TEST_F(FavoriteProxyTest, PullAddsTheServersFavouritesOnStatus200) {
   EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(kMath), 0), "x9");
 
   // A "status" other than 200, or nothing brought, changes nothing.
-  for (const json& reply : {json{{"status", 500}, {"last_id", 1}, {"add_collections", {{"s2", 0, 0, 1}}}},
-                            json{{"status", 200}, {"last_id", 1}, {"add_collections", json::array()}}}) {
+  for (const json& reply :
+       {json{{"status", 500}, {"last_id", 1}, {"add_collections", {{"s2", 0, 0, 1}}}},
+        json{{"status", 200}, {"last_id", 1}, {"add_collections", json::array()}}}) {
     server.on("GET", kSync).json(reply);
     favorites().syncFromServer(kMath);
     settle();
@@ -152,7 +156,8 @@ TEST_F(FavoriteProxyTest, LogoutWipesEveryFavouriteAndEveryMark) {
   favorites().cleanAllLastTimestamp();
   EXPECT_EQ(favorites().getFavoriteCountForCourse(kMath), 0);
   for (std::int32_t course = 0; course <= 18; ++course) {
-    EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(course), -1), 0) << course;
+    EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(course), -1), 0)
+        << course;
   }
   settle();
 }

@@ -20,7 +20,8 @@ TEST_F(ItemDetailTest, StoresTheQuestionsValueOrTheWholeText) {
   ItemDetail::putItem("plain", R"({"id":"plain","content":"题","brother_ids":["b1","b2"]})");
   ItemDetail::putItem("text", "not json");
   EXPECT_EQ(DiskCache::getString("item_wrapped"), R"({"content":"x","id":"wrapped"})");
-  EXPECT_EQ(ItemDetail::getItem("plain"), R"({"id":"plain","content":"题","brother_ids":["b1","b2"]})");
+  EXPECT_EQ(ItemDetail::getItem("plain"),
+            R"({"id":"plain","content":"题","brother_ids":["b1","b2"]})");
   EXPECT_EQ(ItemDetail::getItem("text"), "not json");
   EXPECT_EQ(ItemDetail::getItem("never"), std::nullopt);
   EXPECT_EQ(ItemDetail::getBrotherArray("plain"), (json{"b1", "b2"}));
@@ -48,14 +49,18 @@ TEST_F(ItemDetailTest, FetchAsksForTheMissingItemsAndStoresEachReplyElementById)
   testing::PracticeTest::cacheItem("cached");
   server.on("GET", kQuestions)
       .json({{"questions",
-              {{{"id", "q1"}, {"content", "一"}}, {{"content", "no id"}}, {{"id", 7}, {"content", "七"}}}}});
+              {{{"id", "q1"}, {"content", "一"}},
+               {{"content", "no id"}},
+               {{"id", 7}, {"content", "七"}}}}});
   ItemDetail::fetchItemsDetail({"cached", "q1", "7"}, "gaozhongshuxue");
   settle();
   auto sent = requestsTo(kQuestions);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(paramsOf(sent[0]), (std::map<std::string, std::string>{
-                                   {"_method", "GET"}, {"kemu", "gaozhongshuxue"}, {"t", "1"},
-                                   {"json_tids", R"(["q1","7"])"}}));
+  EXPECT_EQ(paramsOf(sent[0]),
+            (std::map<std::string, std::string>{{"_method", "GET"},
+                                                {"kemu", "gaozhongshuxue"},
+                                                {"t", "1"},
+                                                {"json_tids", R"(["q1","7"])"}}));
   EXPECT_EQ(ItemDetail::getItem("q1"), R"({"content":"一","id":"q1"})");
   EXPECT_EQ(ItemDetail::getJSONItem("7").value()["content"], "七");
 

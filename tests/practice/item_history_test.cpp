@@ -22,8 +22,10 @@ class ItemHistoryTest : public testing::PracticeTest {
 
   // type, answer, correct, sync of the qid's row; empty when there is none.
   std::string row(const std::string& qid) {
-    auto rows = column("SELECT type || ',' || answer || ',' || correct || ',' || sync FROM "
-                       "itemhistoryx WHERE qid = '" + qid + "'");
+    auto rows = column(
+        "SELECT type || ',' || answer || ',' || correct || ',' || sync FROM "
+        "itemhistoryx WHERE qid = '" +
+        qid + "'");
     return rows.empty() ? "" : rows.front();
   }
   std::int64_t rowCount() { return std::stoll(column("SELECT COUNT(*) FROM itemhistoryx")[0]); }
@@ -50,13 +52,17 @@ TEST_F(ItemHistoryTest, EachFormStoresItsTypeAnswerAndCorrectFlag) {
     const char* row;  // type,answer,correct,sync
     bool reportedAtOnce;
   } cases[] = {
-      {"c-right", [](ItemHistory& h, const char* q) { return h.addChoiceItem(q, 2, true, 30, "", kMath); },
+      {"c-right",
+       [](ItemHistory& h, const char* q) { return h.addChoiceItem(q, 2, true, 30, "", kMath); },
        "1,2,1,0", true},
-      {"c-wrong", [](ItemHistory& h, const char* q) { return h.addChoiceItem(q, 4, false, 30, "", kMath); },
+      {"c-wrong",
+       [](ItemHistory& h, const char* q) { return h.addChoiceItem(q, 4, false, 30, "", kMath); },
        "1,4,0,0", true},
-      {"m-any", [](ItemHistory& h, const char* q) { return h.addMultiple(q, 1234, true, 5, "", kMath); },
+      {"m-any",
+       [](ItemHistory& h, const char* q) { return h.addMultiple(q, 1234, true, 5, "", kMath); },
        "4,1234,1,0", true},
-      {"m-neg", [](ItemHistory& h, const char* q) { return h.addMultiple(q, -3, false, 5, "", kMath); },
+      {"m-neg",
+       [](ItemHistory& h, const char* q) { return h.addMultiple(q, -3, false, 5, "", kMath); },
        "4,-3,0,0", true},
       {"f-2", [](ItemHistory& h, const char* q) { return h.addFillinItem(q, 2, 10, "", kMath); },
        "2,2,0,0", false},
@@ -73,8 +79,8 @@ TEST_F(ItemHistoryTest, EachFormStoresItsTypeAnswerAndCorrectFlag) {
     const std::int64_t result = c.record(history(), c.qid);
     EXPECT_EQ(row(c.qid), c.row) << c.qid;
     if (c.reportedAtOnce) {
-      EXPECT_EQ(std::to_string(result), column(std::string("SELECT id FROM itemhistoryx WHERE qid = '") +
-                                               c.qid + "'")[0])
+      EXPECT_EQ(std::to_string(result),
+                column(std::string("SELECT id FROM itemhistoryx WHERE qid = '") + c.qid + "'")[0])
           << c.qid;
     } else {
       EXPECT_EQ(result, -1) << c.qid;
@@ -84,7 +90,8 @@ TEST_F(ItemHistoryTest, EachFormStoresItsTypeAnswerAndCorrectFlag) {
   auto reported = reportedQids();
   std::sort(reported.begin(), reported.end());
   EXPECT_EQ(reported, (std::vector<std::string>{"c-right", "c-wrong", "m-any", "m-neg"}));
-  EXPECT_EQ(column("SELECT eid FROM itemhistoryx WHERE qid = 'c-right'"), std::vector<std::string>{""});
+  EXPECT_EQ(column("SELECT eid FROM itemhistoryx WHERE qid = 'c-right'"),
+            std::vector<std::string>{""});
 }
 
 TEST_F(ItemHistoryTest, RefusedAnswersStoreAndSendNothing) {
@@ -119,12 +126,12 @@ TEST_F(ItemHistoryTest, ReportCarriesTheAnswerAndMarksTheRowOnlyOnStatus200) {
   for (auto& request : requestsTo(kReport)) byQid[paramsOf(request)["qid"]] = paramsOf(request);
   ASSERT_EQ(byQid.size(), 2u);
   EXPECT_EQ(byQid["c"], (std::map<std::string, std::string>{{"_method", "POST"},
-                                                             {"qid", "c"},
-                                                             {"action", "4"},
-                                                             {"value", "3"},
-                                                             {"time", "42"},
-                                                             {"kemu", "gaozhongshuxue"},
-                                                             {"eid", "task-9"}}));
+                                                            {"qid", "c"},
+                                                            {"action", "4"},
+                                                            {"value", "3"},
+                                                            {"time", "42"},
+                                                            {"kemu", "gaozhongshuxue"},
+                                                            {"eid", "task-9"}}));
   EXPECT_EQ(byQid["m"]["action"], "5");
   EXPECT_EQ(byQid["m"]["kemu"], "gaozhongwuli");
   EXPECT_EQ(row("c"), "1,3,1,1");
@@ -152,8 +159,9 @@ TEST_F(ItemHistoryTest, WrongAnswersJoinTheWrongCollectionOnlyOnceStored) {
   auto adds = requestsTo(kWrongAdd);
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_EQ(adds[0].method, "GET");
-  EXPECT_EQ(paramsOf(adds[0]), (std::map<std::string, std::string>{
-                                   {"kemu", "chuzhongwuli"}, {"collection_type", "wrong"}, {"oid", "wrong"}}));
+  EXPECT_EQ(paramsOf(adds[0]),
+            (std::map<std::string, std::string>{
+                {"kemu", "chuzhongwuli"}, {"collection_type", "wrong"}, {"oid", "wrong"}}));
   EXPECT_EQ(requestsTo(kReport).size(), 2u);
 
   // A row that cannot be stored is neither reported nor added.
@@ -167,8 +175,11 @@ TEST_F(ItemHistoryTest, SelfAssessmentRewritesTheRowByItsOwnCodeTable) {
     std::int32_t code;
     const char* row;
     bool wrongAdd;
-  } cases[] = {{2, "2,2,0,0", true}, {3, "2,3,2,0", false}, {4, "2,4,1,0", false},
-               {1, "2,3,1,0", false}, {5, "2,3,1,0", false}};
+  } cases[] = {{2, "2,2,0,0", true},
+               {3, "2,3,2,0", false},
+               {4, "2,4,1,0", false},
+               {1, "2,3,1,0", false},
+               {5, "2,3,1,0", false}};
   for (auto& c : cases) {
     const std::string qid = "f" + std::to_string(c.code);
     history().addFillinItem(qid, 3, 10, "", kMath);
@@ -187,7 +198,7 @@ TEST_F(ItemHistoryTest, AnAssessedRowIsReportedWithItsCurrentAnswerOnce) {
   answerReportsWith(200, {{"status", 200}});
   history().addAnswerItem("w", 3, 15, "t1", kMath);
   history().updateItemResponse("w", 2);
-  history().syncItemInDB("w", 5);  // another subject: no row
+  history().syncItemInDB("w", 5);                                // another subject: no row
   EXPECT_EQ(platform::HttpClient::shared().pendingCount(), 1u);  // the wrong-item add only
   history().syncItemInDB("w", kMath);
   settle();
@@ -240,7 +251,8 @@ TEST_F(ItemHistoryTest, TodayCountsFromLocalMidnight) {
   settle();
   standAt(2026, 6, 6, 23, 59, 59);
   EXPECT_EQ(history().getTodayData(), (json{{"total", 3}, {"total_choice", 2}, {"ratio", 0.5}}));
-  EXPECT_EQ(history().getTodayData(kMath), (json{{"total", 2}, {"total_choice", 2}, {"ratio", 0.5}}));
+  EXPECT_EQ(history().getTodayData(kMath),
+            (json{{"total", 2}, {"total_choice", 2}, {"ratio", 0.5}}));
   EXPECT_EQ(history().getTodayData(3), (json{{"total", 1}, {"total_choice", 0}, {"ratio", 0.0}}));
   EXPECT_EQ(history().getDateByTimestamp(0, "2026-06-05 00:00:00")["total"], 4);
   EXPECT_EQ(column("SELECT created_at FROM itemhistoryx WHERE qid = 'yesterday'"),
@@ -303,13 +315,15 @@ TEST_F(ItemHistoryTest, PulledWrongItemsReplaceTheirRowsAndMoveTheMark) {
   history().addChoiceItem("w1", 1, true, 1, "", kMath);
   settle();
   const std::uint64_t pulledAt = 1780000000000;  // 2026-05-29 04:26:40 in Shanghai
-  server.on("GET", kSync).json(
-      {{"status", 200}, {"last_id", 77}, {"add_collections", {{"w1", "", "", pulledAt}, {"w2", 0, 0, pulledAt}}}});
+  server.on("GET", kSync)
+      .json({{"status", 200},
+             {"last_id", 77},
+             {"add_collections", {{"w1", "", "", pulledAt}, {"w2", 0, 0, pulledAt}}}});
   history().syncItemsForKemu(kMath);
   settle();
   EXPECT_EQ(paramsOf(requestsTo(kSync)[0]),
-            (std::map<std::string, std::string>{{"collection_type", "wrong"}, {"kemu", "gaozhongshuxue"},
-                                                {"last_id", "0"}}));
+            (std::map<std::string, std::string>{
+                {"collection_type", "wrong"}, {"kemu", "gaozhongshuxue"}, {"last_id", "0"}}));
   EXPECT_EQ(row("w1"), "0,1,0,0");
   EXPECT_EQ(row("w2"), "0,1,0,0");
   EXPECT_EQ(column("SELECT created_at FROM itemhistoryx WHERE qid = 'w2'"),
@@ -317,14 +331,17 @@ TEST_F(ItemHistoryTest, PulledWrongItemsReplaceTheirRowsAndMoveTheMark) {
   EXPECT_EQ(ZelvoUserDefaults::getValue(ItemHistory::syncTimestampKey(kMath), 0), 77);
 
   // Replies that bring nothing keep the mark.
-  for (const json& reply : {json{{"last_id", 99}, {"add_collections", json::array()}}, json{{"last_id", 99}}}) {
+  for (const json& reply :
+       {json{{"last_id", 99}, {"add_collections", json::array()}}, json{{"last_id", 99}}}) {
     server.on("GET", kSync).json(reply);
     history().syncItemsForKemu(kMath);
     settle();
     EXPECT_EQ(paramsOf(requestsTo(kSync).back())["last_id"], "77");
     EXPECT_EQ(ZelvoUserDefaults::getValue(ItemHistory::syncTimestampKey(kMath), 0), 77);
   }
-  server.on("GET", kSync).status(500).json({{"last_id", 5}, {"add_collections", {{"w3", 0, 0, 1}}}});
+  server.on("GET", kSync)
+      .status(500)
+      .json({{"last_id", 5}, {"add_collections", {{"w3", 0, 0, 1}}}});
   history().syncItemsForKemu(kMath);
   settle();
   EXPECT_EQ(row("w3"), "");

@@ -35,7 +35,8 @@ class PracticeTest : public ApiTest {
   // The decoded parameters of a request: the body of a POST, else the query.
   static std::map<std::string, std::string> paramsOf(const RecordedRequest& request) {
     std::map<std::string, std::string> params;
-    for (auto& [key, value] : request.method == "POST" ? request.formPairs() : request.queryPairs()) {
+    for (auto& [key, value] :
+         request.method == "POST" ? request.formPairs() : request.queryPairs()) {
       params[key] = value;
     }
     return params;

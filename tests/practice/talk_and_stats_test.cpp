@@ -49,7 +49,8 @@ TEST_F(TalkProxyTest, TheThirtyFirstPickOfTenTalksFetchesAgain) {
   settle();
   auto fetches = requestsTo(kTalk);
   ASSERT_EQ(fetches.size(), 1u);
-  EXPECT_EQ(paramsOf(fetches[0]), (std::map<std::string, std::string>{{"_method", "GET"}, {"count", "100"}}));
+  EXPECT_EQ(paramsOf(fetches[0]),
+            (std::map<std::string, std::string>{{"_method", "GET"}, {"count", "100"}}));
   EXPECT_EQ(DBProxy::get_string_withKey("mobile_talk_offset"), "0");
   EXPECT_EQ(DBProxy::get_string_withKey("mobile_talk_content"), R"([{"content":"new"}])");
   // The talks already in memory stay for this process.
@@ -78,16 +79,20 @@ TEST_F(TalkProxyTest, NothingToPickStartsOneFetchPerTenSeconds) {
 class ExerciseStatsTest : public testing::PracticeTest {};
 
 TEST_F(ExerciseStatsTest, WithNothingStoredEveryFigureIsZero) {
-  EXPECT_EQ(ExerciseStats::getBasicStats(1),
-            (json{{"total_num", 0}, {"total_ratio", 0.0}, {"percentage_rank", "0.00"},
-                  {"daily_num", 0}, {"daily_ratio", 0.0}}));
+  EXPECT_EQ(ExerciseStats::getBasicStats(1), (json{{"total_num", 0},
+                                                   {"total_ratio", 0.0},
+                                                   {"percentage_rank", "0.00"},
+                                                   {"daily_num", 0},
+                                                   {"daily_ratio", 0.0}}));
 }
 
 TEST_F(ExerciseStatsTest, ServerFiguresMergeWithAnswersSinceTheFetch) {
   standAt(2026, 6, 5, 20, 0);
   ItemHistory::defaultHistory().addChoiceItem("before", 1, false, 1, "", 1);
   server.on("GET", "/api/v1/exer/report/detail")
-      .json({{"gaozhongshuxue", {{"total_num", 8}, {"total_ratio", 0.5}, {"percentage_rank", "12.5"}, {"extra", 1}}}});
+      .json(
+          {{"gaozhongshuxue",
+            {{"total_num", 8}, {"total_ratio", 0.5}, {"percentage_rank", "12.5"}, {"extra", 1}}}});
   standAt(2026, 6, 5, 21, 0);
   ExerciseStats::fetchAllRemoteData();
   settle();
