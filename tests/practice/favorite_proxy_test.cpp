@@ -51,12 +51,18 @@ TEST_F(FavoriteProxyTest, AddsAndDeletesTellTheServerAfterTheLocalChange) {
   EXPECT_FALSE(favorites().checkIfFavoritedByQid("b"));
   settle();
   auto adds = requestsTo("/api/v1/exer/collection/add");
-  ASSERT_EQ(adds.size(), 3u);
-  EXPECT_EQ(adds[0].method, "GET");
-  EXPECT_EQ(paramsOf(adds[0]), (Params{{"_method", "GET"},
-                                       {"collection_type", "timu"},
-                                       {"oid", "a"},
-                                       {"kemu", "gaozhongshuxue"}}));
+  std::multiset<std::string> added;
+  for (auto& request : adds) {
+    EXPECT_EQ(request.method, "GET");
+    added.insert(paramsOf(request)["oid"]);
+    if (paramsOf(request)["oid"] == "a") {
+      EXPECT_EQ(paramsOf(request), (Params{{"_method", "GET"},
+                                           {"collection_type", "timu"},
+                                           {"oid", "a"},
+                                           {"kemu", "gaozhongshuxue"}}));
+    }
+  }
+  EXPECT_EQ(added, (std::multiset<std::string>{"a", "a", "b"}));
   auto dels = requestsTo("/api/v1/exer/collection/del");
   ASSERT_EQ(dels.size(), 2u);
   std::set<std::string> deleted;
