@@ -7,25 +7,13 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/shared_instance.h"
 
 namespace zelvo::platform {
 
 namespace {
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 bool isIPAddress(const std::string& host) {
   if (!host.empty() && host.front() == '[') return true;
@@ -155,7 +143,7 @@ std::vector<NSHTTPCookie> NSHTTPCookieStorage::cookiesForURL(std::string_view ur
 
 std::vector<NSHTTPCookie> NSHTTPCookieStorage::cookiesForHost(std::string_view host) const {
   std::vector<NSHTTPCookie> found;
-  auto name = lower(host);
+  auto name = lowercased(host);
   removeExpired();
   for (auto& cookie : cookies_) {
     if (cookieMatchesHost(cookie, name)) found.push_back(cookie);
@@ -196,7 +184,7 @@ void NSHTTPCookieStorage::deleteCookie(const NSHTTPCookie& cookie) {
 }
 
 void NSHTTPCookieStorage::deleteCookiesForHost(std::string_view host) {
-  auto name = lower(host);
+  auto name = lowercased(host);
   auto before = cookies_.size();
   std::erase_if(cookies_, [&](const NSHTTPCookie& c) { return cookieMatchesHost(c, name); });
   if (cookies_.size() != before) save();
@@ -219,8 +207,8 @@ std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view
   auto equals = pair.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   NSHTTPCookie cookie;
-  cookie.name = std::string(trim(pair.substr(0, equals)));
-  cookie.value = std::string(trim(pair.substr(equals + 1)));
+  cookie.name = std::string(trimmed(pair.substr(0, equals)));
+  cookie.value = std::string(trimmed(pair.substr(equals + 1)));
   if (cookie.name.empty()) return std::nullopt;
 
   std::optional<std::string> domain;
@@ -233,8 +221,8 @@ std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view
     auto attribute = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     auto eq = attribute.find('=');
-    auto key = lower(trim(attribute.substr(0, eq)));
-    auto value = eq == std::string_view::npos ? std::string_view{} : trim(attribute.substr(eq + 1));
+    auto key = lowercased(trimmed(attribute.substr(0, eq)));
+    auto value = eq == std::string_view::npos ? std::string_view{} : trimmed(attribute.substr(eq + 1));
     if (key == "expires") {
       std::string text(value);
       auto seconds = curl_getdate(text.c_str(), nullptr);
@@ -250,7 +238,7 @@ std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view
       long long delta = digits.size() > 12 ? 999999999999LL : std::stoll(digits);
       maxAge = negative || delta == 0 ? WallTime{} : now + std::chrono::seconds(delta);
     } else if (key == "domain") {
-      auto name = lower(value);
+      auto name = lowercased(value);
       if (!name.empty() && name.front() == '.') name.erase(0, 1);
       if (!name.empty()) domain = name;
     } else if (key == "path") {

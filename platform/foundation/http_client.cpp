@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/run_loop.h"
@@ -17,30 +18,6 @@
 namespace zelvo::platform {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-bool hasHeader(const HttpHeaders& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& pair) { return equalsIgnoringCase(pair.first, name); });
-}
 
 NSError transportError(CURLcode code) {
   std::int64_t mapped = NSURLErrorUnknown;
@@ -106,8 +83,8 @@ std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* u
     // A new response begins (after an interim one): keep the final response's headers only.
     response.headers.clear();
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                  std::string(trim(line.substr(colon + 1))));
+    response.headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                  std::string(trimmed(line.substr(colon + 1))));
   }
   return size * count;
 }
@@ -156,7 +133,7 @@ std::string HttpResponse::mimeType() const {
   auto type = header("Content-Type");
   if (!type) return "";
   std::string_view text(*type);
-  return lower(trim(text.substr(0, text.find(';'))));
+  return lowercased(trimmed(text.substr(0, text.find(';'))));
 }
 
 std::string HttpResponse::textEncodingName() const {
@@ -166,16 +143,16 @@ std::string HttpResponse::textEncodingName() const {
   for (auto semicolon = text.find(';'); semicolon != std::string_view::npos;) {
     text.remove_prefix(semicolon + 1);
     semicolon = text.find(';');
-    auto parameter = trim(text.substr(0, semicolon));
+    auto parameter = trimmed(text.substr(0, semicolon));
     auto equals = parameter.find('=');
     if (equals == std::string_view::npos ||
-        !equalsIgnoringCase(trim(parameter.substr(0, equals)), "charset")) {
+        !equalsIgnoringCase(trimmed(parameter.substr(0, equals)), "charset")) {
       continue;
     }
-    auto value = trim(parameter.substr(equals + 1));
+    auto value = trimmed(parameter.substr(equals + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
-    return lower(value);
+    return lowercased(value);
   }
   return "";
 }
@@ -366,5 +343,10 @@ void HttpClient::send(HttpRequest request, Completion completion) {
 }
 
 std::size_t HttpClient::pendingCount() const { return core_->pending.size(); }
+
+bool hasHeader(const HttpHeaders& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& pair) { return equalsIgnoringCase(pair.first, name); });
+}
 
 }  // namespace zelvo::platform

@@ -20,6 +20,9 @@ const char* httpMethodName(HttpMethod method);
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Whether a header of that name (in any case) is among the headers.
+bool hasHeader(const HttpHeaders& headers, std::string_view name);
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;

@@ -5,22 +5,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/http_form.h"
 
 namespace zelvo::platform {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-bool hasHeader(const HttpHeaders& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& pair) { return equalsIgnoringCase(pair.first, name); });
-}
 
 bool parametersInQuery(HttpMethod method) {
   return method == HttpMethod::Get || method == HttpMethod::Head || method == HttpMethod::Delete;

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/ascii_text.h"
+
 namespace zelvo::platform {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 bool validScheme(std::string_view scheme) {
   if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
@@ -23,7 +18,7 @@ bool validScheme(std::string_view scheme) {
 }  // namespace
 
 std::optional<int> defaultPort(std::string_view scheme) {
-  auto name = lower(scheme);
+  auto name = lowercased(scheme);
   if (name == "http") return 80;
   if (name == "https") return 443;
   return std::nullopt;
@@ -35,7 +30,7 @@ std::optional<URLParts> parseURL(std::string_view text) {
   auto colon = text.find(':');
   if (colon == std::string_view::npos || !validScheme(text.substr(0, colon))) return std::nullopt;
   URLParts parts;
-  parts.scheme = lower(text.substr(0, colon));
+  parts.scheme = lowercased(text.substr(0, colon));
   auto rest = text.substr(colon + 1);
   if (rest.substr(0, 2) != "//") return std::nullopt;
   rest.remove_prefix(2);
@@ -68,7 +63,7 @@ std::optional<URLParts> parseURL(std::string_view text) {
     portText = authority.substr(portColon + 1);
   }
   if (hostText.empty()) return std::nullopt;
-  parts.host = lower(hostText);
+  parts.host = lowercased(hostText);
   if (hasPort && !portText.empty()) {
     if (portText.size() > 5 ||
         !std::all_of(portText.begin(), portText.end(), [](unsigned char c) { return std::isdigit(c); })) {
