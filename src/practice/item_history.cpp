@@ -63,7 +63,7 @@ std::optional<std::int32_t> assessedCorrect(std::int32_t answer) {
 }
 
 // created_at: local time, whole seconds. A time from the server beyond what a clock time holds
-// (about the year 2262) is pinned below that edge.
+// (about the year 2262) is pinned to the year 2255.
 std::string historyTimeText(std::uint64_t milliseconds) {
   constexpr std::uint64_t kLatestSeconds = 9'000'000'000;
   const auto seconds = std::chrono::seconds(std::min(milliseconds / 1000, kLatestSeconds));
