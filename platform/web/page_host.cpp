@@ -1,0 +1,43 @@
+#include "platform/web/page_host.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/foundation/shared_instance.h"
+#include "platform/web/chromium_page_host.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+struct FactorySlot {
+  PageHostFactory factory;
+};
+
+FactorySlot& factorySlot() {
+  static SharedInstance<FactorySlot> shared;
+  return shared.get();
+}
+
+}  // namespace
+
+std::optional<std::string> WebNavigation::header(const std::string& name) const {
+  auto same = [&name](const std::string& key) {
+    return std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  };
+  for (const auto& [key, value] : headers) {
+    if (same(key)) return value;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<PageHost> makePageHost() {
+  auto& slot = factorySlot();
+  if (slot.factory) return slot.factory();
+  return ChromiumPageHost::make();
+}
+
+void setPageHostFactory(PageHostFactory factory) { factorySlot().factory = std::move(factory); }
+
+}  // namespace zelvo::platform
