@@ -1,8 +1,8 @@
 #include "platform/web/chromium_page_host.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/web_bundle.h"
@@ -18,10 +18,7 @@ const char* kBrowserEnded = "the browser ended";
 std::string schemeOf(const std::string& url) {
   auto colon = url.find(':');
   if (colon == std::string::npos) return {};
-  std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme;
+  return lowercased(std::string_view(url).substr(0, colon));
 }
 
 // Requests of these schemes pass through the browser's request interception.
@@ -36,16 +33,10 @@ bool loadsWithoutRequest(const std::string& url) {
   return scheme == "about" || scheme == "data" || scheme == "blob";
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 // The host's headers over the request's own, each replacing one of the same name.
 void setHeaders(HTTPHeaders& headers, const HTTPHeaders& replacements) {
   for (const auto& [name, value] : replacements) {
-    auto same = [&name](const auto& header) { return sameName(header.first, name); };
+    auto same = [&name](const auto& header) { return equalsIgnoringCase(header.first, name); };
     headers.erase(std::remove_if(headers.begin(), headers.end(), same), headers.end());
     headers.emplace_back(name, value);
   }

@@ -1,8 +1,6 @@
 #include "platform/web/page_host.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/chromium_page_host.h"
 
@@ -22,12 +20,8 @@ FactorySlot& factorySlot() {
 }  // namespace
 
 std::optional<std::string> WebNavigation::header(const std::string& name) const {
-  auto same = [&name](const std::string& key) {
-    return std::equal(key.begin(), key.end(), name.begin(), name.end(),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-  };
   for (const auto& [key, value] : headers) {
-    if (same(key)) return value;
+    if (equalsIgnoringCase(key, name)) return value;
   }
   return std::nullopt;
 }

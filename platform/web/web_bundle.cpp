@@ -1,8 +1,7 @@
 #include "platform/web/web_bundle.h"
 
-#include <cctype>
-
 #include "platform/foundation/app_info.h"
+#include "platform/foundation/ascii_text.h"
 
 namespace zelvo::platform {
 
@@ -16,7 +15,7 @@ int hexDigit(char c) {
 }
 
 bool keptInPath(unsigned char c) {
-  if (std::isalnum(c)) return true;
+  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
   return std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
@@ -55,10 +54,7 @@ std::string fileURLForPath(const std::filesystem::path& path) {
 
 std::optional<std::filesystem::path> pathForFileURL(std::string_view url) {
   constexpr std::string_view scheme = "file://";
-  if (url.size() < scheme.size()) return std::nullopt;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return std::nullopt;
-  }
+  if (!equalsIgnoringCase(url.substr(0, scheme.size()), scheme)) return std::nullopt;
   url.remove_prefix(scheme.size());
   auto slash = url.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
