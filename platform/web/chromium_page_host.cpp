@@ -399,6 +399,7 @@ bool ChromiumPageHost::offer(const WebNavigation& navigation) {
 // --- What the browser reports ---
 
 void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& params) {
+  if (getenv("ZELVO_WEB_TRACE")) fprintf(stderr, "EV %s %s\n", method.c_str(), params.dump().substr(0, 300).c_str());
   auto self = shared_from_this();  // a delegate may let go of this host while it is told
   if (method == "Fetch.requestPaused") {
     onRequestPaused(params);

@@ -28,6 +28,7 @@ void DevToolsConnection::watchOn(RunLoop& loop) {
   if (current.get() == &loop && (watchId_ != 0 || !isConnected())) return;
   if (current && watchId_ != 0) current->unwatchFd(watchId_);
   watchId_ = 0;
+  if (current.get() != &loop) dispatchScheduled_ = false;  // its block went with the old loop
   loop_ = loop.weak_from_this();
   if (isConnected()) {
     std::weak_ptr<DevToolsConnection> weak = weak_from_this();
