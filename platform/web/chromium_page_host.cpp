@@ -157,10 +157,10 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
     return;
   }
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
-  connection_->setSessionHandler(sessionId_, [weak](const std::string& method,
-                                                    const nlohmann::json& params) {
-    if (auto self = weak.lock()) self->onEvent(method, params);
-  });
+  connection_->setSessionHandler(sessionId_,
+                                 [weak](const std::string& method, const nlohmann::json& params) {
+                                   if (auto self = weak.lock()) self->onEvent(method, params);
+                                 });
 
   std::vector<std::pair<std::string, nlohmann::json>> setup{
       {"Page.enable", nlohmann::json::object()},
@@ -169,9 +169,9 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
       {"Runtime.addBinding", {{"name", kBridgeBindingName}}},
       {"Page.addScriptToEvaluateOnNewDocument", {{"source", bridgeScript(bundle_)}}},
       {"Fetch.enable",
-       {{"patterns", nlohmann::json::array({{{"urlPattern", "*"},
-                                             {"resourceType", "Document"},
-                                             {"requestStage", "Request"}}})}}},
+       {{"patterns",
+         nlohmann::json::array(
+             {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
   if (viewport_) {
     setup.push_back({"Emulation.setDeviceMetricsOverride",
@@ -326,19 +326,21 @@ void ChromiumPageHost::runLoad(HostLoad load) {
   hostLoads_.push_back(load);
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   auto serial = serial_;
-  command("Page.navigate", {{"url", address}}, [weak, serial, load](const DevToolsResponse& response) {
-    auto self = weak.lock();
-    if (!self || self->serial_ != serial || response.ok()) return;
-    // Refused before it started (an address the browser cannot read): nothing else reports it.
-    auto& loads = self->hostLoads_;
-    auto it = std::find_if(loads.begin(), loads.end(), [&load](const HostLoad& waiting) {
-      return waiting.url == load.url && waiting.html == load.html;
-    });
-    if (it != loads.end()) loads.erase(it);
-    if (auto delegate = self->delegate()) {
-      delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false});
-    }
-  });
+  command("Page.navigate", {{"url", address}},
+          [weak, serial, load](const DevToolsResponse& response) {
+            auto self = weak.lock();
+            if (!self || self->serial_ != serial || response.ok()) return;
+            // Refused before it started (an address the browser cannot read): nothing else reports
+            // it.
+            auto& loads = self->hostLoads_;
+            auto it = std::find_if(loads.begin(), loads.end(), [&load](const HostLoad& waiting) {
+              return waiting.url == load.url && waiting.html == load.html;
+            });
+            if (it != loads.end()) loads.erase(it);
+            if (auto delegate = self->delegate()) {
+              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false});
+            }
+          });
 }
 
 void ChromiumPageHost::failLoadUnopened(const std::string& url) {
@@ -399,7 +401,6 @@ bool ChromiumPageHost::offer(const WebNavigation& navigation) {
 // --- What the browser reports ---
 
 void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& params) {
-  if (getenv("ZELVO_WEB_TRACE")) fprintf(stderr, "EV %s %s\n", method.c_str(), params.dump().substr(0, 300).c_str());
   auto self = shared_from_this();  // a delegate may let go of this host while it is told
   if (method == "Fetch.requestPaused") {
     onRequestPaused(params);
@@ -571,7 +572,8 @@ void ChromiumPageHost::onLoadEvent() {
 void ChromiumPageHost::onContextCreated(const nlohmann::json& params) {
   const auto& context = params.value("context", nlohmann::json::object());
   const auto& aux = context.value("auxData", nlohmann::json::object());
-  if (!documentTrusted_ || aux.value("frameId", "") != targetId_ || !aux.value("isDefault", false)) {
+  if (!documentTrusted_ || aux.value("frameId", "") != targetId_ ||
+      !aux.value("isDefault", false)) {
     return;
   }
   trustedContexts_.insert(context.value("id", -1LL));
@@ -596,8 +598,8 @@ void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {
     *answered = true;
     auto self = weak.lock();
     if (!self || self->serial_ != serial) return;
-    auto expression = std::string(kBridgeDeliverName) + "(" + std::to_string(id) + "," +
-                      serialize(value) + ")";
+    auto expression =
+        std::string(kBridgeDeliverName) + "(" + std::to_string(id) + "," + serialize(value) + ")";
     self->command("Runtime.evaluate",
                   {{"expression", expression}, {"contextId", contextId}, {"silent", true}});
   };

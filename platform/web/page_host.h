@@ -47,7 +47,7 @@ struct WebNavigation {
 // Why a load of the main frame did not finish.
 struct WebLoadError {
   std::string url;
-  std::string description;  // such as "net::ERR_CONNECTION_REFUSED"
+  std::string description;    // such as "net::ERR_CONNECTION_REFUSED"
   bool browserEnded = false;  // the browser (or the page's renderer) went away
 };
 

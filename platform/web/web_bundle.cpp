@@ -16,7 +16,8 @@ int hexDigit(char c) {
 
 bool keptInPath(unsigned char c) {
   if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  return std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+  return std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) !=
+         std::string_view::npos;
 }
 
 // The path with "." and ".." resolved lexically and without a trailing separator.

@@ -76,10 +76,9 @@ void WebEngine::whenReady(ReadyCallback ready) {
   if (makingContext_) return;
   makingContext_ = true;
   auto connection = connection_;
-  connection->send("Target.createBrowserContext", nlohmann::json::object(), {},
-                   [this, connection](const DevToolsResponse& response) {
-                     contextMade(connection, response);
-                   });
+  connection->send(
+      "Target.createBrowserContext", nlohmann::json::object(), {},
+      [this, connection](const DevToolsResponse& response) { contextMade(connection, response); });
 }
 
 void WebEngine::contextMade(std::shared_ptr<DevToolsConnection> connection,
@@ -97,7 +96,8 @@ void WebEngine::contextMade(std::shared_ptr<DevToolsConnection> connection,
   flush(connection, contextId);
 }
 
-void WebEngine::flush(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId) {
+void WebEngine::flush(std::shared_ptr<DevToolsConnection> connection,
+                      const std::string& contextId) {
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& ready : waiting) ready(connection, contextId);

@@ -23,8 +23,8 @@ class WebEngine {
 
   // Runs the callback on the main thread once the browser runs and the app's browser context
   // exists, starting either when needed; with a null connection when the browser cannot start.
-  using ReadyCallback =
-      std::function<void(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId)>;
+  using ReadyCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
+                                           const std::string& contextId)>;
   void whenReady(ReadyCallback ready);
 
   // The running browser's process id, or -1.
@@ -35,7 +35,8 @@ class WebEngine {
  private:
   WebEngine() = default;
   void ensureConnection();
-  void contextMade(std::shared_ptr<DevToolsConnection> connection, const DevToolsResponse& response);
+  void contextMade(std::shared_ptr<DevToolsConnection> connection,
+                   const DevToolsResponse& response);
   void flush(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId);
 
   std::shared_ptr<DevToolsConnection> connection_;

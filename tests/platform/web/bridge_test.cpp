@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/web/browser_test.h"
-#include "tests/support/fake_server.h"
 
 namespace zelvo::testing {
 namespace {
@@ -17,6 +16,7 @@ if (window.zelvoBridge) {
 </script></body></html>)";
 
 using BridgeTest = BrowserTest;
+using BridgeServerTest = BrowserServerTest;
 
 TEST_F(BridgeTest, BundlePageMessageArrivesAndItsCallbackGetsOneReply) {
   ASSERT_TRUE(load(writeBundlePage("page.html", kSendingPage)));
@@ -35,8 +35,7 @@ TEST_F(BridgeTest, BundlePageMessageArrivesAndItsCallbackGetsOneReply) {
   EXPECT_EQ(evaluate("String(replies[1]) + ',' + replies.indexOf('again')"), "null,-1");
 }
 
-TEST_F(BridgeTest, DocumentsFromElsewhereGetNoBridge) {
-  FakeServer server;
+TEST_F(BridgeServerTest, DocumentsFromElsewhereGetNoBridge) {
   server.on("GET", "/page").contentType("text/html").body(kSendingPage);
   auto bundleAddress = writeBundlePage("shown.html", "<p>the file itself</p>");
 
@@ -47,12 +46,19 @@ TEST_F(BridgeTest, DocumentsFromElsewhereGetNoBridge) {
   };
   std::vector<Case> cases{
       {"a file outside the bundle",
-       [&] { host->loadRequest({writeOutsidePage("page.html", kSendingPage), {}}); }, "undefined"},
-      {"a page on a server", [&] { host->loadRequest({server.url("/page"), {}}); }, "undefined"},
+       [&] {
+         host->loadRequest({writeOutsidePage("page.html", kSendingPage), {}});
+       },
+       "undefined"},
+      {"a page on a server",
+       [&] {
+         host->loadRequest({server.url("/page"), {}});
+       },
+       "undefined"},
       // The text sits at a bundle address, so its script finds the bridge; the host still
       // drops what it sends.
-      {"an HTML text at a bundle address", [&] { host->loadHTMLString(kSendingPage, bundleAddress); },
-       "object"},
+      {"an HTML text at a bundle address",
+       [&] { host->loadHTMLString(kSendingPage, bundleAddress); }, "object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

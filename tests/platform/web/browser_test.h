@@ -7,6 +7,7 @@
 #include "platform/web/chromium_page_host.h"
 #include "tests/platform/web/recording_delegate.h"
 #include "tests/support/app_test.h"
+#include "tests/support/fake_server.h"
 
 namespace zelvo::testing {
 
@@ -34,5 +35,13 @@ class BrowserTest : public AppTest {
  private:
   std::string write(const std::filesystem::path& path, const std::string& html);
 };
+
+// Made before the browser side of a test and ended after it, so that the browser's idle
+// connections to the server have closed when the server stops.
+struct WithFakeServer {
+  FakeServer server;
+};
+
+class BrowserServerTest : public WithFakeServer, public BrowserTest {};
 
 }  // namespace zelvo::testing

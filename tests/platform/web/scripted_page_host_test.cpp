@@ -82,7 +82,8 @@ TEST_F(ScriptedPageHostTest, ScriptsAreRecordedAndAnsweredFromTheTable) {
   host->setScriptResult("config.loadItem()", "ok");
   EXPECT_EQ(host->evaluateScriptAndWait("config.loadItem()"), "ok");
   std::string later = "unset";
-  host->evaluateScript("actionListener.nextClick()", [&](const std::string& result) { later = result; });
+  host->evaluateScript("actionListener.nextClick()",
+                       [&](const std::string& result) { later = result; });
   loop().runPending();
   EXPECT_EQ(later, "");
   EXPECT_EQ(host->evaluatedScripts(),

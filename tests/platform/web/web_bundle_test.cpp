@@ -25,7 +25,8 @@ TEST_F(WebBundleTest, FileURLsEscapeAndDecodeBack) {
   EXPECT_EQ(url.find(' '), std::string::npos);
   EXPECT_EQ(url.find('#'), std::string::npos);
   EXPECT_EQ(pathForFileURL(url), path);
-  EXPECT_EQ(pathForFileURL("file://localhost/tmp/x.html?q=1#top"), std::filesystem::path("/tmp/x.html"));
+  EXPECT_EQ(pathForFileURL("file://localhost/tmp/x.html?q=1#top"),
+            std::filesystem::path("/tmp/x.html"));
   EXPECT_EQ(pathForFileURL("FILE:///tmp/x"), std::filesystem::path("/tmp/x"));
   EXPECT_FALSE(pathForFileURL("file://other.host/tmp/x"));
   EXPECT_FALSE(pathForFileURL("file:///tmp/%zz"));
