@@ -69,6 +69,9 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch() {
                                      "--disable-background-networking",
                                      "--disable-component-update",
                                      "--disable-sync",
+                                     // A page restored from the back-forward cache would skip
+                                     // the delegate's say on the navigation.
+                                     "--disable-features=BackForwardCache",
                                      profileFlag};
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());

@@ -92,6 +92,23 @@ TEST_F(NavigationTest, AllowedNavigationsLoadWithTheirKinds) {
             1);
 }
 
+TEST_F(NavigationTest, GoingBackToAServerPageAsksAgain) {
+  server.on("GET", "/a").contentType("text/html").body("<a id=b href='/b'>b</a>");
+  server.on("GET", "/b").contentType("text/html").body("<p>b</p>");
+  ASSERT_TRUE(load(server.url("/a")));
+  offerBy("document.getElementById('b').click()");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+
+  delegate->decide = [](const platform::WebNavigation&) { return false; };
+  EXPECT_EQ(offerBy("history.back()").type, WebNavigationType::BackForward);
+  EXPECT_EQ(host->url(), server.url("/b"));
+
+  delegate->decide = nullptr;
+  EXPECT_EQ(offerBy("history.back()").type, WebNavigationType::BackForward);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; }));
+  EXPECT_EQ(host->url(), server.url("/a"));
+}
+
 TEST_F(NavigationTest, RefusedHostLoadLoadsNothing) {
   ASSERT_TRUE(load(page));
   delegate->decide = [](const platform::WebNavigation& navigation) {
