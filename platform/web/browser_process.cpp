@@ -60,19 +60,13 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch() {
   int theirs = moveAbove(ends[1], 10);
 
   std::string profileFlag = "--user-data-dir=" + profile.string();
-  std::vector<std::string> arguments{kBinary,
-                                     "--headless",
-                                     "--no-sandbox",
-                                     "--disable-gpu",
-                                     "--remote-debugging-pipe",
-                                     "--no-first-run",
+  std::vector<std::string> arguments{kBinary, "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--remote-debugging-pipe", "--no-first-run",
                                      "--disable-background-networking",
-                                     "--disable-component-update",
-                                     "--disable-sync",
+                                     "--disable-component-update", "--disable-sync",
                                      // A page restored from the back-forward cache would skip
                                      // the delegate's say on the navigation.
-                                     "--disable-features=BackForwardCache",
-                                     profileFlag};
+                                     "--disable-features=BackForwardCache", profileFlag};
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -77,10 +77,6 @@ std::string resultText(const std::optional<DevToolsResponse>& response) {
   return {};
 }
 
-std::string serialize(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
 
 std::shared_ptr<ChromiumPageHost> ChromiumPageHost::make() {
@@ -123,11 +119,9 @@ void ChromiumPageHost::open() {
         self->disconnectHandler_ = connection->addDisconnectHandler([weak, serial] {
           if (auto self = weak.lock()) self->lost(serial, kBrowserEnded);
         });
+        // The size comes with the device metrics once attached: a size here is refused for a
+        // target that does not open a window of its own.
         nlohmann::json params{{"url", "about:blank"}, {"browserContextId", contextId}};
-        if (self->viewport_) {
-          params["width"] = static_cast<int>(self->viewport_->width);
-          params["height"] = static_cast<int>(self->viewport_->height);
-        }
         connection->send("Target.createTarget", params, {},
                          [weak, serial](const DevToolsResponse& response) {
                            if (auto self = weak.lock()) self->targetMade(serial, response);
@@ -598,10 +592,13 @@ void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {
     *answered = true;
     auto self = weak.lock();
     if (!self || self->serial_ != serial) return;
-    auto expression =
-        std::string(kBridgeDeliverName) + "(" + std::to_string(id) + "," + serialize(value) + ")";
-    self->command("Runtime.evaluate",
-                  {{"expression", expression}, {"contextId", contextId}, {"silent", true}});
+    // One unchanging function text, so the page compiles it once.
+    static const std::string deliver =
+        std::string("function (id, value) { ") + kBridgeDeliverName + "(id, value); }";
+    self->command("Runtime.callFunctionOn", {{"functionDeclaration", deliver},
+                                             {"executionContextId", contextId},
+                                             {"arguments", {{{"value", id}}, {{"value", value}}}},
+                                             {"silent", true}});
   };
   delegate->pageHostDidReceiveMessage(*this, envelope.value("data", nlohmann::json()), reply);
 }

@@ -35,6 +35,25 @@ TEST_F(BridgeTest, BundlePageMessageArrivesAndItsCallbackGetsOneReply) {
   EXPECT_EQ(evaluate("String(replies[1]) + ',' + replies.indexOf('again')"), "null,-1");
 }
 
+TEST_F(BridgeTest, TwoPagesKeepTheirMessagesAndRepliesApart) {
+  auto other = platform::ChromiumPageHost::make();
+  auto otherDelegate = std::make_shared<RecordingDelegate>();
+  other->setDelegate(otherDelegate);
+  other->setViewport({320, 480}, 2);
+  auto page = writeBundlePage(
+      "page.html",
+      std::string(R"(<meta name="viewport" content="width=device-width">)") + kSendingPage);
+  host->loadRequest({page, {}});
+  other->loadRequest({page, {}});
+  ASSERT_TRUE(waitFor(
+      [&] { return delegate->messages.size() == 1 && otherDelegate->messages.size() == 1; }));
+
+  otherDelegate->messages[0].reply("for the other");
+  ASSERT_TRUE(waitFor([&] { return other->evaluateScriptAndWait("replies.length") == "1"; }));
+  EXPECT_EQ(other->evaluateScriptAndWait("replies[0] + innerWidth"), "for the other320");
+  EXPECT_EQ(evaluate("replies.length + ',' + innerWidth"), "0,375");
+}
+
 TEST_F(BridgeServerTest, DocumentsFromElsewhereGetNoBridge) {
   server.on("GET", "/page").contentType("text/html").body(kSendingPage);
   auto bundleAddress = writeBundlePage("shown.html", "<p>the file itself</p>");
