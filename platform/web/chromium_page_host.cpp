@@ -167,13 +167,7 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
          nlohmann::json::array(
              {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
-  if (viewport_) {
-    setup.push_back({"Emulation.setDeviceMetricsOverride",
-                     {{"width", static_cast<int>(viewport_->width)},
-                      {"height", static_cast<int>(viewport_->height)},
-                      {"deviceScaleFactor", scale_},
-                      {"mobile", true}}});
-  }
+  if (viewport_) setup.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
   if (!userAgent_.empty()) {
     setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
   }
@@ -266,16 +260,28 @@ void ChromiumPageHost::command(const std::string& method, nlohmann::json params,
 void ChromiumPageHost::setViewport(CGSize size, double scale) {
   viewport_ = size;
   scale_ = scale;
-  if (state_ != State::Open) return;
-  command("Emulation.setDeviceMetricsOverride", {{"width", static_cast<int>(size.width)},
-                                                 {"height", static_cast<int>(size.height)},
-                                                 {"deviceScaleFactor", scale},
-                                                 {"mobile", true}});
+  applyWhenOpen("Emulation.setDeviceMetricsOverride", deviceMetrics());
 }
 
 void ChromiumPageHost::setUserAgent(const std::string& userAgent) {
   userAgent_ = userAgent;
-  if (state_ == State::Open) command("Emulation.setUserAgentOverride", {{"userAgent", userAgent}});
+  applyWhenOpen("Emulation.setUserAgentOverride", {{"userAgent", userAgent}});
+}
+
+nlohmann::json ChromiumPageHost::deviceMetrics() const {
+  return {{"width", static_cast<int>(viewport_->width)},
+          {"height", static_cast<int>(viewport_->height)},
+          {"deviceScaleFactor", scale_},
+          {"mobile", true}};
+}
+
+void ChromiumPageHost::applyWhenOpen(const std::string& method, nlohmann::json params) {
+  if (state_ == State::Closed) return;  // the next opening sets it up
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, method, params](bool open) {
+    auto self = weak.lock();
+    if (self && open) self->command(method, params);
+  });
 }
 
 void ChromiumPageHost::loadRequest(const WebRequest& request) {
@@ -567,7 +573,7 @@ void ChromiumPageHost::onContextCreated(const nlohmann::json& params) {
   const auto& context = params.value("context", nlohmann::json::object());
   const auto& aux = context.value("auxData", nlohmann::json::object());
   if (!documentTrusted_ || aux.value("frameId", "") != targetId_ ||
-      !aux.value("isDefault", false)) {
+      !aux.value("isDefault", false) || context.value("origin", "") != "file://") {
     return;
   }
   trustedContexts_.insert(context.value("id", -1LL));

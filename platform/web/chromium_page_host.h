@@ -73,6 +73,9 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void openFailed(std::uint64_t serial);
   void lost(std::uint64_t serial, const std::string& why);
   void detach();
+  // Applies a page setting now, or once the opening page is ready.
+  void applyWhenOpen(const std::string& method, nlohmann::json params);
+  nlohmann::json deviceMetrics() const;
   void command(const std::string& method, nlohmann::json params,
                std::function<void(const DevToolsResponse&)> handler = {});
 

@@ -40,9 +40,11 @@ TEST_F(PageHostTest, EvaluationGivesTheValueAsText) {
 
 TEST_F(PageHostTest, PageHasTheViewportScaleAndUserAgentItWasGiven) {
   host->setUserAgent("zelvo ios 1.0 browser");
-  ASSERT_TRUE(
-      load(writeBundlePage("page.html", R"(<meta name="viewport" content="width=device-width">)")));
-  EXPECT_EQ(evaluate("innerWidth + 'x' + innerHeight + '@' + devicePixelRatio"), "375x667@2");
+  host->loadRequest(
+      {writeBundlePage("page.html", R"(<meta name="viewport" content="width=device-width">)"), {}});
+  host->setViewport({414, 736}, 3);  // while the page is still being made
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  EXPECT_EQ(evaluate("innerWidth + 'x' + innerHeight + '@' + devicePixelRatio"), "414x736@3");
   EXPECT_EQ(evaluate("navigator.userAgent"), "zelvo ios 1.0 browser");
 
   host->setViewport({320, 480}, 2);
