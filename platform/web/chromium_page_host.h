@@ -66,6 +66,11 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
 
   using Operation = std::function<void(bool open)>;
 
+  // Requests of these schemes pass through the browser's request interception.
+  static bool isFetchable(const std::string& url);
+  // Documents of these schemes load inside the browser without a request.
+  static bool loadsWithoutRequest(const std::string& url);
+
   void whenOpen(Operation operation);
   void open();
   void targetMade(std::uint64_t serial, const DevToolsResponse& response);
