@@ -141,5 +141,20 @@ TEST_F(PageHostTest, KilledBrowserFailsThePageAndTheNextLoadStartsANewOne) {
   EXPECT_EQ(delegate->messages[1].data, "hello");
 }
 
+TEST_F(PageHostTest, CrashedRendererFailsThePageAndTheNextLoadMakesANewOne) {
+  auto page = writeBundlePage("page.html", "<script>zelvoBridge.send('hello');</script>");
+  ASSERT_TRUE(load(page));
+  auto pid = platform::WebEngine::shared().browserProcessId();
+
+  host->loadRequest({"chrome://crash", {}});
+  ASSERT_TRUE(waitFor([&] { return delegate->count("fail") == 1; }));
+  EXPECT_TRUE(delegate->failures[0].browserEnded);
+  EXPECT_EQ(delegate->failures[0].url, page);
+
+  ASSERT_TRUE(load(page));
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 2; }));
+  EXPECT_EQ(platform::WebEngine::shared().browserProcessId(), pid);
+}
+
 }  // namespace
 }  // namespace zelvo::testing
