@@ -17,8 +17,13 @@
 namespace zelvo::platform {
 
 // A page target of the shared browser (WebEngine), attached as its own DevTools session. The
-// target is made on first use and made again after the browser or the page's renderer went
-// away; operations asked for meanwhile wait for it.
+// target is made on first use; operations asked for meanwhile wait for it. When the browser or
+// the page's renderer goes away, a page that had started a load reports a failed load
+// (browserEnded), and the next operation makes a new target, starting a new browser if needed.
+//
+// Bridge messages count only from the main frame's own script context while it shows a file of
+// the web bundle that this host did not fill with an HTML text; the page side of the bridge is
+// not even offered elsewhere.
 //
 // Every main-frame document request is paused (Fetch) and offered to the delegate before it
 // goes out; the kind of navigation comes from the page's own navigation request, the history
