@@ -14,10 +14,22 @@ if(ZELVO_SANITIZE)
   target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The .cpp files of the calling folder and its subfolders, leaving out subfolders that are
+# libraries of their own (they have a CMakeLists.txt).
+function(zelvo_folder_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE lists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(list IN LISTS lists)
+    get_filename_component(dir "${list}" DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # zelvo_library(<name> DEPS <targets...>): a static library of every .cpp in the calling folder.
 function(zelvo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  zelvo_folder_sources(sources)
   if(NOT sources)
     # A folder that holds only headers so far.
     add_library(${name} INTERFACE)
@@ -32,7 +44,7 @@ endfunction()
 # folder, each test registered with CTest on its own.
 function(zelvo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  zelvo_folder_sources(sources)
   if(NOT sources)
     return()
   endif()

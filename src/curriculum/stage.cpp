@@ -3,6 +3,8 @@
 #include "platform/foundation/shared_instance.h"
 #include "src/core/user_data_proxy.h"
 #include "src/core/zelvo_user_defaults.h"
+#include "src/curriculum/junior_stage.h"
+#include "src/curriculum/senior_stage.h"
 
 namespace zelvo {
 
@@ -39,6 +41,38 @@ std::optional<std::string> Stage::stageString(std::int32_t stage) {
     default:
       return std::nullopt;
   }
+}
+
+IStage* Stage::getCurrentStage() const {
+  switch (currentZelvoStage_) {
+    case StageJunior:
+      return &JuniorStage::defaultStage();
+    case StageSenior:
+    case StageDefault:
+      return &SeniorStage::defaultStage();
+    default:
+      return nullptr;
+  }
+}
+
+std::shared_ptr<const CurriculumTable> Stage::getCoursesAndSubjects() {
+  auto* stage = getCurrentStage();
+  return stage ? stage->getCoursesAndSubjects() : nullptr;
+}
+
+std::optional<std::vector<std::int64_t>> Stage::getAllCourses() {
+  auto* stage = getCurrentStage();
+  return stage ? stage->getAllCourses() : std::nullopt;
+}
+
+std::shared_ptr<const nlohmann::json> Stage::getSubjectsByCourses(std::int64_t course) {
+  auto* stage = getCurrentStage();
+  return stage ? stage->getSubjectsByCourses(course) : nullptr;
+}
+
+std::shared_ptr<TreeItem> Stage::generateTreeForCourse(std::int64_t course) {
+  auto* stage = getCurrentStage();
+  return stage ? stage->generateTreeForCourse(course) : nullptr;
 }
 
 }  // namespace zelvo

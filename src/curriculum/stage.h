@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "src/curriculum/i_stage.h"
+
 namespace zelvo {
 
 enum StageNumber : std::int32_t {
@@ -13,8 +15,9 @@ enum StageNumber : std::int32_t {
   StageDefault = 2,
 };
 
-// The current school stage, read once from the user defaults and the one place it changes.
-class Stage {
+// The current school stage, read once from the user defaults and the one place it changes. It
+// answers the curriculum queries from the table object of the stage held at each call.
+class Stage : public IStage {
  public:
   static Stage& defaultStage();
 
@@ -27,6 +30,13 @@ class Stage {
   // "chuzhong" for 0, "gaozhong" for 1 and 2, nothing for any other number.
   std::optional<std::string> getCurrentStageString() const;
   static std::optional<std::string> stageString(std::int32_t stage);
+
+  // The junior table object for 0, the senior one for 1 and 2, nullptr for any other number.
+  IStage* getCurrentStage() const;
+  std::shared_ptr<const CurriculumTable> getCoursesAndSubjects() override;
+  std::optional<std::vector<std::int64_t>> getAllCourses() override;
+  std::shared_ptr<const nlohmann::json> getSubjectsByCourses(std::int64_t course) override;
+  std::shared_ptr<TreeItem> generateTreeForCourse(std::int64_t course) override;
 
  private:
   std::int32_t currentZelvoStage_;

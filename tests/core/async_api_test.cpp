@@ -4,7 +4,7 @@
 
 #include "src/core/api_manager.h"
 #include "src/core/request_headers.h"
-#include "tests/core/api_test.h"
+#include "tests/support/api_test.h"
 
 namespace zelvo {
 namespace {

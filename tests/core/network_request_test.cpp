@@ -8,7 +8,7 @@
 #include "platform/foundation/reachability.h"
 #include "src/core/api_manager.h"
 #include "src/core/request_headers.h"
-#include "tests/core/api_test.h"
+#include "tests/support/api_test.h"
 
 namespace zelvo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "src/core/system_tool.h"
 #include "src/curriculum/stage.h"
-#include "tests/core/api_test.h"
+#include "tests/support/api_test.h"
 
 namespace zelvo {
 namespace {

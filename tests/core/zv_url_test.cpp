@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/exception.h"
-#include "tests/core/api_test.h"
+#include "tests/support/api_test.h"
 
 namespace zelvo {
 namespace {

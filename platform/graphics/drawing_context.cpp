@@ -1,0 +1,76 @@
+#include "platform/graphics/drawing_context.h"
+
+#include <cmath>
+
+namespace zelvo::platform {
+
+void CGContext::saveGState() {
+  saved_.push_back(state_);
+  didSaveGState();
+}
+
+void CGContext::restoreGState() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
+  didRestoreGState();
+}
+
+void CGContext::concatCTM(const CGAffineTransform& t) { state_.ctm = t.concat(state_.ctm); }
+void CGContext::translateCTM(double tx, double ty) { state_.ctm = state_.ctm.translate(tx, ty); }
+void CGContext::scaleCTM(double sx, double sy) { state_.ctm = state_.ctm.scale(sx, sy); }
+void CGContext::rotateCTM(double angle) { state_.ctm = state_.ctm.rotate(angle); }
+
+void CGContext::addArc(CGPoint center, double radius, double startAngle, double endAngle, int clockwise) {
+  path_.addArc(center, radius, startAngle, endAngle,
+               clockwise ? ArcDirection::DecreasingAngle : ArcDirection::IncreasingAngle);
+}
+
+void CGContext::drawCurrentPath(CGPathDrawingMode mode) {
+  CGPath path = std::move(path_);
+  path_ = CGPath();
+  if (path.isEmpty()) return;
+  renderPath(path, mode);
+}
+
+void CGContext::fillRect(const CGRect& rect) {
+  CGPath path;
+  path.addRect(rect);
+  renderPath(path, CGPathDrawingMode::Fill);
+}
+
+void CGContext::strokeRect(const CGRect& rect) {
+  CGPath path;
+  path.addRect(rect);
+  renderPath(path, CGPathDrawingMode::Stroke);
+}
+
+void CGContext::fillEllipseInRect(const CGRect& rect) {
+  CGPath path;
+  path.addEllipse(rect);
+  renderPath(path, CGPathDrawingMode::Fill);
+}
+
+void CGContext::strokeEllipseInRect(const CGRect& rect) {
+  CGPath path;
+  path.addEllipse(rect);
+  renderPath(path, CGPathDrawingMode::Stroke);
+}
+
+void CGContext::clip() {
+  CGPath path = std::move(path_);
+  path_ = CGPath();
+  auto box = state_.ctm.apply(path.boundingBox());
+  state_.clipBounds = state_.clipBounds ? state_.clipBounds->intersection(box) : box;
+  applyClip(path, false);
+}
+
+void CGContext::clipToRect(const CGRect& rect) {
+  CGPath path;
+  path.addRect(rect);
+  auto box = state_.ctm.apply(rect);
+  state_.clipBounds = state_.clipBounds ? state_.clipBounds->intersection(box) : box;
+  applyClip(path, false);
+}
+
+}  // namespace zelvo::platform

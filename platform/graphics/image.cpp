@@ -1,0 +1,155 @@
+#include "platform/graphics/image.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "platform/foundation/app_info.h"
+#include "platform/graphics/screen_metrics.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+struct ImageSettings {
+  std::optional<std::vector<std::filesystem::path>> directories;
+};
+
+ImageSettings& settings() {
+  static ImageSettings s;
+  return s;
+}
+
+std::uint32_t bigEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Pixel size from the header of a PNG or JPEG file.
+std::optional<CGSize> pixelSizeOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<unsigned char> head(64 * 1024);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (head.size() >= 24 && std::equal(png, png + 8, head.begin())) {
+    return CGSize{static_cast<double>(bigEndian(&head[16], 4)), static_cast<double>(bigEndian(&head[20], 4))};
+  }
+  if (head.size() >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
+    std::size_t i = 2;
+    while (i + 9 < head.size()) {
+      if (head[i] != 0xFF) return std::nullopt;
+      unsigned char marker = head[i + 1];
+      std::size_t length = bigEndian(&head[i + 2], 2);
+      bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        return CGSize{static_cast<double>(bigEndian(&head[i + 7], 2)),
+                      static_cast<double>(bigEndian(&head[i + 5], 2))};
+      }
+      i += 2 + length;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+UIImage::UIImage(CGSize size, double scale) : size_(size), scale_(scale > 0 ? scale : 1) {}
+
+std::shared_ptr<const UIImage> UIImage::imageWithContentsOfFile(const std::filesystem::path& path,
+                                                                double scale) {
+  auto pixels = pixelSizeOf(path);
+  if (!pixels) return nullptr;
+  if (scale <= 0) scale = 1;
+  auto image = std::make_shared<UIImage>(CGSize{pixels->width / scale, pixels->height / scale}, scale);
+  image->path_ = path;
+  return image;
+}
+
+std::shared_ptr<const UIImage> UIImage::imageNamed(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto dirs = imageSearchDirectories();
+  std::filesystem::path asGiven(name);
+  if (asGiven.has_extension() && asGiven.extension() != ".") {
+    for (auto& dir : dirs) {
+      auto candidate = dir / asGiven;
+      double scale = 1;
+      auto stem = asGiven.stem().string();
+      if (auto at = stem.rfind('@'); at != std::string::npos && stem.size() == at + 3 && stem.back() == 'x') {
+        scale = stem[at + 1] - '0';
+      }
+      if (auto image = imageWithContentsOfFile(candidate, scale)) {
+        auto named = std::make_shared<UIImage>(*image);
+        named->name_ = name;
+        return named;
+      }
+    }
+    return nullptr;
+  }
+  int preferred = std::max(1, static_cast<int>(mainScreenScale()));
+  std::vector<int> scales{preferred};
+  for (int s : {3, 2}) {
+    if (s != preferred) scales.push_back(s);
+  }
+  for (auto& dir : dirs) {
+    for (int s : scales) {
+      auto candidate = dir / (name + "@" + std::to_string(s) + "x.png");
+      if (auto image = imageWithContentsOfFile(candidate, s)) {
+        auto named = std::make_shared<UIImage>(*image);
+        named->name_ = name;
+        return named;
+      }
+    }
+    if (auto image = imageWithContentsOfFile(dir / (name + ".png"), 1)) {
+      auto named = std::make_shared<UIImage>(*image);
+      named->name_ = name;
+      return named;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const UIImage> UIImage::imageWithRecording(CGSize size, double scale,
+                                                           std::shared_ptr<const DrawingRecording> recording) {
+  auto image = std::make_shared<UIImage>(size, scale);
+  image->recording_ = std::move(recording);
+  return image;
+}
+
+std::shared_ptr<const UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+  auto copy = std::make_shared<UIImage>(*this);
+  copy->renderingMode_ = mode;
+  if (mode != UIImageRenderingMode::AlwaysTemplate) copy->tint_.reset();
+  return copy;
+}
+
+std::shared_ptr<const UIImage> UIImage::imageWithTintColor(const UIColor& color) const {
+  auto copy = std::make_shared<UIImage>(*this);
+  copy->renderingMode_ = UIImageRenderingMode::AlwaysTemplate;
+  copy->tint_ = color;
+  return copy;
+}
+
+std::shared_ptr<UIImage> UIImage::copyWithBacking(std::shared_ptr<const ImageBacking> backing) const {
+  auto copy = std::make_shared<UIImage>(*this);
+  copy->backing_ = std::move(backing);
+  return copy;
+}
+
+std::vector<std::filesystem::path> imageSearchDirectories() {
+  auto& s = settings();
+  if (s.directories) return *s.directories;
+  auto root = resourcesDirectory();
+  return {root / "images", root};
+}
+
+void setImageSearchDirectories(std::vector<std::filesystem::path> directories) {
+  if (directories.empty()) {
+    settings().directories.reset();
+  } else {
+    settings().directories = std::move(directories);
+  }
+}
+
+}  // namespace zelvo::platform

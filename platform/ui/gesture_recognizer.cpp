@@ -1,0 +1,149 @@
+#include "platform/ui/gesture_recognizer.h"
+
+#include <algorithm>
+
+#include "platform/ui/view.h"
+#include "platform/ui/weak_link.h"
+#include "platform/ui/window.h"
+
+namespace zelvo::platform {
+
+UIGestureRecognizer::UIGestureRecognizer(Action action) { addTarget(std::move(action)); }
+
+UIGestureRecognizer::~UIGestureRecognizer() = default;
+
+void UIGestureRecognizer::addTarget(std::weak_ptr<void> target, Action action) {
+  if (!action) return;
+  bool hasTarget = linksAnObject(target);
+  targets_.push_back({std::move(target), hasTarget, std::move(action)});
+}
+
+void UIGestureRecognizer::addTarget(Action action) {
+  if (!action) return;
+  targets_.push_back({{}, false, std::move(action)});
+}
+
+void UIGestureRecognizer::removeTarget(const void* target) {
+  if (!target) {
+    targets_.clear();
+    return;
+  }
+  std::erase_if(targets_, [&](const Target& t) { return t.hasTarget && t.target.lock().get() == target; });
+}
+
+void UIGestureRecognizer::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!enabled) {
+    if (state_ == State::Began || state_ == State::Changed) {
+      setState(State::Cancelled);
+    } else if (state_ == State::Possible && !touches_.empty()) {
+      state_ = State::Failed;
+    }
+    touches_.clear();
+    resetIfDone();
+  }
+}
+
+CGPoint UIGestureRecognizer::locationInView(const UIView* view) const {
+  if (touches_.empty()) return {};
+  double x = 0, y = 0;
+  for (auto& t : touches_) {
+    auto p = t->locationInView(view);
+    x += p.x;
+    y += p.y;
+  }
+  return {x / touches_.size(), y / touches_.size()};
+}
+
+CGPoint UIGestureRecognizer::locationOfTouch(std::size_t index, const UIView* view) const {
+  if (index >= touches_.size()) return {};
+  return touches_[index]->locationInView(view);
+}
+
+UIWindow* UIGestureRecognizer::windowOfGesture() const { return view_ ? view_->window() : nullptr; }
+
+bool UIGestureRecognizer::recognizesSimultaneouslyWith(UIGestureRecognizer& other) {
+  auto mine = delegate();
+  if (mine && mine->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(*this, other)) return true;
+  auto theirs = other.delegate();
+  return theirs && theirs->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(other, *this);
+}
+
+bool UIGestureRecognizer::shouldBegin() {
+  if (!enabled_ || !view_) return false;
+  if (auto d = delegate(); d && !d->gestureRecognizerShouldBegin(*this)) return false;
+  if (!view_->gestureRecognizerShouldBegin(*this)) return false;
+  for (auto& touch : touches_) {
+    auto hit = touch->view();
+    if (hit && hit.get() != view_ && !hit->gestureRecognizerShouldBegin(*this)) return false;
+  }
+  return true;
+}
+
+void UIGestureRecognizer::setState(State next) {
+  std::weak_ptr<int> life = life_;
+  auto keep = weak_from_this().lock();
+  bool starting = state_ == State::Possible && (next == State::Began || next == State::Ended);
+  if (starting) {
+    UIWindow* window = windowOfGesture();
+    if (!shouldBegin() || (window && !window->gestureMayBegin(*this))) {
+      state_ = State::Failed;
+      resetIfDone();
+      return;
+    }
+    state_ = next;
+    if (window) window->gestureDidBegin(*this);
+    sendActions();
+  } else {
+    if (state_ == State::Failed || state_ == State::Cancelled ||
+        (state_ == State::Ended && next != State::Possible)) {
+      return;
+    }
+    if (next == State::Failed && state_ != State::Possible) return;
+    state_ = next;
+    if (next == State::Changed || next == State::Ended || next == State::Cancelled) sendActions();
+  }
+  if (!life.expired()) resetIfDone();
+}
+
+void UIGestureRecognizer::sendActions() {
+  std::weak_ptr<int> life = life_;
+  auto targets = targets_;
+  for (auto& t : targets) {
+    if (life.expired()) return;
+    if (t.hasTarget) {
+      auto alive = t.target.lock();
+      if (!alive) continue;
+      t.action(*this);
+    } else {
+      t.action(*this);
+    }
+  }
+}
+
+void UIGestureRecognizer::forceFail() {
+  if (state_ != State::Possible) return;
+  state_ = State::Failed;
+  resetIfDone();
+}
+
+void UIGestureRecognizer::resetIfDone() {
+  bool terminal = state_ == State::Ended || state_ == State::Cancelled || state_ == State::Failed;
+  if (terminal && touches_.empty()) reset();
+}
+
+void UIGestureRecognizer::touchesCancelled(const TouchSet&, UIEvent*) {
+  if (state_ == State::Began || state_ == State::Changed) {
+    setState(State::Cancelled);
+  } else if (state_ == State::Possible) {
+    state_ = State::Failed;
+  }
+}
+
+void UIGestureRecognizer::reset() {
+  state_ = State::Possible;
+  touches_.clear();
+}
+
+}  // namespace zelvo::platform

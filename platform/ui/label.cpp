@@ -1,0 +1,131 @@
+#include "platform/ui/label.h"
+
+#include <cmath>
+
+#include "platform/graphics/recording_context.h"
+#include "platform/graphics/text_measurer.h"
+
+namespace zelvo::platform {
+
+UILabel::UILabel(const CGRect& frame) : UIView(frame) {
+  setUserInteractionEnabled(false);
+  setOpaque(false);
+  setContentMode(UIViewContentMode::Redraw);
+  setNeedsDisplay();
+}
+
+void UILabel::setText(std::optional<std::string> text) {
+  text_ = std::move(text);
+  attributedText_.reset();
+  setNeedsDisplay();
+}
+
+void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
+  attributedText_ = std::move(text);
+  text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
+  setNeedsDisplay();
+}
+
+void UILabel::setFont(const UIFont& font) {
+  font_ = font;
+  setNeedsDisplay();
+}
+
+void UILabel::setTextColor(const UIColor& color) {
+  textColor_ = color;
+  setNeedsDisplay();
+}
+
+void UILabel::setHighlightedTextColor(std::optional<UIColor> color) {
+  highlightedTextColor_ = std::move(color);
+  setNeedsDisplay();
+}
+
+void UILabel::setHighlighted(bool highlighted) {
+  highlighted_ = highlighted;
+  setNeedsDisplay();
+}
+
+void UILabel::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  setNeedsDisplay();
+}
+
+void UILabel::setTextAlignment(NSTextAlignment alignment) {
+  alignment_ = alignment;
+  setNeedsDisplay();
+}
+
+void UILabel::setNumberOfLines(int lines) {
+  numberOfLines_ = lines < 0 ? 0 : lines;
+  setNeedsDisplay();
+}
+
+void UILabel::setLineBreakMode(NSLineBreakMode mode) {
+  lineBreakMode_ = mode;
+  setNeedsDisplay();
+}
+
+void UILabel::setPreferredMaxLayoutWidth(double width) {
+  preferredMaxLayoutWidth_ = width;
+  setNeedsDisplay();
+}
+
+NSAttributedString UILabel::displayedText() const {
+  UIColor color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
+  if (!enabled_) color = color.colorWithAlphaComponent(color.alpha() * 0.5);
+  if (attributedText_) {
+    // Runs without a font or colour of their own take the label's.
+    NSAttributedString out;
+    for (auto& run : attributedText_->runs()) {
+      TextAttributes a = run.attributes;
+      if (!a.font) a.font = font_;
+      if (!a.foregroundColor || (highlighted_ && highlightedTextColor_)) a.foregroundColor = color;
+      out.append(attributedText_->string().substr(run.location, run.length), a);
+    }
+    return out;
+  }
+  return NSAttributedString(text_.value_or(""), TextAttributes{}.withFont(font_).withForegroundColor(color));
+}
+
+CGSize UILabel::sizeThatFits(CGSize size) const {
+  auto text = displayedText();
+  if (text.length() == 0) return {0, 0};
+  TextLayoutOptions options;
+  options.defaultFont = font_;
+  options.numberOfLines = numberOfLines_;
+  options.lineBreakMode = numberOfLines_ == 1 ? NSLineBreakMode::ByClipping : NSLineBreakMode::ByWordWrapping;
+  double width = size.width > 0 ? size.width : TextLayoutOptions::kUnlimited;
+  if (numberOfLines_ != 1 && size.width <= 0 && preferredMaxLayoutWidth_ > 0) width = preferredMaxLayoutWidth_;
+  if (numberOfLines_ == 1) width = TextLayoutOptions::kUnlimited;
+  options.constraint = {width, TextLayoutOptions::kUnlimited};
+  CGSize measured = textMeasurer().measure(text, options);
+  return {std::ceil(measured.width), std::ceil(measured.height)};
+}
+
+CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
+  auto text = displayedText();
+  TextLayoutOptions options;
+  options.defaultFont = font_;
+  options.numberOfLines = numberOfLines_;
+  options.lineBreakMode = numberOfLines_ == 1 ? lineBreakMode_ : NSLineBreakMode::ByWordWrapping;
+  options.constraint = {bounds.width(), bounds.height()};
+  CGSize measured = textMeasurer().measure(text, options);
+  double h = std::min(bounds.height(), std::ceil(measured.height));
+  return CGRect::make(bounds.minX(), bounds.minY() + (bounds.height() - h) / 2, bounds.width(), h);
+}
+
+void UILabel::drawRect(const CGRect& rect) {
+  auto* context = UIGraphicsGetCurrentContext();
+  auto text = displayedText();
+  if (!context || text.length() == 0) return;
+  TextDrawingOptions options;
+  options.alignment = alignment_ == NSTextAlignment::Natural ? NSTextAlignment::Left : alignment_;
+  options.lineBreakMode = lineBreakMode_;
+  options.numberOfLines = numberOfLines_;
+  options.defaultFont = font_;
+  options.defaultColor = textColor_;
+  context->drawText(text, textRectForBounds(bounds()), options);
+}
+
+}  // namespace zelvo::platform

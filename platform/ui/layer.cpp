@@ -1,0 +1,427 @@
+#include "platform/ui/layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/shared_instance.h"
+#include "platform/graphics/recording_context.h"
+#include "platform/graphics/screen_metrics.h"
+#include "platform/ui/animation_context.h"
+#include "platform/ui/update_cycle.h"
+
+namespace zelvo::platform {
+
+// Redraws layers with animated display keys on every frame while those animations run.
+class LayerRedrawTicker {
+ public:
+  static LayerRedrawTicker& shared() {
+    static SharedInstance<LayerRedrawTicker> instance;
+    return instance.get();
+  }
+  ~LayerRedrawTicker() {
+    if (timer_) timer_->cancel();
+  }
+
+  void add(CALayer& layer) {
+    for (auto& e : layers_) {
+      if (e.layer == &layer && !e.life.expired()) return;
+    }
+    layers_.push_back({layer.life_, &layer});
+    if (!timer_) {
+      timer_ = RunLoop::main().scheduleTimer(std::chrono::nanoseconds(16'666'667), true, [] {
+        LayerRedrawTicker::shared().tick();
+      });
+    }
+  }
+
+ private:
+  struct Entry {
+    std::weak_ptr<int> life;
+    CALayer* layer;
+  };
+  void tick() {
+    auto entries = layers_;
+    for (auto& e : entries) {
+      if (e.life.expired()) continue;
+      e.layer->setNeedsDisplay();
+      e.layer->displayIfNeeded();
+    }
+    std::erase_if(layers_, [](const Entry& e) { return e.life.expired() || !e.layer->animatesDisplayKey(); });
+    if (layers_.empty() && timer_) {
+      timer_->cancel();
+      timer_.reset();
+    }
+  }
+  std::vector<Entry> layers_;
+  std::shared_ptr<Timer> timer_;
+};
+
+namespace {
+
+struct TransactionSettings {
+  bool disableActions = false;
+  double duration = 0.25;
+};
+
+std::vector<TransactionSettings>& transactions() {
+  static std::vector<TransactionSettings> stack{TransactionSettings{}};
+  return stack;
+}
+
+}  // namespace
+
+void CATransaction::begin() { transactions().push_back(transactions().back()); }
+void CATransaction::commit() {
+  if (transactions().size() > 1) transactions().pop_back();
+}
+bool CATransaction::disableActions() { return transactions().back().disableActions; }
+void CATransaction::setDisableActions(bool disable) { transactions().back().disableActions = disable; }
+double CATransaction::animationDuration() { return transactions().back().duration; }
+void CATransaction::setAnimationDuration(double seconds) { transactions().back().duration = seconds; }
+
+CALayer::CALayer() { model_.contentsScale = 1; }
+
+CALayer::~CALayer() {
+  for (auto& layer : sublayers_) layer->superlayer_ = nullptr;
+  for (auto& running : animations_) {
+    if (running.endTimer) running.endTimer->cancel();
+  }
+}
+
+void CALayer::setFrame(const CGRect& frame) {
+  CGRect b = model_.bounds;
+  b.size = frame.size;
+  setValueForKey("bounds", b);
+  setValueForKey("position", CGPoint{frame.minX() + model_.anchorPoint.x * frame.width(),
+                                     frame.minY() + model_.anchorPoint.y * frame.height()});
+}
+
+void CALayer::setBackgroundColor(std::optional<UIColor> color) {
+  setValueForKey("backgroundColor", color ? LayerValue(*color) : LayerValue{});
+}
+
+void CALayer::setContents(std::shared_ptr<const UIImage> image) {
+  setValueForKey("contents", image ? LayerValue(std::move(image)) : LayerValue{});
+}
+
+void CALayer::setValueForKey(const std::string& key, LayerValue value) {
+  bool sizeChanged = false;
+  if (key == "bounds" || key == "bounds.size") {
+    CGSize before = model_.bounds.size;
+    LayerProperties probe = model_;
+    probe.setValue(key, value);
+    sizeChanged = probe.bounds.size != before;
+  }
+  // As on the platform, the action is asked for with the new model value in place while what is
+  // on screen still shows the old one.
+  LayerProperties shown = presentationProperties();
+  model_.setValue(key, value);
+  const LayerProperties* outer = pendingPresentation_;
+  pendingPresentation_ = &shown;
+  auto action = actionForKey(key);
+  pendingPresentation_ = outer;
+  if (action) {
+    action = action->copy();
+    action->resolveStart(shown);
+    addAnimation(action, key);
+  }
+  if (needsDisplayForKey(key) || (sizeChanged && needsDisplayOnBoundsChange_)) setNeedsDisplay();
+}
+
+std::shared_ptr<CAAnimation> CALayer::actionForKey(const std::string& key) {
+  if (delegate_) {
+    auto answer = delegate_->actionForLayer(*this, key);
+    if (answer.handled) return answer.animation;
+  }
+  return implicitAction(key);
+}
+
+std::shared_ptr<CAAnimation> CALayer::implicitAction(const std::string& key) {
+  if (!isBuiltInAnimatableKey(key) || key == "hidden" || key == "masksToBounds") return nullptr;
+  if (viewAnimationsSuppressed()) return nullptr;
+  if (auto* block = currentViewAnimationBlock()) return block->makeAnimation(key);
+  if (CATransaction::disableActions() || !isInWindowTree()) return nullptr;
+  auto animation = CABasicAnimation::animationWithKeyPath(key);
+  animation->duration = CATransaction::animationDuration();
+  animation->timingFunction = CAMediaTimingFunction::functionWithName(CAMediaTimingFunction::Name::Default);
+  return animation;
+}
+
+void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublayer(layer, sublayers_.size()); }
+
+void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index) {
+  if (!layer || layer.get() == this) return;
+  auto keep = layer;
+  if (layer->superlayer_ == this) {
+    auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
+    auto old = static_cast<std::size_t>(it - sublayers_.begin());
+    sublayers_.erase(it);
+    if (index > old) --index;
+  } else {
+    layer->removeFromSuperlayer();
+  }
+  index = std::min(index, sublayers_.size());
+  sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
+  layer->superlayer_ = this;
+}
+
+void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
+  auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](auto& l) { return l.get() == sibling; });
+  if (it == sublayers_.end()) return insertSublayer(layer, 0);
+  std::size_t index = static_cast<std::size_t>(it - sublayers_.begin());
+  insertSublayer(layer, index);
+}
+
+void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
+  auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](auto& l) { return l.get() == sibling; });
+  if (it == sublayers_.end()) return addSublayer(layer);
+  std::size_t index = static_cast<std::size_t>(it - sublayers_.begin()) + 1;
+  insertSublayer(layer, index);
+}
+
+void CALayer::removeFromSuperlayer() {
+  if (!superlayer_) return;
+  auto* parent = superlayer_;
+  superlayer_ = nullptr;
+  auto& siblings = parent->sublayers_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& l) { return l.get() == this; });
+  if (it != siblings.end()) {
+    auto keep = *it;  // the erase may drop the last owner; let it go after the list is whole
+    siblings.erase(it);
+  }
+}
+
+bool CALayer::isInWindowTree() const {
+  for (const CALayer* l = this; l; l = l->superlayer_) {
+    if (l->windowRoot_) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The transform from a layer's coordinates to its tree's root, and the root.
+CGAffineTransform toRoot(const CALayer* layer, const CALayer** root) {
+  CGAffineTransform t;
+  const CALayer* l = layer;
+  while (l) {
+    *root = l;
+    if (!l->superlayer()) break;
+    t = t.concat(l->modelProperties().toSuperlayer());
+    l = l->superlayer();
+  }
+  return t;
+}
+
+}  // namespace
+
+CGPoint CALayer::convertPointToLayer(CGPoint point, const CALayer* layer) const {
+  const CALayer* rootA = nullptr;
+  auto up = toRoot(this, &rootA);
+  if (!layer) return up.apply(point);
+  const CALayer* rootB = nullptr;
+  auto other = toRoot(layer, &rootB);
+  return other.invert().apply(up.apply(point));
+}
+
+CGPoint CALayer::convertPointFromLayer(CGPoint point, const CALayer* layer) const {
+  if (!layer) {
+    const CALayer* root = nullptr;
+    return toRoot(this, &root).invert().apply(point);
+  }
+  return layer->convertPointToLayer(point, this);
+}
+
+void CALayer::setNeedsDisplay() {
+  if (needsDisplay_) return;
+  needsDisplay_ = true;
+  UpdateCycle::shared().layerNeedsDisplay(*this);
+}
+
+void CALayer::displayIfNeeded() {
+  if (!needsDisplay_) return;
+  needsDisplay_ = false;
+  display();
+}
+
+void CALayer::display() {
+  auto size = model_.bounds.size;
+  auto context = makeImageContext(size, false, model_.contentsScale > 0 ? model_.contentsScale : 1);
+  UIGraphicsPushContext(context.get());
+  drawInContext(*context);
+  UIGraphicsPopContext();
+  model_.contents = context->makeImage();
+}
+
+void CALayer::drawInContext(CGContext& context) {
+  if (delegate_) delegate_->drawLayer(*this, context);
+}
+
+void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key) {
+  if (!animation) return;
+  auto copy = animation->copy();
+  copy->resolveStart(presentationProperties());
+  removeAnimation(key);
+  double now = CACurrentMediaTime();
+  double start = copy->beginTime > 0 ? copy->beginTime : now;
+  Running running{nextAnimationId_++, key, copy, start, nullptr};
+  double end = start + copy->activeDuration();
+  if (std::isfinite(end)) {
+    auto id = running.id;
+    std::weak_ptr<int> life = life_;
+    running.endTimer = RunLoop::main().scheduleTimer(seconds(std::max(0.0, end - now)), false, [life, this, id] {
+      if (!life.expired()) animationDidEnd(id);
+    });
+  }
+  animations_.push_back(std::move(running));
+  updateRedrawTicking();
+}
+
+void CALayer::detach(Running& running, bool finished) {
+  if (running.endTimer) running.endTimer->cancel();
+  if (!running.animation->didStop) return;
+  auto didStop = running.animation->didStop;
+  if (finished) {
+    didStop(true);
+  } else {
+    RunLoop::main().dispatchAsync([didStop] { didStop(false); });
+  }
+}
+
+void CALayer::animationDidEnd(std::uint64_t id) {
+  auto it = std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.id == id; });
+  if (it == animations_.end()) return;
+  it->endTimer.reset();
+  auto didStop = it->animation->didStop;
+  if (it->animation->removedOnCompletion) animations_.erase(it);
+  // A layer whose display follows an animated key draws its final frame.
+  setNeedsDisplay();
+  if (didStop) didStop(true);
+}
+
+void CALayer::removeAnimation(const std::string& key) {
+  auto it = std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.key == key; });
+  if (it == animations_.end()) return;
+  Running running = std::move(*it);
+  animations_.erase(it);
+  detach(running, false);
+}
+
+void CALayer::removeAllAnimations() {
+  auto all = std::move(animations_);
+  animations_.clear();
+  for (auto& running : all) detach(running, false);
+}
+
+std::shared_ptr<const CAAnimation> CALayer::animationForKey(const std::string& key) const {
+  for (auto& r : animations_) {
+    if (r.key == key) return r.animation;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> CALayer::animationKeys() const {
+  std::vector<std::string> keys;
+  for (auto& r : animations_) keys.push_back(r.key);
+  return keys;
+}
+
+bool CALayer::animatesDisplayKey() const {
+  for (auto& r : animations_) {
+    std::vector<std::string> keys;
+    r.animation->collectKeyPaths(keys);
+    for (auto& k : keys) {
+      if (needsDisplayForKey(k)) return true;
+    }
+  }
+  return false;
+}
+
+void CALayer::updateRedrawTicking() {
+  if (animatesDisplayKey()) LayerRedrawTicker::shared().add(*this);
+}
+
+LayerProperties CALayer::presentationProperties() const {
+  if (pendingPresentation_) return *pendingPresentation_;
+  if (animations_.empty()) return model_;
+  LayerProperties shown = model_;
+  double now = CACurrentMediaTime();
+  for (auto& r : animations_) r.animation->applyAt(now - r.start, shown, model_);
+  return shown;
+}
+
+std::shared_ptr<CALayer> CALayer::presentationLayer() const {
+  auto copy = std::make_shared<CALayer>();
+  copy->model_ = presentationProperties();
+  copy->name_ = name_;
+  return copy;
+}
+
+namespace {
+
+// Where contents of a size go in the bounds by gravity.
+CGRect placeContents(const CGRect& bounds, CGSize size, const std::string& gravity) {
+  double w = bounds.width(), h = bounds.height();
+  if (gravity == kCAGravityResize || size.width <= 0 || size.height <= 0) return bounds;
+  if (gravity == kCAGravityResizeAspect || gravity == kCAGravityResizeAspectFill) {
+    double sx = w / size.width, sy = h / size.height;
+    double s = gravity == kCAGravityResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+    double cw = size.width * s, ch = size.height * s;
+    return CGRect::make(bounds.minX() + (w - cw) / 2, bounds.minY() + (h - ch) / 2, cw, ch);
+  }
+  double x = bounds.minX() + (w - size.width) / 2, y = bounds.minY() + (h - size.height) / 2;
+  if (gravity.find("left") != std::string::npos || gravity.find("Left") != std::string::npos) x = bounds.minX();
+  if (gravity.find("right") != std::string::npos || gravity.find("Right") != std::string::npos) {
+    x = bounds.maxX() - size.width;
+  }
+  if (gravity.rfind("top", 0) == 0) y = bounds.minY();
+  if (gravity.rfind("bottom", 0) == 0) y = bounds.maxY() - size.height;
+  return CGRect::make(x, y, size.width, size.height);
+}
+
+}  // namespace
+
+void CALayer::renderInContext(CGContext& context) const {
+  LayerProperties shown = presentationProperties();
+  if (shown.hidden || shown.opacity <= 0) return;
+  context.saveGState();
+  context.setAlpha(context.gstate().alpha * shown.opacity);
+  CGRect b = shown.bounds;
+  if (shown.backgroundColor && shown.backgroundColor->alpha() > 0) {
+    context.setFillColor(*shown.backgroundColor);
+    context.beginPath();
+    CGPath path;
+    path.addRoundedRect(b, shown.cornerRadius);
+    context.addPath(path);
+    context.fillPath();
+  }
+  if (shown.masksToBounds) {
+    CGPath clip;
+    clip.addRoundedRect(b, shown.cornerRadius);
+    context.beginPath();
+    context.addPath(clip);
+    context.clip();
+  }
+  if (shown.contents) context.drawImage(placeContents(b, shown.contents->size(), shown.contentsGravity), *shown.contents);
+  renderOwnContent(context, shown);
+  for (auto& sub : sublayers_) {
+    context.saveGState();
+    context.concatCTM(sub->presentationProperties().toSuperlayer());
+    sub->renderInContext(context);
+    context.restoreGState();
+  }
+  if (shown.borderWidth > 0) {
+    context.setStrokeColor(shown.borderColor);
+    context.setLineWidth(shown.borderWidth);
+    CGPath border;
+    double inset = shown.borderWidth / 2;
+    border.addRoundedRect(b.insetBy(inset, inset), std::max(0.0, shown.cornerRadius - inset));
+    context.beginPath();
+    context.addPath(border);
+    context.strokePath();
+  }
+  context.restoreGState();
+}
+
+}  // namespace zelvo::platform

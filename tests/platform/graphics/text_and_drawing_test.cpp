@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics/bezier_path.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/recording_context.h"
+#include "platform/graphics/text_measurer.h"
+#include "tests/support/temp_home.h"
+
+namespace zelvo::platform {
+namespace {
+
+TEST(StandInMeasurer, NarrowAndWideCharacters) {
+  auto font = UIFont::systemFontOfSize(10);
+  EXPECT_EQ(measureText("abcd", font), (CGSize{20, 12}));
+  EXPECT_EQ(measureText("数学", font), (CGSize{20, 12}));
+  EXPECT_EQ(measureText("", font), (CGSize{0, 0}));
+}
+
+TEST(StandInMeasurer, WrapsAtSpacesWideCharactersAndInsideLongWords) {
+  auto font = UIFont::systemFontOfSize(10);
+  struct Case {
+    const char* text;
+    double width;
+    int lines;
+    CGSize expected;
+  } cases[] = {
+      {"aaaa bbbb", 30, 0, {20, 24}},        // the space breaks; trailing space is not counted
+      {"aaaa bbbb", 100, 0, {45, 12}},       // one line
+      {"数学语文英语", 25, 0, {20, 36}},      // two wide characters a line
+      {"aaaaaaaaaa", 30, 0, {30, 24}},       // a long word breaks inside itself: 6 then 4
+      {"数学语文英语", 25, 2, {20, 24}},      // the line limit
+      {"a\nb", 100, 0, {5, 24}},             // explicit breaks
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(measureText(c.text, font, {c.width, TextLayoutOptions::kUnlimited}, c.lines), c.expected) << c.text;
+  }
+  // Truncating modes keep one line at most the width.
+  EXPECT_EQ(measureText("aaaa bbbb", font, {30, 100}, 0, NSLineBreakMode::ByTruncatingTail), (CGSize{30, 12}));
+}
+
+TEST(StandInMeasurer, MixedFontsTakeTheTallestLine) {
+  NSAttributedString text("ab", TextAttributes{}.withFont(UIFont::systemFontOfSize(10)));
+  text.append("cd", TextAttributes{}.withFont(UIFont::systemFontOfSize(20)));
+  EXPECT_EQ(textMeasurer().measure(text, {}), (CGSize{30, 24}));
+}
+
+TEST(AttributedString, AddAttributesSplitsRuns) {
+  NSAttributedString text("hello", TextAttributes{}.withFont(UIFont::systemFontOfSize(10)));
+  text.addAttributes(TextAttributes{}.withForegroundColor(UIColor::whiteColor()), 1, 2);
+  ASSERT_EQ(text.runs().size(), 3u);
+  EXPECT_EQ(text.attributesAt(1).foregroundColor, UIColor::whiteColor());
+  EXPECT_EQ(text.attributesAt(1).font, UIFont::systemFontOfSize(10));
+  EXPECT_FALSE(text.attributesAt(3).foregroundColor);
+}
+
+TEST(RecordingContext, RecordsStateWithEachOperation) {
+  UIGraphicsBeginImageContextWithOptions({40, 30}, false, 0);
+  auto* ctx = UIGraphicsGetCurrentContext();
+  ASSERT_NE(ctx, nullptr);
+  ctx->setStrokeColor(UIColor::whiteColor());
+  ctx->setLineWidth(5);
+  ctx->setLineCap(CGLineCap::Round);
+  ctx->moveToPoint({30, 15});
+  ctx->addArc({20, 15}, 10, 0, M_PI, 0);
+  ctx->strokePath();
+  ctx->saveGState();
+  ctx->translateCTM(5, 5);
+  UIBezierPath::bezierPathWithRect(CGRect::make(0, 0, 2, 2)).fill();
+  ctx->restoreGState();
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+
+  ASSERT_TRUE(image && image->recording());
+  EXPECT_EQ(image->size(), (CGSize{40, 30}));
+  EXPECT_EQ(image->scale(), 2);
+  auto strokes = image->recording()->strokes();
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0]->state.lineWidth, 5);
+  EXPECT_EQ(strokes[0]->state.lineCap, CGLineCap::Round);
+  auto arc = std::get<CGPath::Arc>(strokes[0]->path.elements()[1]);
+  EXPECT_EQ(arc.radius, 10);
+  EXPECT_EQ(arc.direction, ArcDirection::IncreasingAngle);
+  auto fills = image->recording()->fills();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->state.ctm, CGAffineTransform::makeTranslation(5, 5));
+}
+
+TEST(RecordingContext, ReplayDrawsOnTopOfTheTargetTransform) {
+  RecordingContext source;
+  source.fillRect(CGRect::make(1, 2, 3, 4));
+  RecordingContext target;
+  target.translateCTM(100, 0);
+  source.recording().replay(target);
+  auto fills = target.recording().fills();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->state.ctm, CGAffineTransform::makeTranslation(100, 0));
+  EXPECT_EQ(target.getCTM(), CGAffineTransform::makeTranslation(100, 0));
+}
+
+void writePngHeader(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
+  unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (int i = 0; i < 4; ++i) {
+    bytes[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+    bytes[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+TEST(ImageNamed, PrefersTheScreenScaleThenOthersThenTheBareName) {
+  testing::TempHome home;
+  setImageSearchDirectories({home.path()});
+  writePngHeader(home.path() / "icon.png", 10, 10);
+  writePngHeader(home.path() / "icon@3x.png", 30, 30);
+  auto image = UIImage::imageNamed("icon");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->scale(), 3);
+  EXPECT_EQ(image->size(), (CGSize{10, 10}));
+  writePngHeader(home.path() / "icon@2x.png", 20, 20);
+  EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
+  EXPECT_EQ(UIImage::imageNamed("icon")->name(), "icon");
+  EXPECT_EQ(UIImage::imageNamed("icon.png")->scale(), 1);
+  EXPECT_EQ(UIImage::imageNamed("missing"), nullptr);
+  setImageSearchDirectories({});
+}
+
+TEST(Image, TintedVariantIsATemplate) {
+  auto image = std::make_shared<UIImage>(CGSize{4, 4});
+  auto tinted = image->imageWithTintColor(UIColor::whiteColor());
+  EXPECT_EQ(tinted->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+  EXPECT_EQ(tinted->tintColor(), UIColor::whiteColor());
+  EXPECT_FALSE(image->tintColor());
+}
+
+}  // namespace
+}  // namespace zelvo::platform
