@@ -1,0 +1,424 @@
+#include "platform/web/chromium_page_host.h"
+
+#include <algorithm>
+
+#include "platform/web/base64.h"
+#include "platform/web/bridge_script.h"
+#include "platform/web/web_bundle.h"
+#include "platform/web/web_engine.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+constexpr std::chrono::milliseconds kEvaluationWait{5000};
+const char* kBrowserEnded = "the browser ended";
+
+// An evaluation's value as text, the way the classic web view gives it.
+std::string resultText(const std::optional<DevToolsResponse>& response) {
+  if (!response || !response->ok() || response->result.contains("exceptionDetails")) return {};
+  const auto& value = response->result.value("result", nlohmann::json::object());
+  auto type = value.value("type", "");
+  if (type == "string") return value.value("value", "");
+  if (type == "number") return value.value("description", "");
+  if (type == "boolean") return value.value("value", false) ? "true" : "false";
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<ChromiumPageHost> ChromiumPageHost::make() {
+  return std::shared_ptr<ChromiumPageHost>(new ChromiumPageHost());
+}
+
+ChromiumPageHost::~ChromiumPageHost() {
+  if (connection_ && !targetId_.empty()) {
+    connection_->send("Target.closeTarget", {{"targetId", targetId_}});
+  }
+  detach();
+}
+
+// --- The target ---
+
+void ChromiumPageHost::whenOpen(Operation operation) {
+  if (state_ == State::Open) {
+    operation(true);
+    return;
+  }
+  waiting_.push_back(std::move(operation));
+  open();
+}
+
+void ChromiumPageHost::open() {
+  if (state_ != State::Closed) return;
+  state_ = State::Opening;
+  auto serial = ++serial_;
+  bundle_ = webBundleDirectory();
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  WebEngine::shared().whenReady(
+      [weak, serial](std::shared_ptr<DevToolsConnection> connection, const std::string& contextId) {
+        auto self = weak.lock();
+        if (!self || self->serial_ != serial) return;
+        if (!connection) {
+          self->openFailed(serial);
+          return;
+        }
+        self->connection_ = connection;
+        self->disconnectHandler_ = connection->addDisconnectHandler([weak, serial] {
+          if (auto self = weak.lock()) self->lost(serial, kBrowserEnded);
+        });
+        // The size comes with the device metrics once attached: a size here is refused for a
+        // target that does not open a window of its own.
+        nlohmann::json params{{"url", "about:blank"}, {"browserContextId", contextId}};
+        connection->send("Target.createTarget", params, {},
+                         [weak, serial](const DevToolsResponse& response) {
+                           if (auto self = weak.lock()) self->targetMade(serial, response);
+                         });
+      });
+}
+
+void ChromiumPageHost::targetMade(std::uint64_t serial, const DevToolsResponse& response) {
+  if (serial != serial_) return;
+  targetId_ = response.ok() ? response.result.value("targetId", "") : "";
+  if (targetId_.empty()) {
+    openFailed(serial);
+    return;
+  }
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  connection_->send("Target.attachToTarget", {{"targetId", targetId_}, {"flatten", true}}, {},
+                    [weak, serial](const DevToolsResponse& response) {
+                      if (auto self = weak.lock()) self->attached(serial, response);
+                    });
+}
+
+void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& response) {
+  if (serial != serial_) return;
+  sessionId_ = response.ok() ? response.result.value("sessionId", "") : "";
+  if (sessionId_.empty()) {
+    openFailed(serial);
+    return;
+  }
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  connection_->setSessionHandler(sessionId_,
+                                 [weak](const std::string& method, const nlohmann::json& params) {
+                                   if (auto self = weak.lock()) self->onEvent(method, params);
+                                 });
+
+  std::vector<std::pair<std::string, nlohmann::json>> setup{
+      {"Page.enable", nlohmann::json::object()},
+      {"Runtime.enable", nlohmann::json::object()},
+      {"Network.enable", nlohmann::json::object()},
+      {"Runtime.addBinding", {{"name", kBridgeBindingName}}},
+      {"Page.addScriptToEvaluateOnNewDocument", {{"source", bridgeScript(bundle_)}}},
+      {"Fetch.enable",
+       {{"patterns",
+         nlohmann::json::array(
+             {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
+  };
+  if (viewport_) setup.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  if (!userAgent_.empty()) {
+    setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
+  }
+
+  // The page counts as open once every step is in place, so the first load is intercepted.
+  auto left = std::make_shared<std::size_t>(setup.size());
+  auto failed = std::make_shared<bool>(false);
+  for (auto& [method, params] : setup) {
+    command(method, params, [weak, serial, left, failed](const DevToolsResponse& response) {
+      auto self = weak.lock();
+      if (!self || self->serial_ != serial) return;
+      if (!response.ok()) *failed = true;
+      if (--*left > 0) return;
+      if (*failed) {
+        self->openFailed(serial);
+        return;
+      }
+      self->state_ = State::Open;
+      auto waiting = std::move(self->waiting_);
+      self->waiting_.clear();
+      for (auto& operation : waiting) operation(true);
+    });
+  }
+}
+
+void ChromiumPageHost::openFailed(std::uint64_t serial) {
+  if (serial != serial_) return;
+  if (connection_ && !targetId_.empty()) {
+    connection_->send("Target.closeTarget", {{"targetId", targetId_}});
+  }
+  detach();
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& operation : waiting) operation(false);
+}
+
+void ChromiumPageHost::lost(std::uint64_t serial, const std::string& why) {
+  if (serial != serial_) return;
+  bool hadDocument = showedDocument_;
+  auto shownURL = url_;
+  if (connection_ && connection_->isConnected() && !targetId_.empty()) {
+    connection_->send("Target.closeTarget", {{"targetId", targetId_}});
+  }
+  detach();
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& operation : waiting) operation(false);
+  if (hadDocument) {
+    if (auto delegate = this->delegate()) {
+      delegate->pageHostDidFailLoad(*this, WebLoadError{shownURL, why, true});
+    }
+  }
+}
+
+void ChromiumPageHost::detach() {
+  ++serial_;
+  state_ = State::Closed;
+  if (connection_) {
+    if (!sessionId_.empty()) connection_->removeSessionHandler(sessionId_);
+    if (disconnectHandler_ != 0) connection_->removeDisconnectHandler(disconnectHandler_);
+  }
+  connection_.reset();
+  disconnectHandler_ = 0;
+  targetId_.clear();
+  sessionId_.clear();
+  requested_.reset();
+  hostLoads_.clear();
+  navigations_.clear();
+  currentLoader_.clear();
+  committedLoader_.clear();
+  url_.clear();
+  documentTrusted_ = false;
+  trustedContexts_.clear();
+  loading_ = false;
+  progress_ = 0;
+  showedDocument_ = false;
+}
+
+void ChromiumPageHost::command(const std::string& method, nlohmann::json params,
+                               std::function<void(const DevToolsResponse&)> handler) {
+  if (!connection_) {
+    if (handler) handler(DevToolsResponse{{}, kBrowserEnded});
+    return;
+  }
+  connection_->send(method, std::move(params), sessionId_, std::move(handler));
+}
+
+// --- What the owner asks for ---
+
+void ChromiumPageHost::setViewport(CGSize size, double scale) {
+  viewport_ = size;
+  scale_ = scale;
+  applyWhenOpen("Emulation.setDeviceMetricsOverride", deviceMetrics());
+}
+
+void ChromiumPageHost::setUserAgent(const std::string& userAgent) {
+  userAgent_ = userAgent;
+  applyWhenOpen("Emulation.setUserAgentOverride", {{"userAgent", userAgent}});
+}
+
+nlohmann::json ChromiumPageHost::deviceMetrics() const {
+  return {{"width", static_cast<int>(viewport_->width)},
+          {"height", static_cast<int>(viewport_->height)},
+          {"deviceScaleFactor", scale_},
+          {"mobile", true}};
+}
+
+void ChromiumPageHost::applyWhenOpen(const std::string& method, nlohmann::json params) {
+  if (state_ == State::Closed) return;  // the next opening sets it up
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, method, params](bool open) {
+    auto self = weak.lock();
+    if (self && open) self->command(method, params);
+  });
+}
+
+void ChromiumPageHost::loadRequest(const WebRequest& request) {
+  HostLoad load{request.url, request.headers, std::nullopt, false};
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, load](bool open) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (open) {
+      self->runLoad(load);
+    } else {
+      self->failLoadUnopened(load.url);
+    }
+  });
+}
+
+void ChromiumPageHost::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  HostLoad load{baseURL.empty() ? "about:blank" : baseURL, {}, html, false};
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, load](bool open) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (open) {
+      self->runLoad(load);
+    } else {
+      self->failLoadUnopened(load.url);
+    }
+  });
+}
+
+void ChromiumPageHost::runLoad(HostLoad load) {
+  std::string address = load.url;
+  if (!isFetchable(load.url)) {
+    // Nothing will pause this one on its way: decide now.
+    WebNavigation navigation{load.url, "GET", load.headers, WebNavigationType::Other};
+    if (!offer(navigation)) return;
+    load.decided = true;
+    if (load.html) {
+      address = "data:text/html;charset=utf-8;base64," + base64Encode(*load.html);
+    }
+  }
+  hostLoads_.push_back(load);
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  command("Page.navigate", {{"url", address}},
+          [weak, serial, load](const DevToolsResponse& response) {
+            auto self = weak.lock();
+            if (!self || self->serial_ != serial || response.ok()) return;
+            // Refused before it started (an address the browser cannot read): nothing else reports
+            // it.
+            auto& loads = self->hostLoads_;
+            auto it = std::find_if(loads.begin(), loads.end(), [&load](const HostLoad& waiting) {
+              return waiting.url == load.url && waiting.html == load.html;
+            });
+            if (it != loads.end()) loads.erase(it);
+            if (auto delegate = self->delegate()) {
+              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false});
+            }
+          });
+}
+
+void ChromiumPageHost::failLoadUnopened(const std::string& url) {
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url, "the browser could not start", true});
+  }
+}
+
+void ChromiumPageHost::evaluateScript(const std::string& script,
+                                      std::function<void(const std::string&)> completion) {
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, script, completion](bool open) {
+    auto self = weak.lock();
+    if (!self || !open) {
+      if (completion) completion({});
+      return;
+    }
+    self->command("Runtime.evaluate", {{"expression", script}},
+                  [completion](const DevToolsResponse& response) {
+                    if (completion) completion(resultText(response));
+                  });
+  });
+}
+
+std::string ChromiumPageHost::evaluateScriptAndWait(const std::string& script) {
+  if (state_ != State::Open) return {};
+  auto connection = connection_;
+  return resultText(connection->sendAndWait("Runtime.evaluate", {{"expression", script}},
+                                            sessionId_, kEvaluationWait));
+}
+
+void ChromiumPageHost::captureScreenshot(
+    std::function<void(std::optional<std::string>)> completion) {
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak, completion](bool open) {
+    auto self = weak.lock();
+    if (!self || !open) {
+      if (completion) completion(std::nullopt);
+      return;
+    }
+    self->command("Page.captureScreenshot", {{"format", "png"}},
+                  [completion](const DevToolsResponse& response) {
+                    if (!completion) return;
+                    if (!response.ok()) {
+                      completion(std::nullopt);
+                      return;
+                    }
+                    completion(base64Decode(response.result.value("data", "")));
+                  });
+  });
+}
+
+bool ChromiumPageHost::offer(const WebNavigation& navigation) {
+  auto delegate = this->delegate();
+  return !delegate || delegate->pageHostShouldStartNavigation(*this, navigation);
+}
+
+// --- What the browser reports ---
+
+void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& params) {
+  auto self = shared_from_this();  // a delegate may let go of this host while it is told
+  if (method == "Fetch.requestPaused") {
+    onRequestPaused(params);
+  } else if (method == "Runtime.bindingCalled") {
+    onBindingCalled(params);
+  } else if (method == "Page.frameRequestedNavigation") {
+    onNavigationRequested(params);
+  } else if (method == "Page.frameStartedNavigating") {
+    onNavigationStarted(params);
+  } else if (method == "Network.loadingFailed") {
+    onLoadingFailed(params);
+  } else if (method == "Page.frameNavigated") {
+    onFrameNavigated(params);
+  } else if (method == "Page.navigatedWithinDocument") {
+    if (params.value("frameId", "") == targetId_) url_ = params.value("url", url_);
+  } else if (method == "Page.domContentEventFired") {
+    if (loading_) setProgress(0.9);
+  } else if (method == "Page.loadEventFired") {
+    onLoadEvent();
+  } else if (method == "Runtime.executionContextCreated") {
+    onContextCreated(params);
+  } else if (method == "Runtime.executionContextDestroyed") {
+    trustedContexts_.erase(params.value("executionContextId", -1LL));
+  } else if (method == "Runtime.executionContextsCleared") {
+    trustedContexts_.clear();
+  } else if (method == "Inspector.targetCrashed") {
+    lost(serial_, "the page's renderer ended");
+  } else if (method == "Target.detachedFromTarget") {
+    lost(serial_, "the page was closed");
+  }
+}
+
+void ChromiumPageHost::onContextCreated(const nlohmann::json& params) {
+  const auto& context = params.value("context", nlohmann::json::object());
+  const auto& aux = context.value("auxData", nlohmann::json::object());
+  if (!documentTrusted_ || aux.value("frameId", "") != targetId_ ||
+      !aux.value("isDefault", false) || context.value("origin", "") != "file://") {
+    return;
+  }
+  trustedContexts_.insert(context.value("id", -1LL));
+}
+
+void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {
+  if (params.value("name", "") != kBridgeBindingName) return;
+  auto contextId = params.value("executionContextId", -1LL);
+  if (!trustedContexts_.count(contextId)) return;
+  auto envelope = nlohmann::json::parse(params.value("payload", ""), nullptr, false);
+  if (!envelope.is_object()) return;
+  auto id = envelope.value("id", -1LL);
+  if (id < 0) return;
+  auto delegate = this->delegate();
+  if (!delegate) return;
+
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  auto answered = std::make_shared<bool>(false);
+  BridgeReply reply = [weak, serial, contextId, id, answered](const nlohmann::json& value) {
+    if (*answered) return;
+    *answered = true;
+    auto self = weak.lock();
+    if (!self || self->serial_ != serial) return;
+    // One unchanging function text, so the page compiles it once.
+    static const std::string deliver =
+        std::string("function (id, value) { ") + kBridgeDeliverName + "(id, value); }";
+    self->command("Runtime.callFunctionOn", {{"functionDeclaration", deliver},
+                                             {"executionContextId", contextId},
+                                             {"arguments", {{{"value", id}}, {{"value", value}}}},
+                                             {"silent", true}});
+  };
+  delegate->pageHostDidReceiveMessage(*this, envelope.value("data", nlohmann::json()), reply);
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/web/devtools_connection.h"
+#include "platform/web/page_host.h"
+
+namespace zelvo::platform {
+
+// A page target of the shared browser (WebEngine), attached as its own DevTools session. The
+// target is made on first use; operations asked for meanwhile wait for it. When the browser or
+// the page's renderer goes away, a page that had started a load reports a failed load
+// (browserEnded), and the next operation makes a new target, starting a new browser if needed.
+//
+// Bridge messages count only from the main frame's own script context while it shows a file of
+// the web bundle that this host did not fill with an HTML text; the page side of the bridge is
+// not even offered elsewhere.
+//
+// Every main-frame document request is paused (Fetch) and offered to the delegate before it
+// goes out; the kind of navigation comes from the page's own navigation request, the history
+// and reload kinds, or this host's loads. Navigations to schemes the browser cannot fetch
+// ("iospay", "tel", ...) are offered when they start; nothing of them loads.
+class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<ChromiumPageHost> {
+ public:
+  static std::shared_ptr<ChromiumPageHost> make();
+  ~ChromiumPageHost() override;
+
+  void setViewport(CGSize size, double scale) override;
+  void setUserAgent(const std::string& userAgent) override;
+  void loadRequest(const WebRequest& request) override;
+  void loadHTMLString(const std::string& html, const std::string& baseURL) override;
+  void evaluateScript(const std::string& script,
+                      std::function<void(const std::string&)> completion) override;
+  std::string evaluateScriptAndWait(const std::string& script) override;
+  void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
+  std::string url() const override { return url_; }
+  bool isLoading() const override { return loading_; }
+  double estimatedProgress() const override { return progress_; }
+
+ private:
+  ChromiumPageHost() = default;
+
+  enum class State { Closed, Opening, Open };
+
+  // A load this host started.
+  struct HostLoad {
+    std::string url;
+    HTTPHeaders headers;
+    std::optional<std::string> html;  // an HTML text shown at `url`
+    bool decided = false;             // the delegate has already allowed it
+  };
+
+  // One document navigation of the main frame, by loader id.
+  struct Navigation {
+    std::string url;
+    WebNavigationType type = WebNavigationType::Other;
+    std::optional<HostLoad> hostLoad;
+    bool offered = false;   // its request has been paused once; a later pause is a redirect
+    bool started = false;   // allowed, and reported as started
+    bool finished = false;  // finish or failure reported, or refused
+  };
+
+  using Operation = std::function<void(bool open)>;
+
+  // Requests of these schemes pass through the browser's request interception.
+  static bool isFetchable(const std::string& url);
+  // Documents of these schemes load inside the browser without a request.
+  static bool loadsWithoutRequest(const std::string& url);
+
+  void whenOpen(Operation operation);
+  void open();
+  void targetMade(std::uint64_t serial, const DevToolsResponse& response);
+  void attached(std::uint64_t serial, const DevToolsResponse& response);
+  void openFailed(std::uint64_t serial);
+  void lost(std::uint64_t serial, const std::string& why);
+  void detach();
+  // Applies a page setting now, or once the opening page is ready.
+  void applyWhenOpen(const std::string& method, nlohmann::json params);
+  nlohmann::json deviceMetrics() const;
+  void command(const std::string& method, nlohmann::json params,
+               std::function<void(const DevToolsResponse&)> handler = {});
+
+  void runLoad(HostLoad load);
+  void failLoadUnopened(const std::string& url);
+  bool offer(const WebNavigation& navigation);
+
+  void onEvent(const std::string& method, const nlohmann::json& params);
+  void onNavigationRequested(const nlohmann::json& params);
+  void onNavigationStarted(const nlohmann::json& params);
+  void onRequestPaused(const nlohmann::json& params);
+  void onLoadingFailed(const nlohmann::json& params);
+  void onFrameNavigated(const nlohmann::json& params);
+  void onLoadEvent();
+  void onContextCreated(const nlohmann::json& params);
+  void onBindingCalled(const nlohmann::json& params);
+
+  void reportStart(const std::string& loaderId);
+  void reportFailure(const std::string& loaderId, const std::string& description);
+  void setProgress(double progress);
+
+  State state_ = State::Closed;
+  std::uint64_t serial_ = 0;  // bumped whenever the target goes, so late answers are dropped
+  std::shared_ptr<DevToolsConnection> connection_;
+  std::uint64_t disconnectHandler_ = 0;
+  std::string targetId_;
+  std::string sessionId_;
+  std::vector<Operation> waiting_;
+
+  std::optional<CGSize> viewport_;
+  double scale_ = 1;
+  std::string userAgent_;
+  std::filesystem::path bundle_;
+
+  struct RequestedNavigation {
+    std::string url;
+    std::string reason;
+  };
+  std::optional<RequestedNavigation> requested_;
+  std::deque<HostLoad> hostLoads_;  // sent to the browser, not yet seen starting
+  std::map<std::string, Navigation> navigations_;
+  std::string currentLoader_;
+  std::string committedLoader_;
+
+  std::string url_;
+  bool documentTrusted_ = false;
+  std::set<long long> trustedContexts_;
+  bool loading_ = false;
+  double progress_ = 0;
+  bool showedDocument_ = false;  // a load has started since the target was made
+};
+
+}  // namespace zelvo::platform

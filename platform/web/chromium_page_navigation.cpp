@@ -1,0 +1,235 @@
+// How the page host follows the navigations of its main frame and reports their loads.
+
+#include <algorithm>
+
+#include "platform/foundation/ascii_text.h"
+#include "platform/web/base64.h"
+#include "platform/web/chromium_page_host.h"
+#include "platform/web/web_bundle.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+std::string schemeOf(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  return lowercased(std::string_view(url).substr(0, colon));
+}
+
+// The host's headers over the request's own, each replacing one of the same name.
+void setHeaders(HTTPHeaders& headers, const HTTPHeaders& replacements) {
+  for (const auto& [name, value] : replacements) {
+    auto same = [&name](const auto& header) { return equalsIgnoringCase(header.first, name); };
+    headers.erase(std::remove_if(headers.begin(), headers.end(), same), headers.end());
+    headers.emplace_back(name, value);
+  }
+}
+
+HTTPHeaders headersOf(const nlohmann::json& object) {
+  HTTPHeaders headers;
+  if (!object.is_object()) return headers;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (it.value().is_string()) headers.emplace_back(it.key(), it.value().get<std::string>());
+  }
+  return headers;
+}
+
+nlohmann::json headerEntries(const HTTPHeaders& headers) {
+  auto entries = nlohmann::json::array();
+  for (const auto& [name, value] : headers) entries.push_back({{"name", name}, {"value", value}});
+  return entries;
+}
+
+WebNavigationType typeForReason(const std::string& reason) {
+  if (reason == "anchorClick") return WebNavigationType::LinkClicked;
+  if (reason == "formSubmissionGet" || reason == "formSubmissionPost") {
+    return WebNavigationType::FormSubmitted;
+  }
+  if (reason == "reload") return WebNavigationType::Reload;
+  return WebNavigationType::Other;
+}
+
+}  // namespace
+
+bool ChromiumPageHost::isFetchable(const std::string& url) {
+  auto scheme = schemeOf(url);
+  return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+bool ChromiumPageHost::loadsWithoutRequest(const std::string& url) {
+  auto scheme = schemeOf(url);
+  return scheme == "about" || scheme == "data" || scheme == "blob";
+}
+
+void ChromiumPageHost::onNavigationRequested(const nlohmann::json& params) {
+  if (params.value("frameId", "") != targetId_) return;
+  // A link that opens another window never navigates this frame.
+  if (params.value("disposition", "currentTab") != "currentTab") return;
+  requested_ = RequestedNavigation{params.value("url", ""), params.value("reason", "")};
+}
+
+void ChromiumPageHost::onNavigationStarted(const nlohmann::json& params) {
+  if (params.value("frameId", "") != targetId_) return;
+  auto kind = params.value("navigationType", "");
+  if (kind == "sameDocument" || kind == "historySameDocument") return;
+
+  Navigation navigation;
+  navigation.url = params.value("url", "");
+  if (kind == "historyDifferentDocument") {
+    navigation.type = WebNavigationType::BackForward;
+  } else if (kind == "reload" || kind == "reloadBypassingCache") {
+    navigation.type = WebNavigationType::Reload;
+  } else if (requested_ && requested_->url == navigation.url) {
+    navigation.type = typeForReason(requested_->reason);
+  } else if (!hostLoads_.empty()) {
+    navigation.hostLoad = std::move(hostLoads_.front());
+    hostLoads_.pop_front();
+  }
+  requested_.reset();
+
+  auto loaderId = params.value("loaderId", "");
+  auto& stored = navigations_[loaderId] = navigation;
+  if (isFetchable(navigation.url)) return;  // offered when its request pauses
+
+  if (navigation.hostLoad) {
+    if (navigation.hostLoad->decided && loadsWithoutRequest(navigation.url)) reportStart(loaderId);
+    return;
+  }
+  stored.offered = true;
+  WebNavigation offered{navigation.url, "GET", {}, navigation.type};
+  if (!offer(offered)) {
+    navigations_[loaderId].finished = true;
+    command("Page.stopLoading", nlohmann::json::object());
+    return;
+  }
+  if (loadsWithoutRequest(offered.url)) reportStart(loaderId);
+}
+
+void ChromiumPageHost::onRequestPaused(const nlohmann::json& params) {
+  auto requestId = params.value("requestId", "");
+  const auto& request = params.value("request", nlohmann::json::object());
+  if (params.value("frameId", "") != targetId_ || params.value("resourceType", "") != "Document") {
+    command("Fetch.continueRequest", {{"requestId", requestId}});
+    return;
+  }
+
+  auto loaderId = params.value("networkId", "");
+  auto& navigation = navigations_[loaderId];
+  bool redirect = navigation.offered;
+  navigation.offered = true;
+  if (navigation.url.empty()) navigation.url = request.value("url", "");
+
+  WebNavigation offered{request.value("url", ""), request.value("method", "GET"),
+                        headersOf(request.value("headers", nlohmann::json::object())),
+                        redirect ? WebNavigationType::Other : navigation.type};
+  if (!redirect && offered.method == "POST" &&
+      (navigation.type == WebNavigationType::Reload ||
+       navigation.type == WebNavigationType::BackForward)) {
+    offered.type = WebNavigationType::FormResubmitted;
+  }
+  // The host's own headers and text belong to its document's first request only.
+  std::optional<HostLoad> load;
+  if (!redirect && navigation.hostLoad) load = navigation.hostLoad;
+  if (load) setHeaders(offered.headers, load->headers);
+
+  bool allowed = (load && load->decided) || offer(offered);
+  auto found = navigations_.find(loaderId);  // the delegate may have changed the page
+  if (found == navigations_.end()) {
+    command("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
+    return;
+  }
+  if (!allowed) {
+    found->second.finished = true;
+    command("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
+    return;
+  }
+  if (load && load->html) {
+    command("Fetch.fulfillRequest",
+            {{"requestId", requestId},
+             {"responseCode", 200},
+             {"responseHeaders", headerEntries({{"Content-Type", "text/html; charset=utf-8"}})},
+             {"body", base64Encode(*load->html)}});
+  } else if (load && !load->headers.empty()) {
+    command("Fetch.continueRequest",
+            {{"requestId", requestId}, {"headers", headerEntries(offered.headers)}});
+  } else {
+    command("Fetch.continueRequest", {{"requestId", requestId}});
+  }
+  if (!found->second.started) reportStart(loaderId);
+}
+
+void ChromiumPageHost::onLoadingFailed(const nlohmann::json& params) {
+  if (params.value("type", "") != "Document") return;
+  auto loaderId = params.value("requestId", "");
+  reportFailure(loaderId, params.value("errorText", "net::ERR_FAILED"));
+}
+
+void ChromiumPageHost::onFrameNavigated(const nlohmann::json& params) {
+  const auto& frame = params.value("frame", nlohmann::json::object());
+  if (frame.contains("parentId") || frame.value("id", "") != targetId_) return;
+  committedLoader_ = frame.value("loaderId", "");
+  auto it = navigations_.find(committedLoader_);
+  const Navigation* navigation = it == navigations_.end() ? nullptr : &it->second;
+  bool htmlText = navigation && navigation->hostLoad && navigation->hostLoad->html;
+  bool errorPage = frame.contains("unreachableUrl");
+
+  url_ = frame.value("url", "");
+  if (errorPage) url_ = frame.value("unreachableUrl", url_);
+  if (htmlText) url_ = navigation->hostLoad->url;
+  // The bridge answers documents of the web bundle only, never a text shown at such an address.
+  documentTrusted_ = !errorPage && !htmlText && isWebBundleURL(frame.value("url", ""));
+  if (loading_) setProgress(0.5);
+
+  // Forget the navigations that can report nothing more.
+  for (auto entry = navigations_.begin(); entry != navigations_.end();) {
+    bool keep = entry->first == committedLoader_ || entry->first == currentLoader_ ||
+                (entry->second.started && !entry->second.finished);
+    entry = keep ? std::next(entry) : navigations_.erase(entry);
+  }
+}
+
+void ChromiumPageHost::onLoadEvent() {
+  auto it = navigations_.find(committedLoader_);
+  if (it == navigations_.end() || !it->second.started || it->second.finished) return;
+  it->second.finished = true;
+  if (committedLoader_ == currentLoader_) loading_ = false;
+  setProgress(1);
+  if (auto delegate = this->delegate()) delegate->pageHostDidFinishLoad(*this);
+}
+
+// --- Reports ---
+
+void ChromiumPageHost::reportStart(const std::string& loaderId) {
+  auto it = navigations_.find(loaderId);
+  if (it == navigations_.end()) return;
+  it->second.started = true;
+  showedDocument_ = true;
+  currentLoader_ = loaderId;
+  loading_ = true;
+  progress_ = 0;
+  setProgress(0.1);
+  if (auto delegate = this->delegate()) delegate->pageHostDidStartLoad(*this);
+}
+
+void ChromiumPageHost::reportFailure(const std::string& loaderId, const std::string& description) {
+  auto it = navigations_.find(loaderId);
+  if (it == navigations_.end() || !it->second.started || it->second.finished) return;
+  it->second.finished = true;
+  auto url = it->second.url;
+  if (loaderId == currentLoader_) {
+    loading_ = false;
+    progress_ = 0;
+  }
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url, description, false});
+  }
+}
+
+void ChromiumPageHost::setProgress(double progress) {
+  if (progress == progress_) return;
+  progress_ = progress;
+  if (auto delegate = this->delegate()) delegate->pageHostDidChangeProgress(*this, progress);
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/graphics/geometry.h"
+
+namespace zelvo::platform {
+
+using HTTPHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// The kinds of navigation a page view tells its delegate, numbered as the classic web view
+// numbers them.
+enum class WebNavigationType {
+  LinkClicked = 0,
+  FormSubmitted = 1,
+  BackForward = 2,
+  Reload = 3,
+  FormResubmitted = 4,
+  Other = 5,
+};
+
+// A document the host is asked to load. The headers go on that document's own request only:
+// not on its subresources, later navigations or redirects.
+struct WebRequest {
+  std::string url;
+  HTTPHeaders headers;
+};
+
+// A navigation of the main frame, offered to the delegate before anything loads.
+struct WebNavigation {
+  std::string url;
+  std::string method = "GET";
+  HTTPHeaders headers;  // as the request goes out, the host's own headers included
+  WebNavigationType type = WebNavigationType::Other;
+
+  // The first value of a header by case-insensitive name.
+  std::optional<std::string> header(const std::string& name) const;
+};
+
+// Why a load of the main frame did not finish.
+struct WebLoadError {
+  std::string url;
+  std::string description;    // such as "net::ERR_CONNECTION_REFUSED"
+  bool browserEnded = false;  // the browser (or the page's renderer) went away
+};
+
+// Delivers one value back to the callback the page gave with its message. Only the first call
+// reaches the page.
+using BridgeReply = std::function<void(const nlohmann::json& value)>;
+
+class PageHost;
+
+// What a page host reports, always on the main thread. Every operation has an empty default.
+class PageHostDelegate {
+ public:
+  virtual ~PageHostDelegate() = default;
+  // Asked once for every navigation of the main frame, the host's own loads included; NO keeps
+  // the page where it was and nothing of the navigation loads.
+  virtual bool pageHostShouldStartNavigation(PageHost& host, const WebNavigation& navigation) {
+    return true;
+  }
+  virtual void pageHostDidStartLoad(PageHost& host) {}
+  virtual void pageHostDidFinishLoad(PageHost& host) {}
+  virtual void pageHostDidFailLoad(PageHost& host, const WebLoadError& error) {}
+  virtual void pageHostDidChangeProgress(PageHost& host, double progress) {}
+  // A bridge message of a document of the web bundle: `data` is what the page passed to
+  // zelvoBridge.send (a text, unless the page sent something else).
+  virtual void pageHostDidReceiveMessage(PageHost& host, const nlohmann::json& data,
+                                         BridgeReply reply) {}
+};
+
+// One page of the browser engine, as a web view shows it. The page side of the bridge is
+// `zelvoBridge.send(messageText, replyCallback)`, present only in documents loaded from the web
+// bundle; messages from any other document (an HTML text, a page of any address) are dropped.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+
+  void setDelegate(std::weak_ptr<PageHostDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<PageHostDelegate> delegate() const { return delegate_.lock(); }
+
+  // The page's viewport in points and the screen's scale.
+  virtual void setViewport(CGSize size, double scale) = 0;
+  // The User-Agent of every request of the page and of navigator.userAgent.
+  virtual void setUserAgent(const std::string& userAgent) = 0;
+
+  virtual void loadRequest(const WebRequest& request) = 0;
+  // Shows the HTML text as the document at the base URL (about:blank when empty).
+  virtual void loadHTMLString(const std::string& html, const std::string& baseURL) = 0;
+
+  // Evaluates the script in the current document. The result as text: a string as it is, a
+  // number or boolean as JavaScript writes it, and "" for anything else or an error.
+  virtual void evaluateScript(const std::string& script,
+                              std::function<void(const std::string&)> completion) = 0;
+  // The same, waiting for the answer; "" when the page is not open yet.
+  virtual std::string evaluateScriptAndWait(const std::string& script) = 0;
+
+  // The page's pixels as PNG bytes; nothing when there is no page to take them from.
+  virtual void captureScreenshot(std::function<void(std::optional<std::string>)> completion) = 0;
+
+  // The address of the document shown ("" before the first one).
+  virtual std::string url() const = 0;
+  virtual bool isLoading() const = 0;
+  // From 0 to 1 while a document loads; 1 once it has loaded.
+  virtual double estimatedProgress() const = 0;
+
+ private:
+  std::weak_ptr<PageHostDelegate> delegate_;
+};
+
+// The host every new web view gets: the browser engine's, unless a test installed another.
+using PageHostFactory = std::function<std::shared_ptr<PageHost>()>;
+std::shared_ptr<PageHost> makePageHost();
+void setPageHostFactory(PageHostFactory factory);
+
+}  // namespace zelvo::platform

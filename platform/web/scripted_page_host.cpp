@@ -1,0 +1,126 @@
+#include "platform/web/scripted_page_host.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/web/web_bundle.h"
+
+namespace zelvo::platform {
+
+std::shared_ptr<ScriptedPageHost> ScriptedPageHost::make() {
+  return std::shared_ptr<ScriptedPageHost>(new ScriptedPageHost());
+}
+
+void ScriptedPageHost::setViewport(CGSize size, double scale) {
+  viewport_ = size;
+  scale_ = scale;
+}
+
+void ScriptedPageHost::loadRequest(const WebRequest& request) {
+  loads_.push_back({request, std::nullopt});
+  offerLoad(request.url, request.headers, false);
+}
+
+void ScriptedPageHost::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  auto url = baseURL.empty() ? std::string("about:blank") : baseURL;
+  loads_.push_back({WebRequest{url, {}}, html});
+  offerLoad(url, {}, true);
+}
+
+void ScriptedPageHost::offerLoad(const std::string& url, const HTTPHeaders& headers,
+                                 bool htmlText) {
+  std::weak_ptr<ScriptedPageHost> weak = weak_from_this();
+  RunLoop::main().dispatchAsync([weak, url, headers, htmlText] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto delegate = self->delegate();
+    WebNavigation navigation{url, "GET", headers, WebNavigationType::Other};
+    if (delegate && !delegate->pageHostShouldStartNavigation(*self, navigation)) return;
+    self->begin(url, htmlText);
+  });
+}
+
+void ScriptedPageHost::begin(const std::string& url, bool htmlText) {
+  url_ = url;
+  documentTrusted_ = !htmlText && isWebBundleURL(url);
+  loading_ = true;
+  progress_ = 0.1;
+  auto self = shared_from_this();
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidChangeProgress(*this, progress_);
+    delegate->pageHostDidStartLoad(*this);
+  }
+  if (completesLoads_) finishLoad();
+}
+
+void ScriptedPageHost::finishLoad() {
+  if (!loading_) return;
+  loading_ = false;
+  progress_ = 1;
+  auto self = shared_from_this();
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidChangeProgress(*this, progress_);
+    delegate->pageHostDidFinishLoad(*this);
+  }
+}
+
+void ScriptedPageHost::failLoad(const std::string& description) {
+  if (!loading_) return;
+  loading_ = false;
+  progress_ = 0;
+  auto self = shared_from_this();
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false});
+  }
+}
+
+void ScriptedPageHost::setScriptResult(const std::string& script, std::string result) {
+  results_[script] = std::move(result);
+}
+
+void ScriptedPageHost::evaluateScript(const std::string& script,
+                                      std::function<void(const std::string&)> completion) {
+  auto result = evaluateScriptAndWait(script);
+  if (!completion) return;
+  RunLoop::main().dispatchAsync([completion, result] { completion(result); });
+}
+
+std::string ScriptedPageHost::evaluateScriptAndWait(const std::string& script) {
+  scripts_.push_back(script);
+  auto it = results_.find(script);
+  return it == results_.end() ? std::string() : it->second;
+}
+
+void ScriptedPageHost::captureScreenshot(
+    std::function<void(std::optional<std::string>)> completion) {
+  if (!completion) return;
+  RunLoop::main().dispatchAsync([completion] { completion(std::nullopt); });
+}
+
+bool ScriptedPageHost::navigate(const WebNavigation& navigation) {
+  auto self = shared_from_this();
+  auto delegate = this->delegate();
+  if (delegate && !delegate->pageHostShouldStartNavigation(*this, navigation)) return false;
+  // Like the browser, nothing loads for a scheme it cannot show ("iospay", "tel", ...).
+  auto scheme = navigation.url.substr(0, navigation.url.find(':'));
+  for (auto shown : {"http", "https", "file", "about", "data"}) {
+    if (scheme == shown) {
+      begin(navigation.url, false);
+      break;
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<const ScriptedPageHost::Message> ScriptedPageHost::sendMessage(
+    nlohmann::json data) {
+  if (!documentTrusted_) return nullptr;
+  auto message = std::make_shared<Message>();
+  message->data = data;
+  auto self = shared_from_this();
+  if (auto delegate = this->delegate()) {
+    delegate->pageHostDidReceiveMessage(
+        *this, data, [message](const nlohmann::json& value) { message->replies.push_back(value); });
+  }
+  return message;
+}
+
+}  // namespace zelvo::platform

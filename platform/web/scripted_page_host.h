@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/web/page_host.h"
+
+namespace zelvo::platform {
+
+// A page host for unit tests, with no browser behind it. It records what its owner loads and
+// evaluates, answers scripts from the test's table, and lets the test play the page: its
+// navigations, the end of a load, and bridge messages, whose replies it keeps. It keeps the
+// bridge rule of the real host: only a document loaded from a file of the web bundle sends.
+class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<ScriptedPageHost> {
+ public:
+  // One load the owner asked for; `html` is set for an HTML text shown at `request.url`.
+  struct Load {
+    WebRequest request;
+    std::optional<std::string> html;
+  };
+  // One message the test sent as the page, with every call its reply callback got (the real
+  // host passes on the first only).
+  struct Message {
+    nlohmann::json data;
+    std::vector<nlohmann::json> replies;
+  };
+
+  static std::shared_ptr<ScriptedPageHost> make();
+
+  void setViewport(CGSize size, double scale) override;
+  void setUserAgent(const std::string& userAgent) override { userAgent_ = userAgent; }
+  // Offered to the delegate on the next turn of the loop; when allowed the document starts
+  // and, unless the test holds loads, finishes at once.
+  void loadRequest(const WebRequest& request) override;
+  void loadHTMLString(const std::string& html, const std::string& baseURL) override;
+  void evaluateScript(const std::string& script,
+                      std::function<void(const std::string&)> completion) override;
+  std::string evaluateScriptAndWait(const std::string& script) override;
+  // There are no pixels: the completion gets nothing.
+  void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
+  std::string url() const override { return url_; }
+  bool isLoading() const override { return loading_; }
+  double estimatedProgress() const override { return progress_; }
+
+  const std::vector<Load>& loads() const { return loads_; }
+  const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+  CGSize viewportSize() const { return viewport_; }
+  double scale() const { return scale_; }
+  const std::string& userAgent() const { return userAgent_; }
+
+  // What evaluating the script gives; a script the test did not answer gives "".
+  void setScriptResult(const std::string& script, std::string result);
+  // With false, a started load waits for finishLoad or failLoad.
+  void setCompletesLoads(bool completes) { completesLoads_ = completes; }
+  void finishLoad();
+  void failLoad(const std::string& description);
+
+  // Plays a navigation of the page itself: offers it to the delegate and, when allowed, starts
+  // it as the new document. Returns the delegate's answer.
+  bool navigate(const WebNavigation& navigation);
+  // Sends a bridge message as the current document; nullptr when the document has no bridge.
+  std::shared_ptr<const Message> sendMessage(nlohmann::json data);
+
+ private:
+  ScriptedPageHost() = default;
+  void offerLoad(const std::string& url, const HTTPHeaders& headers, bool htmlText);
+  void begin(const std::string& url, bool htmlText);
+
+  std::vector<Load> loads_;
+  std::vector<std::string> scripts_;
+  std::map<std::string, std::string> results_;
+  CGSize viewport_{};
+  double scale_ = 1;
+  std::string userAgent_;
+  bool completesLoads_ = true;
+
+  std::string url_;
+  bool documentTrusted_ = false;
+  bool loading_ = false;
+  double progress_ = 0;
+};
+
+}  // namespace zelvo::platform

@@ -1,0 +1,106 @@
+#include "platform/web/web_engine.h"
+
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/shared_instance.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+// The app's browser context, held as a shared object so that dropping the shared objects
+// disposes of it with its cookies and storage.
+struct BrowserContextLease {
+  std::weak_ptr<DevToolsConnection> connection;
+  std::string contextId;
+
+  ~BrowserContextLease() {
+    auto current = connection.lock();
+    if (current && current->isConnected() && !contextId.empty()) {
+      current->send("Target.disposeBrowserContext", {{"browserContextId", contextId}});
+    }
+  }
+};
+
+BrowserContextLease& contextLease() {
+  static SharedInstance<BrowserContextLease> shared;
+  return shared.get();
+}
+
+}  // namespace
+
+WebEngine& WebEngine::shared() {
+  static WebEngine engine;
+  return engine;
+}
+
+WebEngine::~WebEngine() { terminate(); }
+
+pid_t WebEngine::browserProcessId() const {
+  return connection_ && connection_->isConnected() ? connection_->browserProcessId() : -1;
+}
+
+void WebEngine::terminate() {
+  if (connection_) connection_->close();
+  connection_.reset();
+  waiting_.clear();
+  makingContext_ = false;
+}
+
+void WebEngine::ensureConnection() {
+  if (connection_ && connection_->isConnected()) return;
+  if (connection_) {
+    retired_.push_back(std::move(connection_));
+    RunLoop::main().dispatchAsync([this] { retired_.clear(); });
+  }
+  makingContext_ = false;
+  auto process = BrowserProcess::launch();
+  if (!process) return;
+  connection_ = std::make_shared<DevToolsConnection>(std::move(process));
+}
+
+void WebEngine::whenReady(ReadyCallback ready) {
+  // The loop first, so it is older than the context lease made below and outlives it.
+  auto& loop = RunLoop::main();
+  ensureConnection();
+  if (!connection_) {
+    loop.dispatchAsync([ready] { ready(nullptr, {}); });
+    return;
+  }
+  connection_->watchOn(loop);
+  auto& lease = contextLease();
+  if (lease.connection.lock() == connection_ && !lease.contextId.empty()) {
+    ready(connection_, lease.contextId);
+    return;
+  }
+  waiting_.push_back(std::move(ready));
+  if (makingContext_) return;
+  makingContext_ = true;
+  auto connection = connection_;
+  connection->send(
+      "Target.createBrowserContext", nlohmann::json::object(), {},
+      [this, connection](const DevToolsResponse& response) { contextMade(connection, response); });
+}
+
+void WebEngine::contextMade(std::shared_ptr<DevToolsConnection> connection,
+                            const DevToolsResponse& response) {
+  if (connection != connection_) return;  // a browser that has gone; its waiters moved on
+  makingContext_ = false;
+  std::string contextId = response.ok() ? response.result.value("browserContextId", "") : "";
+  if (contextId.empty()) {
+    flush(nullptr, {});
+    return;
+  }
+  auto& lease = contextLease();
+  lease.connection = connection;
+  lease.contextId = contextId;
+  flush(connection, contextId);
+}
+
+void WebEngine::flush(std::shared_ptr<DevToolsConnection> connection,
+                      const std::string& contextId) {
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& ready : waiting) ready(connection, contextId);
+}
+
+}  // namespace zelvo::platform

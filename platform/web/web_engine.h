@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/devtools_connection.h"
+
+namespace zelvo::platform {
+
+// The one browser of the app. It starts on first use and ends with the app; after a crash the
+// next page that needs it starts a new one. The app's pages live in a browser context of their
+// own (cookies, storage, cache), made anew whenever the shared objects are (between tests), so
+// one browser process serves a whole test executable and each test still starts clean.
+class WebEngine {
+ public:
+  static WebEngine& shared();
+
+  ~WebEngine();
+
+  // Runs the callback on the main thread once the browser runs and the app's browser context
+  // exists, starting either when needed; with a null connection when the browser cannot start.
+  using ReadyCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
+                                           const std::string& contextId)>;
+  void whenReady(ReadyCallback ready);
+
+  // The running browser's process id, or -1.
+  pid_t browserProcessId() const;
+  // Ends the browser now; the next page that needs one starts it again.
+  void terminate();
+
+ private:
+  WebEngine() = default;
+  void ensureConnection();
+  void contextMade(std::shared_ptr<DevToolsConnection> connection,
+                   const DevToolsResponse& response);
+  void flush(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId);
+
+  std::shared_ptr<DevToolsConnection> connection_;
+  // A connection that went away, kept until the loop has left its handlers.
+  std::vector<std::shared_ptr<DevToolsConnection>> retired_;
+  bool makingContext_ = false;
+  std::vector<ReadyCallback> waiting_;
+};
+
+}  // namespace zelvo::platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/platform/web/browser_test.h"
+
+namespace zelvo::testing {
+namespace {
+
+using platform::WebNavigationType;
+
+class NavigationTest : public BrowserServerTest {
+ protected:
+  NavigationTest() {
+    server.on("GET", "/away").contentType("text/html").body("<p>away</p>");
+    page = writeBundlePage("links.html", R"(<!doctype html><body>
+      <a id="pay" href="iospay:orderid=7&value=alipay&successURL=x">pay</a>
+      <a id="away" href=")" + server.url("/away") +
+                                             R"(">away</a>
+      <a id="next" href="next.html">next</a>
+      <form id="form" method="post" action=")" +
+                                             server.url("/form") +
+                                             R"("><input name="q" value="1"></form>
+      <script>window.marker = 'still here';</script></body>)");
+    writeBundlePage("next.html", "<p>next</p>");
+  }
+
+  // Runs the page script and waits until the delegate has been asked once more.
+  const platform::WebNavigation& offerBy(const std::string& script) {
+    auto before = delegate->offered.size();
+    evaluate(script);
+    EXPECT_TRUE(waitFor([&] { return delegate->offered.size() > before; }));
+    return delegate->offered.back();
+  }
+
+  std::string page;
+};
+
+TEST_F(NavigationTest, RefusedNavigationsOfThePageKeepItWhereItWas) {
+  ASSERT_TRUE(load(page));
+  delegate->decide = [](const platform::WebNavigation&) { return false; };
+  struct Case {
+    std::string script;
+    std::string urlStart;
+    WebNavigationType type;
+    std::string method;
+  };
+  std::vector<Case> cases{
+      {"document.getElementById('pay').click()", "iospay:orderid=7&value=alipay",
+       WebNavigationType::LinkClicked, "GET"},
+      {"document.getElementById('away').click()", server.url("/away"),
+       WebNavigationType::LinkClicked, "GET"},
+      {"document.getElementById('form').submit()", server.url("/form"),
+       WebNavigationType::FormSubmitted, "POST"},
+      {"location.href = 'next.html'", "file://", WebNavigationType::Other, "GET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto& offered = offerBy(c.script);
+    EXPECT_EQ(offered.url.rfind(c.urlStart, 0), 0u) << offered.url;
+    EXPECT_EQ(offered.type, c.type);
+    EXPECT_EQ(offered.method, c.method);
+    EXPECT_EQ(evaluate("marker"), "still here");
+  }
+  EXPECT_EQ(host->url(), page);
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+}
+
+TEST_F(NavigationTest, AllowedNavigationsLoadWithTheirKinds) {
+  ASSERT_TRUE(load(page));
+  EXPECT_EQ(offerBy("document.getElementById('next').click()").type,
+            WebNavigationType::LinkClicked);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  EXPECT_EQ(host->url().substr(host->url().size() - 9), "next.html");
+
+  EXPECT_EQ(offerBy("location.reload()").type, WebNavigationType::Reload);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; }));
+
+  EXPECT_EQ(offerBy("history.back()").type, WebNavigationType::BackForward);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 4; }));
+  EXPECT_EQ(host->url(), page);
+  EXPECT_EQ(evaluate("marker"), "still here");
+
+  EXPECT_EQ(offerBy("document.getElementById('away').click()").type,
+            WebNavigationType::LinkClicked);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 5; }));
+  EXPECT_EQ(host->url(), server.url("/away"));
+  auto requests = server.requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const RecordedRequest& request) { return request.path == "/away"; }),
+            1);
+}
+
+TEST_F(NavigationTest, GoingBackToAServerPageAsksAgain) {
+  server.on("GET", "/a").contentType("text/html").body("<a id=b href='/b'>b</a>");
+  server.on("GET", "/b").contentType("text/html").body("<p>b</p>");
+  ASSERT_TRUE(load(server.url("/a")));
+  offerBy("document.getElementById('b').click()");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+
+  delegate->decide = [](const platform::WebNavigation&) { return false; };
+  EXPECT_EQ(offerBy("history.back()").type, WebNavigationType::BackForward);
+  EXPECT_EQ(host->url(), server.url("/b"));
+
+  delegate->decide = nullptr;
+  EXPECT_EQ(offerBy("history.back()").type, WebNavigationType::BackForward);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; }));
+  EXPECT_EQ(host->url(), server.url("/a"));
+}
+
+TEST_F(NavigationTest, RefusedHostLoadLoadsNothing) {
+  ASSERT_TRUE(load(page));
+  delegate->decide = [](const platform::WebNavigation& navigation) {
+    return navigation.url.find("/away") == std::string::npos;
+  };
+  host->loadRequest({server.url("/away"), {{"ver", "1.0"}}});
+  ASSERT_TRUE(waitFor([&] { return delegate->offered.size() == 2; }));
+  EXPECT_EQ(delegate->offered[1].type, WebNavigationType::Other);
+  EXPECT_EQ(delegate->offered[1].header("ver"), "1.0");
+  // A later load shows the refused one left nothing behind.
+  ASSERT_TRUE(load(page));
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish", "start", "finish"}));
+}
+
+}  // namespace
+}  // namespace zelvo::testing

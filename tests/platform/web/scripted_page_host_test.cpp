@@ -1,0 +1,101 @@
+#include "platform/web/scripted_page_host.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/web/web_bundle.h"
+#include "tests/platform/web/recording_delegate.h"
+#include "tests/support/app_test.h"
+
+namespace zelvo::platform {
+namespace {
+
+class ScriptedPageHostTest : public testing::AppTest {
+ protected:
+  ScriptedPageHostTest() {
+    setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
+    host->setDelegate(delegate);
+  }
+  ~ScriptedPageHostTest() override { unsetenv("ZELVO_RESOURCES"); }
+
+  std::string bundlePage() const { return fileURLForPath(webBundleDirectory() / "page.html"); }
+
+  std::shared_ptr<ScriptedPageHost> host = ScriptedPageHost::make();
+  std::shared_ptr<testing::RecordingDelegate> delegate =
+      std::make_shared<testing::RecordingDelegate>();
+};
+
+TEST_F(ScriptedPageHostTest, LoadsAreOfferedOnTheNextTurnAndFinish) {
+  host->loadRequest({bundlePage(), {{"ver", "1.0"}}});
+  EXPECT_TRUE(delegate->offered.empty());
+  loop().runPending();
+
+  ASSERT_EQ(host->loads().size(), 1u);
+  EXPECT_EQ(host->loads()[0].request.headers, (HTTPHeaders{{"ver", "1.0"}}));
+  ASSERT_EQ(delegate->offered.size(), 1u);
+  EXPECT_EQ(delegate->offered[0].type, WebNavigationType::Other);
+  EXPECT_EQ(delegate->offered[0].header("VER"), "1.0");
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(host->url(), bundlePage());
+  EXPECT_EQ(host->estimatedProgress(), 1);
+}
+
+TEST_F(ScriptedPageHostTest, RefusedLoadLeavesThePageAndHeldLoadWaits) {
+  delegate->decide = [](const WebNavigation&) { return false; };
+  host->loadRequest({"http://127.0.0.1/a", {}});
+  loop().runPending();
+  EXPECT_TRUE(delegate->events.empty());
+  EXPECT_EQ(host->url(), "");
+
+  delegate->decide = nullptr;
+  host->setCompletesLoads(false);
+  host->loadRequest({"http://127.0.0.1/b", {}});
+  loop().runPending();
+  EXPECT_TRUE(host->isLoading());
+  host->failLoad("net::ERR_CONNECTION_REFUSED");
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail"}));
+  ASSERT_EQ(delegate->failures.size(), 1u);
+  EXPECT_EQ(delegate->failures[0].url, "http://127.0.0.1/b");
+}
+
+TEST_F(ScriptedPageHostTest, OnlyBundleDocumentsSendMessagesAndEveryReplyIsKept) {
+  delegate->onMessage = [](const nlohmann::json&, BridgeReply reply) {
+    reply("first");
+    reply("second");
+  };
+  host->loadHTMLString("<p>hi</p>", bundlePage());
+  loop().runPending();
+  EXPECT_EQ(host->sendMessage("{}"), nullptr);
+
+  host->loadRequest({"http://127.0.0.1/", {}});
+  loop().runPending();
+  EXPECT_EQ(host->sendMessage("{}"), nullptr);
+
+  host->loadRequest({bundlePage(), {}});
+  loop().runPending();
+  auto message = host->sendMessage(R"({"function":"getTalk","params":[]})");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(delegate->messages.size(), 1u);
+  EXPECT_EQ(message->replies, (std::vector<nlohmann::json>{"first", "second"}));
+}
+
+TEST_F(ScriptedPageHostTest, ScriptsAreRecordedAndAnsweredFromTheTable) {
+  host->setScriptResult("config.loadItem()", "ok");
+  EXPECT_EQ(host->evaluateScriptAndWait("config.loadItem()"), "ok");
+  std::string later = "unset";
+  host->evaluateScript("actionListener.nextClick()",
+                       [&](const std::string& result) { later = result; });
+  loop().runPending();
+  EXPECT_EQ(later, "");
+  EXPECT_EQ(host->evaluatedScripts(),
+            (std::vector<std::string>{"config.loadItem()", "actionListener.nextClick()"}));
+}
+
+TEST_F(ScriptedPageHostTest, PageNavigationToAnUnknownSchemeLoadsNothing) {
+  EXPECT_TRUE(host->navigate({"iospay:orderid=1", "GET", {}, WebNavigationType::LinkClicked}));
+  EXPECT_EQ(host->url(), "");
+  ASSERT_EQ(delegate->offered.size(), 1u);
+  EXPECT_EQ(delegate->offered[0].type, WebNavigationType::LinkClicked);
+}
+
+}  // namespace
+}  // namespace zelvo::platform
