@@ -123,6 +123,10 @@ bool RunLoop::runDueTimers(Duration current) {
     Block block = entry.block;
     if (entry.repeats && entry.interval > Duration{}) {
       entry.due += entry.interval;
+      // A loop that fell behind fires once, then keeps to the schedule: missed ticks are dropped.
+      if (entry.due <= current) {
+        entry.due += entry.interval * ((current - entry.due) / entry.interval + 1);
+      }
       schedule_.emplace(std::make_pair(entry.due, id), id);
     } else {
       timers_.erase(id);

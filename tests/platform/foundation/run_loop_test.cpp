@@ -86,8 +86,10 @@ TEST_F(RunLoopTest, TimerCancelledByAnEarlierBlockAtTheSameTimeDoesNotRun) {
 TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnTheLoopThread) {
   std::thread::id ranOn;
   bool done = false;
+  // The loop is made here, on the test's thread; the worker only posts to it.
+  auto& main = loop();
   std::thread worker([&] {
-    loop().post([&] {
+    main.post([&] {
       ranOn = std::this_thread::get_id();
       done = true;
     });
@@ -119,6 +121,19 @@ TEST_F(RunLoopTest, WatchedFdWakesTheLoop) {
   writer.join();
   loop().unwatchFd(id);
   close(fd);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerThatFellBehindFiresOnceAndKeepsItsSchedule) {
+  int fired = 0;
+  auto timer = loop().scheduleTimer(seconds(1), true, [&] { ++fired; });
+  clock().advance(seconds(3.5));  // time passes without the loop running
+  loop().runPending();
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.499);
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.001);
+  EXPECT_EQ(fired, 2);
+  timer->cancel();
 }
 
 TEST(SystemClockRunLoop, StopEndsRun) {

@@ -1,0 +1,116 @@
+// Text measurement and screen drawing on one core. Goals: under 20 µs a label's height, and a
+// full 375 × 667 screen at scale 2 under 8 ms (the 120 Hz frame budget).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/cairo_context.h"
+#include "platform/graphics/pango_text_measurer.h"
+#include "platform/graphics/text_layout.h"
+
+namespace zelvo::platform {
+namespace {
+
+// Label texts as the app's lists show them: Chinese with some Latin and digits, from 2 to
+// `maxCharacters` characters long (uniformly), so titles and two-line row texts both appear.
+std::vector<std::string> labelTexts(int count, int maxCharacters) {
+  static const char* const kCharacters[] = {"数", "学", "语", "文", "英", "物", "理", "化", "生",
+                                            "地", "历", "史", "第", "章", "节", "练", "习", "错",
+                                            "题", "收", "藏", "高", "考", "还", "有", "天", "，",
+                                            "。", "的", "和", "是", "在", "了", "一"};
+  static const char* const kLatin[] = {"Chapter", "2026", "A", "pH", "DNA"};
+  constexpr unsigned kCharacterCount = sizeof(kCharacters) / sizeof(kCharacters[0]);
+  std::vector<std::string> texts;
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < count; ++i) {
+    const int length = 2 + static_cast<int>(next() % (maxCharacters - 1));
+    std::string text;
+    for (int n = 0; n < length;) {
+      if (next() % 10 == 0) {
+        const std::string word = kLatin[next() % 5];
+        text += word;
+        n += static_cast<int>(word.size());
+      } else {
+        text += kCharacters[next() % kCharacterCount];
+        ++n;
+      }
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// 1,000 labels' heights at a row's width; the argument is the longest label in characters.
+// Cold, every label is laid out anew (what the measurer does the first time); warm, the measurer
+// has measured them before (a list measured again on reload or layout).
+void measureLabels(benchmark::State& state, bool warm) {
+  const auto texts = labelTexts(1000, static_cast<int>(state.range(0)));
+  TextLayoutOptions options;
+  options.constraint.width = 300;
+  options.defaultFont = UIFont::systemFontOfSize(16);
+  PangoTextMeasurer shared;
+  shared.measure(NSAttributedString("预热"), options);  // loads the font once
+  for (const auto& text : texts) shared.measure(NSAttributedString(text), options);
+  for (auto _ : state) {
+    for (const auto& text : texts) {
+      const NSAttributedString label(text);
+      benchmark::DoNotOptimize(warm ? shared.measure(label, options).height
+                                    : TextLayout(label, options).size().height);
+    }
+  }
+  state.counters["per_label"] = benchmark::Counter(
+      1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_MeasureLabelHeightsCold(benchmark::State& state) { measureLabels(state, false); }
+void BM_MeasureLabelHeightsWarm(benchmark::State& state) { measureLabels(state, true); }
+BENCHMARK(BM_MeasureLabelHeightsCold)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureLabelHeightsWarm)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// What a full screen draws, straight through the cairo context (the view-tree renderer adds
+// its walk on top): a background, 40 labels of Chinese text, 10 images and 5 rounded, clipped
+// panels, at scale 2.
+void BM_DrawScreenContent(benchmark::State& state) {
+  const auto texts = labelTexts(40, 30);
+  CairoContext iconDrawing({40, 40}, false, 2);
+  iconDrawing.setFillColor(UIColor::colorWithRGBA(0, 0.6, 1, 1));
+  iconDrawing.fillEllipseInRect(CGRect::make(0, 0, 40, 40));
+  const auto icon = iconDrawing.makeImage();
+  TextDrawingOptions textOptions;
+  textOptions.defaultFont = UIFont::systemFontOfSize(15);
+  textOptions.defaultColor = UIColor::colorWithWhite(0.2, 1);
+  textOptions.numberOfLines = 1;
+  textOptions.lineBreakMode = NSLineBreakMode::ByTruncatingTail;
+  for (auto _ : state) {
+    CairoContext screen({375, 667}, true, 2);
+    screen.setFillColor(UIColor::colorWithWhite(0.96, 1));
+    screen.fillRect(CGRect::make(0, 0, 375, 667));
+    for (int i = 0; i < 5; ++i) {
+      const CGRect panel = CGRect::make(10, 10 + i * 130, 355, 120);
+      screen.saveGState();
+      CGPath rounded;
+      rounded.addRoundedRect(panel, 8);
+      screen.addPath(rounded);
+      screen.clip();
+      screen.setFillColor(UIColor::whiteColor());
+      screen.fillRect(panel);
+      for (int j = 0; j < 2; ++j) {
+        screen.drawImage(CGRect::make(panel.minX() + 10, panel.minY() + 10 + j * 55, 40, 40),
+                         *icon);
+      }
+      screen.restoreGState();
+    }
+    for (int i = 0; i < 40; ++i) {
+      screen.drawText(NSAttributedString(texts[i]), CGRect::make(60, 14 + i * 16, 300, 16),
+                      textOptions);
+    }
+    benchmark::DoNotOptimize(screen.takeBitmap());
+  }
+}
+BENCHMARK(BM_DrawScreenContent)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelvo::platform
+
+BENCHMARK_MAIN();

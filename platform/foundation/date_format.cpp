@@ -1,0 +1,69 @@
+#include "platform/foundation/date_format.h"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+#include "platform/foundation/icu_date_support.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+std::unique_ptr<icu::SimpleDateFormat> makeFormat(std::string_view pattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  auto format = std::make_unique<icu::SimpleDateFormat>(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), pattern.size())),
+      detail::gregorianLocale(), status);
+  if (U_FAILURE(status)) return nullptr;
+  return format;
+}
+
+// Parses the whole text, or gives nothing.
+std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format,
+                                const icu::UnicodeString& text) {
+  icu::ParsePosition position(0);
+  UDate millis = format.parse(text, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+  return millis;
+}
+
+}  // namespace
+
+std::string formatDate(WallTime time, std::string_view pattern) {
+  auto format = makeFormat(pattern);
+  if (!format) return {};
+  format->adoptTimeZone(detail::clockTimeZone().release());
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text;
+  format->format(detail::toUDate(time), text, nullptr, status);
+  if (U_FAILURE(status)) return {};
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+std::optional<double> parseDate(std::string_view text, std::string_view pattern) {
+  if (text.empty()) return std::nullopt;
+  auto format = makeFormat(pattern);
+  if (!format) return std::nullopt;
+  const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+
+  // A strict calendar refuses impossible fields, but it also refuses local times that a
+  // daylight-saving change skips, such as midnight on some days in some zones. So the fields
+  // are checked in UTC, which skips nothing, and the time is then read in the clock's zone.
+  format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+  format->setCalendarLenient(false);
+  if (!parseWhole(*format, input)) return std::nullopt;
+
+  auto local = detail::clockCalendar();
+  if (!local) return std::nullopt;
+  local->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+  format->adoptCalendar(local.release());
+  auto millis = parseWhole(*format, input);
+  if (!millis) return std::nullopt;
+  return *millis / 1000.0;
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,76 @@
+#include "platform/foundation/deployment_settings.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/app_info.h"
+#include "platform/foundation/file_locations.h"
+#include "platform/foundation/shared_instance.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string withoutTrailingSlash(std::string host) {
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host;
+}
+
+void take(const json& settings, const char* field, std::string& target) {
+  auto it = settings.find(field);
+  if (it != settings.end() && it->is_string()) target = it->get<std::string>();
+}
+
+void takeEnv(const char* name, std::string& target) {
+  const char* value = std::getenv(name);
+  if (value && *value) target = value;
+}
+
+}  // namespace
+
+DeploymentSettings& DeploymentSettings::current() {
+  static SharedInstance<DeploymentSettings> shared;
+  return shared.get();
+}
+
+const std::vector<std::string>& DeploymentSettings::serviceKeyNames() {
+  static const std::vector<std::string> names{
+      "sina_weibo_app_key",      "weixin_app_id",      "weixin_app_secret", "tencent_app_id",
+      "usage_analytics_app_key", "google_tracking_id", "mi_push_id",        "mi_push_key",
+      "bugly_qq_app_id",         "bugly_qq_app_key"};
+  return names;
+}
+
+DeploymentSettings::DeploymentSettings() {
+  for (const auto& name : serviceKeyNames()) serviceKeys_[name];
+  auto built = AppInfo::main().infoDictionary().find("ZelvoDeployment");
+  if (built != AppInfo::main().infoDictionary().end()) apply(*built);
+  if (auto text = readFile(FileLocations::dataRoot() / "settings.json")) {
+    apply(json::parse(*text, nullptr, false));
+  }
+  takeEnv("ZELVO_GLOBAL_HOST", globalHost_);
+  takeEnv("ZELVO_SECOND_REMOTE_HOST", secondRemoteHost_);
+  takeEnv("ZELVO_CDN_API_BASE", cdnApiBase_);
+  takeEnv("ZELVO_PICTURE_HOST", pictureHost_);
+  globalHost_ = withoutTrailingSlash(globalHost_);
+  secondRemoteHost_ = withoutTrailingSlash(secondRemoteHost_);
+  cdnApiBase_ = withoutTrailingSlash(cdnApiBase_);
+  pictureHost_ = withoutTrailingSlash(pictureHost_);
+}
+
+void DeploymentSettings::apply(const json& settings) {
+  if (!settings.is_object()) return;
+  take(settings, "global_host", globalHost_);
+  take(settings, "second_remote_host", secondRemoteHost_);
+  take(settings, "cdn_api_base", cdnApiBase_);
+  take(settings, "picture_host", pictureHost_);
+  take(settings, "app_store_page_address", appStorePageAddress_);
+  take(settings, "app_store_id", appStoreId_);
+  auto keys = settings.find("service_keys");
+  if (keys == settings.end() || !keys->is_object()) return;
+  // Only the known names: the table never grows keys nobody reads.
+  for (auto& [name, value] : serviceKeys_) take(*keys, name.c_str(), value);
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zelvo::platform {
+
+// The settings of one deployment, fixed for the life of the process. Each value comes from the
+// "ZelvoDeployment" object of Info.json, then from settings.json in the data root, then from the
+// environment (ZELVO_GLOBAL_HOST, ZELVO_SECOND_REMOTE_HOST, ZELVO_CDN_API_BASE,
+// ZELVO_PICTURE_HOST); a later source wins. Both files use the same field names:
+// "global_host", "second_remote_host", "cdn_api_base", "picture_host",
+// "app_store_page_address", "app_store_id" and "service_keys" (an object of texts).
+// Host values keep no trailing slash.
+class DeploymentSettings {
+ public:
+  static DeploymentSettings& current();
+
+  DeploymentSettings();
+
+  // The server base URL, e.g. "https://www.example.com".
+  const std::string& globalHost() const { return globalHost_; }
+  // A second host of the same server family, only for telling own addresses apart.
+  const std::string& secondRemoteHost() const { return secondRemoteHost_; }
+  // The content-delivery host followed by "/api/v1".
+  const std::string& cdnApiBase() const { return cdnApiBase_; }
+  // Uploaded photos are served at this base, "/" and their storage key.
+  const std::string& pictureHost() const { return pictureHost_; }
+  const std::string& appStorePageAddress() const { return appStorePageAddress_; }
+  const std::string& appStoreId() const { return appStoreId_; }
+  // The app's store page: the page address followed by the store id.
+  std::string appStoreAddress() const { return appStorePageAddress_ + appStoreId_; }
+
+  // The outside services' keys: always exactly the names of serviceKeyNames(), a key the
+  // deployment does not give being empty. Nothing here is compiled in.
+  const std::map<std::string, std::string>& serviceKeys() const { return serviceKeys_; }
+  static const std::vector<std::string>& serviceKeyNames();
+
+ private:
+  void apply(const nlohmann::json& settings);
+
+  std::string globalHost_;
+  std::string secondRemoteHost_;
+  std::string cdnApiBase_;
+  std::string pictureHost_;
+  std::string appStorePageAddress_;
+  std::string appStoreId_;
+  std::map<std::string, std::string> serviceKeys_;
+};
+
+}  // namespace zelvo::platform

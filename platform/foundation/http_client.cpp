@@ -1,0 +1,352 @@
+#include "platform/foundation/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/foundation/ascii_text.h"
+#include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/device_profile.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/foundation/shared_instance.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+NSError transportError(CURLcode code) {
+  std::int64_t mapped = NSURLErrorUnknown;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      mapped = NSURLErrorTimedOut;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      mapped = NSURLErrorCannotConnectToHost;
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      mapped = NSURLErrorCannotFindHost;
+      break;
+    case CURLE_URL_MALFORMAT:
+      mapped = NSURLErrorBadURL;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      mapped = NSURLErrorUnsupportedURL;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      mapped = NSURLErrorServerCertificateUntrusted;
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+      mapped = NSURLErrorSecureConnectionFailed;
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+      mapped = NSURLErrorNetworkConnectionLost;
+      break;
+    default:
+      break;
+  }
+  // curl's own text names the kind of failure only, never the address or the body.
+  return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
+}
+
+struct Transfer {
+  std::uint64_t id = 0;
+  HttpRequest request;
+  std::weak_ptr<RunLoop> loop;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  HttpResponse response;
+
+  ~Transfer() {
+    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<Transfer*>(user)->response.body.append(data, size * count);
+  return size * count;
+}
+
+std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& response = static_cast<Transfer*>(user)->response;
+  std::string_view line(data, size * count);
+  if (line.substr(0, 5) == "HTTP/") {
+    // A new response begins (after an interim one): keep the final response's headers only.
+    response.headers.clear();
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    response.headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                  std::string(trimmed(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+const char* httpMethodName(HttpMethod method) {
+  switch (method) {
+    case HttpMethod::Get:
+      return "GET";
+    case HttpMethod::Post:
+      return "POST";
+    case HttpMethod::Put:
+      return "PUT";
+    case HttpMethod::Delete:
+      return "DELETE";
+    case HttpMethod::Head:
+      return "HEAD";
+    case HttpMethod::Patch:
+      return "PATCH";
+  }
+  return "GET";
+}
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HttpResponse::headerValues(std::string_view name) const {
+  std::vector<std::string> values;
+  for (auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) values.push_back(value);
+  }
+  return values;
+}
+
+std::string HttpResponse::mimeType() const {
+  auto type = header("Content-Type");
+  if (!type) return "";
+  std::string_view text(*type);
+  return lowercased(trimmed(text.substr(0, text.find(';'))));
+}
+
+std::string HttpResponse::textEncodingName() const {
+  auto type = header("Content-Type");
+  if (!type) return "";
+  std::string_view text(*type);
+  for (auto semicolon = text.find(';'); semicolon != std::string_view::npos;) {
+    text.remove_prefix(semicolon + 1);
+    semicolon = text.find(';');
+    auto parameter = trimmed(text.substr(0, semicolon));
+    auto equals = parameter.find('=');
+    if (equals == std::string_view::npos ||
+        !equalsIgnoringCase(trimmed(parameter.substr(0, equals)), "charset")) {
+      continue;
+    }
+    auto value = trimmed(parameter.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    return lowercased(value);
+  }
+  return "";
+}
+
+std::string acceptLanguageHeader(const std::vector<std::string>& languages) {
+  std::string header;
+  for (std::size_t i = 0; i < languages.size() && i < 6; ++i) {
+    char weight[16];
+    std::snprintf(weight, sizeof weight, "%0.1g", 1.0 - 0.1 * static_cast<double>(i));
+    if (!header.empty()) header += ", ";
+    header += languages[i] + ";q=" + weight;
+  }
+  return header;
+}
+
+struct HttpClient::Core : std::enable_shared_from_this<Core> {
+  struct Pending {
+    std::string url;
+    Completion completion;
+  };
+
+  // Main thread only.
+  std::map<std::uint64_t, Pending> pending;
+  std::uint64_t nextId = 1;
+
+  // Handed from the main thread to the worker.
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Transfer>> incoming;
+  bool stopping = false;
+
+  // Worker only (and the destructor once the worker has ended).
+  CURLM* multi = nullptr;
+  std::map<CURL*, std::unique_ptr<Transfer>> active;
+  std::thread worker;
+
+  void run();
+  void start(std::unique_ptr<Transfer> transfer);
+  void complete(CURL* easy, CURLcode result);
+  void finish(std::uint64_t id, HttpResponse response);
+};
+
+void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
+  auto& request = transfer->request;
+  CURL* easy = curl_easy_init();
+  transfer->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  auto timeoutMs = std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count();
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, timeoutMs)));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+
+  switch (request.method) {
+    case HttpMethod::Get:
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      break;
+    case HttpMethod::Delete:
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+      break;
+    case HttpMethod::Post:
+    case HttpMethod::Put:
+    case HttpMethod::Patch:
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      if (request.method != HttpMethod::Post) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.method));
+      }
+      break;
+  }
+
+  for (auto& [name, value] : request.headers) {
+    // "Name;" is curl's way of sending a header whose value is empty.
+    auto line = value.empty() ? name + ";" : name + ": " + value;
+    transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+  }
+  // No "Expect: 100-continue" round trip before a body.
+  transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+  curl_multi_add_handle(multi, easy);
+  active.emplace(easy, std::move(transfer));
+}
+
+void HttpClient::Core::complete(CURL* easy, CURLcode result) {
+  auto it = active.find(easy);
+  if (it == active.end()) return;
+  auto transfer = std::move(it->second);
+  active.erase(it);
+  curl_multi_remove_handle(multi, easy);
+
+  auto& response = transfer->response;
+  if (result == CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    response.statusCode = status;
+  } else {
+    response = HttpResponse{};
+    response.error = transportError(result);
+  }
+  if (auto loop = transfer->loop.lock()) {
+    loop->post([weak = weak_from_this(), id = transfer->id, response = std::move(response)]() mutable {
+      if (auto core = weak.lock()) core->finish(id, std::move(response));
+    });
+  }
+}
+
+void HttpClient::Core::run() {
+  while (true) {
+    std::vector<std::unique_ptr<Transfer>> arrived;
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return;
+      arrived.swap(incoming);
+    }
+    for (auto& transfer : arrived) start(std::move(transfer));
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE) complete(message->easy_handle, message->data.result);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+}
+
+void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {
+  auto it = pending.find(id);
+  if (it == pending.end()) return;
+  auto entry = std::move(it->second);
+  pending.erase(it);
+  if (response.statusCode != 0) {
+    NSHTTPCookieStorage::sharedHTTPCookieStorage().setCookiesFromHeaders(response.headerValues("Set-Cookie"),
+                                                                         entry.url);
+  }
+  if (entry.completion) entry.completion(response);
+}
+
+HttpClient& HttpClient::shared() {
+  static SharedInstance<HttpClient> shared;
+  return shared.get();
+}
+
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+  globalInit();
+  core_->multi = curl_multi_init();
+  core_->worker = std::thread([core = core_.get()] { core->run(); });
+}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(core_->mutex);
+    core_->stopping = true;
+  }
+  curl_multi_wakeup(core_->multi);
+  core_->worker.join();
+  for (auto& [easy, transfer] : core_->active) curl_multi_remove_handle(core_->multi, easy);
+  core_->active.clear();
+  core_->incoming.clear();
+  curl_multi_cleanup(core_->multi);
+}
+
+void HttpClient::send(HttpRequest request, Completion completion) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = core_->nextId++;
+  transfer->loop = RunLoop::main().weak_from_this();
+  auto& headers = request.headers;
+  auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
+  if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
+  if (!hasHeader(headers, "Accept-Language")) {
+    auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
+    if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
+  }
+  core_->pending.emplace(transfer->id, Core::Pending{request.url, std::move(completion)});
+  transfer->request = std::move(request);
+  {
+    std::lock_guard lock(core_->mutex);
+    core_->incoming.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(core_->multi);
+}
+
+std::size_t HttpClient::pendingCount() const { return core_->pending.size(); }
+
+bool hasHeader(const HttpHeaders& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& pair) { return equalsIgnoringCase(pair.first, name); });
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,124 @@
+#include "platform/foundation/http_session_manager.h"
+
+#include <unicode/ucnv.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/foundation/ascii_text.h"
+#include "platform/foundation/http_form.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+bool parametersInQuery(HttpMethod method) {
+  return method == HttpMethod::Get || method == HttpMethod::Head || method == HttpMethod::Delete;
+}
+
+// The body as UTF-8 text, decoded from the declared character set. An unknown set is read as
+// UTF-8, as is a body with none declared.
+std::string decodeBody(const std::string& body, const std::string& charset) {
+  if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii") return body;
+  UErrorCode status = U_ZERO_ERROR;
+  std::string out(body.size() * 4 + 4, '\0');
+  auto length = ucnv_convert("UTF-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
+                             body.data(), static_cast<int32_t>(body.size()), &status);
+  if (U_FAILURE(status)) return body;
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+}  // namespace
+
+HTTPSessionManager::HTTPSessionManager() = default;
+
+void HTTPSessionManager::setValueForHTTPHeaderField(const std::string& value, const std::string& field) {
+  std::erase_if(headers_, [&](const auto& pair) { return equalsIgnoringCase(pair.first, field); });
+  headers_.emplace_back(field, value);
+}
+
+HttpRequest HTTPSessionManager::requestWithMethod(HttpMethod method, const std::string& url,
+                                                  const nlohmann::json& params) const {
+  HttpRequest request;
+  request.method = method;
+  request.url = url;
+  request.headers = headers_;
+  request.timeout = timeout_;
+  if (parametersInQuery(method)) {
+    auto query = formURLEncode(params);
+    if (!query.empty()) request.url += (url.find('?') == std::string::npos ? "?" : "&") + query;
+    return request;
+  }
+  if (serializer_ == HTTPRequestSerializer::JSON) {
+    if (!params.is_null()) request.body = params.dump();
+    if (!hasHeader(request.headers, "Content-Type"))
+      request.headers.emplace_back("Content-Type", "application/json");
+  } else {
+    request.body = formURLEncode(params);
+    if (!hasHeader(request.headers, "Content-Type")) {
+      request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    }
+  }
+  return request;
+}
+
+void HTTPSessionManager::send(HttpMethod method, const std::string& url, const nlohmann::json& params,
+                              Success success, Failure failure) const {
+  send(requestWithMethod(method, url, params), std::move(success), std::move(failure));
+}
+
+void HTTPSessionManager::send(HttpRequest request, Success success, Failure failure) const {
+  auto reader = *this;  // the manager may be gone when the reply arrives
+  auto sent = request;
+  HttpClient::shared().send(std::move(request), [reader, sent = std::move(sent), success = std::move(success),
+                                                 failure = std::move(failure)](const HttpResponse& response) {
+    HTTPRequestOperation operation{sent, response, nullptr};
+    auto reading = reader.readResponse(response);
+    operation.responseObject = reading.object;
+    if (reading.error) {
+      if (failure) failure(operation, *reading.error);
+    } else if (success) {
+      // A HEAD reply has no body to read.
+      success(operation, sent.method == HttpMethod::Head ? nlohmann::json() : reading.object);
+    }
+  });
+}
+
+HTTPResponseReading HTTPSessionManager::readResponse(const HttpResponse& response) const {
+  HTTPResponseReading reading;
+  if (response.error) {
+    reading.error = response.error;
+    return reading;
+  }
+  auto status = response.statusCode;
+  auto type = response.mimeType();
+  bool typeAcceptable = acceptableContentTypes_.count(type) != 0 || response.body.empty();
+  bool statusAcceptable = status >= 200 && status <= 299;
+  if (!typeAcceptable) {
+    reading.error = NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData,
+                            "Request failed: unacceptable content-type: " + (type.empty() ? "none" : type)};
+    return reading;
+  }
+  std::optional<NSError> parseError;
+  if (!response.body.empty() && response.body != " ") {
+    auto text = decodeBody(response.body, response.textEncodingName());
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    // Only an object or an array is a reply; a lone number or text is not.
+    if (parsed.is_object() || parsed.is_array()) {
+      reading.object = std::move(parsed);
+    } else {
+      parseError = NSError{NSCocoaErrorDomain, NSPropertyListReadCorruptError,
+                           "The data couldn't be read because it isn't in the correct format."};
+    }
+  }
+  if (!statusAcceptable) {
+    reading.error = NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
+                            "Request failed: status " + std::to_string(status)};
+  } else if (parseError) {
+    reading.error = parseError;
+  }
+  return reading;
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,69 @@
+#include "platform/foundation/user_defaults.h"
+
+#include "platform/foundation/app_info.h"
+#include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
+#include "platform/foundation/shared_instance.h"
+
+namespace zelvo::platform {
+
+using json = nlohmann::json;
+
+NSUserDefaults& NSUserDefaults::standardUserDefaults() {
+  static SharedInstance<NSUserDefaults> shared;
+  return shared.get([] {
+    auto id = AppInfo::main().bundleIdentifier();
+    if (id.empty()) id = "user_defaults";
+    return std::make_shared<NSUserDefaults>(FileLocations::preferencesDirectory() / (id + ".json"));
+  });
+}
+
+NSUserDefaults::NSUserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+  if (auto text = readFile(file_)) values_ = json::parse(*text, nullptr, false);
+  if (!values_.is_object()) values_ = json::object();
+}
+
+json NSUserDefaults::objectForKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  return it != values_.end() ? *it : json();
+}
+
+bool NSUserDefaults::setObject(const json& value, const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (value.is_null()) {
+    values_.erase(key);
+  } else {
+    values_[key] = value;
+  }
+  return saveLocked();
+}
+
+bool NSUserDefaults::removeObjectForKey(const std::string& key) { return setObject(nullptr, key); }
+
+std::int64_t NSUserDefaults::integerForKey(const std::string& key) const {
+  return integerValue(objectForKey(key));
+}
+
+bool NSUserDefaults::boolForKey(const std::string& key) const {
+  return boolValue(objectForKey(key));
+}
+
+double NSUserDefaults::doubleForKey(const std::string& key) const {
+  return doubleValue(objectForKey(key));
+}
+
+std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) const {
+  return stringValue(objectForKey(key));
+}
+
+bool NSUserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  return saveLocked();
+}
+
+bool NSUserDefaults::saveLocked() {
+  return writeFileAtomically(file_, values_.dump(2, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/image.h"
+
+namespace zelvo::platform {
+
+// One pixel with its colour not premultiplied, each channel 0-255.
+struct RGBA8 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const RGBA8&) const = default;
+};
+
+// The pixels of an image as cairo keeps them: premultiplied ARGB32 words in the machine's byte
+// order, rows of width() with no padding. Immutable once made.
+class Bitmap : public ImageBacking {
+ public:
+  static constexpr int kMaxSide = 32767;
+
+  // Nothing when a side is not in 1...kMaxSide or the pixel count does not match.
+  static std::shared_ptr<const Bitmap> make(int width, int height,
+                                            std::vector<std::uint32_t> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+  // The pixel at (x, y) from the top left; transparent outside the bitmap.
+  RGBA8 pixelAt(int x, int y) const;
+
+ private:
+  Bitmap(int width, int height, std::vector<std::uint32_t> pixels)
+      : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// An image of the bitmap at the scale, its size in points the pixel size divided by the scale.
+std::shared_ptr<const UIImage> imageWithBitmap(std::shared_ptr<const Bitmap> bitmap, double scale);
+
+// The pixels of any image: its own bitmap; a file's pixels, decoded once and kept while the
+// file is unchanged; a recorded drawing, drawn; a blank image, transparent. Nothing when the
+// image has no pixels to give (a file that cannot be read or decoded, an empty size).
+std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image);
+
+}  // namespace zelvo::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zelvo {
+
+// The parsed JSON of the shipped resource "<name>.json"; nothing when the file is missing or is
+// not valid JSON.
+std::optional<nlohmann::json> readJsonResource(std::string_view name);
+
+// The text of a member of a resource's object; nothing when it is missing or not a text.
+std::optional<std::string> stringMember(const nlohmann::json& object, const char* key);
+
+}  // namespace zelvo

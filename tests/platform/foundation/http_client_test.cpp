@@ -1,0 +1,143 @@
+#include "platform/foundation/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/cookie_storage.h"
+#include "tests/support/app_test.h"
+#include "tests/support/fake_server.h"
+
+namespace zelvo::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+HttpRequest make(HttpMethod method, std::string url, HttpHeaders headers = {}, std::string body = "") {
+  HttpRequest request;
+  request.method = method;
+  request.url = std::move(url);
+  request.headers = std::move(headers);
+  request.body = std::move(body);
+  return request;
+}
+
+class HttpClientTest : public testing::AppTest {
+ protected:
+  // Sends and serves the main loop until the completion has run.
+  HttpResponse fetch(HttpRequest request) {
+    std::optional<HttpResponse> result;
+    HttpClient::shared().send(std::move(request), [&](const HttpResponse& response) {
+      EXPECT_TRUE(loop().isLoopThread());
+      result = response;
+    });
+    EXPECT_TRUE(loop().runUntil([&] { return result.has_value(); }));
+    return result.value_or(HttpResponse{});
+  }
+
+  testing::FakeServer server;
+};
+
+TEST_F(HttpClientTest, EachMethodGoesOutWithItsBodyAndHeaders) {
+  server.on("/echo").status(201).contentType("text/plain; charset=GBK").body("ok").header("X-One", "1");
+  struct Case {
+    HttpMethod method;
+    const char* name;
+    bool body;
+  };
+  for (auto [method, name, body] :
+       {Case{HttpMethod::Get, "GET", false}, Case{HttpMethod::Post, "POST", true},
+        Case{HttpMethod::Put, "PUT", true}, Case{HttpMethod::Delete, "DELETE", false},
+        Case{HttpMethod::Patch, "PATCH", true}, Case{HttpMethod::Head, "HEAD", false}}) {
+    auto request = make(method, server.url("/echo?q=1"), {{"X-Test", "yes"}, {"Content-Type", "text/x"}},
+                        body ? "payload" : "");
+    auto response = fetch(request);
+    EXPECT_EQ(response.statusCode, 201) << name;
+    EXPECT_FALSE(response.error) << name;
+    EXPECT_EQ(response.body, method == HttpMethod::Head ? "" : "ok") << name;
+    EXPECT_EQ(response.header("x-one"), "1") << name;
+    EXPECT_EQ(response.mimeType(), "text/plain") << name;
+    EXPECT_EQ(response.textEncodingName(), "gbk") << name;
+
+    auto seen = server.lastRequest();
+    EXPECT_EQ(seen.method, name);
+    EXPECT_EQ(seen.path, "/echo");
+    EXPECT_EQ(seen.query, "q=1");
+    EXPECT_EQ(seen.body, body ? "payload" : "") << name;
+    EXPECT_EQ(seen.header("X-Test"), "yes");
+    EXPECT_FALSE(seen.hasHeader("Expect"));
+    EXPECT_FALSE(seen.hasHeader("User-Agent"));
+    EXPECT_EQ(seen.header("Accept-Language"), "zh-Hans-CN;q=1, en;q=0.9");
+  }
+}
+
+TEST_F(HttpClientTest, AcceptLanguageWeighsAtMostSixLanguages) {
+  EXPECT_EQ(acceptLanguageHeader({"a", "b", "c", "d", "e", "f", "g"}),
+            "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
+  EXPECT_EQ(acceptLanguageHeader({}), "");
+}
+
+TEST_F(HttpClientTest, CookiesSetByOneReplyGoWithTheNext) {
+  server.on("/login").setCookie("sid=s1; Path=/").setCookie("theme=dark; Path=/; Max-Age=100");
+  server.on("/next");
+  fetch(make(HttpMethod::Post, server.url("/login")));
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  auto seen = server.lastRequest();
+  EXPECT_EQ(seen.cookies, (std::map<std::string, std::string>{{"sid", "s1"}, {"theme", "dark"}}));
+
+  NSHTTPCookieStorage::sharedHTTPCookieStorage().deleteCookiesForHost("127.0.0.1");
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsATransportErrorWithoutStatus) {
+  auto response = fetch(make(HttpMethod::Get, testing::FakeServer::refusedURL() + "/x"));
+  EXPECT_EQ(response.statusCode, 0);
+  ASSERT_TRUE(response.error);
+  EXPECT_EQ(response.error->code, NSURLErrorCannotConnectToHost);
+}
+
+TEST_F(HttpClientTest, AReplySlowerThanTheTimeOutFailsAsTimedOut) {
+  server.on("/slow").delay(2s);
+  auto request = make(HttpMethod::Get, server.url("/slow"));
+  request.timeout = 100ms;
+  auto response = fetch(request);
+  EXPECT_EQ(response.statusCode, 0);
+  ASSERT_TRUE(response.error);
+  EXPECT_EQ(response.error->code, NSURLErrorTimedOut);
+}
+
+TEST_F(HttpClientTest, OnlyWebSchemesAreFetched) {
+  auto response = fetch(make(HttpMethod::Get, "file:///etc/passwd"));
+  ASSERT_TRUE(response.error);
+  EXPECT_TRUE(response.body.empty());
+}
+
+TEST_F(HttpClientTest, ParallelRequestsEachCompleteOnce) {
+  server.on("/a").delay(50ms).body("A");
+  server.on("/b").body("B");
+  std::vector<std::string> bodies;
+  for (auto path : {"/a", "/b", "/a", "/b"}) {
+    HttpClient::shared().send(make(HttpMethod::Get, server.url(path)),
+                              [&](const HttpResponse& response) { bodies.push_back(response.body); });
+  }
+  EXPECT_TRUE(loop().runUntil([&] { return bodies.size() == 4; }));
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_EQ(bodies, (std::vector<std::string>{"A", "A", "B", "B"}));
+  EXPECT_EQ(HttpClient::shared().pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {
+  server.on("/slow").delay(300ms);
+  bool called = false;
+  HttpClient::shared().send(make(HttpMethod::Get, server.url("/slow")),
+                            [&](const HttpResponse&) { called = true; });
+  // Wait off the loop: serving it would run the completion.
+  while (server.requestCount() == 0) std::this_thread::sleep_for(1ms);
+  restartProcess();
+  loop().runUntil([] { return false; }, 400ms);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace zelvo::platform
