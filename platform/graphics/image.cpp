@@ -1,9 +1,9 @@
 #include "platform/graphics/image.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 
+#include "platform/foundation/app_info.h"
 #include "platform/graphics/screen_metrics.h"
 
 namespace zelvo::platform {
@@ -17,15 +17,6 @@ struct ImageSettings {
 ImageSettings& settings() {
   static ImageSettings s;
   return s;
-}
-
-std::filesystem::path resourcesRoot() {
-  if (const char* env = std::getenv("ZELVO_RESOURCES"); env && *env) return env;
-#ifdef ZELVO_RESOURCES_DIR
-  return ZELVO_RESOURCES_DIR;
-#else
-  return "resources";
-#endif
 }
 
 std::uint32_t bigEndian(const unsigned char* p, int bytes) {
@@ -149,7 +140,7 @@ std::shared_ptr<UIImage> UIImage::copyWithBacking(std::shared_ptr<const ImageBac
 std::vector<std::filesystem::path> imageSearchDirectories() {
   auto& s = settings();
   if (s.directories) return *s.directories;
-  auto root = resourcesRoot();
+  auto root = resourcesDirectory();
   return {root / "images", root};
 }
 

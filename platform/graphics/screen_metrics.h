@@ -4,7 +4,8 @@
 
 namespace zelvo::platform {
 
-// The main screen as drawing and images need it: its size in points and its scale.
+// The main screen as drawing and images need it, from the device profile: its size in points,
+// its scale and the status bar's height.
 CGSize mainScreenSize();
 double mainScreenScale();
 double mainStatusBarHeight();

@@ -4,7 +4,7 @@
 
 namespace zelvo::platform {
 
-// Until the device profile carries the screen, tests set it here.
+// A shortcut for tests: sets the device profile's screen.
 void setMainScreenMetrics(CGSize size, double scale = 2, double statusBarHeight = 20);
 
 }  // namespace zelvo::platform

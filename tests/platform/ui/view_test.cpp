@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/foundation/device_profile.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "tests/support/ui/window_test.h"
 
@@ -226,6 +228,24 @@ TEST(ViewTags, FindsDepthFirst) {
   b->setTag(7);
   EXPECT_EQ(root->viewWithTag(7), deep);
   EXPECT_EQ(root->viewWithTag(8), nullptr);
+}
+
+}  // namespace
+}  // namespace zelvo::platform
+
+namespace zelvo::platform {
+namespace {
+
+class Screens : public testing::AppTest {};
+
+TEST_F(Screens, TheScreenIsTheDeviceProfiles) {
+  DeviceProfile::current().setScreenSize({320, 568});
+  DeviceProfile::current().setScale(3);
+  EXPECT_EQ(UIScreen::mainScreen().bounds(), CGRect::make(0, 0, 320, 568));
+  EXPECT_EQ(UIScreen::mainScreen().scale(), 3);
+  auto window = std::make_shared<UIWindow>();
+  EXPECT_EQ(window->frame(), CGRect::make(0, 0, 320, 568));
+  EXPECT_EQ(window->layer().contentsScale(), 3);
 }
 
 }  // namespace
