@@ -4,6 +4,8 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/icu_date_support.h"
 
@@ -29,12 +31,38 @@ std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format,
   return millis;
 }
 
+// A formatter is costly to make (locale data, the pattern, a calendar) and the app formats with
+// a handful of patterns, so each thread keeps the ones it made, by pattern, time zone and locale.
+icu::SimpleDateFormat* cachedFormat(std::string_view pattern) {
+  struct Entry {
+    std::string pattern;
+    std::string timeZone;
+    std::string locale;
+    std::unique_ptr<icu::SimpleDateFormat> format;
+  };
+  constexpr std::size_t kMaxEntries = 16;
+  thread_local std::vector<Entry> entries;
+  const Clock& current = clock();
+  std::string timeZone = current.timeZoneId();
+  std::string locale = current.localeId();
+  for (Entry& entry : entries) {
+    if (entry.pattern == pattern && entry.timeZone == timeZone && entry.locale == locale) {
+      return entry.format.get();
+    }
+  }
+  auto format = makeFormat(pattern);
+  if (!format) return nullptr;
+  format->adoptTimeZone(detail::clockTimeZone().release());
+  if (entries.size() == kMaxEntries) entries.erase(entries.begin());
+  entries.push_back({std::string(pattern), std::move(timeZone), std::move(locale), std::move(format)});
+  return entries.back().format.get();
+}
+
 }  // namespace
 
 std::string formatDate(WallTime time, std::string_view pattern) {
-  auto format = makeFormat(pattern);
+  icu::SimpleDateFormat* format = cachedFormat(pattern);
   if (!format) return {};
-  format->adoptTimeZone(detail::clockTimeZone().release());
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text;
   format->format(detail::toUDate(time), text, nullptr, status);

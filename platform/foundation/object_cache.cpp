@@ -43,6 +43,14 @@ void ObjectCache::setObject(std::optional<std::string_view> key,
   memory_.insert_or_assign(std::string(*key), std::string(*value));
 }
 
+void ObjectCache::removeObjectForKey(std::optional<std::string_view> key) {
+  if (!key) return;
+  std::lock_guard lock(mutex_);
+  memory_.erase(std::string(*key));
+  std::error_code ignored;
+  fs::remove(fileFor(*key), ignored);
+}
+
 void ObjectCache::removeAllObjects() {
   std::lock_guard lock(mutex_);
   memory_.clear();

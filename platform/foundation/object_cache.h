@@ -25,6 +25,8 @@ class ObjectCache {
   // Stores the value under the key, replacing an older one. A missing key or value stores
   // nothing and leaves an older value in place.
   void setObject(std::optional<std::string_view> key, std::optional<std::string_view> value);
+  // Drops the entry of the key, in memory and on disk; a missing key does nothing.
+  void removeObjectForKey(std::optional<std::string_view> key);
   // Drops every entry, in memory and on disk.
   void removeAllObjects();
 

@@ -12,7 +12,7 @@ class UIBezierPath {
   static UIBezierPath bezierPathWithRect(const CGRect& rect);
   static UIBezierPath bezierPathWithOvalInRect(const CGRect& rect);
   static UIBezierPath bezierPathWithRoundedRect(const CGRect& rect, double cornerRadius);
-  // clockwise as UIKit means it on the y-down screen: towards increasing angles.
+  // clockwise as the platform means it on the y-down screen: towards increasing angles.
   static UIBezierPath bezierPathWithArcCenter(CGPoint center, double radius, double startAngle,
                                               double endAngle, bool clockwise);
 

@@ -88,7 +88,7 @@ class RecordingContext : public ImageContext {
   std::shared_ptr<DrawingRecording> recording_;
 };
 
-// Image contexts the way UIKit makes them. The factory makes recording contexts unless the
+// Image contexts the way the platform makes them. The factory makes recording contexts unless the
 // drawing issue installs another.
 using ImageContextFactory = std::function<std::unique_ptr<ImageContext>(CGSize size, bool opaque, double scale)>;
 void setImageContextFactory(ImageContextFactory factory);

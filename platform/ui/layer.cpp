@@ -113,7 +113,6 @@ void CALayer::setContents(std::shared_ptr<const UIImage> image) {
 }
 
 void CALayer::setValueForKey(const std::string& key, LayerValue value) {
-  auto action = actionForKey(key);
   bool sizeChanged = false;
   if (key == "bounds" || key == "bounds.size") {
     CGSize before = model_.bounds.size;
@@ -121,13 +120,20 @@ void CALayer::setValueForKey(const std::string& key, LayerValue value) {
     probe.setValue(key, value);
     sizeChanged = probe.bounds.size != before;
   }
-  if (action) {
-    action = action->copy();
-    action->resolveStart(presentationProperties());
-  }
+  // As on the platform, the action is asked for with the new model value in place while what is
+  // on screen still shows the old one.
+  LayerProperties shown = presentationProperties();
   model_.setValue(key, value);
   noteChange();
-  if (action) addAnimation(action, key);
+  const LayerProperties* outer = pendingPresentation_;
+  pendingPresentation_ = &shown;
+  auto action = actionForKey(key);
+  pendingPresentation_ = outer;
+  if (action) {
+    action = action->copy();
+    action->resolveStart(shown);
+    addAnimation(action, key);
+  }
   if (needsDisplayForKey(key) || (sizeChanged && needsDisplayOnBoundsChange_)) setNeedsDisplay();
 }
 
@@ -351,6 +357,7 @@ void CALayer::updateRedrawTicking() {
 }
 
 LayerProperties CALayer::presentationProperties() const {
+  if (pendingPresentation_) return *pendingPresentation_;
   if (animations_.empty()) return model_;
   LayerProperties shown = model_;
   double now = CACurrentMediaTime();

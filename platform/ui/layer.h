@@ -80,8 +80,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void setName(std::string name) { name_ = std::move(name); }
 
   // Key-value storage: every property by its key path, and any key a subclass adds. Setting a
-  // value runs the key's action (an animation from what is on screen) and redraws the layer
-  // when needsDisplayForKey says so.
+  // value stores it, then runs the key's action (asked for with the new value in the model and
+  // the old one still in presentationLayer, so an animation can run from what is on screen to
+  // the new value), and redraws the layer when needsDisplayForKey says so.
   LayerValue valueForKey(const std::string& keyPath) const { return model_.value(keyPath); }
   void setValueForKey(const std::string& keyPath, LayerValue value);
   double doubleForKey(const std::string& keyPath) const { return layerDouble(valueForKey(keyPath)); }
@@ -191,6 +192,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   bool needsDisplayOnBoundsChange_ = false;
   std::vector<Running> animations_;
   std::uint64_t nextAnimationId_ = 1;
+  // What the screen shows while an action is being asked for (the change not yet drawn).
+  const LayerProperties* pendingPresentation_ = nullptr;
   // Blocks scheduled on the run loop hold this weakly, so they can tell the layer is gone.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 

@@ -162,13 +162,13 @@ void UINavigationController::updateTabBar() {
   if (auto* tabs = tabBarController()) tabs->updateTabBarVisibility();
 }
 
-void UINavigationController::viewWillAppear(bool animated) {
+void UINavigationController::containerWillAppear(bool animated) {
   if (auto top = topViewController(); top && lastShown_.lock() != top) {
     if (auto d = delegate()) d->navigationControllerWillShowViewController(*this, *top, animated);
   }
 }
 
-void UINavigationController::viewDidAppear(bool animated) {
+void UINavigationController::containerDidAppear(bool animated) {
   if (auto top = topViewController(); top && lastShown_.lock() != top) {
     lastShown_ = top;
     if (auto d = delegate()) d->navigationControllerDidShowViewController(*this, *top, animated);

@@ -60,9 +60,12 @@ class UINavigationController : public UIViewController {
   CGRect frameForChild(const UIViewController& child) const;
 
   void loadView() override;
-  void viewWillAppear(bool animated) override;
-  void viewDidAppear(bool animated) override;
   std::vector<UIViewController*> childrenForAppearance() const override;
+
+ protected:
+  // The delegate hears of the top screen when the stack first shows.
+  void containerWillAppear(bool animated) override;
+  void containerDidAppear(bool animated) override;
 
  private:
   friend class NavigationContainerView;

@@ -51,7 +51,6 @@ class AnimationBlock : public ViewAnimationBlock {
     if (options_ & UIViewAnimationOptionRepeat) animation->repeatCount = HUGE_VALF_REPEAT;
     if (options_ & UIViewAnimationOptionAutoreverse) animation->autoreverses = true;
     ++group_->pending;
-    std::weak_ptr<CompletionGroup> weak = group_;
     animation->didStop = [group = group_](bool finished) { group->stopped(finished); };
     return animation;
   }

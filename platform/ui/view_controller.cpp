@@ -258,6 +258,8 @@ void UIViewController::beginAppearanceTransition(bool isAppearing, bool animated
     if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared) return;
     appearance_ = Appearance::Appearing;
     view();
+    containerWillAppear(animated);
+    if (life.expired()) return;
     viewWillAppear(animated);
   } else {
     if (appearance_ == Appearance::Disappearing || appearance_ == Appearance::Disappeared) return;
@@ -275,6 +277,8 @@ void UIViewController::endAppearanceTransition() {
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(animated);
+    if (life.expired()) return;
+    containerDidAppear(animated);
   } else if (appearance_ == Appearance::Disappearing) {
     appearance_ = Appearance::Disappeared;
     viewDidDisappear(animated);

@@ -92,6 +92,12 @@ class UIViewController : public UIResponder {
 
   UIResponder* nextResponder() const override;
 
+ protected:
+  // For containers: told just before viewWillAppear and just after viewDidAppear, whatever a
+  // subclass does with those.
+  virtual void containerWillAppear(bool animated) {}
+  virtual void containerDidAppear(bool animated) {}
+
  private:
   friend class UINavigationController;
   friend class UITabBarController;

@@ -30,6 +30,10 @@ void DBProxy::insert_key(std::optional<std::string_view> key, std::optional<std:
   update_data_withKey(key, value);
 }
 
+void DBProxy::remove_data_withKey(std::optional<std::string_view> key) {
+  ObjectCache::defaultCache().removeObjectForKey(storedKey(key));
+}
+
 std::optional<std::string> DBProxy::get_string_withKey(std::optional<std::string_view> key) {
   return ObjectCache::defaultCache().objectForKey(storedKey(key));
 }

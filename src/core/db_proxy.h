@@ -16,6 +16,8 @@ class DBProxy {
   static void update_data_withKey(std::optional<std::string_view> key,
                                   std::optional<std::string_view> value);
   static void insert_key(std::optional<std::string_view> key, std::optional<std::string_view> value);
+  // Removes the key's value; a missing key does nothing.
+  static void remove_data_withKey(std::optional<std::string_view> key);
 
   // The stored value, or nothing (also for a missing key).
   static std::optional<std::string> get_string_withKey(std::optional<std::string_view> key);

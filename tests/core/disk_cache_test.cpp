@@ -29,6 +29,15 @@ TEST_F(DiskCacheTest, AMissingKeyOrValueChangesNothing) {
   EXPECT_EQ(DiskCache::getString(std::nullopt), std::nullopt);
 }
 
+TEST_F(DiskCacheTest, DBProxyRemovesOneKeyOfItsOwn) {
+  DBProxy::update_data_withKey("exe_stats_detail", "{}");
+  DiskCache::putString("exe_stats_detail", "kept");
+  DBProxy::remove_data_withKey("exe_stats_detail");
+  DBProxy::remove_data_withKey(std::nullopt);
+  EXPECT_EQ(DBProxy::get_string_withKey("exe_stats_detail"), std::nullopt);
+  EXPECT_EQ(DiskCache::getString("exe_stats_detail"), "kept");
+}
+
 TEST_F(DiskCacheTest, GetIntReadsTextTheWayThePlatformDoes) {
   struct Case {
     const char* text;

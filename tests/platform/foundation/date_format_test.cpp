@@ -26,6 +26,9 @@ TEST_F(DateFormatTest, FormatsInTheClocksTimeZone) {
   EXPECT_EQ(formatDate(clock().wallNow(), "yyyy-MM-dd hh:mm:ss"), "2026-06-06 03:04:05");
   clock().setTimeZoneId("UTC");
   EXPECT_EQ(formatDate(clock().wallNow(), "yyyy-MM-dd HH:mm:ss"), "2026-06-06 07:04:05");
+  // Formatters are kept per zone: going back gives the first zone's time again.
+  clock().setTimeZoneId("Asia/Shanghai");
+  EXPECT_EQ(formatDate(clock().wallNow(), "yyyy-MM-dd HH:mm:ss"), "2026-06-06 15:04:05");
 }
 
 TEST_F(DateFormatTest, CountsGregorianYearsWhateverTheLocalesOwnCalendar) {

@@ -68,6 +68,18 @@ TEST_F(ObjectCacheTest, RemoveAllDropsMemoryAndDisk) {
   EXPECT_EQ(cache().objectForKey("c"), "3");
 }
 
+TEST_F(ObjectCacheTest, RemoveOneDropsOnlyThatEntryInMemoryAndOnDisk) {
+  cache().setObject("a", "1");
+  cache().setObject("b", "2");
+  cache().removeObjectForKey("a");
+  cache().removeObjectForKey("never stored");
+  cache().removeObjectForKey(std::nullopt);
+  EXPECT_FALSE(cache().containsObjectForKey("a"));
+  restartProcess();
+  EXPECT_FALSE(cache().containsObjectForKey("a"));
+  EXPECT_EQ(cache().objectForKey("b"), "2");
+}
+
 TEST_F(ObjectCacheTest, KeysThatLookLikePathsStayInsideTheCacheFolder) {
   auto folder = cache().folder();
   EXPECT_EQ(folder.parent_path(), FileLocations::cachesDirectory());

@@ -309,3 +309,39 @@ TEST(LayerRender, DrawsBackgroundContentsSublayersAndBorderInOrder) {
 
 }  // namespace
 }  // namespace zelvo::platform
+
+namespace zelvo::platform {
+namespace {
+
+// Counts to each new number from the one on screen, as a number layer does.
+class CountingLayer : public CALayer {
+ public:
+  bool needsDisplayForKey(const std::string& key) const override { return key == "number"; }
+  std::shared_ptr<CAAnimation> actionForKey(const std::string& key) override {
+    if (key != "number") return CALayer::actionForKey(key);
+    auto a = CABasicAnimation::animationWithKeyPath("number");
+    a->fromValue = presentationLayer()->valueForKey("number");
+    a->toValue = valueForKey("number");
+    a->duration = 0.3;
+    return a;
+  }
+  void display() override {}
+};
+
+class ActionTiming : public testing::AppTest {};
+
+TEST_F(ActionTiming, AnActionSeesTheNewModelAndTheOldScreen) {
+  auto layer = std::make_shared<CountingLayer>();
+  layer->setValueForKey("number", 12.0);
+  loop().advance(0.15);
+  EXPECT_NEAR(layerDouble(layer->presentationValueForKey("number")), 6, 1e-6);
+  layer->setValueForKey("number", 0.0);  // turns back from 6
+  EXPECT_NEAR(layerDouble(layer->presentationValueForKey("number")), 6, 1e-6);
+  loop().advance(0.15);
+  EXPECT_NEAR(layerDouble(layer->presentationValueForKey("number")), 3, 1e-6);
+  loop().advance(0.15);
+  EXPECT_DOUBLE_EQ(layerDouble(layer->presentationValueForKey("number")), 0);
+}
+
+}  // namespace
+}  // namespace zelvo::platform

@@ -120,6 +120,7 @@ TEST_F(Controllers, TheEdgePanPopsButNotDuringAPushAndNotWhenDisabled) {
   auto delegate = std::make_shared<ShowRecorder>();
   nav->setDelegate(delegate);
   showRoot(nav);
+  EXPECT_EQ(delegate->shown, (std::vector<std::string>{"will", "did"}));  // the first screen shows
   // With one screen there is nothing to go back to.
   testing::pan(window(), {5, 300}, {300, 300});
   EXPECT_EQ(nav->viewControllers().size(), 1u);

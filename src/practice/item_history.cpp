@@ -1,0 +1,303 @@
+#include "src/practice/item_history.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/foundation/clock.h"
+#include "platform/foundation/json_values.h"
+#include "platform/foundation/shared_instance.h"
+#include "src/core/async_api.h"
+#include "src/core/date_tool.h"
+#include "src/core/network_request.h"
+#include "src/core/zelvo_db.h"
+#include "src/core/zelvo_user_defaults.h"
+#include "src/core/zv_url.h"
+#include "src/curriculum/zelvo_kemu.h"
+#include "src/practice/shared_handle.h"
+
+namespace zelvo {
+
+using nlohmann::json;
+
+namespace {
+
+using practice::withSharedHandle;
+
+platform::SharedInstance<ItemHistory> sharedHistory;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS itemhistoryx ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "qid varchar(64) not null UNIQUE ON CONFLICT REPLACE, "
+    "eid varchar(64) DEFAULT null, "
+    "type integer DEFAULT 1, "
+    "answer INTEGER DEFAULT 0, "
+    "correct INTEGER DEFAULT 0, "
+    "elapsed INTEGER DEFAULT 0, "
+    "sync INTEGER DEFAULT 0, "
+    "created_at DATETIME DEFAULT (datetime('now','localtime')), "
+    "kemu int)";
+
+constexpr const char* kInsert =
+    "INSERT INTO itemhistoryx (qid, type, answer, correct, elapsed, kemu, eid, created_at) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+constexpr const char* kSyncKeyBase = "item_history_last_timestamp";
+
+DatabaseHandle& sharedHandle() { return ZelvoDB::defaultDatabase().getFMDB(); }
+
+bool validAnswerCode(std::int32_t answer) { return answer >= 1 && answer <= 4; }
+
+// The stored `correct` of a self-assessment code; nothing for a code that changes nothing.
+std::optional<std::int32_t> assessedCorrect(std::int32_t answer) {
+  switch (answer) {
+    case 2:
+      return 0;
+    case 3:
+      return 2;
+    case 4:
+      return 1;
+    default:
+      return std::nullopt;
+  }
+}
+
+// created_at: local time, whole seconds. A time from the server beyond what a clock time holds
+// (about the year 2262) is pinned to the year 2255.
+std::string historyTimeText(std::uint64_t milliseconds) {
+  constexpr std::uint64_t kLatestSeconds = 9'000'000'000;
+  const auto seconds = std::chrono::seconds(std::min(milliseconds / 1000, kLatestSeconds));
+  return DateTool::getTimeString(DateTool::Date(seconds), "yyyy-MM-dd HH:mm:ss");
+}
+
+std::uint64_t nowMilliseconds() {
+  return static_cast<std::uint64_t>(platform::clock().wallNowSeconds() * 1000.0);
+}
+
+// What a report needs of a stored row.
+struct ReportRow {
+  std::int64_t id = 0;
+  std::string qid;
+  std::int32_t answer = 0;
+  std::int32_t correct = 0;
+  std::int32_t elapsed = 0;
+  std::string eid;
+  std::int32_t type = 0;
+  std::int32_t kemu = 0;
+};
+
+ReportRow readReportRow(const ResultSet& row) {
+  return {row.longLongIntForColumn("id"), row.stringForColumn("qid").value_or(""),
+          row.intForColumn("answer"),     row.intForColumn("correct"),
+          row.intForColumn("elapsed"),    row.stringForColumn("eid").value_or(""),
+          row.intForColumn("type"),       row.intForColumn("kemu")};
+}
+
+}  // namespace
+
+ItemHistory& ItemHistory::defaultHistory() { return sharedHistory.get(); }
+
+ItemHistory::ItemHistory() {
+  withSharedHandle(false, [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+}
+
+std::string ItemHistory::syncTimestampKey(std::int32_t kemu) {
+  return std::string(kSyncKeyBase) + "_" + std::to_string(kemu);
+}
+
+// Recording
+
+std::int64_t ItemHistory::addChoiceItem(const std::string& qid, std::int32_t answer, bool isCorrect,
+                                        std::int32_t elapsedTime, const std::string& taskId,
+                                        std::int32_t kemu) {
+  if (!validAnswerCode(answer)) return -1;
+  return addItem(qid, ItemTypeChoice, answer, isCorrect, elapsedTime, taskId, true, kemu);
+}
+
+std::int64_t ItemHistory::addMultiple(const std::string& qid, std::int32_t answer, bool isCorrect,
+                                      std::int32_t elapsedTime, const std::string& taskId,
+                                      std::int32_t kemu) {
+  return addItem(qid, ItemTypeMultiple, answer, isCorrect, elapsedTime, taskId, true, kemu);
+}
+
+std::int64_t ItemHistory::addFillinItem(const std::string& qid, std::int32_t answer,
+                                        std::int32_t elapsedTime, const std::string& taskId,
+                                        std::int32_t kemu) {
+  if (!validAnswerCode(answer)) return -1;
+  addItem(qid, ItemTypeFillin, answer, answer != 2, elapsedTime, taskId, false, kemu);
+  return -1;
+}
+
+std::int64_t ItemHistory::addAnswerItem(const std::string& qid, std::int32_t answer,
+                                        std::int32_t elapsedTime, const std::string& taskId,
+                                        std::int32_t kemu) {
+  if (!validAnswerCode(answer)) return -1;
+  addItem(qid, ItemTypeAnswer, answer, answer != 2, elapsedTime, taskId, false, kemu);
+  return -1;
+}
+
+std::int64_t ItemHistory::addFillinItem(const std::string& qid, std::int32_t elapsedTime,
+                                        const std::string& taskId, std::int32_t kemu) {
+  return addFillinItem(qid, 1, elapsedTime, taskId, kemu);
+}
+
+std::int64_t ItemHistory::addAnswer(const std::string& qid, std::int32_t elapsedTime,
+                                    const std::string& taskId, std::int32_t kemu) {
+  return addAnswerItem(qid, 1, elapsedTime, taskId, kemu);
+}
+
+std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std::int32_t answer,
+                                  bool isCorrect, std::int32_t elapsedTime,
+                                  const std::string& taskId, bool synced, std::int32_t kemu) {
+  return addItem(qid, type, answer, isCorrect, elapsedTime, nowMilliseconds(), taskId, synced,
+                 kemu);
+}
+
+std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std::int32_t answer,
+                                  bool isCorrect, std::int32_t elapsedTime, std::uint64_t timestamp,
+                                  const std::string& taskId, bool synced, std::int32_t kemu) {
+  if (qid.empty()) return -1;
+  const std::string createdAt = historyTimeText(timestamp);
+  DatabaseHandle& db = sharedHandle();
+  if (!db.open()) return -1;
+  std::int64_t result = -1;
+  {
+    std::lock_guard lock(itemDBLock_);
+    const bool stored = db.executeUpdate(
+        kInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});
+    if (stored && synced) {
+      result = db.lastInsertRowId();
+      syncItemToRemote(result, qid, answer, isCorrect ? 1 : 0, elapsedTime, taskId, type, kemu);
+      if (!isCorrect) reportWrongForKemu(kemu, qid);
+    }
+  }
+  db.close();
+  return result;
+}
+
+// Reporting and self-assessment
+
+void ItemHistory::updateItemResponse(const std::string& qid, std::int32_t answer) {
+  const auto correct = assessedCorrect(answer);
+  if (!correct) return;
+  withSharedHandle(false, [&](DatabaseHandle& db) {
+    std::optional<std::int32_t> kemu;
+    if (auto row = db.executeQuery(
+            "SELECT id, kemu FROM itemhistoryx WHERE qid = ? ORDER BY id DESC LIMIT 1", {qid});
+        row && row->next()) {
+      kemu = row->intForColumn("kemu");
+    }
+    if (!kemu) return false;
+    const bool updated = db.executeUpdate(
+        "UPDATE itemhistoryx SET answer = ?, correct = ? WHERE qid = ?", {answer, *correct, qid});
+    if (updated && answer == 2) reportWrongForKemu(*kemu, qid);
+    return updated;
+  });
+}
+
+void ItemHistory::syncItemInDB(const std::string& qid, std::int32_t kemu) {
+  withSharedHandle(false, [&](DatabaseHandle& db) {
+    auto row = db.executeQuery(
+        "SELECT id, qid, elapsed, eid, answer, correct, type, kemu FROM itemhistoryx "
+        "WHERE qid = ? AND kemu = ? AND sync = 0 ORDER BY id DESC LIMIT 1",
+        {qid, kemu});
+    if (!row || !row->next()) return false;
+    const ReportRow r = readReportRow(*row);
+    syncItemToRemote(r.id, r.qid, r.answer, r.correct, r.elapsed, r.eid, r.type, r.kemu);
+    return true;
+  });
+}
+
+void ItemHistory::syncItemToRemote(std::int64_t rowId, const std::string& qid, std::int32_t answer,
+                                   std::int32_t correct, std::int32_t elapsedTime,
+                                   const std::string& taskId, std::int32_t itemType,
+                                   std::int32_t kemu) {
+  const json params = {
+      {"_method", "POST"}, {"qid", qid},          {"action", itemType == ItemTypeChoice ? 4 : 5},
+      {"value", answer},   {"time", elapsedTime}, {"kemu", ZelvoKemu::getStringKemu(kemu)},
+      {"eid", taskId}};
+  std::weak_ptr<ItemHistory> self = weak_from_this();
+  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
+      [self, rowId](const json& reply) {
+        // Any readable reply arrives here; only "status" 200 means the server took the answer.
+        if (!reply.is_object() || platform::intValue(reply.value("status", json())) != 200) return;
+        if (auto history = self.lock()) history->finishReportItem(rowId);
+      },
+      nullptr);
+  AsyncAPI::postByApi("/exer/report_question", params, false, handler);
+}
+
+bool ItemHistory::finishReportItem(std::int64_t rowId) {
+  return withSharedHandle(false, [&](DatabaseHandle& db) {
+    return db.executeUpdate("UPDATE itemhistoryx SET sync = 1 WHERE id = ?", {rowId});
+  });
+}
+
+void ItemHistory::reportWrongForKemu(std::int32_t kemu, const std::string& qid) {
+  const json params = {
+      {"kemu", ZelvoKemu::getStringKemu(kemu)}, {"collection_type", "wrong"}, {"oid", qid}};
+  NetworkRequest::defaultRequest().get(ZVUrl::api("/exer/collection/add", params), nullptr);
+}
+
+void ItemHistory::syncFailedItems() {
+  // Read every row before sending: a report's reply may arrive while nothing here is open.
+  auto rows = withSharedHandle(std::vector<ReportRow>{}, [](DatabaseHandle& db) {
+    std::vector<ReportRow> found;
+    auto row = db.executeQuery(
+        "SELECT id, qid, elapsed, eid, answer, correct, type, kemu FROM itemhistoryx "
+        "WHERE sync = 0 AND type IN (1, 4) ORDER BY id");
+    while (row && row->next()) found.push_back(readReportRow(*row));
+    return found;
+  });
+  for (const ReportRow& r : rows) {
+    syncItemToRemote(r.id, r.qid, r.answer, r.correct, r.elapsed, r.eid, r.type, r.kemu);
+  }
+}
+
+// Pull
+
+void ItemHistory::syncItemsForKemu(std::int32_t kemu) {
+  const std::string markKey = syncTimestampKey(kemu);
+  const json params = {{"collection_type", "wrong"},
+                       {"kemu", ZelvoKemu::getStringKemu(kemu)},
+                       {"last_id", ZelvoUserDefaults::getValue(markKey, 0)}};
+  std::weak_ptr<ItemHistory> self = weak_from_this();
+  auto handler =
+      NetworkHandler::block([self, kemu, markKey](const json& reply, std::int64_t statusCode,
+                                                  const std::optional<NSError>&) {
+        if (statusCode != 200 || !reply.is_object()) return;
+        auto items = reply.find("add_collections");
+        if (items == reply.end() || !items->is_array() || items->empty()) return;
+        auto history = self.lock();
+        if (!history) return;
+        // An absent "last_id" stores null, which removes the mark.
+        ZelvoUserDefaults::insertValue(reply.value("last_id", json()), markKey);
+        ZelvoDB::dbTransaction([&](DatabaseHandle&) {
+          for (const json& item : *items) {
+            if (!item.is_array() || item.size() < 4) continue;
+            auto qid = platform::stringValue(item[0]);
+            if (!qid) continue;
+            const std::uint64_t time = platform::unsignedLongLongValue(item[3]);
+            // The reply gives no elapsed time; nothing reads it for a pulled row.
+            history->addItem(*qid, ItemTypePulledWrong, 1, false, static_cast<std::int32_t>(time),
+                             time, "", false, kemu);
+          }
+        });
+      });
+  NetworkRequest::defaultRequest().get(ZVUrl::api("/exer/collection/sync", params), handler);
+}
+
+// Wipe
+
+bool ItemHistory::clearAllHistory() {
+  return withSharedHandle(
+      false, [](DatabaseHandle& db) { return db.executeUpdate("DELETE FROM itemhistoryx"); });
+}
+
+void ItemHistory::clearAllSyncTimestamp() {
+  for (std::int32_t kemu = 0; kemu < ZelvoKemu::kCount; ++kemu) {
+    ZelvoUserDefaults::insertValue(0, syncTimestampKey(kemu));
+  }
+}
+
+}  // namespace zelvo
