@@ -1,0 +1,201 @@
+#include "src/frame/theme/theme_res.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/foundation/file_locations.h"
+#include "platform/ui/screen.h"
+#include "src/core/color_tool.h"
+#include "src/core/zelvo_tool.h"
+
+namespace zelvo {
+
+using platform::NSBundle;
+using platform::UIColor;
+
+namespace {
+
+constexpr std::uint32_t kBrandBlue = 0x0099FE;
+constexpr std::int32_t kLastCategory = 10;
+
+// Where a category looks in the "colors" list by day and by night, and its built-in colours
+// for a theme without a list. Categories 4 to 7 follow the brand colours instead; category 8
+// without a list takes the brand colour.
+struct CategoryRule {
+  std::size_t dayIndex;
+  std::size_t nightIndex;
+  std::optional<std::uint32_t> dayBuiltIn;
+  std::optional<std::uint32_t> nightBuiltIn;
+};
+
+const CategoryRule kRules[] = {
+    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // 0 cells, panels, headers
+    {1, 6, 0xFFE4E4E4, 0xFF191919},  // 1 separators and lines
+    {5, 4, 0xFF5C5C5C, 0xFF7E7E7E},  // 2 primary text
+    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // 3 on the navigation bar
+    {0, 0, {}, {}},                  // 4 brand
+    {0, 0, {}, {}},                  // 5 brand
+    {0, 0, {}, {}},                  // 6 tint background
+    {0, 0, {}, {}},                  // 7 tint background
+    {10, 8, {}, {}},                 // 8 page backgrounds
+    {3, 5, 0xFF5C5C5C, 0xFFA0A0A0},  // 9 secondary text
+    {6, 3, kBrandBlue, kBrandBlue},  // 10 spare
+};
+
+}  // namespace
+
+ThemeRes::ThemeRes(std::shared_ptr<ColorWrapper> colors, double mixedAlpha)
+    : mixed_(mixedAlpha >= 0 && mixedAlpha <= 1),
+      colors_(colors ? std::move(colors) : std::make_shared<ColorWrapper>()),
+      mixedAlpha_(mixedAlpha) {
+  if (mixed_) mixColors();
+}
+
+std::shared_ptr<ThemeRes> ThemeRes::initWithColorsResDirectory(std::shared_ptr<ColorWrapper> colors,
+                                                               std::string directoryName, double mixedAlpha) {
+  auto res = std::make_shared<ThemeRes>(std::move(colors), mixedAlpha);
+  res->directoryName_ = std::move(directoryName);
+  return res;
+}
+
+std::shared_ptr<ThemeRes> ThemeRes::initWithColorsResBundlePath(std::shared_ptr<ColorWrapper> colors,
+                                                                std::string bundlePath, double mixedAlpha) {
+  auto res = std::make_shared<ThemeRes>(std::move(colors), mixedAlpha);
+  res->resBundle_ = NSBundle::bundleWithPath(bundlePath);
+  res->resBundlePath_ = std::move(bundlePath);
+  return res;
+}
+
+std::shared_ptr<ThemeRes> ThemeRes::initWithColors(std::shared_ptr<ColorWrapper> colors,
+                                                   std::shared_ptr<NSBundle> bundle, double mixedAlpha) {
+  auto res = std::make_shared<ThemeRes>(std::move(colors), mixedAlpha);
+  if (bundle) res->resBundlePath_ = bundle->bundlePath().string();
+  res->resBundle_ = std::move(bundle);
+  return res;
+}
+
+std::shared_ptr<ThemeRes> ThemeRes::defaultThemeRes() {
+  std::shared_ptr<NSBundle> bundle;
+  if (auto path = NSBundle::mainBundle()->pathForResource("ThemeDefault", "bundle")) {
+    bundle = NSBundle::bundleWithPath(*path);
+  }
+  nlohmann::json config = nlohmann::json::object();
+  if (bundle) {
+    if (auto file = bundle->pathForResource("theme_config", "json")) {
+      if (auto parsed = ZelvoTool::parseJSONStringToDict(platform::readFile(*file)); parsed && parsed->is_object()) {
+        config = std::move(*parsed);
+      }
+    }
+  }
+  // "mixed" is a single-precision number in the theme file.
+  double mixedAlpha = 0;
+  if (auto it = config.find("mixed"); it != config.end() && it->is_number()) {
+    mixedAlpha = static_cast<double>(it->get<float>());
+  }
+  auto res = initWithColors(ColorWrapper::newInstanceWithWrappedColors(config), bundle, mixedAlpha);
+  if (auto it = config.find("theme_name"); it != config.end() && it->is_string()) res->themeName_ = *it;
+  return res;
+}
+
+bool ThemeRes::isBackgroundColorCategory(std::int32_t category) {
+  return category == 0 || category == 1 || category == 5 || category == 6 || category == 8;
+}
+
+void ThemeRes::mixColors() {
+  auto target = getGlobalColor(0);
+  auto alpha = static_cast<float>(mixedAlpha_);
+  auto mix = [&](const Color& from) -> Color {
+    if (!from || !target) return from;
+    return ColorTool::mixColorFrom(*from, *target, alpha);
+  };
+  colors_->injectColor(mix(colors_->mainColor()), 1);
+  colors_->injectColor(mix(colors_->tintBackgroundColor()), 3);
+}
+
+void ThemeRes::injectResMode(std::int32_t mode) {
+  if (mode == resMode_) return;
+  resMode_ = mode;
+  if (mode == ThemeResModeNight) {
+    mixed_ = true;
+    mixColors();
+  } else {
+    mixed_ = false;
+  }
+}
+
+void ThemeRes::injectMixedAlpha(double mixedAlpha) {
+  mixedAlpha_ = mixedAlpha;
+  if (mixed_) mixColors();
+}
+
+void ThemeRes::injectMixed(bool mixed) {
+  mixed_ = mixed;
+  if (mixed_) mixColors();
+}
+
+void ThemeRes::setResMode(std::int32_t mode) {
+  if (resMode_ == ThemeResModeAuto) resMode_ = mode;
+}
+
+std::optional<std::string> ThemeRes::getResPathScale(const std::string& name, const std::string& type) {
+  int scale = static_cast<int>(platform::UIScreen::mainScreen().scale());
+  for (auto& candidate : {name + "@" + std::to_string(scale) + "x", name + "@3x", name}) {
+    if (auto path = getResPathForName(candidate, type)) return path;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ThemeRes::getResPathForName(const std::string& name, const std::string& type) {
+  if (resBundlePath_) {
+    if (!resBundle_) resBundle_ = NSBundle::bundleWithPath(*resBundlePath_);
+    if (!resBundle_) return std::nullopt;
+    auto path = resBundle_->pathForResource(name, type);
+    return path ? std::optional(path->string()) : std::nullopt;
+  }
+  if (directoryName_) {
+    namespace fs = std::filesystem;
+    fs::path folder = platform::FileLocations::documentsDirectory() / *directoryName_;
+    std::string wanted = name + "." + type;
+    std::error_code error;
+    std::vector<fs::path> matches;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      if (it->path().filename() == wanted) matches.push_back(it->path());
+    }
+    if (matches.empty()) return std::nullopt;
+    // Directory order differs between file systems; the sorted listing is the same everywhere.
+    return std::min_element(matches.begin(), matches.end())->string();
+  }
+  return std::nullopt;
+}
+
+ThemeRes::Color ThemeRes::getThemeColor(std::int32_t index, const std::string& key) const {
+  auto* list = colors_->colorList(key);
+  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return std::nullopt;
+  return (*list)[index];
+}
+
+ThemeRes::Color ThemeRes::getGlobalColor(std::int32_t category) const {
+  if (category < 0 || category > kLastCategory) return ColorTool::colorFromHex(kBrandBlue);
+  bool night = resMode_ == ThemeResModeNight;
+  const Color& main = night ? colors_->mixedMainColor() : colors_->mainColor();
+  if (category == 4 || category == 5) return main;
+  if (category == 6 || category == 7) {
+    return night ? colors_->mixedTintBackgroundColor() : colors_->tintBackgroundColor();
+  }
+  const CategoryRule& rule = kRules[category];
+  std::size_t index = night ? rule.nightIndex : rule.dayIndex;
+  // A list too short for the index falls back as a theme without a list does.
+  if (auto* palette = colors_->colorList("colors"); palette && index < palette->size()) return (*palette)[index];
+  auto builtIn = night ? rule.nightBuiltIn : rule.dayBuiltIn;
+  return builtIn ? Color(ColorTool::colorFromHex(*builtIn)) : main;
+}
+
+void ThemeRes::walkThroughColors(const std::function<void(std::int32_t, const Color&)>& block) const {
+  if (!block) return;
+  for (std::int32_t category = 0; category <= kLastCategory; ++category) block(category, getGlobalColor(category));
+}
+
+}  // namespace zelvo
