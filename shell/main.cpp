@@ -10,21 +10,26 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
+#include "platform/ui/application.h"
 #include "shell/sdl_screen.h"
 #include "shell/shell_options.h"
+#include "src/frame/zelvo_app_delegate.h"
+#include "src/frame/zv_sliding_menu_window.h"
 
 namespace {
 
 using namespace zelvo::platform;
 
-// Until the launch sequence exists: the app's window with an empty root screen.
-std::shared_ptr<UIWindow> showAppWindow() {
-  auto window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+// Until the launch sequence exists: the app's delegate and window, with an empty root screen.
+void showAppWindow() {
+  auto delegate = std::make_shared<zelvo::ZelvoAppDelegate>();
+  auto window = std::make_shared<zelvo::ZVSlidingMenuWindow>(UIScreen::mainScreen().bounds());
   auto root = std::make_shared<UIViewController>();
   root->view()->setBackgroundColor(UIColor::whiteColor());
   window->setRootViewController(root);
+  delegate->setWindow(window);
+  UIApplication::sharedApplication().setDelegate(delegate);
   window->makeKeyAndVisible();
-  return window;
 }
 
 bool writeScreenshot(const std::filesystem::path& path) {
@@ -51,7 +56,7 @@ int main(int argc, char** argv) {
 
   installGraphicsBackend();
   auto& loop = RunLoop::main();
-  auto window = showAppWindow();
+  showAppWindow();
   // Without a display the same app runs with no window.
   std::unique_ptr<zelvo::shell::SdlScreen> screen;
   if (!options.headless) screen = zelvo::shell::SdlScreen::open();
