@@ -1,13 +1,18 @@
-// Text measurement and screen drawing on one core. Goals: under 20 µs a label's height, and a
-// full 375 × 667 screen at scale 2 under 8 ms (the 120 Hz frame budget).
+// Text measurement and screen rendering on one core. Goals: under 20 µs a label's height, and a
+// full 375 × 667 screen at scale 2 through the view tree under 8 ms (the 120 Hz frame budget).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/text_layout.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/window.h"
 
 namespace zelvo::platform {
 namespace {
@@ -109,6 +114,57 @@ void BM_DrawScreenContent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawScreenContent)->Unit(benchmark::kMillisecond);
+
+// The same screen through the real view tree: a window with 5 rounded panels that clip their
+// content, each with 2 image views and 8 labels of Chinese text (40 in all), rendered by the
+// renderer into a frame at scale 2. With the argument 1 every label draws its text anew (a
+// screen that has just changed); with 0 only the layers are put together (a frame of an
+// animation).
+void BM_RenderScreen(benchmark::State& state) {
+  installGraphicsBackend();
+  const bool redrawText = state.range(0) != 0;
+  const auto texts = labelTexts(40, 30);
+  CairoContext iconDrawing({40, 40}, false, 2);
+  iconDrawing.setFillColor(UIColor::colorWithRGBA(0, 0.6, 1, 1));
+  iconDrawing.fillEllipseInRect(CGRect::make(0, 0, 40, 40));
+  const auto icon = iconDrawing.makeImage();
+
+  auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+  window->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
+  std::vector<std::shared_ptr<UILabel>> labels;
+  for (int i = 0; i < 5; ++i) {
+    auto panel = std::make_shared<UIView>(CGRect::make(10, 10 + i * 130, 355, 120));
+    panel->setBackgroundColor(UIColor::whiteColor());
+    panel->setClipsToBounds(true);
+    panel->layer().setCornerRadius(8);
+    for (int j = 0; j < 2; ++j) {
+      auto image = std::make_shared<UIImageView>(icon);
+      image->setFrame(CGRect::make(10, 10 + j * 55, 40, 40));
+      panel->addSubview(image);
+    }
+    for (int j = 0; j < 8; ++j) {
+      auto label = std::make_shared<UILabel>(CGRect::make(60, 4 + j * 14, 285, 14));
+      label->setText(texts[i * 8 + j]);
+      label->setFont(UIFont::systemFontOfSize(12));
+      label->setTextColor(UIColor::colorWithWhite(0.2, 1));
+      panel->addSubview(label);
+      labels.push_back(label);
+    }
+    window->addSubview(panel);
+  }
+  window->makeKeyAndVisible();
+  ScreenRenderer renderer;
+  renderer.renderFrame();
+  for (auto _ : state) {
+    if (redrawText) {
+      for (auto& label : labels) label->setNeedsDisplay();
+    }
+    benchmark::DoNotOptimize(renderer.renderFrame());
+    RunLoop::main().runPending();
+  }
+  window->setHidden(true);
+}
+BENCHMARK(BM_RenderScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelvo::platform

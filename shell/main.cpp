@@ -1,6 +1,77 @@
+// The zelvo executable: the app in a phone-sized window, or headless.
 #include <cstdio>
+#include <memory>
 
-int main() {
-  std::puts("zelvo");
-  return 0;
+#include "platform/foundation/file_locations.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/graphics/cairo_context.h"
+#include "platform/graphics/image_data.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+#include "platform/ui/application.h"
+#include "shell/sdl_screen.h"
+#include "shell/shell_options.h"
+#include "src/frame/zelvo_app_delegate.h"
+#include "src/frame/zv_sliding_menu_window.h"
+
+namespace {
+
+using namespace zelvo::platform;
+
+// Until the launch sequence exists: the app's delegate and window, with an empty root screen.
+void showAppWindow() {
+  auto delegate = std::make_shared<zelvo::ZelvoAppDelegate>();
+  auto window = std::make_shared<zelvo::ZVSlidingMenuWindow>(UIScreen::mainScreen().bounds());
+  auto root = std::make_shared<UIViewController>();
+  root->view()->setBackgroundColor(UIColor::whiteColor());
+  window->setRootViewController(root);
+  delegate->setWindow(window);
+  UIApplication::sharedApplication().setDelegate(delegate);
+  window->makeKeyAndVisible();
+}
+
+bool writeScreenshot(const std::filesystem::path& path) {
+  ScreenRenderer renderer;
+  const auto frame = renderer.renderFrame();
+  if (!frame) return false;
+  const auto png = UIImagePNGRepresentation(*imageWithBitmap(frame, UIScreen::mainScreen().scale()));
+  return png && writeFileAtomically(path, *png);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = zelvo::shell::parseShellOptions(argc, argv);
+  if (!parsed.options) {
+    std::fprintf(stderr, "zelvo: %s\n%s", parsed.error.c_str(), zelvo::shell::kUsage);
+    return 2;
+  }
+  const auto& options = *parsed.options;
+  if (options.help) {
+    std::fputs(zelvo::shell::kUsage, stdout);
+    return 0;
+  }
+
+  installGraphicsBackend();
+  auto& loop = RunLoop::main();
+  showAppWindow();
+  // Without a display the same app runs with no window.
+  std::unique_ptr<zelvo::shell::SdlScreen> screen;
+  if (!options.headless) screen = zelvo::shell::SdlScreen::open();
+
+  int status = 0;
+  if (options.screenshot) {
+    loop.dispatchAfter(options.after, [&] {
+      if (!writeScreenshot(*options.screenshot)) {
+        std::fprintf(stderr, "zelvo: cannot write %s\n", options.screenshot->c_str());
+        status = 1;
+      }
+      loop.stop();
+    });
+  }
+  loop.run();
+  screen.reset();
+  return status;
 }

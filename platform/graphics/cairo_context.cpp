@@ -266,6 +266,18 @@ void CairoContext::didRestoreGState() {
   --depth_;
 }
 
+bool CairoContext::beginGroup() {
+  cairo_push_group(cr_);
+  return true;
+}
+
+void CairoContext::endGroup(double alpha, CGBlendMode mode) {
+  cairo_pop_group_to_source(cr_);
+  cairo_set_operator(cr_, cairoOperator(mode));
+  cairo_paint_with_alpha(cr_, alpha);
+  cairo_set_source_rgb(cr_, 0, 0, 0);  // lets the group's surface go
+}
+
 void CairoContext::clearRect(const CGRect& rect) {
   if (!prepare()) return;
   cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);

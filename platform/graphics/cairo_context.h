@@ -51,6 +51,8 @@ class CairoContext : public ImageContext {
   void applyClip(const CGPath& path, bool evenOdd) override;
   void didSaveGState() override;
   void didRestoreGState() override;
+  bool beginGroup() override;
+  void endGroup(double alpha, CGBlendMode mode) override;
 
  private:
   // Puts the state's transform and blend mode on cairo and starts a fresh path; false when the

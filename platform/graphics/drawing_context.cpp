@@ -16,6 +16,26 @@ void CGContext::restoreGState() {
   didRestoreGState();
 }
 
+void CGContext::beginTransparencyLayer() {
+  saveGState();
+  const bool grouped = beginGroup();
+  layers_.push_back({grouped, state_.alpha, state_.blendMode, saved_.size()});
+  if (grouped) {
+    state_.alpha = 1;
+    state_.blendMode = CGBlendMode::Normal;
+  }
+}
+
+void CGContext::endTransparencyLayer() {
+  if (layers_.empty()) return;
+  const TransparencyLayer layer = layers_.back();
+  layers_.pop_back();
+  // States saved inside and never restored end with the layer.
+  while (saved_.size() > layer.depth) restoreGState();
+  if (layer.grouped) endGroup(layer.alpha, layer.blendMode);
+  restoreGState();
+}
+
 void CGContext::concatCTM(const CGAffineTransform& t) { state_.ctm = t.concat(state_.ctm); }
 void CGContext::translateCTM(double tx, double ty) { state_.ctm = state_.ctm.translate(tx, ty); }
 void CGContext::scaleCTM(double sx, double sy) { state_.ctm = state_.ctm.scale(sx, sy); }

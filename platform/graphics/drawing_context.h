@@ -115,6 +115,14 @@ class CGContext {
   void clip();
   void clipToRect(const CGRect& rect);
 
+  // What is drawn between the two is put together on its own and then laid on the surface at
+  // once, with the alpha and blend mode in force at the beginning (inside, both start afresh),
+  // so overlapping parts of a half-transparent group do not show through each other. A context
+  // that cannot draw apart applies the alpha to each operation instead. The state at the end is
+  // the state at the beginning.
+  void beginTransparencyLayer();
+  void endTransparencyLayer();
+
   virtual void clearRect(const CGRect& rect) = 0;
   virtual void drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end, unsigned options) = 0;
   virtual void drawRadialGradient(const CGGradient& gradient, CGPoint startCenter, double startRadius,
@@ -131,12 +139,24 @@ class CGContext {
   virtual void applyClip(const CGPath& path, bool evenOdd) {}
   virtual void didSaveGState() {}
   virtual void didRestoreGState() {}
+  // Starts drawing apart; false when the context cannot.
+  virtual bool beginGroup() { return false; }
+  // Lays what was drawn apart on the surface at the alpha with the blend mode, inside the clip
+  // in force when the group began.
+  virtual void endGroup(double alpha, CGBlendMode mode) {}
 
  private:
+  struct TransparencyLayer {
+    bool grouped;
+    double alpha;
+    CGBlendMode blendMode;
+    std::size_t depth;  // saved states when it began
+  };
   void drawCurrentPath(CGPathDrawingMode mode);
 
   CGGState state_;
   std::vector<CGGState> saved_;
+  std::vector<TransparencyLayer> layers_;
   CGPath path_;
 };
 

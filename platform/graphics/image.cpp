@@ -87,24 +87,23 @@ std::shared_ptr<const UIImage> UIImage::imageNamed(const std::string& name) {
     }
     return nullptr;
   }
-  int preferred = std::max(1, static_cast<int>(mainScreenScale()));
-  std::vector<int> scales{preferred};
-  for (int s : {3, 2}) {
-    if (s != preferred) scales.push_back(s);
+  // The plain file is the 1x image. The screen's own scale comes first, then the nearest
+  // other scale (the higher of two equally near), so a 1x screen takes the plain file before
+  // any "@2x" or "@3x".
+  const int preferred = std::clamp(static_cast<int>(std::lround(mainScreenScale())), 1, 3);
+  std::vector<std::pair<std::string, int>> files;
+  for (int s : {preferred, preferred + 1, preferred - 1, preferred + 2, preferred - 2}) {
+    if (s < 1 || s > 3) continue;
+    files.push_back({name + "@" + std::to_string(s) + "x.png", s});
+    if (s == 1) files.push_back({name + ".png", 1});
   }
   for (auto& dir : dirs) {
-    for (int s : scales) {
-      auto candidate = dir / (name + "@" + std::to_string(s) + "x.png");
-      if (auto image = imageWithContentsOfFile(candidate, s)) {
+    for (auto& [file, s] : files) {
+      if (auto image = imageWithContentsOfFile(dir / file, s)) {
         auto named = std::make_shared<UIImage>(*image);
         named->name_ = name;
         return named;
       }
-    }
-    if (auto image = imageWithContentsOfFile(dir / (name + ".png"), 1)) {
-      auto named = std::make_shared<UIImage>(*image);
-      named->name_ = name;
-      return named;
     }
   }
   return nullptr;

@@ -80,6 +80,13 @@ void CATransaction::setDisableActions(bool disable) { transactions().back().disa
 double CATransaction::animationDuration() { return transactions().back().duration; }
 void CATransaction::setAnimationDuration(double seconds) { transactions().back().duration = seconds; }
 
+namespace {
+std::uint64_t layerChanges = 0;
+}  // namespace
+
+void CALayer::noteChange() { ++layerChanges; }
+std::uint64_t CALayer::changeCount() { return layerChanges; }
+
 CALayer::CALayer() { model_.contentsScale = 1; }
 
 CALayer::~CALayer() {
@@ -117,6 +124,7 @@ void CALayer::setValueForKey(const std::string& key, LayerValue value) {
   // on screen still shows the old one.
   LayerProperties shown = presentationProperties();
   model_.setValue(key, value);
+  noteChange();
   const LayerProperties* outer = pendingPresentation_;
   pendingPresentation_ = &shown;
   auto action = actionForKey(key);
@@ -164,6 +172,7 @@ void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t 
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
   layer->superlayer_ = this;
+  noteChange();
 }
 
 void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
@@ -190,6 +199,7 @@ void CALayer::removeFromSuperlayer() {
     auto keep = *it;  // the erase may drop the last owner; let it go after the list is whole
     siblings.erase(it);
   }
+  noteChange();
 }
 
 bool CALayer::isInWindowTree() const {
@@ -252,6 +262,7 @@ void CALayer::display() {
   drawInContext(*context);
   UIGraphicsPopContext();
   model_.contents = context->makeImage();
+  noteChange();
 }
 
 void CALayer::drawInContext(CGContext& context) {
@@ -275,10 +286,12 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
     });
   }
   animations_.push_back(std::move(running));
+  noteChange();
   updateRedrawTicking();
 }
 
 void CALayer::detach(Running& running, bool finished) {
+  noteChange();
   if (running.endTimer) running.endTimer->cancel();
   if (!running.animation->didStop) return;
   auto didStop = running.animation->didStop;
@@ -293,6 +306,7 @@ void CALayer::animationDidEnd(std::uint64_t id) {
   auto it = std::find_if(animations_.begin(), animations_.end(), [&](auto& r) { return r.id == id; });
   if (it == animations_.end()) return;
   it->endTimer.reset();
+  noteChange();
   auto didStop = it->animation->didStop;
   if (it->animation->removedOnCompletion) animations_.erase(it);
   // A layer whose display follows an animated key draws its final frame.
@@ -382,17 +396,47 @@ CGRect placeContents(const CGRect& bounds, CGSize size, const std::string& gravi
 
 }  // namespace
 
+bool CALayer::hasRunningAnimations() const {
+  const double now = CACurrentMediaTime();
+  for (auto& r : animations_) {
+    if (now < r.start + r.animation->activeDuration()) return true;
+  }
+  return false;
+}
+
+CGRect CALayer::drawnBounds(const LayerProperties& shown) const {
+  CGRect box = shown.bounds;
+  if (shown.masksToBounds) return box;
+  for (auto& sub : sublayers_) {
+    const LayerProperties subShown = sub->presentationProperties();
+    if (subShown.hidden || subShown.opacity <= 0) continue;
+    box = box.unionWith(subShown.toSuperlayer().apply(sub->drawnBounds(subShown)));
+  }
+  return box;
+}
+
 void CALayer::renderInContext(CGContext& context) const {
-  LayerProperties shown = presentationProperties();
+  const LayerProperties shown = presentationProperties();
   if (shown.hidden || shown.opacity <= 0) return;
+  if (shown.opacity >= 1) return render(context, shown);
   context.saveGState();
+  // The group needs no more room than the layer draws in.
+  context.clipToRect(drawnBounds(shown));
   context.setAlpha(context.gstate().alpha * shown.opacity);
-  CGRect b = shown.bounds;
+  context.beginTransparencyLayer();
+  render(context, shown);
+  context.endTransparencyLayer();
+  context.restoreGState();
+}
+
+void CALayer::render(CGContext& context, const LayerProperties& shown) const {
+  context.saveGState();
+  const CGRect b = shown.bounds;
   if (shown.backgroundColor && shown.backgroundColor->alpha() > 0) {
     context.setFillColor(*shown.backgroundColor);
-    context.beginPath();
     CGPath path;
     path.addRoundedRect(b, shown.cornerRadius);
+    context.beginPath();
     context.addPath(path);
     context.fillPath();
   }
@@ -403,19 +447,27 @@ void CALayer::renderInContext(CGContext& context) const {
     context.addPath(clip);
     context.clip();
   }
-  if (shown.contents) context.drawImage(placeContents(b, shown.contents->size(), shown.contentsGravity), *shown.contents);
+  if (shown.contents) {
+    context.drawImage(placeContents(b, shown.contents->size(), shown.contentsGravity), *shown.contents);
+  }
   renderOwnContent(context, shown);
   for (auto& sub : sublayers_) {
+    const LayerProperties subShown = sub->presentationProperties();
+    if (subShown.hidden || subShown.opacity <= 0) continue;
     context.saveGState();
-    context.concatCTM(sub->presentationProperties().toSuperlayer());
-    sub->renderInContext(context);
+    context.concatCTM(subShown.toSuperlayer());
+    if (subShown.opacity >= 1) {
+      sub->render(context, subShown);
+    } else {
+      sub->renderInContext(context);
+    }
     context.restoreGState();
   }
   if (shown.borderWidth > 0) {
     context.setStrokeColor(shown.borderColor);
     context.setLineWidth(shown.borderWidth);
     CGPath border;
-    double inset = shown.borderWidth / 2;
+    const double inset = shown.borderWidth / 2;
     border.addRoundedRect(b.insetBy(inset, inset), std::max(0.0, shown.cornerRadius - inset));
     context.beginPath();
     context.addPath(border);

@@ -140,15 +140,26 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   }
 
   // Draws the layer and its sublayers as they show now into the context, in this layer's
-  // coordinates: background, contents, own drawing, sublayers, border.
+  // coordinates: background, contents, own drawing, sublayers, border. A half-transparent
+  // layer is drawn as one group, so its parts do not show through each other.
   void renderInContext(CGContext& context) const;
+
+  // Whether an animation of the layer is running or waiting to start (one kept on after its
+  // end does not count).
+  bool hasRunningAnimations() const;
+  // Grows with every change of any layer's model, tree, contents or animations, so a screen
+  // can tell whether what it shows is the latest.
+  static std::uint64_t changeCount();
 
   // Lives exactly as long as the layer; blocks scheduled for later hold it weakly.
   std::weak_ptr<int> lifeToken() const { return life_; }
 
  protected:
   // Sets a value without an action or a redraw, for a subclass's initial values.
-  void initValueForKey(const std::string& key, LayerValue value) { model_.setValue(key, std::move(value)); }
+  void initValueForKey(const std::string& key, LayerValue value) {
+    model_.setValue(key, std::move(value));
+    noteChange();
+  }
   // Draws what the layer type draws between its contents and its sublayers (shape, gradient,
   // text), from presentation values.
   virtual void renderOwnContent(CGContext& context, const LayerProperties& shown) const {}
@@ -161,6 +172,10 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
     double start;
     std::shared_ptr<Timer> endTimer;
   };
+  static void noteChange();
+  void render(CGContext& context, const LayerProperties& shown) const;
+  // The part of this layer's coordinates that it and its visible sublayers draw in.
+  CGRect drawnBounds(const LayerProperties& shown) const;
   void detach(Running& running, bool finished);
   void animationDidEnd(std::uint64_t id);
   void updateRedrawTicking();

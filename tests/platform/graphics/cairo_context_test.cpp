@@ -94,6 +94,27 @@ TEST_F(CairoContextTest, AlphaAndColourAlphaBlendWithWhatIsThere) {
   EXPECT_TRUE(isNear(pixelOf(clear.makeImage(), 5, 5), RGBA8{0, 255, 0, 128}));
 }
 
+TEST_F(CairoContextTest, ATransparencyLayerLaysItsPartsDownAtOnce) {
+  context.setAlpha(0.5);
+  context.beginTransparencyLayer();
+  EXPECT_EQ(context.gstate().alpha, 1);
+  context.clipToRect(CGRect::make(0, 0, 60, 100));  // ends with the layer
+  context.setFillColor(red());
+  context.fillRect(CGRect::make(0, 0, 60, 50));
+  context.setFillColor(blue());
+  context.fillRect(CGRect::make(30, 0, 60, 50));
+  context.endTransparencyLayer();
+  EXPECT_EQ(context.gstate().alpha, 0.5);
+  // Where blue covers red only blue shows, at half strength; the clip inside held.
+  EXPECT_TRUE(isNear(at(45, 25), RGBA8{128, 128, 255, 255}));
+  EXPECT_TRUE(isNear(at(15, 25), RGBA8{255, 128, 128, 255}));
+  EXPECT_TRUE(isNear(at(75, 25), kWhite));
+  context.setAlpha(1);
+  context.setFillColor(green());
+  context.fillRect(CGRect::make(70, 0, 30, 10));
+  EXPECT_TRUE(isNear(at(75, 5), kGreen));
+}
+
 TEST_F(CairoContextTest, TransformsMoveAndTurnWhatIsDrawn) {
   context.translateCTM(50, 50);
   context.rotateCTM(M_PI / 4);  // clockwise on screen

@@ -91,13 +91,17 @@ TEST_F(ImageFilesTest, NamedImagesTakeTheFileForTheScreenScale) {
   write("icon@2x.png", solid(green(), 20));
   write("icon@3x.png", solid(blue(), 30));
   write("plain.png", solid(red(), 10));
+  write("retina@2x.png", solid(green(), 20));
+  write("retina@3x.png", solid(blue(), 30));
   setImageSearchDirectories({home.path()});
   struct Case {
     const char* name;
     double screenScale;
     RGBA8 colour;
     double scale;
-  } cases[] = {{"icon", 2, kGreen, 2}, {"icon", 3, kBlue, 3}, {"plain", 2, kRed, 1}};
+  } cases[] = {{"icon", 2, kGreen, 2}, {"icon", 3, kBlue, 3}, {"icon", 1, kRed, 1},
+               {"plain", 2, kRed, 1}, {"plain", 3, kRed, 1}, {"retina", 1, kGreen, 2},
+               {"retina", 3, kBlue, 3}};
   for (const auto& c : cases) {
     setMainScreenMetrics({375, 667}, c.screenScale);
     const auto image = UIImage::imageNamed(c.name);

@@ -1,0 +1,131 @@
+#include "shell/sdl_screen.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/ui/key_input.h"
+#include "platform/ui/screen.h"
+
+namespace zelvo::shell {
+
+using platform::KeyboardFocus;
+using platform::UIScreen;
+
+namespace {
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Somewhere a window could go: an X or Wayland display, or a driver SDL is told to use
+// ("dummy" runs without a display).
+bool mayHaveDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"); }
+
+}  // namespace
+
+std::unique_ptr<SdlScreen> SdlScreen::open() {
+  if (!mayHaveDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  std::unique_ptr<SdlScreen> screen(new SdlScreen());
+  const auto size = UIScreen::mainScreen().bounds().size;
+  screen->scale_ = UIScreen::mainScreen().scale();
+  // A window of the phone's size in points; the frame has its pixels and is scaled to fit.
+  screen->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     static_cast<int>(size.width), static_cast<int>(size.height),
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!screen->window_) return nullptr;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  screen->renderer_ = SDL_CreateRenderer(screen->window_, -1, 0);
+  if (!screen->renderer_) return nullptr;
+  SDL_StartTextInput();
+  screen->timer_ = platform::RunLoop::main().scheduleTimer(
+      std::chrono::nanoseconds(16'666'667), true, [raw = screen.get()] { raw->tick(); });
+  return screen;
+}
+
+SdlScreen::~SdlScreen() {
+  if (timer_) timer_->cancel();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlScreen::tick() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (frames_.needsFrame()) present();
+}
+
+platform::CGPoint SdlScreen::toPoints(int x, int y) const {
+  // With the renderer's logical size set, SDL reports the pointer in frame pixels.
+  return {x / scale_, y / scale_};
+}
+
+void SdlScreen::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      platform::RunLoop::main().stop();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) input_.mouseDown(toPoints(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (input_.isPressed()) input_.mouseMoved(toPoints(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) input_.mouseUp(toPoints(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      float lx = 0, ly = 0;
+      SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+      const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      input_.wheel({lx / scale_, ly / scale_}, event.wheel.x * flip, event.wheel.y * flip);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      KeyboardFocus::shared().typeText(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_BACKSPACE) KeyboardFocus::shared().typeBackspace();
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+        KeyboardFocus::shared().typeText("\n");
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.cancel();
+      // The last frame again, at the window's new size or after it was covered.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        present();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlScreen::present() {
+  const auto frame = frames_.renderFrame();
+  if (!frame) return;
+  if (!texture_ || textureWidth_ != frame->width() || textureHeight_ != frame->height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // cairo's ARGB32 words are SDL's ARGB8888.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame->width(), frame->height());
+    if (!texture_) return;
+    textureWidth_ = frame->width();
+    textureHeight_ = frame->height();
+    SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame->pixels(), frame->width() * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace zelvo::shell

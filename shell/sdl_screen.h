@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen_input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace zelvo::shell {
+
+// The phone's screen in a desktop window: the rendered windows of the app, redrawn when they
+// change or animate, at up to 60 frames a second; the mouse as a finger, the wheel as
+// scrolling, keys as typed text. Closing the window stops the main run loop.
+class SdlScreen {
+ public:
+  // Nothing when there is no display to open a window on.
+  static std::unique_ptr<SdlScreen> open();
+  ~SdlScreen();
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+
+ private:
+  SdlScreen() = default;
+  void tick();
+  void handle(const SDL_Event& event);
+  void present();
+  platform::CGPoint toPoints(int x, int y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  double scale_ = 1;
+  platform::ScreenRenderer frames_;
+  platform::ScreenInput input_;
+  std::shared_ptr<platform::Timer> timer_;
+};
+
+}  // namespace zelvo::shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zelvo::shell {
+
+// What the command line asks for.
+struct ShellOptions {
+  bool headless = false;
+  bool help = false;
+  // Write a PNG of the screen there after `after` seconds, then quit.
+  std::optional<std::filesystem::path> screenshot;
+  double after = 0;
+};
+
+// The options, or the reason the command line cannot be used.
+struct ParsedOptions {
+  std::optional<ShellOptions> options;
+  std::string error;
+};
+ParsedOptions parseShellOptions(int argc, const char* const* argv);
+
+inline constexpr const char* kUsage =
+    "usage: zelvo [--headless] [--screenshot FILE [--after SECONDS]]\n"
+    "  --headless            run without a window (also when there is no display)\n"
+    "  --screenshot FILE     write a PNG of the screen, then quit\n"
+    "  --after SECONDS       how long the app runs before the screenshot (default 0)\n";
+
+}  // namespace zelvo::shell

@@ -1,0 +1,152 @@
+#include "platform/ui/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "tests/platform/graphics/pixels.h"
+#include "tests/support/ui/render_test.h"
+
+namespace zelvo::platform {
+namespace {
+
+using testing::RenderTest;
+
+std::shared_ptr<UIView> box(const CGRect& frame, const UIColor& color) {
+  auto view = std::make_shared<UIView>(frame);
+  view->setBackgroundColor(color);
+  return view;
+}
+
+// The left half of a 20-point square opaque, the right half transparent.
+std::shared_ptr<const UIImage> halfSquare() {
+  CairoContext drawing({20, 20}, false, 2);
+  drawing.setFillColor(UIColor::blackColor());
+  drawing.fillRect(CGRect::make(0, 0, 10, 20));
+  return drawing.makeImage();
+}
+
+class ScreenRenderTest : public RenderTest {
+ protected:
+  ScreenRenderTest() { window().setBackgroundColor(UIColor::whiteColor()); }
+  // The pixel at a point of the screen (scale 2).
+  RGBA8 at(double x, double y) { return frame->pixelAt(int(x * 2), int(y * 2)); }
+  void render() { frame = renderer.renderFrame(); }
+
+  ScreenRenderer renderer;
+  std::shared_ptr<const Bitmap> frame;
+};
+
+TEST_F(ScreenRenderTest, DrawsTheTreeWithClipsTransformsAlphaBordersAndTints) {
+  auto clipper = box(CGRect::make(20, 20, 100, 100), red());
+  clipper->setClipsToBounds(true);
+  clipper->layer().setCornerRadius(20);
+  clipper->addSubview(box(CGRect::make(40, 40, 100, 100), green()));
+  show(clipper);
+
+  auto bar = box(CGRect::make(200, 90, 100, 20), blue());  // centre (250, 100)
+  bar->setTransform(CGAffineTransform::makeRotation(M_PI / 2));
+  show(bar);
+
+  auto faded = box(CGRect::make(20, 200, 100, 100), red());
+  faded->setAlpha(0.5);
+  faded->addSubview(box(CGRect::make(0, 0, 50, 100), red()));
+  faded->layer().setBorderWidth(4);
+  faded->layer().setBorderColor(blue());
+  show(faded);
+
+  auto icon = std::make_shared<UIImageView>(halfSquare()->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
+  icon->setFrame(CGRect::make(200, 200, 20, 20));
+  icon->setTintColor(green());
+  show(icon);
+  render();
+
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width(), 750);
+  EXPECT_EQ(frame->height(), 1334);
+  EXPECT_TRUE(isNear(at(300, 400), kWhite));  // the window's background
+  EXPECT_TRUE(isNear(at(30, 60), kRed));
+  EXPECT_TRUE(isNear(at(100, 100), kGreen));   // the child inside its clipping parent
+  EXPECT_TRUE(isNear(at(130, 130), kWhite));   // and cut off outside it
+  EXPECT_TRUE(isNear(at(23, 23), kWhite));     // a rounded corner
+  EXPECT_TRUE(isNear(at(250, 60), kBlue));     // the bar turned upright
+  EXPECT_TRUE(isNear(at(215, 100), kWhite));
+  // Half-transparent as one group: where the child covers its parent it is no redder.
+  EXPECT_TRUE(isNear(at(30, 250), RGBA8{255, 128, 128, 255}));
+  EXPECT_TRUE(isNear(at(90, 250), RGBA8{255, 128, 128, 255}));
+  EXPECT_TRUE(isNear(at(21, 250), RGBA8{128, 128, 255, 255}));  // its border, above the child
+  EXPECT_TRUE(isNear(at(205, 210), kGreen));   // the template's opaque half in the tint
+  EXPECT_TRUE(isNear(at(215, 210), kWhite));
+}
+
+TEST_F(ScreenRenderTest, DrawsRunningAnimationsAtTheirPresentValues) {
+  auto mover = box(CGRect::make(0, 400, 40, 40), blue());
+  show(mover);
+  UIView::animateWithDuration(1, 0, UIViewAnimationOptionCurveLinear, [&] {
+    mover->setFrame(CGRect::make(200, 400, 40, 40));
+  });
+  loop().advance(0.5);
+  render();
+  EXPECT_TRUE(isNear(at(120, 420), kBlue));
+  EXPECT_TRUE(isNear(at(20, 420), kWhite));
+  EXPECT_TRUE(isNear(at(220, 420), kWhite));
+}
+
+TEST_F(ScreenRenderTest, AFrameIsDueAfterAChangeAndWhileAnAnimationRuns) {
+  auto view = box(CGRect::make(0, 0, 40, 40), blue());
+  show(view);
+  EXPECT_TRUE(renderer.needsFrame());
+  render();
+  EXPECT_FALSE(renderer.needsFrame());
+  view->setBackgroundColor(red());
+  EXPECT_TRUE(renderer.needsFrame());
+  render();
+  EXPECT_TRUE(isNear(at(20, 20), kRed));
+
+  UIView::animateWithDuration(1, [&] { view->setAlpha(0.2); });
+  render();
+  loop().advance(0.3);
+  EXPECT_TRUE(renderer.needsFrame());  // nothing changed in the model, but the animation moves
+  render();
+  EXPECT_TRUE(renderer.needsFrame());
+  loop().advance(1);
+  render();
+  EXPECT_FALSE(renderer.needsFrame());
+}
+
+TEST_F(ScreenRenderTest, DrawsLabelsText) {
+  auto label = std::make_shared<UILabel>(CGRect::make(20, 500, 200, 30));
+  label->setText("数学第一章");
+  label->setFont(UIFont::systemFontOfSize(20));
+  show(label);
+  render();
+  int dark = 0;
+  for (int y = 500; y < 530; ++y) {
+    for (int x = 20; x < 220; ++x) dark += at(x, y).r < 100;
+  }
+  EXPECT_GT(dark, 50);
+}
+
+TEST_F(ScreenRenderTest, SnapshotsAViewOrAPartOfIt) {
+  auto panel = box(CGRect::make(50, 50, 100, 60), red());
+  panel->addSubview(box(CGRect::make(50, 0, 50, 60), blue()));
+  show(panel);
+  const auto whole = snapshotView(*panel);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->size(), (CGSize{100, 60}));
+  EXPECT_EQ(whole->scale(), 2);
+  EXPECT_TRUE(isNear(pixelOf(whole, 20, 60), kRed));
+  EXPECT_TRUE(isNear(pixelOf(whole, 180, 60), kBlue));
+
+  const auto part = snapshotView(*panel, CGRect::make(40, 10, 20, 20));
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->size(), (CGSize{20, 20}));
+  EXPECT_TRUE(isNear(pixelOf(part, 10, 20), kRed));
+  EXPECT_TRUE(isNear(pixelOf(part, 30, 20), kBlue));
+  EXPECT_EQ(snapshotView(*panel, CGRect::make(0, 0, 0, 10)), nullptr);
+}
+
+}  // namespace
+}  // namespace zelvo::platform
