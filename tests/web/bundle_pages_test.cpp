@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "src/web/zelvo_web_view.h"
+#include "tests/support/app_test.h"
+
+namespace zelvo {
+namespace {
+
+// The pages of our web bundle in the real browser, answered by a screen handler that keeps
+// every message and replies from its table.
+class BundlePagesTest : public testing::AppTest {
+ protected:
+  BundlePagesTest() {
+    view->initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
+        [this](const nlohmann::json& message, const BridgeReply& reply) {
+          messages.push_back(message);
+          auto answer = answers.find(message.value("function", ""));
+          if (answer != answers.end()) reply(answer->second);
+          return true;
+        }));
+  }
+
+  bool waitFor(const std::function<bool()>& condition) {
+    return loop().runUntil(condition, std::chrono::seconds(10));
+  }
+  bool waitForMessages(std::size_t count) {
+    return waitFor([&] { return messages.size() >= count; });
+  }
+  std::vector<std::string> functions() const {
+    std::vector<std::string> names;
+    for (const auto& message : messages) names.push_back(message.value("function", ""));
+    return names;
+  }
+
+  std::shared_ptr<ZelvoWebView> view =
+      std::make_shared<ZelvoWebView>(platform::CGRect{{0, 0}, {375, 667}});
+  std::map<std::string, std::string> answers;
+  std::vector<nlohmann::json> messages;
+};
+
+TEST_F(BundlePagesTest, QuestionPageAsksForItsConfigAndItemThenReportsItIsDrawn) {
+  answers = {{"getPageConfig", R"({"type":4,"isLast":true,"current":3})"},
+             {"getNextQuestionId", R"({"qid":"q17","eid":""})"}};
+  view->loadHtmlFromLocal("test_light.html", "http://127.0.0.1:9/");
+  ASSERT_TRUE(waitForMessages(3));
+  EXPECT_EQ(functions(),
+            (std::vector<std::string>{"getPageConfig", "getNextQuestionId", "onPageLoadComplete"}));
+  EXPECT_EQ(messages[0]["params"], nlohmann::json::array());
+  EXPECT_EQ(view->invokeJSfunction("page.config.current"), "3");
+  EXPECT_EQ(view->invokeJSfunction("document.getElementById('question').textContent"), "q17");
+
+  EXPECT_EQ(view->invokeJSfunction("uiCtrl.switchBackgroundColor(true); document.body.className"),
+            "night");
+  view->invokeJSfunction("actionListener.nextClick()");
+  ASSERT_TRUE(waitForMessages(4));
+  EXPECT_EQ(messages[3]["function"], "getNextQuestionId");
+  EXPECT_EQ(view->invokeJSfunction("no_such_function()"), "");
+}
+
+TEST_F(BundlePagesTest, ListPageAsksForPagesOfItsListAndOpensATappedEntry) {
+  answers = {{"getPageConfig", R"({"type":2})"},
+             {"getFavorite", R"([{"qid":"a","time":"2026-06-01 08:00:00"},{"qid":"b","time":"2026-06-02 09:00:00"}])"}};
+  view->loadHtmlFromLocal("favorite.html");
+  ASSERT_TRUE(waitForMessages(2));
+  EXPECT_EQ(messages[1]["function"], "getFavorite");
+  EXPECT_EQ(messages[1]["params"], (nlohmann::json{nullptr, 20, 0}));
+  ASSERT_TRUE(waitFor([&] { return view->invokeJSfunction("list.items.length") == "2"; }));
+
+  view->invokeJSfunction("config.loadItem()");
+  ASSERT_TRUE(waitForMessages(3));
+  EXPECT_EQ(messages[2]["params"], (nlohmann::json{"2026-06-02 09:00:00", 20, 2}));
+
+  view->invokeJSfunction("document.querySelectorAll('li')[1].click()");
+  ASSERT_TRUE(waitForMessages(4));
+  EXPECT_EQ(messages[3], (nlohmann::json{{"function", "openDetail"}, {"params", {"b", 1}}}));
+}
+
+}  // namespace
+}  // namespace zelvo
