@@ -1,13 +1,13 @@
 // ZelvoDB against the same statements on one raw sqlite3 connection in WAL mode with synchronous
 // NORMAL. Goals: listing and both kinds of insert within 1.5x of raw; insertMessage under 100 us.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/zelvo_db.h"
 
@@ -42,25 +42,9 @@ MessageEntity makeMessage(int i, std::int32_t type) {
   return m;
 }
 
-// The raw side: one connection kept open, statements prepared once.
 class RawDatabase {
  public:
-  RawDatabase() {
-    const auto path = std::filesystem::path(getenv("ZELVO_HOME")) / "raw.sqlite";
-    sqlite3_open(path.c_str(), &db_);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    exec(kSchema);
-    sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
-    sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr);
-  }
-  ~RawDatabase() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(select_);
-    sqlite3_close(db_);
-  }
-
-  void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  void exec(const char* sql) { connection_.exec(sql); }
 
   void insert(const MessageEntity& m) {
     sqlite3_bind_text(insert_, 1, m.messageId()->c_str(), -1, SQLITE_TRANSIENT);
@@ -98,9 +82,9 @@ class RawDatabase {
   }
 
  private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
+  zelvo::bench::RawConnection connection_{kSchema};
+  sqlite3_stmt* insert_ = connection_.prepare(kInsert);
+  sqlite3_stmt* select_ = connection_.prepare(kSelect);
 };
 
 std::unique_ptr<RawDatabase> rawDatabase;
@@ -110,11 +94,7 @@ RawDatabase& raw() {
   return *rawDatabase;
 }
 
-void perCall(benchmark::State& state) {
-  state.counters["per_call"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kRows),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perCall(benchmark::State& state) { zelvo::bench::reportPerItem(state, "per_call", kRows); }
 
 // Listing 1,000 messages by type mask.
 

@@ -1,7 +1,6 @@
 // The answer history against the same SQL on one raw sqlite3 connection in WAL mode with
 // synchronous NORMAL. Goals: each within 2x of raw; one recorded answer under 100 us.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/date_tool.h"
 #include "src/practice/item_detail.h"
@@ -58,27 +58,9 @@ std::string localTimeText() {
   return text;
 }
 
-// The raw side: one connection kept open, statements prepared once.
 class RawHistory {
  public:
-  RawHistory() {
-    const auto path = std::filesystem::path(getenv("ZELVO_HOME")) / "raw.sqlite";
-    sqlite3_open(path.c_str(), &db_);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    exec(kSchema);
-    sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
-    sqlite3_prepare_v2(db_, kToday, -1, &today_, nullptr);
-    sqlite3_prepare_v2(db_, kPageQuery, -1, &page_, nullptr);
-  }
-  ~RawHistory() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(today_);
-    sqlite3_finalize(page_);
-    sqlite3_close(db_);
-  }
-
-  void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  void exec(const char* sql) { connection_.exec(sql); }
 
   void recordFillin(const std::string& qid) {
     const std::string createdAt = localTimeText();
@@ -129,10 +111,10 @@ class RawHistory {
   }
 
  private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* today_ = nullptr;
-  sqlite3_stmt* page_ = nullptr;
+  zelvo::bench::RawConnection connection_{kSchema};
+  sqlite3_stmt* insert_ = connection_.prepare(kInsert);
+  sqlite3_stmt* today_ = connection_.prepare(kToday);
+  sqlite3_stmt* page_ = connection_.prepare(kPageQuery);
 };
 
 std::unique_ptr<RawHistory> rawHistory;
@@ -142,11 +124,7 @@ RawHistory& raw() {
   return *rawHistory;
 }
 
-void perAnswer(benchmark::State& state) {
-  state.counters["per_answer"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kAnswers),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perAnswer(benchmark::State& state) { zelvo::bench::reportPerItem(state, "per_answer", kAnswers); }
 
 // Tables of 10,000 fill-in answers for the reading benchmarks, the page's items cached.
 void fillHistory() {
