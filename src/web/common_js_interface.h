@@ -6,10 +6,14 @@
 
 namespace zelvo {
 
-// The commands every page in a ZelvoWebView shares.
+// The commands every page in a ZelvoWebView shares: answers, item and knowledge-point data,
+// talk texts, analytics events and the night theme. It keeps nothing; every command forwards to
+// its store. Only getTalk, getQuestionDetail, isNightMode and getKnowData reply, each exactly
+// once, with a text or null; the others never call the callback.
 class ZelvoCommonJSInterface {
  public:
-  // Runs the message's command; false for a name it does not know, which gets no reply.
+  // Runs the message's command; true for every command it has, even when the command finds its
+  // parameters too short to run, and false, with no reply, for any other name.
   static bool processJavascriptMessage(const nlohmann::json& message,
                                        const platform::BridgeReply& callback);
 };
