@@ -213,6 +213,7 @@ TEST_F(QuestionPage, TheProblemScreensSingleItemStaysOnItsLastItem) {
 
   EXPECT_EQ(js("uiCtrl.switchBackgroundColor(false); document.body.className"), "day");
   EXPECT_EQ(js("uiCtrl.switchBackgroundColor(true); document.body.className"), "night");
+  EXPECT_EQ(js("no_such_function()"), "");
 }
 
 TEST_F(QuestionPage, ItemHtmlKeepsItsMarkupAndLosesEverythingThatRuns) {
