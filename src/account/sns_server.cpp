@@ -7,6 +7,7 @@
 #include "src/core/zelvo_user_defaults.h"
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
+#include "src/outside/analytics_proxy.h"
 #include "src/practice/item_history.h"
 
 namespace zelvo {
@@ -151,6 +152,7 @@ bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandl
         // request cannot turn the user into another stream.
         record->setSubjectCategory(ZelvoUserDefaults::getSubjectCategory());
         ZelvoUserDefaults::setIsLogin(true);
+        AnalyticsProxy::defaultProxy().sendEventWithCategory("login", "success", "nothing");
         MessageProxy::pullMessageWithType(kAllMessageTypes, nullptr);
 
         json params = json::object();

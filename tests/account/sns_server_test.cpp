@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/foundation/credential_store.h"
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/services/outbox.h"
 #include "src/core/zelvo_db.h"
 #include "src/core/zelvo_user_defaults.h"
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
+#include "src/outside/analytics_proxy.h"
 #include "src/practice/item_history.h"
 #include "tests/support/api_test.h"
 
@@ -86,6 +90,16 @@ class SnsServerTest : public testing::ApiTest {
 
   static UserInfoEntity stored() { return ZelvoDB::defaultDatabase().getUserInfo().value(); }
 
+  // The events in the outbox of the web-analytics stand-in.
+  static std::vector<json> analyticsEvents() {
+    std::vector<json> events;
+    std::ifstream outbox(platform::Outbox::path("web_analytics"));
+    for (std::string line; std::getline(outbox, line);) {
+      if (json record = json::parse(line); record["type"] == "event") events.push_back(record);
+    }
+    return events;
+  }
+
   std::vector<std::string> pathsSent() const {
     std::vector<std::string> paths;
     for (auto& request : server.requests()) paths.push_back(request.path);
@@ -94,8 +108,14 @@ class SnsServerTest : public testing::ApiTest {
 };
 
 TEST_F(SnsServerTest, OneLoginFetchesInfoStatusAndTargetsInTurnAndStoresWhatTheyBring) {
+  AnalyticsProxy::defaultProxy().setFlags(7);
   scriptLogin();
   const Heard heard = login();
+  EXPECT_EQ(analyticsEvents(), (std::vector<json>{{{"type", "event"},
+                                        {"category", "login"},
+                                        {"action", "success"},
+                                        {"label", "nothing"},
+                                        {"value", 0}}}));
   EXPECT_EQ(heard.blocks, std::vector<std::string>{"success"});
   EXPECT_EQ(heard.reply, kStatusReply);
 
@@ -201,6 +221,7 @@ TEST_F(SnsServerTest, TheStatusStepResendsFailedAnswerReportsOnlyWhenItsStatusIs
 }
 
 TEST_F(SnsServerTest, FailuresReachTheCallersMatchingBlock) {
+  AnalyticsProxy::defaultProxy().setFlags(7);
   // The info request fails: nothing changes.
   server.on("GET", kInfo).status(201).json({{"status", 200}});
   Heard heard = login();
@@ -209,6 +230,7 @@ TEST_F(SnsServerTest, FailuresReachTheCallersMatchingBlock) {
   server.on("GET", kInfo).body("not json");
   EXPECT_EQ(login().blocks, std::vector<std::string>{"invalid data"});
   EXPECT_FALSE(ZelvoUserDefaults::isLogin());
+  EXPECT_TRUE(analyticsEvents().empty());
   EXPECT_TRUE(requestsTo(kMessages).empty());
   EXPECT_TRUE(requestsTo(kStatus).empty());
 
