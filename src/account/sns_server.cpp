@@ -57,9 +57,13 @@ void applyTargets(const json& reply, UserInfoEntity& record) {
   // An answered reply without a category means arts.
   const json* category = present(reply, "target_subject");
   record.setSubjectCategory(category ? platform::intValue(*category) : 0);
-  if (const json* year = present(reply, "target_year")) record.setTargetYear(platform::integerValue(*year));
+  if (const json* year = present(reply, "target_year")) {
+    record.setTargetYear(platform::integerValue(*year));
+  }
   if (auto region = textOf(reply, "chuzhong_region")) record.setTargetRegion(region);
-  if (const json* year = present(reply, "chuzhong_year")) record.setTargetYear(platform::integerValue(*year));
+  if (const json* year = present(reply, "chuzhong_year")) {
+    record.setTargetYear(platform::integerValue(*year));
+  }
 }
 
 // The server's textbook choices are its own already, so they are not sent back.
@@ -159,8 +163,9 @@ bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandl
         if (auto stage = Stage::defaultStage().getCurrentStageString()) params["stage"] = *stage;
         AsyncAPI::getByApi(
             "/users/status", params, false,
-            stepHandler([record, caller](const json& status) { didFetchStatus(status, record, caller); },
-                        caller));
+            stepHandler(
+                [record, caller](const json& status) { didFetchStatus(status, record, caller); },
+                caller));
       },
       caller);
   AsyncAPI::getByApi("/users/info", json::object(), false, info);

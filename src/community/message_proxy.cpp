@@ -15,7 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int32_t kAllTypes = MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
+constexpr std::int32_t kAllTypes =
+    MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
 
 ZelvoDB& db() { return ZelvoDB::defaultDatabase(); }
 
@@ -44,10 +45,13 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
   auto content = item.find("content");
   if (content != item.end() && !content->is_null()) {
     message.setMessageContent(content->dump());
-    const bool titled = message.type() == MessageEntity::kText || message.type() == MessageEntity::kLink;
+    const bool titled =
+        message.type() == MessageEntity::kText || message.type() == MessageEntity::kLink;
     if (titled && content->is_object()) {
       auto title = content->find("title");
-      if (title != content->end() && title->is_string()) message.setTitle(title->get<std::string>());
+      if (title != content->end() && title->is_string()) {
+        message.setTitle(title->get<std::string>());
+      }
     }
   }
   message.setJsonString(item.dump());
@@ -144,7 +148,9 @@ void MessageProxy::markRead(const std::string& messageId) {
   notifyServerByMessageId(messageId);
 }
 
-void MessageProxy::markDelete(const std::string& messageId) { db().markDeleteByMessageId(messageId); }
+void MessageProxy::markDelete(const std::string& messageId) {
+  db().markDeleteByMessageId(messageId);
+}
 
 void MessageProxy::markDeleteAll() { db().markDeleteAllMessage(); }
 

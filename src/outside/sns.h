@@ -30,7 +30,8 @@ class SNS {
   virtual ~SNS() = default;
 
   // Starts a login; true when one was started.
-  virtual bool SSOLogin(const nlohmann::json& params, const std::shared_ptr<SnsHandler>& handler) = 0;
+  virtual bool SSOLogin(const nlohmann::json& params,
+                        const std::shared_ptr<SnsHandler>& handler) = 0;
   // What the answer means is the channel's own.
   virtual bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                                const std::shared_ptr<SnsHandler>& handler) = 0;

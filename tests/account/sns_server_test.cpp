@@ -56,18 +56,16 @@ std::shared_ptr<ZelvoAsyncJsonHandler> recording(Heard& heard) {
       });
 }
 
-const json kInfoReply = {{"status", 200},
-                         {"head", "http://img/a.png"},
-                         {"sex", "女"},
-                         {"school", "一中"},
-                         {"nick", "小明"},
-                         {"accounts", {{"qq", "q1"}}}};
+const json kInfoReply = {{"status", 200},  {"head", "http://img/a.png"},
+                         {"sex", "女"},    {"school", "一中"},
+                         {"nick", "小明"}, {"accounts", {{"qq", "q1"}}}};
 const json kStatusReply = {{"status", 200}, {"code", "u-42"}, {"uptoken", "up-secret"}};
-const json kTargetsReply = {{"status", 200},
-                            {"target_region", "北京"},
-                            {"target_subject", 1},
-                            {"target_year", "2027"},
-                            {"jiaocai", {{"gaozhongshuxue", "北师大版"}, {"", "人教版"}, {"gaozhongwuli", ""}}}};
+const json kTargetsReply = {
+    {"status", 200},
+    {"target_region", "北京"},
+    {"target_subject", 1},
+    {"target_year", "2027"},
+    {"jiaocai", {{"gaozhongshuxue", "北师大版"}, {"", "人教版"}, {"gaozhongwuli", ""}}}};
 
 class SnsServerTest : public testing::ApiTest {
  protected:
@@ -112,10 +110,10 @@ TEST_F(SnsServerTest, OneLoginFetchesInfoStatusAndTargetsInTurnAndStoresWhatThey
   scriptLogin();
   const Heard heard = login();
   EXPECT_EQ(analyticsEvents(), (std::vector<json>{{{"type", "event"},
-                                        {"category", "login"},
-                                        {"action", "success"},
-                                        {"label", "nothing"},
-                                        {"value", 0}}}));
+                                                   {"category", "login"},
+                                                   {"action", "success"},
+                                                   {"label", "nothing"},
+                                                   {"value", 0}}}));
   EXPECT_EQ(heard.blocks, std::vector<std::string>{"success"});
   EXPECT_EQ(heard.reply, kStatusReply);
 
@@ -244,11 +242,16 @@ TEST_F(SnsServerTest, FailuresReachTheCallersMatchingBlock) {
   EXPECT_EQ(stored().nickName(), std::nullopt);
   EXPECT_TRUE(requestsTo(kTargets).empty());
 
-  // No handler at all is fine.
+  // No handler at all is fine. A status reply without a token keeps the one stored.
   scriptLogin();
   EXPECT_TRUE(channel().getUserInfoWithHandler(nullptr));
   settle();
   EXPECT_EQ(stored().uniqueId(), "u-42");
+  server.on("GET", kStatus).json({{"status", 200}, {"code", "u-43"}});
+  EXPECT_TRUE(channel().getUserInfoWithHandler(nullptr));
+  settle();
+  EXPECT_EQ(stored().uniqueId(), "u-43");
+  EXPECT_EQ(ZelvoUserDefaults::getQiniuUpToken(), "up-secret");
 }
 
 TEST_F(SnsServerTest, InfoRepliesBecomeAFreshRecord) {
@@ -277,9 +280,9 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
       [&](std::int64_t code, const std::optional<platform::NSError>& error) {
         heard.push_back("failure " + std::to_string(code) + (error ? " with error" : ""));
       });
-  const json params = {{"params",
-                        {{"params", {{"account_type", 2}, {"access_token", "tok"}, {"uid", "u1"}}},
-                         {"type", 2}}}};
+  const json params = {
+      {"params",
+       {{"params", {{"account_type", 2}, {"access_token", "tok"}, {"uid", "u1"}}}, {"type", 2}}}};
 
   server.on("GET", "/api/v1/oauth/report").json({{"status", 200}, {"created", false}});
   EXPECT_TRUE(channel().SSOLogin(params, handler));
@@ -296,7 +299,9 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
   };
   const std::vector<Case> failures = {
       {[&] { server.on("GET", "/api/v1/oauth/report").json(json::array()); }, {"failure 1"}},
-      {[&] { server.on("GET", "/api/v1/oauth/report").status(202).json({{"status", 200}}); },
+      {[&] {
+         server.on("GET", "/api/v1/oauth/report").status(202).json({{"status", 200}});
+       },
        {"failure 0", "failure 1"}},
       {[&] { server.on("GET", "/api/v1/oauth/report").body("<html>"); },
        {"failure 0", "failure 1 with error"}},
@@ -325,11 +330,15 @@ TEST_F(SnsServerTest, ResponsesReachOnlyTheNewestPendingLogin) {
   auto record = [](std::vector<std::string>& into) {
     return SnsHandler::initWithSuccess(
         [&into](const json& r) { into.push_back("success " + r.value("extra", "")); },
-        [&into](std::int64_t code, const auto&) { into.push_back("failure " + std::to_string(code)); });
+        [&into](std::int64_t code, const auto&) {
+          into.push_back("failure " + std::to_string(code));
+        });
   };
   channel().handleResponse({{"state", "login_success"}});  // nobody pending yet
 
-  server.on("GET", "/api/v1/oauth/report").delay(std::chrono::milliseconds(50)).json({{"status", 200}});
+  server.on("GET", "/api/v1/oauth/report")
+      .delay(std::chrono::milliseconds(50))
+      .json({{"status", 200}});
   const json params = {{"params", {{"params", {{"account_type", 1}}}}}};
   channel().SSOLogin(params, record(first));
   channel().SSOLogin(params, record(second));

@@ -68,14 +68,15 @@ TEST_F(MessageProxyTest, PullNamesTheMaskTypesAndSendsTheTimestampOnlyOnceOneIsK
     std::int64_t mask;
     const char* types;
   };
-  for (const Case& c : {Case{3, "text|link"}, Case{4, "wenda"}, Case{7, "text|link|wenda"},
-                        Case{1 | 8, "text"}}) {
+  for (const Case& c :
+       {Case{3, "text|link"}, Case{4, "wenda"}, Case{7, "text|link|wenda"}, Case{1 | 8, "text"}}) {
     EXPECT_EQ(MessageProxy::typesOfMask(c.mask), c.types);
   }
 
   EXPECT_TRUE(MessageProxy::pullMessageWithType(3, nullptr));
   settle();
-  EXPECT_EQ(paramsOf(server.lastRequest()), (Params{{"types", "text|link"}, {"stage", "gaozhong"}}));
+  EXPECT_EQ(paramsOf(server.lastRequest()),
+            (Params{{"types", "text|link"}, {"stage", "gaozhong"}}));
 
   // A time beyond 32 bits travels whole.
   MessageProxy::addMessage(message("a", MessageEntity::kText, 5'000'000'000));
@@ -91,8 +92,9 @@ TEST_F(MessageProxyTest, PullNamesTheMaskTypesAndSendsTheTimestampOnlyOnceOneIsK
       nullptr);
   EXPECT_TRUE(MessageProxy::pullMessageWithType(7, handler));
   waitFor(answered);
-  EXPECT_EQ(paramsOf(server.lastRequest()),
-            (Params{{"types", "text|link|wenda"}, {"stage", "chuzhong"}, {"timestamp", "5000000000"}}));
+  EXPECT_EQ(
+      paramsOf(server.lastRequest()),
+      (Params{{"types", "text|link|wenda"}, {"stage", "chuzhong"}, {"timestamp", "5000000000"}}));
   // The pull itself stores nothing.
   EXPECT_EQ(reply["messages"][0]["id"], "b");
   EXPECT_FALSE(db().isMessageExist("b"));
@@ -145,9 +147,9 @@ TEST_F(MessageProxyTest, APullSkipsStoredAndDeletedIdsAndAnswersWithTheNewOnesIn
   MessageProxy::addMessage(message("read", MessageEntity::kText, 20));
   MessageProxy::markRead("read");
   server.clearRequests();
-  serveMessages(json::array({item("z", "wenda", 40), item("gone", "wenda", 10), item("read", "text", 20),
-                             item("odd", "poll", 50), json("not an item"), json{{"type", "text"}},
-                             item("a", "text", 30)}));
+  serveMessages(json::array({item("z", "wenda", 40), item("gone", "wenda", 10),
+                             item("read", "text", 20), item("odd", "poll", 5'000'000'000),
+                             json("not an item"), json{{"type", "text"}}, item("a", "text", 30)}));
 
   auto answer = list(4);
   ASSERT_TRUE(answer.has_value());
@@ -164,11 +166,12 @@ TEST_F(MessageProxyTest, APullSkipsStoredAndDeletedIdsAndAnswersWithTheNewOnesIn
   EXPECT_EQ((*answer)[2].title(), "pulled a");
   // An unknown type name is kept as type 0, which no list shows.
   EXPECT_EQ((*answer)[1].type(), 0);
+  EXPECT_EQ((*answer)[1].timestamp(), 5'000'000'000);
 
   // The read row keeps its flag and the deleted one stays deleted.
   EXPECT_TRUE(db().getMessageForType(1)[0].read());
   EXPECT_EQ(db().getMessageForType(4).size(), 2u);
-  EXPECT_EQ(ZelvoUserDefaults::getLastMessageTimestamp(), 50u);
+  EXPECT_EQ(ZelvoUserDefaults::getLastMessageTimestamp(), 5'000'000'000u);
 
   // Now stored, they answer from the table.
   server.clearRequests();
@@ -190,7 +193,9 @@ TEST_F(MessageProxyTest, APullThatBringsNothingNewAnswersEmptyAndAFailedOneNothi
   EXPECT_EQ(list(1), std::nullopt);
   server.on("GET", kGet).json({{"status", 500}, {"messages", json::array({item("b", "text", 2)})}});
   EXPECT_EQ(list(1), std::nullopt);
-  server.on("GET", kGet).status(201).json({{"status", 200}, {"messages", json::array({item("b", "text", 2)})}});
+  server.on("GET", kGet)
+      .status(201)
+      .json({{"status", 200}, {"messages", json::array({item("b", "text", 2)})}});
   EXPECT_EQ(list(1), std::nullopt);
   server.on("GET", kGet).body("not json");
   EXPECT_EQ(list(1), std::nullopt);
@@ -212,7 +217,8 @@ TEST_F(MessageProxyTest, FetchPullsEveryTypeOnlyWhileTheTableIsEmpty) {
 }
 
 TEST_F(MessageProxyTest, ReadsAndRemovalsAreConfirmedButASoftDeleteIsNot) {
-  for (auto& id : {"a", "b", "c", "d"}) MessageProxy::addMessage(message(id, MessageEntity::kWenda, 1));
+  for (auto& id : {"a", "b", "c", "d"})
+    MessageProxy::addMessage(message(id, MessageEntity::kWenda, 1));
   MessageProxy::addMessage(message("odd", 0, 1));
   EXPECT_EQ(MessageProxy::getUnreadCount(), 5);
 
@@ -239,9 +245,10 @@ TEST_F(MessageProxyTest, ReadsAndRemovalsAreConfirmedButASoftDeleteIsNot) {
     }());
     sent.insert(paramsOf(request));
   }
-  EXPECT_EQ(sent, (std::multiset<Params>{{{"id", "b"}},
-                                         {{"id", "c"}},
-                                         {{"way", "all"}, {"stage", "gaozhong"}, {"type", "wenda"}}}));
+  EXPECT_EQ(sent,
+            (std::multiset<Params>{{{"id", "b"}},
+                                   {{"id", "c"}},
+                                   {{"way", "all"}, {"stage", "gaozhong"}, {"type", "wenda"}}}));
   EXPECT_FALSE(db().isMessageExist("c"));
 
   // Neither read nor deleted: "d" and the message of no known type.
