@@ -1,0 +1,84 @@
+#include "src/core/upload_client.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/foundation/deployment_settings.h"
+#include "platform/foundation/file_locations.h"
+#include "platform/foundation/http_client.h"
+#include "platform/foundation/http_form.h"
+#include "platform/foundation/run_loop.h"
+
+namespace zelvo {
+
+using platform::HttpClient;
+using platform::HttpMethod;
+using platform::HttpRequest;
+using platform::HttpResponse;
+using platform::NSError;
+
+namespace {
+
+// NSCocoaErrorDomain: the file is not there or cannot be opened.
+constexpr std::int64_t kFileReadNoSuchFileError = 260;
+
+}  // namespace
+
+UploadManager::UploadManager() : UploadManager(platform::DeploymentSettings::current().uploadHost()) {}
+
+void UploadManager::putFile(const std::string& filePath, const std::optional<std::string>& key,
+                            const std::optional<std::string>& token, Completion completion, Options options) {
+  auto data = platform::readFile(filePath);
+  if (!data) {
+    platform::RunLoop::main().dispatchAsync([key, completion = std::move(completion)] {
+      UploadResponseInfo info;
+      info.error = NSError{platform::NSCocoaErrorDomain, kFileReadNoSuchFileError, "The file to upload could not be read."};
+      if (completion) completion(info, key, nullptr);
+    });
+    return;
+  }
+  putData(std::move(*data), key, token, std::move(completion), std::move(options));
+}
+
+void UploadManager::putData(std::string data, const std::optional<std::string>& key,
+                            const std::optional<std::string>& token, Completion completion, Options options) {
+  platform::MultipartFormData form;
+  if (token) form.appendField("token", *token);
+  if (key) form.appendField("key", *key);
+  form.appendFile("file", key.value_or("file"), "application/octet-stream", data);
+
+  HttpRequest request;
+  request.method = HttpMethod::Post;
+  request.url = uploadHost_ + "/";
+  request.headers.emplace_back("Content-Type", form.contentType());
+  request.body = form.body();
+  if (options.progressHandler) {
+    request.uploadProgress = [key, progress = std::move(options.progressHandler)](std::int64_t sent,
+                                                                                  std::int64_t total) {
+      progress(key, static_cast<double>(sent) / static_cast<double>(total));
+    };
+  }
+  HttpClient::shared().send(std::move(request), [key, completion = std::move(completion)](const HttpResponse& response) {
+    if (!completion) return;
+    UploadResponseInfo info;
+    info.statusCode = response.statusCode;
+    info.error = response.error;
+    auto reply = nlohmann::json::parse(response.body, nullptr, false);
+    if (!reply.is_object()) reply = nullptr;
+    if (!info.error && response.statusCode != 200) {
+      info.error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse,
+                           "The storage service answered with status " + std::to_string(response.statusCode) + "."};
+    } else if (!info.error && reply.is_null()) {
+      info.error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorCannotDecodeContentData,
+                           "The storage service's answer is not JSON."};
+    }
+    auto stored = key;
+    if (reply.is_object()) {
+      auto it = reply.find("key");
+      if (it != reply.end() && it->is_string()) stored = it->get<std::string>();
+    }
+    completion(info, stored, info.error ? nlohmann::json() : reply);
+  });
+}
+
+}  // namespace zelvo
