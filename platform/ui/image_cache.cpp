@@ -46,7 +46,8 @@ std::string textField(const nlohmann::json& object, const char* name) {
 
 ImageCache& ImageCache::sharedImageCache() {
   static SharedInstance<ImageCache> shared;
-  return shared.get([] { return std::make_shared<ImageCache>(FileLocations::cachesDirectory() / "ImageCache"); });
+  return shared.get(
+      [] { return std::make_shared<ImageCache>(FileLocations::cachesDirectory() / "ImageCache"); });
 }
 
 ImageCache::ImageCache(fs::path folder) : folder_(std::move(folder)) {}

@@ -27,11 +27,13 @@ WebImageManager& WebImageManager::sharedManager() {
 
 void WebImageManager::downloadImage(const std::string& url, unsigned options, Progress progress,
                                     Completion completion) {
-  auto done = [&](std::shared_ptr<const UIImage> image, const std::optional<NSError>& error, ImageCacheType type) {
+  auto done = [&](std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
+                  ImageCacheType type) {
     if (completion) completion(std::move(image), error, type, true, url);
   };
   if (url.empty()) {
-    done(nullptr, NSError{NSURLErrorDomain, NSURLErrorBadURL, "The picture has no address."}, ImageCacheType::None);
+    done(nullptr, NSError{NSURLErrorDomain, NSURLErrorBadURL, "The picture has no address."},
+         ImageCacheType::None);
     return;
   }
   auto& cache = imageCache();
@@ -68,44 +70,50 @@ void WebImageManager::fetch(const std::string& url, std::optional<CachedImageDat
   request.timeout = kDownloadTimeout;
   request.headers.emplace_back("Accept", "image/*,*/*;q=0.8");
   if (cached && !cached->eTag.empty()) request.headers.emplace_back("If-None-Match", cached->eTag);
-  if (cached && !cached->lastModified.empty()) request.headers.emplace_back("If-Modified-Since", cached->lastModified);
+  if (cached && !cached->lastModified.empty())
+    request.headers.emplace_back("If-Modified-Since", cached->lastModified);
 
-  HttpClient::shared().send(std::move(request), [this, alive = std::weak_ptr<bool>(alive_), url,
-                                                 cached = std::move(cached), progress = std::move(progress),
-                                                 completion = std::move(completion)](const HttpResponse& response) {
-    if (alive.expired()) return;
-    auto& cache = imageCache();
-    // With a cached copy already handed out, only another picture is worth a second call.
-    bool haveCopy = cached.has_value();
-    auto fail = [&](NSError error) {
-      if (!haveCopy && completion) completion(nullptr, error, ImageCacheType::None, true, url);
-    };
-    if (response.error) return fail(*response.error);
-    if (response.statusCode == 304 && haveCopy) {
-      // A "not modified" reply may leave out validators that still hold.
-      auto validators = validatorsOf(response, "");
-      if (validators.eTag.empty()) validators.eTag = cached->eTag;
-      if (validators.lastModified.empty()) validators.lastModified = cached->lastModified;
-      cache.updateValidators(url, validators);
-      return;
-    }
-    if (response.statusCode < 200 || response.statusCode > 299) {
-      return fail(NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
-                          "The server answered with status " + std::to_string(response.statusCode) + "."});
-    }
-    auto size = static_cast<std::int64_t>(response.body.size());
-    if (progress) progress(size, size);
-    if (haveCopy && !cached->data.empty() && cached->data == response.body) {
-      cache.updateValidators(url, validatorsOf(response, ""));
-      return;
-    }
-    auto image = imageWithData(response.body);
-    if (!image) {
-      return fail(NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The downloaded data is not a picture."});
-    }
-    cache.storeImage(url, image, validatorsOf(response, response.body));
-    if (completion) completion(image, std::nullopt, ImageCacheType::None, true, url);
+  Fetch load{url, std::move(cached), std::move(progress), std::move(completion)};
+  HttpClient::shared().send(std::move(request), [this, alive = std::weak_ptr<bool>(alive_),
+                                                 load = std::move(load)](const HttpResponse& response) {
+    if (!alive.expired()) finish(load, response);
   });
+}
+
+void WebImageManager::finish(const Fetch& load, const HttpResponse& response) {
+  auto& cache = imageCache();
+  const auto& url = load.url;
+  const auto& cached = load.cached;
+  // With a cached copy already handed out, only another picture is worth a second call.
+  auto fail = [&](const NSError& error) {
+    if (!cached && load.completion) load.completion(nullptr, error, ImageCacheType::None, true, url);
+  };
+  if (response.error) return fail(*response.error);
+  if (response.statusCode == 304 && cached) {
+    // A "not modified" reply may leave out validators that still hold.
+    auto validators = validatorsOf(response, "");
+    if (validators.eTag.empty()) validators.eTag = cached->eTag;
+    if (validators.lastModified.empty()) validators.lastModified = cached->lastModified;
+    cache.updateValidators(url, validators);
+    return;
+  }
+  if (response.statusCode < 200 || response.statusCode > 299) {
+    return fail(NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
+                        "The server answered with status " + std::to_string(response.statusCode) + "."});
+  }
+  auto size = static_cast<std::int64_t>(response.body.size());
+  if (load.progress) load.progress(size, size);
+  if (cached && !cached->data.empty() && cached->data == response.body) {
+    cache.updateValidators(url, validatorsOf(response, ""));
+    return;
+  }
+  auto image = imageWithData(response.body);
+  if (!image) {
+    return fail(NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData,
+                        "The downloaded data is not a picture."});
+  }
+  cache.storeImage(url, image, validatorsOf(response, response.body));
+  if (load.completion) load.completion(image, std::nullopt, ImageCacheType::None, true, url);
 }
 
 void WebImageManager::setImage(const std::shared_ptr<UIImageView>& view, const std::string& url,
@@ -117,10 +125,10 @@ void WebImageManager::setImage(const std::shared_ptr<UIImageView>& view, const s
   bindings_[view.get()] = Binding{view, token};
   view->setImage(std::move(placeholder));
   downloadImage(url, options, nullptr,
-                [this, alive = std::weak_ptr<bool>(alive_), weakView = std::weak_ptr<UIImageView>(view), token,
-                 completion = std::move(completion)](std::shared_ptr<const UIImage> image,
-                                                     const std::optional<NSError>& error, ImageCacheType type,
-                                                     bool, const std::string& imageURL) {
+                [this, alive = std::weak_ptr<bool>(alive_), weakView = std::weak_ptr<UIImageView>(view),
+                 token, completion = std::move(completion)](
+                    std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
+                    ImageCacheType type, bool, const std::string& imageURL) {
                   if (alive.expired()) return;
                   auto view = weakView.lock();
                   if (!view) return;

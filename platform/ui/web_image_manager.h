@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/foundation/error.h"
+#include "platform/foundation/http_client.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/image_cache.h"
 
@@ -31,10 +32,12 @@ class WebImageManager {
   using Progress = std::function<void(std::int64_t receivedSize, std::int64_t expectedSize)>;
   // The picture (nullptr on failure), the error (none on success), where the picture came from,
   // whether this is the last call for the load, and the address.
-  using Completion = std::function<void(std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
-                                        ImageCacheType cacheType, bool finished, const std::string& imageURL)>;
-  using ViewCompletion = std::function<void(std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
-                                            ImageCacheType cacheType, const std::string& imageURL)>;
+  using Completion =
+      std::function<void(std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
+                         ImageCacheType cacheType, bool finished, const std::string& imageURL)>;
+  using ViewCompletion =
+      std::function<void(std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
+                         ImageCacheType cacheType, const std::string& imageURL)>;
 
   static WebImageManager& sharedManager();
 
@@ -55,8 +58,17 @@ class WebImageManager {
     std::uint64_t token = 0;
   };
 
+  // One network load; `cached` is the copy already handed out, when there is one.
+  struct Fetch {
+    std::string url;
+    std::optional<CachedImageData> cached;
+    Progress progress;
+    Completion completion;
+  };
+
   void fetch(const std::string& url, std::optional<CachedImageData> cached, Progress progress,
              Completion completion);
+  void finish(const Fetch& load, const HttpResponse& response);
 
   std::map<const UIImageView*, Binding> bindings_;
   std::uint64_t nextToken_ = 1;

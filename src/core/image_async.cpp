@@ -60,8 +60,8 @@ void ImageAsync::setImage(const ViewPtr& view, const std::string& url, Completio
 void ImageAsync::setImage(const ViewPtr& view, const std::string& url, ImagePtr placeholder,
                           Completion completion) {
   if (!view) return;
-  WebImageManager::sharedManager().setImage(view, url, placeholderForViewWidth(placeholder, view->frame().size.width),
-                                            0, std::move(completion));
+  WebImageManager::sharedManager().setImage(
+      view, url, placeholderForViewWidth(placeholder, view->frame().size.width), 0, std::move(completion));
 }
 
 void ImageAsync::downloadImage(const std::string& url, DownloadCompletion completion) {
@@ -98,7 +98,9 @@ void ImageAsync::uploadImage(const ImagePtr& image, const std::string& url, cons
     if (key != "image" && key != "image_param_name") form.appendField(key, platform::formValueText(value));
   }
   form.appendFile(*fieldName, *fileName, "image/jpeg", *jpeg);
-  std::erase_if(request.headers, [](const auto& header) { return platform::equalsIgnoringCase(header.first, "Content-Type"); });
+  std::erase_if(request.headers, [](const auto& header) {
+    return platform::equalsIgnoringCase(header.first, "Content-Type");
+  });
   request.headers.emplace_back("Content-Type", form.contentType());
   request.body = form.body();
   manager->send(

@@ -37,14 +37,17 @@ class ImageAsync {
   void setImage(const ViewPtr& view, const std::string& url);
   // Shows the placeholder, re-scaled when it is wider than the view, until the picture arrives.
   void setImage(const ViewPtr& view, const std::string& url, ImagePtr placeholder);
-  void setImage(const ViewPtr& view, const std::string& url, std::nullptr_t) { setImage(view, url, ImagePtr()); }
+  void setImage(const ViewPtr& view, const std::string& url, std::nullptr_t) {
+    setImage(view, url, ImagePtr());
+  }
   void setImage(const ViewPtr& view, const std::string& url, Completion completion);
   void setImage(const ViewPtr& view, const std::string& url, ImagePtr placeholder, Completion completion);
 
   // With a cached copy: that copy at once, and again the picture only when the server sends
   // another one.
   void downloadImage(const std::string& url, DownloadCompletion completion);
-  void downloadImage(const std::string& url, unsigned options, Progress progress, DownloadCompletion completion);
+  void downloadImage(const std::string& url, unsigned options, Progress progress,
+                     DownloadCompletion completion);
 
   // POSTs the picture as JPEG at quality 0.0 in a multipart form: the parameters other than
   // "image" and "image_param_name" as fields, then the file part named by "image_param_name"

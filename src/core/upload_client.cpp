@@ -22,6 +22,31 @@ namespace {
 // NSCocoaErrorDomain: the file is not there or cannot be opened.
 constexpr std::int64_t kFileReadNoSuchFileError = 260;
 
+struct ServiceAnswer {
+  UploadResponseInfo info;
+  std::optional<std::string> key;  // the stored key, else the one asked for
+  nlohmann::json reply;            // null unless the upload succeeded
+};
+
+ServiceAnswer readAnswer(const HttpResponse& response, std::optional<std::string> key) {
+  ServiceAnswer answer{{response.statusCode, response.error}, std::move(key), nullptr};
+  auto reply = nlohmann::json::parse(response.body, nullptr, false);
+  if (reply.is_object()) {
+    auto it = reply.find("key");
+    if (it != reply.end() && it->is_string()) answer.key = it->get<std::string>();
+  }
+  auto& error = answer.info.error;
+  if (!error && response.statusCode != 200) {
+    error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse,
+                    "The storage service answered with status " + std::to_string(response.statusCode) + "."};
+  } else if (!error && !reply.is_object()) {
+    error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorCannotDecodeContentData,
+                    "The storage service's answer is not JSON."};
+  }
+  if (!error) answer.reply = std::move(reply);
+  return answer;
+}
+
 }  // namespace
 
 UploadManager::UploadManager() : UploadManager(platform::DeploymentSettings::current().uploadHost()) {}
@@ -32,7 +57,8 @@ void UploadManager::putFile(const std::string& filePath, const std::optional<std
   if (!data) {
     platform::RunLoop::main().dispatchAsync([key, completion = std::move(completion)] {
       UploadResponseInfo info;
-      info.error = NSError{platform::NSCocoaErrorDomain, kFileReadNoSuchFileError, "The file to upload could not be read."};
+      info.error = NSError{platform::NSCocoaErrorDomain, kFileReadNoSuchFileError,
+                           "The file to upload could not be read."};
       if (completion) completion(info, key, nullptr);
     });
     return;
@@ -58,27 +84,12 @@ void UploadManager::putData(std::string data, const std::optional<std::string>& 
       progress(key, static_cast<double>(sent) / static_cast<double>(total));
     };
   }
-  HttpClient::shared().send(std::move(request), [key, completion = std::move(completion)](const HttpResponse& response) {
-    if (!completion) return;
-    UploadResponseInfo info;
-    info.statusCode = response.statusCode;
-    info.error = response.error;
-    auto reply = nlohmann::json::parse(response.body, nullptr, false);
-    if (!reply.is_object()) reply = nullptr;
-    if (!info.error && response.statusCode != 200) {
-      info.error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse,
-                           "The storage service answered with status " + std::to_string(response.statusCode) + "."};
-    } else if (!info.error && reply.is_null()) {
-      info.error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorCannotDecodeContentData,
-                           "The storage service's answer is not JSON."};
-    }
-    auto stored = key;
-    if (reply.is_object()) {
-      auto it = reply.find("key");
-      if (it != reply.end() && it->is_string()) stored = it->get<std::string>();
-    }
-    completion(info, stored, info.error ? nlohmann::json() : reply);
-  });
+  HttpClient::shared().send(std::move(request),
+                            [key, completion = std::move(completion)](const HttpResponse& response) {
+                              if (!completion) return;
+                              auto answer = readAnswer(response, key);
+                              completion(answer.info, answer.key, answer.reply);
+                            });
 }
 
 }  // namespace zelvo

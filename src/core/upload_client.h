@@ -40,8 +40,8 @@ class UploadManager {
   void putFile(const std::string& filePath, const std::optional<std::string>& key,
                const std::optional<std::string>& token, Completion completion, Options options = {});
   // The bytes under the key, or, with none, under one the service chooses.
-  void putData(std::string data, const std::optional<std::string>& key, const std::optional<std::string>& token,
-               Completion completion, Options options = {});
+  void putData(std::string data, const std::optional<std::string>& key,
+               const std::optional<std::string>& token, Completion completion, Options options = {});
 
  private:
   std::string uploadHost_;

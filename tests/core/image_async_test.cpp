@@ -167,8 +167,8 @@ TEST_F(ImageAsyncTest, AFailedLoadLeavesThePlaceholderAndReportsTheError) {
   server.on("GET", "/pics/missing.png").status(404);
   server.on("GET", "/pics/text").contentType("text/plain").body("not a picture");
   auto placeholder = picture(50, 50);
-  for (auto address : {server.url("/pics/missing.png"), server.url("/pics/text"), testing::FakeServer::refusedURL(),
-                       std::string()}) {
+  for (auto address : {server.url("/pics/missing.png"), server.url("/pics/text"),
+                       testing::FakeServer::refusedURL(), std::string()}) {
     std::vector<Delivery> calls;
     auto shown = view();
     loader().setImage(shown, address, placeholder, record(calls));
@@ -196,11 +196,11 @@ TEST_F(ImageAsyncTest, APlaceholderWiderThanTheViewIsRemadeAtViewWidthOverItsWid
     double newScale;
   };
   for (auto [pixels, scale, viewWidth, remade, newScale] : {
-           Case{200, 1, 100, true, 0.5},   // 200 points on 100
-           Case{80, 1, 100, false, 1},     // narrower: as it is
-           Case{100, 1, 100, false, 1},    // as wide: as it is
+           Case{200, 1, 100, true, 0.5},          // 200 points on 100
+           Case{80, 1, 100, false, 1},            // narrower: as it is
+           Case{100, 1, 100, false, 1},           // as wide: as it is
            Case{300, 2, 100, true, 100.0 / 150},  // 150 points at scale 2
-           Case{200, 1, 0, false, 1},      // a view without width has nothing to scale by
+           Case{200, 1, 0, false, 1},             // a view without width has nothing to scale by
        }) {
     auto placeholder = picture(pixels, 10, scale);
     auto shown = view(viewWidth);
@@ -256,7 +256,8 @@ struct Sorted {
 class ImageUploadTest : public ImageAsyncTest {
  protected:
   std::shared_ptr<ZelvoAsyncJsonHandler> sorter(Sorted& sorted) {
-    auto mark = [this, &sorted](const char* name, std::int64_t status, json reply, std::optional<NSError> error) {
+    auto mark = [this, &sorted](const char* name, std::int64_t status, json reply,
+                                std::optional<NSError> error) {
       EXPECT_TRUE(loop().isLoopThread());
       sorted.calls.push_back(name);
       sorted.status = status;
@@ -275,9 +276,10 @@ TEST_F(ImageUploadTest, TheFormCarriesTheFieldsThenTheJPEGPartUnderTheGivenNames
   server.on("POST", "/api/v1/users/upload_head").json({{"status", "ok"}});
   auto photo = picture(64, 48);
   Sorted sorted;
-  loader().uploadImage(photo, server.url("/api/v1/users/upload_head"),
-                       {{"image", "captured_image.png"}, {"image_param_name", "head"}, {"uid", 42}, {"tag", "a b"}},
-                       sorter(sorted));
+  loader().uploadImage(
+      photo, server.url("/api/v1/users/upload_head"),
+      {{"image", "captured_image.png"}, {"image_param_name", "head"}, {"uid", 42}, {"tag", "a b"}},
+      sorter(sorted));
   ASSERT_TRUE(loop().runUntil([&] { return !sorted.calls.empty(); }));
   EXPECT_EQ(sorted.calls, std::vector<std::string>{"success"});
   EXPECT_EQ(sorted.reply, (json{{"status", "ok"}}));
@@ -320,7 +322,8 @@ TEST_F(ImageUploadTest, AnUploadThatCannotBeMadeFailsWithStatus0AndSendsNothing)
            {photo, nullptr, ImageAsync::NoFileName},
            {photo, {{"image", "a.png"}}, ImageAsync::NoFieldName},
            {nullptr, {{"image", "a.png"}, {"image_param_name", "head"}}, ImageAsync::NoJPEGData},
-           {std::make_shared<UIImage>(platform::CGSize{0, 0}), {{"image", "a.png"}, {"image_param_name", "head"}},
+           {std::make_shared<UIImage>(platform::CGSize{0, 0}),
+            {{"image", "a.png"}, {"image_param_name", "head"}},
             ImageAsync::NoJPEGData},
        }) {
     Sorted sorted;

@@ -28,14 +28,17 @@ class UploadProxyTest : public testing::ApiTest {
   static void setUploadHost(const std::string& host) { setenv("ZELVO_UPLOAD_HOST", host.c_str(), 1); }
 
   UploadBlock recorder() {
-    return [this](const std::optional<std::string>& text, std::int64_t state, const json& reply, double progress) {
+    return [this](const std::optional<std::string>& text, std::int64_t state, const json& reply,
+                  double progress) {
       EXPECT_TRUE(loop().isLoopThread());
       reports.push_back({text, state, reply, progress});
     };
   }
 
   bool ended() const { return !reports.empty() && reports.back().state >= 2; }
-  void waitForEnd() { ASSERT_TRUE(loop().runUntil([this] { return ended(); })); }
+  void waitForEnd() {
+    ASSERT_TRUE(loop().runUntil([this] { return ended(); }));
+  }
 
   std::vector<std::int64_t> states() const {
     std::vector<std::int64_t> out;
@@ -60,7 +63,8 @@ TEST_F(UploadProxyTest, AFileUploadReportsStartProgressAndSuccessInOrderOnTheMai
   const std::string bytes(2 * 1024 * 1024, 'j');
   auto path = writeFile("a.jpg", bytes);
 
-  UploadProxy::proxy()->uploadFileWithParams({{"file_path", path}, {"file_name", "answers/a.jpg"}}, recorder());
+  UploadProxy::proxy()->uploadFileWithParams({{"file_path", path}, {"file_name", "answers/a.jpg"}},
+                                             recorder());
   ASSERT_EQ(reports.size(), 1u);  // at once, before any reply
   EXPECT_EQ(reports[0].text, path);
   EXPECT_EQ(reports[0].state, 0);
@@ -128,9 +132,14 @@ TEST_F(UploadProxyTest, EveryFailureEndsInState3WithoutReply) {
   for (auto& [name, host, params, endText] : std::vector<Case>{
            {"refused by the service", server.url("/refused"), {{"file_data", "xyz"}}, std::nullopt},
            {"no service listening", testing::FakeServer::refusedURL(), {{"file_data", "xyz"}}, std::nullopt},
-           {"an answer that is not JSON", server.url("/garbled"), {{"file_path", present}, {"file_name", "k"}},
+           {"an answer that is not JSON",
+            server.url("/garbled"),
+            {{"file_path", present}, {"file_name", "k"}},
             present},
-           {"a file that cannot be read", server.url("/qn"), {{"file_path", missing}, {"file_name", "k"}}, missing},
+           {"a file that cannot be read",
+            server.url("/qn"),
+            {{"file_path", missing}, {"file_name", "k"}},
+            missing},
        }) {
     setUploadHost(host);
     restartProcess();
@@ -168,8 +177,8 @@ TEST_F(UploadProxyTest, WhatTheParametersNameDecidesWhatIsUploaded) {
   EXPECT_EQ(server.requestCount(), 0u);
 
   // Both kinds given: the file goes.
-  UploadProxy::proxy()->uploadFileWithParams({{"file_path", path}, {"file_name", "k"}, {"file_data", "data bytes"}},
-                                             recorder());
+  UploadProxy::proxy()->uploadFileWithParams(
+      {{"file_path", path}, {"file_name", "k"}, {"file_data", "data bytes"}}, recorder());
   waitForEnd();
   EXPECT_EQ(reports.back().state, 2);
   EXPECT_EQ(reports.back().text, path);

@@ -29,8 +29,8 @@ TEST_F(ImageCacheTest, OverTheLimitTheEntriesUsedLongestAgoGoFirst) {
   store("http://x/d", 'd');
   EXPECT_TRUE(onDisk("http://x/a"));
   EXPECT_FALSE(onDisk("http://x/b"));
-  EXPECT_FALSE(std::filesystem::exists(cache.folder() / (cache.cachePathForKey("http://x/b").filename().string() +
-                                                          ".validators")));
+  EXPECT_FALSE(std::filesystem::exists(
+      cache.folder() / (cache.cachePathForKey("http://x/b").filename().string() + ".validators")));
   EXPECT_TRUE(onDisk("http://x/c"));
   EXPECT_TRUE(onDisk("http://x/d"));
   EXPECT_LE(cache.diskSize(), 3500u);
