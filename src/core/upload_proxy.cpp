@@ -1,9 +1,12 @@
 #include "src/core/upload_proxy.h"
 
-#include "src/core/upload_client.h"
+#include "platform/services/upload_manager.h"
 #include "src/core/zelvo_user_defaults.h"
 
 namespace zelvo {
+
+using platform::UploadManager;
+using platform::UploadResponseInfo;
 
 namespace {
 

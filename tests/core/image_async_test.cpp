@@ -289,7 +289,8 @@ TEST_F(ImageUploadTest, TheFormCarriesTheFieldsThenTheJPEGPartUnderTheGivenNames
   EXPECT_EQ(seen.header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
   // The fixed headers go along, the form's own type in place of theirs.
   for (auto& [name, value] : RequestHeaders::allHeaders()) {
-    if (name != "Content-Type") EXPECT_EQ(seen.header(name), value) << name;
+    if (name == "Content-Type") continue;
+    EXPECT_EQ(seen.header(name), value) << name;
   }
   ASSERT_EQ(seen.parts.size(), 3u);
   EXPECT_EQ(seen.part("image"), nullptr);

@@ -1,4 +1,4 @@
-#include "src/core/upload_client.h"
+#include "platform/services/upload_manager.h"
 
 #include <memory>
 #include <utility>
@@ -9,13 +9,7 @@
 #include "platform/foundation/http_form.h"
 #include "platform/foundation/run_loop.h"
 
-namespace zelvo {
-
-using platform::HttpClient;
-using platform::HttpMethod;
-using platform::HttpRequest;
-using platform::HttpResponse;
-using platform::NSError;
+namespace zelvo::platform {
 
 namespace {
 
@@ -37,10 +31,10 @@ ServiceAnswer readAnswer(const HttpResponse& response, std::optional<std::string
   }
   auto& error = answer.info.error;
   if (!error && response.statusCode != 200) {
-    error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse,
+    error = NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
                     "The storage service answered with status " + std::to_string(response.statusCode) + "."};
   } else if (!error && !reply.is_object()) {
-    error = NSError{platform::NSURLErrorDomain, platform::NSURLErrorCannotDecodeContentData,
+    error = NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData,
                     "The storage service's answer is not JSON."};
   }
   if (!error) answer.reply = std::move(reply);
@@ -49,16 +43,16 @@ ServiceAnswer readAnswer(const HttpResponse& response, std::optional<std::string
 
 }  // namespace
 
-UploadManager::UploadManager() : UploadManager(platform::DeploymentSettings::current().uploadHost()) {}
+UploadManager::UploadManager() : UploadManager(DeploymentSettings::current().uploadHost()) {}
 
 void UploadManager::putFile(const std::string& filePath, const std::optional<std::string>& key,
                             const std::optional<std::string>& token, Completion completion, Options options) {
-  auto data = platform::readFile(filePath);
+  auto data = readFile(filePath);
   if (!data) {
-    platform::RunLoop::main().dispatchAsync([key, completion = std::move(completion)] {
+    RunLoop::main().dispatchAsync([key, completion = std::move(completion)] {
       UploadResponseInfo info;
-      info.error = NSError{platform::NSCocoaErrorDomain, kFileReadNoSuchFileError,
-                           "The file to upload could not be read."};
+      info.error =
+          NSError{NSCocoaErrorDomain, kFileReadNoSuchFileError, "The file to upload could not be read."};
       if (completion) completion(info, key, nullptr);
     });
     return;
@@ -68,7 +62,7 @@ void UploadManager::putFile(const std::string& filePath, const std::optional<std
 
 void UploadManager::putData(std::string data, const std::optional<std::string>& key,
                             const std::optional<std::string>& token, Completion completion, Options options) {
-  platform::MultipartFormData form;
+  MultipartFormData form;
   if (token) form.appendField("token", *token);
   if (key) form.appendField("key", *key);
   form.appendFile("file", key.value_or("file"), "application/octet-stream", data);
@@ -92,4 +86,4 @@ void UploadManager::putData(std::string data, const std::optional<std::string>& 
                             });
 }
 
-}  // namespace zelvo
+}  // namespace zelvo::platform

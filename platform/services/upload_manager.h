@@ -8,12 +8,12 @@
 
 #include "platform/foundation/error.h"
 
-namespace zelvo {
+namespace zelvo::platform {
 
 // How the storage service answered one upload.
 struct UploadResponseInfo {
   std::int64_t statusCode = 0;  // 0 when no answer came
-  std::optional<platform::NSError> error;
+  std::optional<NSError> error;
 
   bool isOK() const { return statusCode == 200 && !error; }
 };
@@ -47,4 +47,4 @@ class UploadManager {
   std::string uploadHost_;
 };
 
-}  // namespace zelvo
+}  // namespace zelvo::platform
