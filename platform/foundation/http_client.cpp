@@ -64,6 +64,8 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  void* core = nullptr;  // the client's core, for reports from curl's callbacks
+  curl_off_t uploadReported = 0;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
@@ -88,6 +90,8 @@ std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* u
   }
   return size * count;
 }
+
+using UploadProgress = std::function<void(std::int64_t, std::int64_t)>;
 
 void globalInit() {
   static std::once_flag once;
@@ -172,6 +176,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   struct Pending {
     std::string url;
     Completion completion;
+    UploadProgress uploadProgress;
   };
 
   // Main thread only.
@@ -192,7 +197,27 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   void start(std::unique_ptr<Transfer> transfer);
   void complete(CURL* easy, CURLcode result);
   void finish(std::uint64_t id, HttpResponse response);
+  void reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total);
+
+  static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    static_cast<Core*>(transfer->core)->reportUpload(*transfer, uploaded, uploadTotal);
+    return 0;
+  }
 };
+
+void HttpClient::Core::reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total) {
+  if (total <= 0 || sent <= transfer.uploadReported) return;
+  transfer.uploadReported = sent;
+  auto loop = transfer.loop.lock();
+  if (!loop) return;
+  loop->post([weak = weak_from_this(), id = transfer.id, sent, total] {
+    auto core = weak.lock();
+    if (!core) return;
+    auto it = core->pending.find(id);
+    if (it != core->pending.end() && it->second.uploadProgress) it->second.uploadProgress(sent, total);
+  });
+}
 
 void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
   auto& request = transfer->request;
@@ -209,6 +234,11 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  if (transfer->core) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
 
   switch (request.method) {
     case HttpMethod::Get:
@@ -333,7 +363,11 @@ void HttpClient::send(HttpRequest request, Completion completion) {
     auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
     if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
   }
-  core_->pending.emplace(transfer->id, Core::Pending{request.url, std::move(completion)});
+  // The progress callback stays on the main thread; the worker only learns that one is wanted.
+  if (request.uploadProgress) transfer->core = core_.get();
+  core_->pending.emplace(transfer->id,
+                         Core::Pending{request.url, std::move(completion), std::move(request.uploadProgress)});
+  request.uploadProgress = nullptr;
   transfer->request = std::move(request);
   {
     std::lock_guard lock(core_->mutex);

@@ -8,6 +8,7 @@
 #include "platform/foundation/json_values.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/theme/theme.h"
+#include "src/outside/analytics_proxy.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"
 #include "src/practice/know_detail.h"
@@ -25,8 +26,26 @@ void replyWith(const platform::BridgeReply& callback, const std::optional<std::s
   callback(text ? json(*text) : json(nullptr));
 }
 
+std::string textAt(const PageParams& params, std::size_t position) {
+  return params.text(position).value_or("");
+}
+
 void getTalk(const PageParams&, const platform::BridgeReply& callback) {
   replyWith(callback, TalkProxy::getNextStringTalk());
+}
+
+void onEvent(const PageParams& params, const platform::BridgeReply&) {
+  AnalyticsProxy::defaultProxy().sendEventWithCategory(textAt(params, 0), textAt(params, 1),
+                                                       textAt(params, 2));
+}
+
+void onKVEvent(const PageParams& params, const platform::BridgeReply&) {
+  AnalyticsProxy::defaultProxy().sendEventWithCategory(textAt(params, 0), textAt(params, 1),
+                                                       textAt(params, 2), params.value(3));
+}
+
+void reportError(const PageParams& params, const platform::BridgeReply&) {
+  AnalyticsProxy::defaultProxy().reportError("[WebView]: " + textAt(params, 0));
 }
 
 void getQuestionDetail(const PageParams& params, const platform::BridgeReply& callback) {
@@ -51,12 +70,12 @@ void getKnowData(const PageParams& params, const platform::BridgeReply& callback
 }
 
 void saveItemHistory(const PageParams& params, const platform::BridgeReply&) {
-  const std::int32_t kemu = ZelvoKemu::getIntKemu(params.text(6).value_or(""));
+  const std::int32_t kemu = ZelvoKemu::getIntKemu(textAt(params, 6));
   const std::int32_t type = params.integer(1);
-  const std::string qid = params.text(0).value_or("");
+  const std::string qid = textAt(params, 0);
   const std::int32_t answer = params.integer(2);
   const std::int32_t elapsed = params.integer(4);
-  const std::string taskId = params.text(5).value_or("");
+  const std::string taskId = textAt(params, 5);
   auto& history = ItemHistory::defaultHistory();
   switch (type) {
     case ItemTypeChoice:
@@ -94,12 +113,12 @@ void updateItemResponse(const PageParams& params, const platform::BridgeReply&) 
     return;
   }
   if (!params.holds(2)) return;
-  ItemHistory::defaultHistory().updateItemResponse(params.text(0).value_or(""), params.integer(1));
+  ItemHistory::defaultHistory().updateItemResponse(textAt(params, 0), params.integer(1));
 }
 
 void reportItemResponse(const PageParams& params, const platform::BridgeReply&) {
-  ItemHistory::defaultHistory().syncItemInDB(params.text(0).value_or(""),
-                                             ZelvoKemu::getIntKemu(params.text(1).value_or("")));
+  ItemHistory::defaultHistory().syncItemInDB(textAt(params, 0),
+                                             ZelvoKemu::getIntKemu(textAt(params, 1)));
 }
 
 struct Command {
@@ -111,6 +130,9 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"getTalk", 0, getTalk},
+    {"onEvent", 3, onEvent},
+    {"onKVEvent", 4, onKVEvent},
+    {"reportError", 1, reportError},
     {"getQuestionDetail", 1, getQuestionDetail},
     {"isNightMode", 0, isNightMode},
     {"updateKnowData", 2, updateKnowData},

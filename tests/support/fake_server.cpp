@@ -84,6 +84,13 @@ bool RecordedRequest::hasHeader(std::string_view name) const {
 Pairs RecordedRequest::queryPairs() const { return decodeForm(query); }
 Pairs RecordedRequest::formPairs() const { return decodeForm(body); }
 
+const FormPart* RecordedRequest::part(std::string_view name) const {
+  for (auto& part : parts) {
+    if (part.name == name) return &part;
+  }
+  return nullptr;
+}
+
 nlohmann::json RecordedRequest::jsonBody() const {
   auto value = nlohmann::json::parse(body, nullptr, false);
   return value.is_discarded() ? nlohmann::json() : value;
@@ -138,6 +145,10 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
     splitTarget(in.target, request);
     for (auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;
+    // The server parses a multipart body into its parts and keeps no raw body.
+    for (auto& [name, file] : in.files) {
+      request.parts.push_back(FormPart{file.name, file.filename, file.content_type, file.content});
+    }
     std::string cookieText = request.header("Cookie");
     std::string_view rest(cookieText);
     while (!rest.empty()) {

@@ -17,13 +17,22 @@ namespace zelvo::testing {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// One part of a multipart/form-data body.
+struct FormPart {
+  std::string name;
+  std::string fileName;     // "" for a plain field
+  std::string contentType;  // "" when the part names none
+  std::string content;
+};
+
 // One request as the fake server received it.
 struct RecordedRequest {
   std::string method;
   std::string path;   // as sent, still escaped
   std::string query;  // the raw query text as sent, "" when there is none
   Pairs headers;      // in the order received
-  std::string body;
+  std::string body;                            // "" for a multipart/form-data body: see parts
+  std::vector<FormPart> parts;                 // of a multipart/form-data body, ordered by name
   std::map<std::string, std::string> cookies;  // from the Cookie header
 
   // The first value of a header by case-insensitive name; "" when absent.
@@ -34,6 +43,8 @@ struct RecordedRequest {
   Pairs formPairs() const;
   // The body as JSON; null when it is not JSON.
   nlohmann::json jsonBody() const;
+  // The first part of that name; nullptr when there is none.
+  const FormPart* part(std::string_view name) const;
 };
 
 // Reads "a=1&b=x%20y" into its decoded pairs.

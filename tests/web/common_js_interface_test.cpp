@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 #include "platform/foundation/file_locations.h"
+#include "platform/services/outbox.h"
 #include "platform/web/scripted_page_host.h"
 #include "platform/web/web_bundle.h"
 #include "src/core/db_proxy.h"
 #include "src/core/zelvo_user_defaults.h"
 #include "src/frame/theme/theme.h"
+#include "src/outside/analytics_proxy.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"
 #include "src/practice/know_detail.h"
@@ -59,6 +62,16 @@ class CommonJSInterfaceTest : public testing::PracticeTest {
     return rows.empty() ? "" : rows.front();
   }
   std::int64_t rowCount() { return std::stoll(column("SELECT COUNT(*) FROM itemhistoryx")[0]); }
+
+  // The records of an analytics service's outbox after its start line.
+  static std::vector<json> sentTo(const char* service) {
+    std::vector<json> records;
+    std::ifstream in(platform::Outbox::path(service));
+    for (std::string line; std::getline(in, line);) records.push_back(json::parse(line));
+    if (!records.empty()) records.erase(records.begin());
+    return records;
+  }
+  static std::vector<json> sentToWebAnalytics() { return sentTo("web_analytics"); }
 };
 
 TEST_F(CommonJSInterfaceTest, OnlyTheFourReadingCommandsReplyAndEachExactlyOnce) {
@@ -76,6 +89,9 @@ TEST_F(CommonJSInterfaceTest, OnlyTheFourReadingCommandsReplyAndEachExactlyOnce)
   EXPECT_EQ(send("getKnowData", json{"missing"}).replies, std::vector<json>{nullptr});
 
   const std::pair<const char*, json> silent[] = {
+      {"onEvent", json{"练习", "open", "choice"}},
+      {"onKVEvent", json{"练习", "time", "q1", 15}},
+      {"reportError", json{"boom"}},
       {"updateKnowData", json{"k2", "{}"}},
       {"saveItemHistory", json{"q1", 1, 2, 1, 30, "e1", "gaozhongshuxue"}},
       {"saveQuestionDetail", json{"q2", R"({"id":"q2"})"}},
@@ -103,16 +119,14 @@ TEST_F(CommonJSInterfaceTest, UnknownNamesAreNotHandledAndGetNoReply) {
 
 TEST_F(CommonJSInterfaceTest, ShortOrMisshapenParamsRunNothingAndReplyNothing) {
   cacheItem("q1");
+  AnalyticsProxy::defaultProxy().setFlags(7);
   const std::pair<const char*, json> cases[] = {
-      {"getQuestionDetail", json::array()},
-      {"getKnowData", json::array()},
-      {"updateKnowData", json{"k1"}},
-      {"saveQuestionDetail", json{"q2"}},
-      {"saveItemHistory", json{"q1", 1, 2, 1, 30, "e1"}},
-      {"updateItemResponse", json{"q1"}},
-      {"reportItemResponse", json{"q1"}},
-      {"getTalk", "not a list"},
-      {"isNightMode", json::object()},
+      {"onEvent", json{"练习", "open"}},  {"onKVEvent", json{"练习", "time", "q1"}},
+      {"reportError", json::array()},     {"getQuestionDetail", json::array()},
+      {"getKnowData", json::array()},     {"updateKnowData", json{"k1"}},
+      {"saveQuestionDetail", json{"q2"}}, {"saveItemHistory", json{"q1", 1, 2, 1, 30, "e1"}},
+      {"updateItemResponse", json{"q1"}}, {"reportItemResponse", json{"q1"}},
+      {"getTalk", "not a list"},          {"isNightMode", json::object()},
       {"getQuestionDetail", nullptr},
   };
   for (auto& [function, params] : cases) {
@@ -120,6 +134,7 @@ TEST_F(CommonJSInterfaceTest, ShortOrMisshapenParamsRunNothingAndReplyNothing) {
     EXPECT_TRUE(sent.handled) << function << " " << params;
     EXPECT_TRUE(sent.replies.empty()) << function << " " << params;
   }
+  EXPECT_TRUE(sentToWebAnalytics().empty());
   EXPECT_FALSE(KnowDetail::hasKnow("k1"));
   EXPECT_FALSE(ItemDetail::getItem("q2"));
   EXPECT_EQ(rowCount(), 0);
@@ -234,6 +249,41 @@ TEST_F(CommonJSInterfaceTest, ReportItemResponseReportsThePendingAnswerOfThatSub
   EXPECT_EQ(paramsOf(reports[0])["eid"], "e9");
 }
 
+TEST_F(CommonJSInterfaceTest, EventCommandsFeedEveryEnabledAnalyticsTool) {
+  AnalyticsProxy::defaultProxy().setFlags(7);
+  send("onEvent", json{"练习", "open", "choice"});
+  send("onKVEvent", json{"练习", "time", 20301, "15"});
+  send("onEvent", std::nullopt);
+  send("reportError", json{"题目加载失败"});
+  send("reportError", json{""});
+
+  auto event = [](const char* category, const char* action, const char* label, int value) {
+    return json{{"type", "event"},
+                {"category", category},
+                {"action", action},
+                {"label", label},
+                {"value", value}};
+  };
+  auto exception = [](const char* description) {
+    return json{{"type", "exception"}, {"description", description}, {"fatal", false}};
+  };
+  EXPECT_EQ(sentToWebAnalytics(),
+            (std::vector<json>{event("练习", "open", "choice", 0),
+                               event("练习", "time", "20301", 15), event("", "", "", 0),
+                               exception("[WebView]: 题目加载失败"), exception("[WebView]: ")}));
+  // The usage tool takes the value as sent and no error reports.
+  EXPECT_EQ(sentTo("usage_analytics"),
+            (std::vector<json>{
+                {{"type", "event"},
+                 {"id", "练习"},
+                 {"attributes", {{"action", "open"}, {"label", "choice"}}}},
+                {{"type", "event"},
+                 {"id", "练习"},
+                 {"attributes", {{"action", "time"}, {"label", "20301"}, {"__ct__", "15"}}}},
+                {{"type", "event"}, {"id", ""}, {"attributes", {{"action", ""}, {"label", ""}}}}}));
+  EXPECT_TRUE(sentTo("crash_reports").empty());
+}
+
 TEST_F(CommonJSInterfaceTest, ItemAndKnowledgeDataRoundTrip) {
   send("saveQuestionDetail", json{"q9", R"({"id":"q9","content":"<p>x</p>"})"});
   EXPECT_EQ(send("getQuestionDetail", json{"q9"}).replies,
@@ -259,19 +309,32 @@ TEST_F(CommonJSInterfaceTest, NightModeFollowsTheEffectiveTheme) {
   EXPECT_EQ(send("isNightMode").replies, std::vector<json>{"1"});
 }
 
-TEST_F(CommonJSInterfaceTest, PageMessagesThroughTheWebViewReachTheCommands) {
-  setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
-  std::filesystem::create_directories(platform::webBundleDirectory());
-  platform::writeFileAtomically(platform::webBundleDirectory() / "test_light.html", "<p>");
-  std::shared_ptr<platform::ScriptedPageHost> host;
-  platform::setPageHostFactory([&] { return host = platform::ScriptedPageHost::make(); });
-  cacheItem("q1");
+// A question page of the bundle in a web view whose screen has no handler of its own.
+class CommonJSInterfacePageTest : public CommonJSInterfaceTest {
+ protected:
+  CommonJSInterfacePageTest() {
+    setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
+    std::filesystem::create_directories(platform::webBundleDirectory());
+    platform::writeFileAtomically(platform::webBundleDirectory() / "test_light.html", "<p>");
+    platform::setPageHostFactory([this] { return host = platform::ScriptedPageHost::make(); });
+    view = std::make_shared<ZelvoWebView>(platform::CGRect{{0, 0}, {320, 480}});
+    view->initJSBridgewithHandler(nullptr);
+    view->loadHtmlFromLocal("test_light.html");
+    loop().runPending();
+  }
+  ~CommonJSInterfacePageTest() override {
+    view.reset();
+    platform::setPageHostFactory(nullptr);
+    unsetenv("ZELVO_RESOURCES");
+  }
 
-  auto view = std::make_shared<ZelvoWebView>(platform::CGRect{{0, 0}, {320, 480}});
-  view->initJSBridgewithHandler(nullptr);
-  view->loadHtmlFromLocal("test_light.html");
-  loop().runPending();
+  std::shared_ptr<platform::ScriptedPageHost> host;
+  std::shared_ptr<ZelvoWebView> view;
+};
+
+TEST_F(CommonJSInterfacePageTest, PageMessagesReachTheCommands) {
   ASSERT_NE(host, nullptr);
+  cacheItem("q1");
   auto detail =
       host->sendMessage(json{{"function", "getQuestionDetail"}, {"params", {"q1"}}}.dump());
   auto answer = host->sendMessage(
@@ -284,10 +347,6 @@ TEST_F(CommonJSInterfaceTest, PageMessagesThroughTheWebViewReachTheCommands) {
   EXPECT_TRUE(answer->replies.empty());
   EXPECT_EQ(row("q1"), "1,2,1,e1,1");
   settle();
-
-  view.reset();
-  platform::setPageHostFactory(nullptr);
-  unsetenv("ZELVO_RESOURCES");
 }
 
 }  // namespace
