@@ -5,6 +5,7 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/http_client.h"
+#include "platform/foundation/http_download.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -134,6 +135,93 @@ TEST_F(HttpDownloadTest, ACancelledDownloadNeverCallsBackAndKeepsWhatArrived) {
   fetch("/file", true);
   EXPECT_EQ(server.lastRequest().header("Range"), "bytes=300-");
   EXPECT_EQ(readFile(target), whole);
+}
+
+// The operation over the client: pause, resume, cancel and the outcome.
+class HttpDownloadOperationTest : public HttpDownloadTest {
+ protected:
+  std::shared_ptr<HttpDownloadOperation> make(const std::string& path, bool resume = false) {
+    HttpRequest request;
+    request.url = server.url(path);
+    auto operation = std::make_shared<HttpDownloadOperation>(request, target, resume);
+    operation->setProgressBlock([this](HttpDownloadOperation&, std::int64_t received, std::int64_t) {
+      this->received = received;
+    });
+    operation->setCompletionBlocks([this](HttpDownloadOperation&) { outcome = "success"; },
+                                   [this](HttpDownloadOperation&, const NSError& error) {
+                                     outcome = "failure " + std::to_string(error.code);
+                                   });
+    return operation;
+  }
+
+  std::int64_t received = 0;
+  std::string outcome;
+};
+
+TEST_F(HttpDownloadOperationTest, APausedDownloadResumesWhereItStopped) {
+  auto whole = bytes(1000);
+  server.on("GET", "/file").contentType("application/octet-stream").body(whole).holdAfter(500);
+  auto operation = make("/file");
+  operation->start();
+  ASSERT_TRUE(loop().runUntil([&] { return received == 500; }));
+  operation->pause();
+  EXPECT_TRUE(operation->isPaused());
+  server.on("GET", "/file").contentType("application/octet-stream").body(whole);
+  server.release();
+  operation->resume();
+  ASSERT_TRUE(loop().runUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "success");
+  EXPECT_TRUE(operation->isFinished());
+  EXPECT_EQ(server.lastRequest().header("Range"), "bytes=500-");
+  EXPECT_EQ(readFile(target), whole);
+}
+
+TEST_F(HttpDownloadOperationTest, PausedBeforeItStartsItSendsOnlyOnResume) {
+  server.on("GET", "/file").body("data");
+  auto operation = make("/file");
+  operation->pause();
+  operation->start();
+  EXPECT_TRUE(operation->isStarted());
+  EXPECT_EQ(HttpClient::shared().pendingCount(), 0u);
+  operation->resume();
+  ASSERT_TRUE(loop().runUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "success");
+  EXPECT_EQ(readFile(target), "data");
+}
+
+TEST_F(HttpDownloadOperationTest, AnErrorStatusOrATransportErrorFails) {
+  server.on("GET", "/missing").status(404);
+  auto missing = make("/missing");
+  missing->start();
+  ASSERT_TRUE(loop().runUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "failure " + std::to_string(NSURLErrorBadServerResponse));
+  EXPECT_FALSE(fs::exists(target));
+
+  outcome.clear();
+  HttpRequest request;
+  request.url = testing::FakeServer::refusedURL() + "/file";
+  auto refused = std::make_shared<HttpDownloadOperation>(request, target, false);
+  refused->setCompletionBlocks({}, [&](HttpDownloadOperation&, const NSError& error) {
+    outcome = "failure " + std::to_string(error.code);
+  });
+  refused->start();
+  ASSERT_TRUE(loop().runUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "failure " + std::to_string(NSURLErrorCannotConnectToHost));
+}
+
+TEST_F(HttpDownloadOperationTest, ACancelledOperationReportsNothing) {
+  server.on("GET", "/file").body(bytes(1000)).holdAfter(100);
+  auto operation = make("/file");
+  operation->start();
+  ASSERT_TRUE(loop().runUntil([&] { return received == 100; }));
+  operation->cancel();
+  server.release();
+  operation->resume();
+  loop().runUntil([] { return false; }, 200ms);
+  EXPECT_TRUE(operation->isCancelled());
+  EXPECT_TRUE(outcome.empty());
+  EXPECT_EQ(received, 100);
+  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace
