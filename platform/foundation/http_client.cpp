@@ -127,7 +127,8 @@ bool openFile(Transfer& transfer) {
   if (continues) {
     auto range = parseContentRange(transfer.response.header("Content-Range"));
     if (!range || range->first != file.offset) {
-      file.failure = NSError{NSURLErrorDomain, NSURLErrorBadServerResponse, "the range sent is not the one asked for"};
+      file.failure =
+          NSError{NSURLErrorDomain, NSURLErrorBadServerResponse, "the range sent is not the one asked for"};
       return false;
     }
     file.expected = range->total;
@@ -303,8 +304,8 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   void progress(std::uint64_t id, std::int64_t received, std::int64_t expected);
 };
 
-std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<FileSink> file, Completion completion,
-                                       Progress progress) {
+std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<FileSink> file,
+                                       Completion completion, Progress progress) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = nextId++;
   transfer->loop = RunLoop::main().weak_from_this();
@@ -334,9 +335,11 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
     std::error_code error;
     auto size = file->resume ? std::filesystem::file_size(file->partial, error) : 0;
     file->offset = error ? 0 : static_cast<std::int64_t>(size);
-    if (file->offset > 0) request.headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
-    file->report = [loop = transfer->loop, weak = weak_from_this(), id = transfer->id](std::int64_t received,
-                                                                                      std::int64_t expected) {
+    if (file->offset > 0) {
+      request.headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
+    }
+    file->report = [loop = transfer->loop, weak = weak_from_this(), id = transfer->id](
+                       std::int64_t received, std::int64_t expected) {
       if (auto main = loop.lock()) {
         main->post([weak, id, received, expected] {
           if (auto core = weak.lock()) core->progress(id, received, expected);
@@ -406,7 +409,8 @@ void HttpClient::Core::complete(CURL* easy, CURLcode result) {
     response.statusCode = status;
     if (transfer->file && !finishFile(*transfer)) {
       response = HttpResponse{};
-      response.error = NSError{NSURLErrorDomain, NSURLErrorCannotWriteToFile, "the file could not be written"};
+      response.error =
+          NSError{NSURLErrorDomain, NSURLErrorCannotWriteToFile, "the file could not be written"};
     }
   } else {
     auto refused = transfer->file ? transfer->file->failure : std::nullopt;
@@ -509,7 +513,8 @@ std::uint64_t HttpClient::download(HttpRequest request, HttpFileTarget target, C
   file->partial = partialDownloadPath(target.path);
   file->target = std::move(target.path);
   file->resume = target.resume;
-  return core_->submit(std::move(request), std::move(file), std::move(completion), std::move(target.progress));
+  return core_->submit(std::move(request), std::move(file), std::move(completion),
+                       std::move(target.progress));
 }
 
 void HttpClient::cancel(std::uint64_t id) {

@@ -40,13 +40,15 @@ void HttpDownloadOperation::cancel() {
 }
 
 void HttpDownloadOperation::send(bool resume) {
-  HttpFileTarget target{target_, resume, [weak = weak_from_this()](std::int64_t received, std::int64_t expected) {
+  HttpFileTarget target{target_, resume,
+                        [weak = weak_from_this()](std::int64_t received, std::int64_t expected) {
                           auto self = weak.lock();
                           if (self && self->progress_) self->progress_(*self, received, expected);
                         }};
-  transfer_ = HttpClient::shared().download(request_, std::move(target), [weak = weak_from_this()](const HttpResponse& response) {
-    if (auto self = weak.lock()) self->complete(response);
-  });
+  transfer_ = HttpClient::shared().download(request_, std::move(target),
+                                            [weak = weak_from_this()](const HttpResponse& response) {
+                                              if (auto self = weak.lock()) self->complete(response);
+                                            });
 }
 
 void HttpDownloadOperation::stopTransfer() {
@@ -58,12 +60,13 @@ void HttpDownloadOperation::complete(const HttpResponse& response) {
   transfer_.reset();
   finished_ = true;
   auto self = shared_from_this();  // a completion may let go of the operation
-  if (response.error) {
-    if (failure_) failure_(*this, *response.error);
-  } else if (response.statusCode < 200 || response.statusCode >= 300) {
-    if (failure_)
-      failure_(*this, NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
-                              "the server answered " + std::to_string(response.statusCode)});
+  std::optional<NSError> error = response.error;
+  if (!error && (response.statusCode < 200 || response.statusCode >= 300)) {
+    error = NSError{NSURLErrorDomain, NSURLErrorBadServerResponse,
+                    "the server answered " + std::to_string(response.statusCode)};
+  }
+  if (error) {
+    if (failure_) failure_(*this, *error);
   } else if (success_) {
     success_(*this);
   }

@@ -26,10 +26,11 @@ std::int64_t integerOfRow(const char* column, const std::string& url) {
 
 std::optional<std::string> storedName(const std::string& url, const char* condition) {
   return withDB(std::optional<std::string>{}, [&](DatabaseHandle& db) -> std::optional<std::string> {
-    auto row = db.executeQuery(std::string("SELECT download_manager_file_store_name FROM download_manager_table "
-                                           "WHERE download_manager_download_url = ?") +
-                                   condition,
-                               {url});
+    auto row =
+        db.executeQuery(std::string("SELECT download_manager_file_store_name FROM download_manager_table "
+                                    "WHERE download_manager_download_url = ?") +
+                            condition,
+                        {url});
     if (!row || !row->next()) return std::nullopt;
     return row->stringForColumnIndex(0);
   });
@@ -61,8 +62,8 @@ bool DownloadDBManager::updateCurrentDownloadedBytes(std::int64_t bytes, const s
   });
 }
 
-bool DownloadDBManager::addUrl(const std::string& url, std::int64_t totalBytes, std::int64_t currentDownloadedBytes,
-                               const std::string& fileStoreName) {
+bool DownloadDBManager::addUrl(const std::string& url, std::int64_t totalBytes,
+                               std::int64_t currentDownloadedBytes, const std::string& fileStoreName) {
   if (url.empty()) return false;
   return withDB(false, [&](DatabaseHandle& db) {
     return db.executeUpdate(
@@ -82,11 +83,14 @@ std::int64_t DownloadDBManager::getTotalBytesByUrl(const std::string& url) {
 
 bool DownloadDBManager::removeStoredUrl(const std::string& url) {
   return withDB(false, [&](DatabaseHandle& db) {
-    return db.executeUpdate("DELETE FROM download_manager_table WHERE download_manager_download_url = ?", {url});
+    return db.executeUpdate("DELETE FROM download_manager_table WHERE download_manager_download_url = ?",
+                            {url});
   });
 }
 
-std::optional<std::string> DownloadDBManager::isUrlStored(const std::string& url) { return storedName(url, ""); }
+std::optional<std::string> DownloadDBManager::isUrlStored(const std::string& url) {
+  return storedName(url, "");
+}
 
 std::optional<std::string> DownloadDBManager::isUrlStoredWithUnfinished(const std::string& url) {
   return storedName(url, " AND download_manager_current_download_byte < download_manager_total_byte");

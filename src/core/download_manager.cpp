@@ -19,8 +19,7 @@ platform::SharedInstance<DownloadManager> sharedDownloads;
 std::string percentDecoded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
         std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
       out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
       i += 2;
@@ -102,7 +101,8 @@ void DownloadManager::addOperationForUrl(const std::string& url, const std::stri
       [weak, url](platform::HttpDownloadOperation& operation, const platform::NSError&) {
         if (auto self = weak.lock()) self->failed(operation, url);
       });
-  tellStatus(url, queue_.size() < kMaxConcurrentDownloads ? DownloadStatusDownloading : DownloadStatusWaiting);
+  tellStatus(url,
+             queue_.size() < kMaxConcurrentDownloads ? DownloadStatusDownloading : DownloadStatusWaiting);
   queue_.push_back(std::move(operation));
   startWaiting();
 }
@@ -141,7 +141,8 @@ void DownloadManager::addDelegate(const std::weak_ptr<DownloadDelegate>& delegat
   if (!present) list.push_back(delegate);
 }
 
-void DownloadManager::removeDelegate(const std::weak_ptr<DownloadDelegate>& delegate, const std::string& url) {
+void DownloadManager::removeDelegate(const std::weak_ptr<DownloadDelegate>& delegate,
+                                     const std::string& url) {
   auto found = delegates_.find(url);
   if (found == delegates_.end()) return;
   std::erase_if(found->second, [&](const auto& held) {
@@ -175,8 +176,8 @@ void DownloadManager::removeOperation(const platform::HttpDownloadOperation& ope
 }
 
 void DownloadManager::startWaiting() {
-  auto running = static_cast<std::size_t>(
-      std::count_if(queue_.begin(), queue_.end(), [](const Operation& operation) { return operation->isStarted(); }));
+  auto running = static_cast<std::size_t>(std::count_if(
+      queue_.begin(), queue_.end(), [](const Operation& operation) { return operation->isStarted(); }));
   for (std::size_t i = 0; i < queue_.size() && running < kMaxConcurrentDownloads; ++i) {
     auto& operation = queue_[i];
     if (operation->isStarted() || operation->isPaused()) continue;

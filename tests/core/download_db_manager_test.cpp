@@ -39,8 +39,9 @@ TEST_F(DownloadDBManagerTest, RegistrationMakesTheTableAtVersionOne) {
     while (info && info->next()) columns.push_back(*info->stringForColumn("name"));
   });
   EXPECT_EQ(version, 1);
-  EXPECT_EQ(columns, (std::vector<std::string>{"download_manager_download_url", "download_manager_current_download_byte",
-                                               "download_manager_total_byte", "download_manager_file_store_name"}));
+  EXPECT_EQ(columns, (std::vector<std::string>{
+                         "download_manager_download_url", "download_manager_current_download_byte",
+                         "download_manager_total_byte", "download_manager_file_store_name"}));
 }
 
 TEST_F(DownloadDBManagerTest, CreateAndUpgradeReportWhatReallyHappened) {
@@ -109,7 +110,8 @@ TEST_F(FileManagerTest, FindsFilesNotFoldersInBothPlaces) {
 
   EXPECT_EQ(FileManager::getStoreDirectory(), platform::FileLocations::documentsDirectory());
   EXPECT_EQ(FileManager::getCacheDirectory(), platform::FileLocations::cachesDirectory());
-  EXPECT_EQ(FileManager::getFullStoreFilePath("doc.bin"), platform::FileLocations::documentsDirectory() / "doc.bin");
+  EXPECT_EQ(FileManager::getFullStoreFilePath("doc.bin"),
+            platform::FileLocations::documentsDirectory() / "doc.bin");
   EXPECT_TRUE(FileManager::isFileExistInStore("doc.bin"));
   EXPECT_FALSE(FileManager::isFileExistInStore("cache.bin"));
   EXPECT_FALSE(FileManager::isFileExistInStore("folder"));

@@ -1,3 +1,5 @@
+#include "platform/foundation/http_download.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/http_client.h"
-#include "platform/foundation/http_download.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -35,8 +36,8 @@ class HttpDownloadTest : public testing::AppTest {
                             EXPECT_TRUE(RunLoop::main().isLoopThread());
                             result.progress.emplace_back(received, expected);
                           }};
-    return HttpClient::shared().download(request, target,
-                                         [&result](const HttpResponse& response) { result.response = response; });
+    return HttpClient::shared().download(
+        request, target, [&result](const HttpResponse& response) { result.response = response; });
   }
 
   Result fetch(const std::string& path, bool resume) {
@@ -121,7 +122,8 @@ TEST_F(HttpDownloadTest, ACancelledDownloadNeverCallsBackAndKeepsWhatArrived) {
   server.on("GET", "/file").contentType("application/octet-stream").body(whole).holdAfter(300);
   Result result;
   auto id = start("/file", false, result);
-  ASSERT_TRUE(loop().runUntil([&] { return !result.progress.empty() && result.progress.back().first == 300; }));
+  ASSERT_TRUE(
+      loop().runUntil([&] { return !result.progress.empty() && result.progress.back().first == 300; }));
   HttpClient::shared().cancel(id);
   server.release();
   loop().runUntil([] { return false; }, 200ms);
@@ -144,9 +146,8 @@ class HttpDownloadOperationTest : public HttpDownloadTest {
     HttpRequest request;
     request.url = server.url(path);
     auto operation = std::make_shared<HttpDownloadOperation>(request, target, resume);
-    operation->setProgressBlock([this](HttpDownloadOperation&, std::int64_t received, std::int64_t) {
-      this->received = received;
-    });
+    operation->setProgressBlock(
+        [this](HttpDownloadOperation&, std::int64_t received, std::int64_t) { this->received = received; });
     operation->setCompletionBlocks([this](HttpDownloadOperation&) { outcome = "success"; },
                                    [this](HttpDownloadOperation&, const NSError& error) {
                                      outcome = "failure " + std::to_string(error.code);
