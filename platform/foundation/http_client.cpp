@@ -61,7 +61,14 @@ NSError transportError(CURLcode code) {
   return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
 }
 
-// The file side of a download (see HttpFileTarget). Worker only.
+// Shared by the main thread and the worker: once cancel has closed it, the transfer no longer
+// touches its files, even while the worker has yet to drop it.
+struct CancelGate {
+  std::mutex mutex;
+  bool closed = false;
+};
+
+// The file side of a download (see HttpFileTarget). Worker only, but for the gate.
 struct FileSink {
   enum class Body { Undecided, ToFile, ToMemory };
 
@@ -75,6 +82,7 @@ struct FileSink {
   std::int64_t expected = -1;
   std::optional<NSError> failure;  // why the body was refused
   std::function<void(std::int64_t received, std::int64_t expected)> report;
+  std::shared_ptr<CancelGate> gate = std::make_shared<CancelGate>();
 
   ~FileSink() {
     if (out) std::fclose(out);
@@ -154,8 +162,14 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
   auto* file = transfer.file.get();
-  if (file && file->body == FileSink::Body::Undecided && !openFile(transfer)) return 0;
-  if (!file || file->body == FileSink::Body::ToMemory) {
+  if (!file) {
+    transfer.response.body.append(data, bytes);
+    return bytes;
+  }
+  std::lock_guard lock(file->gate->mutex);
+  if (file->gate->closed) return 0;
+  if (file->body == FileSink::Body::Undecided && !openFile(transfer)) return 0;
+  if (file->body == FileSink::Body::ToMemory) {
     transfer.response.body.append(data, bytes);
     return bytes;
   }
@@ -169,6 +183,8 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
 // Moves a whole 2xx body into place; false when the file cannot be written or renamed.
 bool finishFile(Transfer& transfer) {
   auto& file = *transfer.file;
+  std::lock_guard lock(file.gate->mutex);
+  if (file.gate->closed) return true;  // nobody hears of it
   if (file.body == FileSink::Body::Undecided && !openFile(transfer)) return false;
   if (file.body != FileSink::Body::ToFile) return true;
   bool closed = std::fclose(file.out) == 0;
@@ -277,6 +293,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
     std::string url;
     Completion completion;
     Progress progress;
+    std::shared_ptr<CancelGate> gate;  // downloads only
   };
 
   // Main thread only.
@@ -318,7 +335,8 @@ std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<File
     if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
   }
   const auto id = transfer->id;
-  pending.emplace(id, Pending{request.url, std::move(completion), std::move(progress)});
+  auto gate = transfer->file ? transfer->file->gate : nullptr;
+  pending.emplace(id, Pending{request.url, std::move(completion), std::move(progress), std::move(gate)});
   transfer->request = std::move(request);
   {
     std::lock_guard lock(mutex);
@@ -518,7 +536,13 @@ std::uint64_t HttpClient::download(HttpRequest request, HttpFileTarget target, C
 }
 
 void HttpClient::cancel(std::uint64_t id) {
-  if (core_->pending.erase(id) == 0) return;
+  auto found = core_->pending.find(id);
+  if (found == core_->pending.end()) return;
+  if (auto& gate = found->second.gate) {
+    std::lock_guard lock(gate->mutex);
+    gate->closed = true;
+  }
+  core_->pending.erase(found);
   {
     std::lock_guard lock(core_->mutex);
     core_->cancelled.push_back(id);

@@ -88,8 +88,9 @@ class HttpClient {
 
   // Sends the request with its body going to the file. Returns an id for cancel.
   std::uint64_t download(HttpRequest request, HttpFileTarget target, Completion completion);
-  // Stops a download; neither its completion nor any further progress runs. Its partial file is
-  // kept, so a later download with resume continues it. Call on the main thread.
+  // Stops a download: from the return on, it writes no more to its files and neither its
+  // completion nor any further progress runs. Its partial file is kept, so a later download with
+  // resume continues it. Call on the main thread.
   void cancel(std::uint64_t id);
 
   // Requests sent and not yet completed.
