@@ -27,9 +27,8 @@ void HttpDownloadOperation::pause() {
 void HttpDownloadOperation::resume() {
   if (!paused_ || finished_) return;
   paused_ = false;
-  // What arrived before the pause is in the partial file; a fresh start would have truncated it
-  // by now, so continuing is right either way.
-  if (started_) send(true);
+  // Once a transfer has run, the partial file holds what it brought.
+  if (started_) send(sent_ || resumeFirst_);
 }
 
 void HttpDownloadOperation::cancel() {
@@ -40,6 +39,7 @@ void HttpDownloadOperation::cancel() {
 }
 
 void HttpDownloadOperation::send(bool resume) {
+  sent_ = true;
   HttpFileTarget target{target_, resume,
                         [weak = weak_from_this()](std::int64_t received, std::int64_t expected) {
                           auto self = weak.lock();

@@ -57,6 +57,7 @@ class HttpDownloadOperation : public std::enable_shared_from_this<HttpDownloadOp
   Failure failure_;
   std::optional<std::uint64_t> transfer_;
   bool started_ = false;
+  bool sent_ = false;
   bool paused_ = false;
   bool cancelled_ = false;
   bool finished_ = false;

@@ -179,6 +179,8 @@ TEST_F(HttpDownloadOperationTest, APausedDownloadResumesWhereItStopped) {
 
 TEST_F(HttpDownloadOperationTest, PausedBeforeItStartsItSendsOnlyOnResume) {
   server.on("GET", "/file").body("data");
+  // A fresh download does not continue a stale partial file, paused or not.
+  ASSERT_TRUE(writeFileAtomically(partial, "stale"));
   auto operation = make("/file");
   operation->pause();
   operation->start();
@@ -187,6 +189,7 @@ TEST_F(HttpDownloadOperationTest, PausedBeforeItStartsItSendsOnlyOnResume) {
   operation->resume();
   ASSERT_TRUE(loop().runUntil([&] { return !outcome.empty(); }));
   EXPECT_EQ(outcome, "success");
+  EXPECT_FALSE(server.lastRequest().hasHeader("Range"));
   EXPECT_EQ(readFile(target), "data");
 }
 
