@@ -192,6 +192,20 @@ TEST_F(QuestionPage, DailyQuestionsUnansweredFirstAskWaitsForTheReload) {
   EXPECT_EQ(js("document.querySelectorAll('.q-option').length"), "4");
 }
 
+TEST_F(QuestionPage, TheNightPageStartsDarkAndAnswersLikeTheDayPage) {
+  // No theme reply: the page keeps its own colours.
+  screen["isNightMode"] = [](const json&) { return std::nullopt; };
+  serve(practiceConfig("gaozhongshuxue"), fixture("math_choice"), "task-9");
+  open("test_night.html");
+  EXPECT_EQ(js("document.body.className"), "night");
+  EXPECT_EQ(js("document.querySelectorAll('.q-option').length"), "4");
+
+  click(".q-option", 2);
+  EXPECT_EQ(savedAnswer(), (json{"gz-sx-1001", 1, 3, true, "elapsed", "task-9", "gaozhongshuxue"}));
+  EXPECT_EQ(js("document.querySelector('.q-result').textContent"), "回答正确");
+  waitForCommand("finishQuestion");
+}
+
 TEST_F(QuestionPage, TheProblemScreensSingleItemStaysOnItsLastItem) {
   screen["isNightMode"] = [](const json&) { return json("1"); };
   screen["getPageConfig"] = [this](const json&) {
