@@ -89,7 +89,9 @@ class HttpClient {
   // Call on the main thread.
   void send(HttpRequest request, Completion completion);
 
-  // Sends the request with its body going to the file. Returns an id for cancel.
+  // Sends the request with its body going to the file. Returns an id for cancel. The request's
+  // time-out bounds connecting and each stall of the body (counted in whole seconds), not the
+  // whole transfer.
   std::uint64_t download(HttpRequest request, HttpFileTarget target, Completion completion);
   // Stops a download: from the return on, it writes no more to its files and neither its
   // completion nor any further progress runs. Its partial file is kept, so a later download with
