@@ -29,7 +29,7 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;  // sent as given; later pairs of the same name add further lines
   std::string body;     // sent for POST, PUT and PATCH
-  Duration timeout = std::chrono::seconds(60);  // for the whole transfer
+  Duration timeout = std::chrono::seconds(60);  // for the whole transfer; a download's: see download
   // Told (bytes of the body sent, bytes of the body) on the main run loop as the body goes
   // out, before the completion; each count is told once.
   std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
