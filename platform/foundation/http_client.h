@@ -29,7 +29,7 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;  // sent as given; later pairs of the same name add further lines
   std::string body;     // sent for POST, PUT and PATCH
-  Duration timeout = std::chrono::seconds(60);  // for the whole transfer
+  Duration timeout = std::chrono::seconds(60);  // for the whole transfer; a download's: see download
   // Told (bytes of the body sent, bytes of the body) on the main run loop as the body goes
   // out, before the completion; each count is told once.
   std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
@@ -89,7 +89,9 @@ class HttpClient {
   // Call on the main thread.
   void send(HttpRequest request, Completion completion);
 
-  // Sends the request with its body going to the file. Returns an id for cancel.
+  // Sends the request with its body going to the file. Returns an id for cancel. The request's
+  // time-out bounds connecting and each stall of the body (counted in whole seconds), not the
+  // whole transfer.
   std::uint64_t download(HttpRequest request, HttpFileTarget target, Completion completion);
   // Stops a download: from the return on, it writes no more to its files and neither its
   // completion nor any further progress runs. Its partial file is kept, so a later download with

@@ -35,7 +35,12 @@ std::int64_t FileManager::getFileLengthByNameInCache(const std::string& name) {
   return lengthOf(getFullCacheFilePath(name));
 }
 
-fs::path FileManager::getFullStoreFilePath(const std::string& name) { return getStoreDirectory() / name; }
-fs::path FileManager::getFullCacheFilePath(const std::string& name) { return getCacheDirectory() / name; }
+// Joined as a path below the folder: a leading "/" does not make the name replace the folder.
+fs::path FileManager::getFullStoreFilePath(const std::string& name) {
+  return getStoreDirectory() / fs::path(name).relative_path();
+}
+fs::path FileManager::getFullCacheFilePath(const std::string& name) {
+  return getCacheDirectory() / fs::path(name).relative_path();
+}
 
 }  // namespace zelvo

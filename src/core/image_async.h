@@ -52,8 +52,8 @@ class ImageAsync {
   // POSTs the picture as JPEG at quality 0.0 in a multipart form: the parameters other than
   // "image" and "image_param_name" as fields, then the file part named by "image_param_name"
   // with the file name "image". The reply goes to the handler as for AsyncAPI; a picture that
-  // makes no JPEG, or parameters without either name, fail at once with status 0 and nothing
-  // is sent.
+  // makes no JPEG, or parameters without either name, send nothing and fail with status 0,
+  // on a later turn of the main loop as a sent upload would.
   void uploadImage(const ImagePtr& image, const std::string& url, const nlohmann::json& params,
                    const AsyncAPI::Handler& handler);
 };

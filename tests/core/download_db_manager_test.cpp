@@ -120,6 +120,12 @@ TEST_F(FileManagerTest, FindsFilesNotFoldersInBothPlaces) {
   EXPECT_EQ(FileManager::getFileLengthByNameInCache("cache.bin"), 3);
   EXPECT_EQ(FileManager::getFileLengthByNameInStore("missing"), 0);
   EXPECT_EQ(FileManager::getFileLengthByNameInStore("folder"), 0);
+
+  // A name with a leading "/" is still below the folder.
+  EXPECT_EQ(FileManager::getFullStoreFilePath("/doc.bin"), FileManager::getFullStoreFilePath("doc.bin"));
+  EXPECT_EQ(FileManager::getFullCacheFilePath("/cache.bin"), FileManager::getFullCacheFilePath("cache.bin"));
+  EXPECT_TRUE(FileManager::isFileExistInStore("/doc.bin"));
+  EXPECT_FALSE(FileManager::isFileExistInStore("/etc/passwd"));
 }
 
 }  // namespace

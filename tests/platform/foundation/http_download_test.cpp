@@ -29,9 +29,10 @@ class HttpDownloadTest : public testing::AppTest {
     std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   };
 
-  std::uint64_t start(const std::string& path, bool resume, Result& result) {
+  std::uint64_t start(const std::string& path, bool resume, Result& result, Duration timeout = 60s) {
     HttpRequest request;
     request.url = server.url(path);
+    request.timeout = timeout;
     HttpFileTarget target{this->target, resume, [&result](std::int64_t received, std::int64_t expected) {
                             EXPECT_TRUE(RunLoop::main().isLoopThread());
                             result.progress.emplace_back(received, expected);
@@ -137,6 +138,28 @@ TEST_F(HttpDownloadTest, ACancelledDownloadNeverCallsBackAndKeepsWhatArrived) {
   fetch("/file", true);
   EXPECT_EQ(server.lastRequest().header("Range"), "bytes=300-");
   EXPECT_EQ(readFile(target), whole);
+}
+
+TEST_F(HttpDownloadTest, TheTimeOutBoundsAStallNotTheWholeTransfer) {
+  auto whole = bytes(1000);
+  server.on("GET", "/slow").contentType("application/octet-stream").body(whole).delay(600ms).holdAfter(300);
+  Result slow;
+  start("/slow", false, slow, 1s);
+  ASSERT_TRUE(loop().runUntil([&] { return !slow.progress.empty(); }));
+  loop().runUntil([] { return false; }, 600ms);
+  server.release();
+  ASSERT_TRUE(loop().runUntil([&] { return slow.response.has_value(); }));
+  EXPECT_FALSE(slow.response->error);
+  EXPECT_EQ(slow.response->statusCode, 200);
+  EXPECT_EQ(readFile(target), whole);
+
+  // Nothing at all for longer than the time-out still fails.
+  server.on("GET", "/silent").body("late").delay(3s);
+  Result silent;
+  start("/silent", false, silent, 1s);
+  ASSERT_TRUE(loop().runUntil([&] { return silent.response.has_value(); }, 2500ms));
+  ASSERT_TRUE(silent.response->error);
+  EXPECT_EQ(silent.response->error->code, NSURLErrorTimedOut);
 }
 
 // The operation over the client: pause, resume, cancel and the outcome.
