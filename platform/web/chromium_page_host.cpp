@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/web_bundle.h"
@@ -271,6 +272,16 @@ void ChromiumPageHost::runLoad(HostLoad load) {
       address = "data:text/html;charset=utf-8;base64," + base64Encode(*load.html);
     }
   }
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  // The document request carries the app's cookies as they stand now.
+  WebEngine::shared().whenCookiesSynced([weak, serial, load, address] {
+    auto self = weak.lock();
+    if (self && self->serial_ == serial) self->navigate(load, address);
+  });
+}
+
+void ChromiumPageHost::navigate(const HostLoad& load, const std::string& address) {
   hostLoads_.push_back(load);
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   auto serial = serial_;
@@ -368,6 +379,8 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
     if (loading_) setProgress(0.9);
   } else if (method == "Page.loadEventFired") {
     onLoadEvent();
+  } else if (method == "Network.responseReceivedExtraInfo") {
+    onResponseHeaders(params);
   } else if (method == "Runtime.executionContextCreated") {
     onContextCreated(params);
   } else if (method == "Runtime.executionContextDestroyed") {
@@ -378,6 +391,16 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
     lost(serial_, "the page's renderer ended");
   } else if (method == "Target.detachedFromTarget") {
     lost(serial_, "the page was closed");
+  }
+}
+
+void ChromiumPageHost::onResponseHeaders(const nlohmann::json& params) {
+  const auto& headers = params.value("headers", nlohmann::json::object());
+  for (auto it = headers.begin(); it != headers.end(); ++it) {
+    if (equalsIgnoringCase(it.key(), "Set-Cookie")) {
+      WebEngine::shared().browserCookiesMayHaveChanged();
+      return;
+    }
   }
 }
 

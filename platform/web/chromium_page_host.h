@@ -90,6 +90,8 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
                std::function<void(const DevToolsResponse&)> handler = {});
 
   void runLoad(HostLoad load);
+  // Sends the load to the browser, the HTML text's data address when it has one.
+  void navigate(const HostLoad& load, const std::string& address);
   void failLoadUnopened(const std::string& url);
   bool offer(const WebNavigation& navigation);
 
@@ -102,6 +104,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void onLoadEvent();
   void onContextCreated(const nlohmann::json& params);
   void onBindingCalled(const nlohmann::json& params);
+  void onResponseHeaders(const nlohmann::json& params);
 
   void reportStart(const std::string& loaderId);
   void reportFailure(const std::string& loaderId, const std::string& description);
