@@ -133,6 +133,7 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
              {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
   if (viewport_) setup.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  if (isScreencasting()) setup.push_back({"Page.startScreencast", screencastParams()});
   if (!userAgent_.empty()) {
     setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
   }
@@ -232,6 +233,7 @@ void ChromiumPageHost::setViewport(CGSize size, double scale) {
   viewport_ = size;
   scale_ = scale;
   applyWhenOpen("Emulation.setDeviceMetricsOverride", deviceMetrics());
+  if (isScreencasting()) applyWhenOpen("Page.startScreencast", screencastParams());
 }
 
 void ChromiumPageHost::setUserAgent(const std::string& userAgent) {
@@ -277,6 +279,32 @@ void ChromiumPageHost::replaceFactsScript() {
             self->factsScriptStale_ = false;
             self->replaceFactsScript();
           });
+}
+
+void ChromiumPageHost::screencastingDidChange() {
+  if (isScreencasting()) {
+    applyWhenOpen("Page.startScreencast", screencastParams());
+  } else {
+    applyWhenOpen("Page.stopScreencast", nlohmann::json::object());
+  }
+}
+
+nlohmann::json ChromiumPageHost::screencastParams() const {
+  nlohmann::json params{{"format", "jpeg"}, {"quality", 90}, {"everyNthFrame", 1}};
+  if (viewport_) {
+    params["maxWidth"] = static_cast<int>(std::ceil(viewport_->width * scale_));
+    params["maxHeight"] = static_cast<int>(std::ceil(viewport_->height * scale_));
+  }
+  return params;
+}
+
+void ChromiumPageHost::onScreencastFrame(const nlohmann::json& params) {
+  // The browser sends the next frame once this one is acknowledged.
+  command("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+  if (!isScreencasting()) return;
+  auto image = base64Decode(params.value("data", ""));
+  if (!image || image->empty()) return;
+  if (auto delegate = this->delegate()) delegate->pageHostDidDrawFrame(*this, *image);
 }
 
 void ChromiumPageHost::backgroundColorDidChange() {
@@ -485,6 +513,8 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
     if (loading_) setProgress(0.9);
   } else if (method == "Page.loadEventFired") {
     onLoadEvent();
+  } else if (method == "Page.screencastFrame") {
+    onScreencastFrame(params);
   } else if (method == "Network.responseReceivedExtraInfo") {
     onResponseHeaders(params);
   } else if (method == "Runtime.executionContextCreated") {

@@ -55,6 +55,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
  protected:
   void scrollingDidChange() override;
   void backgroundColorDidChange() override;
+  void screencastingDidChange() override;
 
  private:
   ChromiumPageHost() = default;
@@ -97,6 +98,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void applyWhenOpen(const std::string& method, nlohmann::json params);
   nlohmann::json deviceMetrics() const;
   nlohmann::json backgroundColorParams() const;
+  nlohmann::json screencastParams() const;
   // Puts the page-facts script of the present settings in place for the documents to come.
   void replaceFactsScript();
   void command(const std::string& method, nlohmann::json params,
@@ -119,6 +121,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void onBindingCalled(const nlohmann::json& params);
   void onResponseHeaders(const nlohmann::json& params);
   void onPageFacts(const nlohmann::json& params);
+  void onScreencastFrame(const nlohmann::json& params);
 
   void reportStart(const std::string& loaderId);
   void reportFailure(const std::string& loaderId, const std::string& description);

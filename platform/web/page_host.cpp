@@ -60,6 +60,12 @@ void PageHost::setBounces(bool bounces) {
   scrollingDidChange();
 }
 
+void PageHost::setScreencasting(bool on) {
+  if (on == screencasting_) return;
+  screencasting_ = on;
+  screencastingDidChange();
+}
+
 void PageHost::setBackgroundColor(const UIColor& color) {
   if (color == backgroundColor_) return;
   backgroundColor_ = color;

@@ -83,6 +83,9 @@ class PageHostDelegate {
   // The user let go of the page after dragging it `distance` points past its bottom; never while
   // scrolling or bouncing is off.
   virtual void pageHostDidPullPastBottom(PageHost& host, double distance) {}
+  // The page's pixels after it repainted, while screencasting: JPEG or PNG bytes of the
+  // viewport at the screen's scale.
+  virtual void pageHostDidDrawFrame(PageHost& host, const std::string& image) {}
 };
 
 // One page of the browser engine, as a web view shows it. The page side of the bridge is
@@ -139,6 +142,11 @@ class PageHost {
   // Off, the page stops hard at its ends and cannot be pulled past them. On by default.
   void setBounces(bool bounces);
   bool bounces() const { return bounces_; }
+  // While on, the delegate gets the page's pixels whenever it repaints, the first soon after
+  // starting. Off by default.
+  void setScreencasting(bool on);
+  bool isScreencasting() const { return screencasting_; }
+
   // The colour behind the page, seen wherever the page draws nothing; white by default.
   void setBackgroundColor(const UIColor& color);
   const UIColor& backgroundColor() const { return backgroundColor_; }
@@ -150,6 +158,7 @@ class PageHost {
   // Told after a setting above changed, to pass it to the page.
   virtual void scrollingDidChange() {}
   virtual void backgroundColorDidChange() {}
+  virtual void screencastingDidChange() {}
 
  private:
   std::weak_ptr<PageHostDelegate> delegate_;
@@ -158,6 +167,7 @@ class PageHost {
   std::uint64_t nextObserverId_ = 1;
   bool scrollEnabled_ = true;
   bool bounces_ = true;
+  bool screencasting_ = false;
   UIColor backgroundColor_ = UIColor::whiteColor();
 };
 

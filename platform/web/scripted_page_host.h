@@ -80,6 +80,8 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   std::shared_ptr<const Message> sendMessage(nlohmann::json data);
   // Plays the document growing or shrinking to the size.
   void layOutContent(CGSize size) { setContentSize(size); }
+  // Plays the page repainting: the delegate gets the image while screencasting.
+  void drawFrame(const std::string& image);
   // Plays a finger letting go after dragging the page that far past its bottom.
   void pullPastBottom(double distance) { pulledPastBottom(distance); }
 

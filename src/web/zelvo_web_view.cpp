@@ -62,6 +62,11 @@ class ZelvoWebView::Bridge : public platform::UIWebViewDelegate {
       delegate->webViewDidFailLoadWithError(view_, error);
     }
   }
+  void webViewDidPullPastBottom(UIWebView&, double distance) override {
+    if (auto delegate = view_.zelvoWebViewDelegate()) {
+      delegate->webViewDidPullPastBottom(view_, distance);
+    }
+  }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data,
                                 BridgeReply reply) override {
     view_.routeMessage(data, replyOnce(std::move(reply)));
