@@ -53,10 +53,12 @@ DeploymentSettings::DeploymentSettings() {
   takeEnv("ZELVO_SECOND_REMOTE_HOST", secondRemoteHost_);
   takeEnv("ZELVO_CDN_API_BASE", cdnApiBase_);
   takeEnv("ZELVO_PICTURE_HOST", pictureHost_);
+  takeEnv("ZELVO_UPLOAD_HOST", uploadHost_);
   globalHost_ = withoutTrailingSlash(globalHost_);
   secondRemoteHost_ = withoutTrailingSlash(secondRemoteHost_);
   cdnApiBase_ = withoutTrailingSlash(cdnApiBase_);
   pictureHost_ = withoutTrailingSlash(pictureHost_);
+  uploadHost_ = withoutTrailingSlash(uploadHost_);
 }
 
 void DeploymentSettings::apply(const json& settings) {
@@ -65,6 +67,7 @@ void DeploymentSettings::apply(const json& settings) {
   take(settings, "second_remote_host", secondRemoteHost_);
   take(settings, "cdn_api_base", cdnApiBase_);
   take(settings, "picture_host", pictureHost_);
+  take(settings, "upload_host", uploadHost_);
   take(settings, "app_store_page_address", appStorePageAddress_);
   take(settings, "app_store_id", appStoreId_);
   auto keys = settings.find("service_keys");

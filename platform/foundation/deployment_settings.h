@@ -11,8 +11,8 @@ namespace zelvo::platform {
 // The settings of one deployment, fixed for the life of the process. Each value comes from the
 // "ZelvoDeployment" object of Info.json, then from settings.json in the data root, then from the
 // environment (ZELVO_GLOBAL_HOST, ZELVO_SECOND_REMOTE_HOST, ZELVO_CDN_API_BASE,
-// ZELVO_PICTURE_HOST); a later source wins. Both files use the same field names:
-// "global_host", "second_remote_host", "cdn_api_base", "picture_host",
+// ZELVO_PICTURE_HOST, ZELVO_UPLOAD_HOST); a later source wins. Both files use the same field
+// names: "global_host", "second_remote_host", "cdn_api_base", "picture_host", "upload_host",
 // "app_store_page_address", "app_store_id" and "service_keys" (an object of texts).
 // Host values keep no trailing slash.
 class DeploymentSettings {
@@ -29,6 +29,8 @@ class DeploymentSettings {
   const std::string& cdnApiBase() const { return cdnApiBase_; }
   // Uploaded photos are served at this base, "/" and their storage key.
   const std::string& pictureHost() const { return pictureHost_; }
+  // The cloud storage's upload address, which takes the photos served from the picture host.
+  const std::string& uploadHost() const { return uploadHost_; }
   const std::string& appStorePageAddress() const { return appStorePageAddress_; }
   const std::string& appStoreId() const { return appStoreId_; }
   // The app's store page: the page address followed by the store id.
@@ -46,6 +48,7 @@ class DeploymentSettings {
   std::string secondRemoteHost_;
   std::string cdnApiBase_;
   std::string pictureHost_;
+  std::string uploadHost_;
   std::string appStorePageAddress_;
   std::string appStoreId_;
   std::map<std::string, std::string> serviceKeys_;

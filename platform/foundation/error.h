@@ -30,6 +30,7 @@ enum NSURLErrorCode : std::int64_t {
   NSURLErrorCannotDecodeContentData = -1016,
   NSURLErrorSecureConnectionFailed = -1200,
   NSURLErrorServerCertificateUntrusted = -1202,
+  NSURLErrorCannotWriteToFile = -3003,
 };
 
 // NSCocoaErrorDomain: a body that is not JSON.

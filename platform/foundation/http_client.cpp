@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -50,12 +51,43 @@ NSError transportError(CURLcode code) {
     case CURLE_PARTIAL_FILE:
       mapped = NSURLErrorNetworkConnectionLost;
       break;
+    case CURLE_WRITE_ERROR:
+      mapped = NSURLErrorCannotWriteToFile;
+      break;
     default:
       break;
   }
   // curl's own text names the kind of failure only, never the address or the body.
   return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
 }
+
+// Shared by the main thread and the worker: once cancel has closed it, the transfer no longer
+// touches its files, even while the worker has yet to drop it.
+struct CancelGate {
+  std::mutex mutex;
+  bool closed = false;
+};
+
+// The file side of a download (see HttpFileTarget). Worker only, but for the gate.
+struct FileSink {
+  enum class Body { Undecided, ToFile, ToMemory };
+
+  std::filesystem::path target;
+  std::filesystem::path partial;
+  bool resume = false;
+  std::int64_t offset = 0;  // bytes kept from an earlier transfer and asked for no more
+  Body body = Body::Undecided;
+  std::FILE* out = nullptr;
+  std::int64_t received = 0;
+  std::int64_t expected = -1;
+  std::optional<NSError> failure;  // why the body was refused
+  std::function<void(std::int64_t received, std::int64_t expected)> report;
+  std::shared_ptr<CancelGate> gate = std::make_shared<CancelGate>();
+
+  ~FileSink() {
+    if (out) std::fclose(out);
+  }
+};
 
 struct Transfer {
   std::uint64_t id = 0;
@@ -64,6 +96,9 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  void* core = nullptr;  // the client's core, for reports from curl's callbacks
+  curl_off_t uploadReported = 0;
+  std::unique_ptr<FileSink> file;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
@@ -71,9 +106,94 @@ struct Transfer {
   }
 };
 
+struct ContentRange {
+  std::int64_t first = 0;
+  std::int64_t total = -1;  // -1 for "*"
+};
+
+// "bytes 500-999/1000" or "bytes 500-999/*".
+std::optional<ContentRange> parseContentRange(const std::optional<std::string>& header) {
+  if (!header) return std::nullopt;
+  long long first = 0, last = 0;
+  char total[32] = {};
+  if (std::sscanf(header->c_str(), "bytes %lld-%lld/%31s", &first, &last, total) != 3) return std::nullopt;
+  ContentRange range{first, -1};
+  if (std::string_view(total) != "*") range.total = std::atoll(total);
+  return range;
+}
+
+// Decides on the reply's first chunk (or at its end when it has none) where its body goes: a 2xx
+// body to the partial file, appended when it is the rest of the file, else from the start; any
+// other body to memory. False when the body cannot be the file's.
+bool openFile(Transfer& transfer) {
+  auto& file = *transfer.file;
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) {
+    file.body = FileSink::Body::ToMemory;
+    return true;
+  }
+  const bool continues = status == 206 && file.offset > 0;
+  if (continues) {
+    auto range = parseContentRange(transfer.response.header("Content-Range"));
+    if (!range || range->first != file.offset) {
+      file.failure =
+          NSError{NSURLErrorDomain, NSURLErrorBadServerResponse, "the range sent is not the one asked for"};
+      return false;
+    }
+    file.expected = range->total;
+  } else {
+    file.offset = 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    file.expected = length;
+  }
+  file.out = std::fopen(file.partial.c_str(), continues ? "ab" : "wb");
+  if (!file.out) return false;
+  if (continues && file.expected < 0) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length >= 0) file.expected = file.offset + length;
+  }
+  file.received = file.offset;
+  file.body = FileSink::Body::ToFile;
+  return true;
+}
+
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.body.append(data, size * count);
-  return size * count;
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  auto* file = transfer.file.get();
+  if (!file) {
+    transfer.response.body.append(data, bytes);
+    return bytes;
+  }
+  std::lock_guard lock(file->gate->mutex);
+  if (file->gate->closed) return 0;
+  if (file->body == FileSink::Body::Undecided && !openFile(transfer)) return 0;
+  if (file->body == FileSink::Body::ToMemory) {
+    transfer.response.body.append(data, bytes);
+    return bytes;
+  }
+  // Flushed per chunk, so the progress reported is on disk when a restart resumes from it.
+  if (std::fwrite(data, 1, bytes, file->out) != bytes || std::fflush(file->out) != 0) return 0;
+  file->received += static_cast<std::int64_t>(bytes);
+  if (file->report) file->report(file->received, file->expected);
+  return bytes;
+}
+
+// Moves a whole 2xx body into place; false when the file cannot be written or renamed.
+bool finishFile(Transfer& transfer) {
+  auto& file = *transfer.file;
+  std::lock_guard lock(file.gate->mutex);
+  if (file.gate->closed) return true;  // nobody hears of it
+  if (file.body == FileSink::Body::Undecided && !openFile(transfer)) return false;
+  if (file.body != FileSink::Body::ToFile) return true;
+  bool closed = std::fclose(file.out) == 0;
+  file.out = nullptr;
+  std::error_code error;
+  if (closed) std::filesystem::rename(file.partial, file.target, error);
+  return closed && !error;
 }
 
 std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -88,6 +208,8 @@ std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* u
   }
   return size * count;
 }
+
+using UploadProgress = std::function<void(std::int64_t, std::int64_t)>;
 
 void globalInit() {
   static std::once_flag once;
@@ -169,9 +291,14 @@ std::string acceptLanguageHeader(const std::vector<std::string>& languages) {
 }
 
 struct HttpClient::Core : std::enable_shared_from_this<Core> {
+  using Progress = std::function<void(std::int64_t, std::int64_t)>;
+
   struct Pending {
     std::string url;
     Completion completion;
+    UploadProgress uploadProgress;
+    Progress progress;
+    std::shared_ptr<CancelGate> gate;  // downloads only
   };
 
   // Main thread only.
@@ -181,6 +308,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   // Handed from the main thread to the worker.
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> incoming;
+  std::vector<std::uint64_t> cancelled;
   bool stopping = false;
 
   // Worker only (and the destructor once the worker has ended).
@@ -188,14 +316,84 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   std::map<CURL*, std::unique_ptr<Transfer>> active;
   std::thread worker;
 
+  std::uint64_t submit(HttpRequest request, std::unique_ptr<FileSink> file, Completion completion,
+                       Progress progress);
   void run();
   void start(std::unique_ptr<Transfer> transfer);
+  void drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived);
   void complete(CURL* easy, CURLcode result);
   void finish(std::uint64_t id, HttpResponse response);
+  void progress(std::uint64_t id, std::int64_t received, std::int64_t expected);
+  void reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total);
+
+  static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    static_cast<Core*>(transfer->core)->reportUpload(*transfer, uploaded, uploadTotal);
+    return 0;
+  }
 };
+
+void HttpClient::Core::reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total) {
+  if (total <= 0 || sent <= transfer.uploadReported) return;
+  transfer.uploadReported = sent;
+  auto loop = transfer.loop.lock();
+  if (!loop) return;
+  loop->post([weak = weak_from_this(), id = transfer.id, sent, total] {
+    auto core = weak.lock();
+    if (!core) return;
+    auto it = core->pending.find(id);
+    if (it != core->pending.end() && it->second.uploadProgress) it->second.uploadProgress(sent, total);
+  });
+}
+
+std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<FileSink> file,
+                                       Completion completion, Progress progress) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = nextId++;
+  transfer->loop = RunLoop::main().weak_from_this();
+  transfer->file = std::move(file);
+  auto& headers = request.headers;
+  auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
+  if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
+  if (!hasHeader(headers, "Accept-Language")) {
+    auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
+    if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
+  }
+  const auto id = transfer->id;
+  auto gate = transfer->file ? transfer->file->gate : nullptr;
+  // The progress callback stays on the main thread; the worker only learns that one is wanted.
+  if (request.uploadProgress) transfer->core = this;
+  pending.emplace(id, Pending{request.url, std::move(completion), std::move(request.uploadProgress),
+                              std::move(progress), std::move(gate)});
+  request.uploadProgress = nullptr;
+  transfer->request = std::move(request);
+  {
+    std::lock_guard lock(mutex);
+    incoming.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(multi);
+  return id;
+}
 
 void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
   auto& request = transfer->request;
+  if (auto& file = transfer->file) {
+    // Sized here on the worker, after any cancelled transfer to the same file has let it go.
+    std::error_code error;
+    auto size = file->resume ? std::filesystem::file_size(file->partial, error) : 0;
+    file->offset = error ? 0 : static_cast<std::int64_t>(size);
+    if (file->offset > 0) {
+      request.headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
+    }
+    file->report = [loop = transfer->loop, weak = weak_from_this(), id = transfer->id](
+                       std::int64_t received, std::int64_t expected) {
+      if (auto main = loop.lock()) {
+        main->post([weak, id, received, expected] {
+          if (auto core = weak.lock()) core->progress(id, received, expected);
+        });
+      }
+    };
+  }
   CURL* easy = curl_easy_init();
   transfer->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -209,6 +407,11 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  if (transfer->core) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
 
   switch (request.method) {
     case HttpMethod::Get:
@@ -256,9 +459,15 @@ void HttpClient::Core::complete(CURL* easy, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
+    if (transfer->file && !finishFile(*transfer)) {
+      response = HttpResponse{};
+      response.error =
+          NSError{NSURLErrorDomain, NSURLErrorCannotWriteToFile, "the file could not be written"};
+    }
   } else {
+    auto refused = transfer->file ? transfer->file->failure : std::nullopt;
     response = HttpResponse{};
-    response.error = transportError(result);
+    response.error = refused ? *refused : transportError(result);
   }
   if (auto loop = transfer->loop.lock()) {
     loop->post([weak = weak_from_this(), id = transfer->id, response = std::move(response)]() mutable {
@@ -270,12 +479,17 @@ void HttpClient::Core::complete(CURL* easy, CURLcode result) {
 void HttpClient::Core::run() {
   while (true) {
     std::vector<std::unique_ptr<Transfer>> arrived;
+    std::vector<std::uint64_t> dropped;
     {
       std::lock_guard lock(mutex);
       if (stopping) return;
       arrived.swap(incoming);
+      dropped.swap(cancelled);
     }
-    for (auto& transfer : arrived) start(std::move(transfer));
+    for (auto id : dropped) drop(id, arrived);
+    for (auto& transfer : arrived) {
+      if (transfer) start(std::move(transfer));
+    }
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
@@ -284,6 +498,26 @@ void HttpClient::Core::run() {
     }
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
+}
+
+void HttpClient::Core::drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived) {
+  for (auto& transfer : arrived) {
+    if (transfer && transfer->id == id) transfer.reset();
+  }
+  for (auto it = active.begin(); it != active.end(); ++it) {
+    if (it->second->id != id) continue;
+    curl_multi_remove_handle(multi, it->first);
+    active.erase(it);
+    return;
+  }
+}
+
+void HttpClient::Core::progress(std::uint64_t id, std::int64_t received, std::int64_t expected) {
+  auto it = pending.find(id);
+  if (it == pending.end() || !it->second.progress) return;
+  // A copy: the report may cancel the download, which drops its entry.
+  auto report = it->second.progress;
+  report(received, expected);
 }
 
 void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {
@@ -323,23 +557,37 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest request, Completion completion) {
-  auto transfer = std::make_unique<Transfer>();
-  transfer->id = core_->nextId++;
-  transfer->loop = RunLoop::main().weak_from_this();
-  auto& headers = request.headers;
-  auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
-  if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
-  if (!hasHeader(headers, "Accept-Language")) {
-    auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
-    if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
+  core_->submit(std::move(request), nullptr, std::move(completion), {});
+}
+
+std::uint64_t HttpClient::download(HttpRequest request, HttpFileTarget target, Completion completion) {
+  auto file = std::make_unique<FileSink>();
+  file->partial = partialDownloadPath(target.path);
+  file->target = std::move(target.path);
+  file->resume = target.resume;
+  return core_->submit(std::move(request), std::move(file), std::move(completion),
+                       std::move(target.progress));
+}
+
+void HttpClient::cancel(std::uint64_t id) {
+  auto found = core_->pending.find(id);
+  if (found == core_->pending.end()) return;
+  if (auto& gate = found->second.gate) {
+    std::lock_guard lock(gate->mutex);
+    gate->closed = true;
   }
-  core_->pending.emplace(transfer->id, Core::Pending{request.url, std::move(completion)});
-  transfer->request = std::move(request);
+  core_->pending.erase(found);
   {
     std::lock_guard lock(core_->mutex);
-    core_->incoming.push_back(std::move(transfer));
+    core_->cancelled.push_back(id);
   }
   curl_multi_wakeup(core_->multi);
+}
+
+std::filesystem::path partialDownloadPath(const std::filesystem::path& target) {
+  auto partial = target;
+  partial += ".partial";
+  return partial;
 }
 
 std::size_t HttpClient::pendingCount() const { return core_->pending.size(); }

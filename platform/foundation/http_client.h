@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ struct HttpRequest {
   HttpHeaders headers;  // sent as given; later pairs of the same name add further lines
   std::string body;     // sent for POST, PUT and PATCH
   Duration timeout = std::chrono::seconds(60);  // for the whole transfer
+  // Told (bytes of the body sent, bytes of the body) on the main run loop as the body goes
+  // out, before the completion; each count is told once.
+  std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
 };
 
 struct HttpResponse {
@@ -45,6 +49,22 @@ struct HttpResponse {
   // The charset parameter of Content-Type in lower case; "" when none is given.
   std::string textEncodingName() const;
 };
+
+// Where a download's body goes instead of memory. The body is written to a partial file beside the
+// target (see partialDownloadPath) and renamed over the target once a 2xx reply has arrived whole;
+// a reply of any other status keeps its body in memory and leaves the partial file as it was.
+struct HttpFileTarget {
+  std::filesystem::path path;
+  // Continue the partial file an earlier transfer left, asking for the rest with a range request.
+  // A server that sends the whole body instead starts the file again.
+  bool resume = false;
+  // Runs on the main run loop after each chunk is written: the file's bytes so far and its
+  // expected size (-1 when the reply does not say).
+  std::function<void(std::int64_t received, std::int64_t expected)> progress;
+};
+
+// The file a download to the target writes until it completes.
+std::filesystem::path partialDownloadPath(const std::filesystem::path& target);
 
 // "zh-Hans-CN;q=1, en;q=0.9": at most six languages, each weighted 0.1 less than the one before.
 std::string acceptLanguageHeader(const std::vector<std::string>& languages);
@@ -68,6 +88,13 @@ class HttpClient {
 
   // Call on the main thread.
   void send(HttpRequest request, Completion completion);
+
+  // Sends the request with its body going to the file. Returns an id for cancel.
+  std::uint64_t download(HttpRequest request, HttpFileTarget target, Completion completion);
+  // Stops a download: from the return on, it writes no more to its files and neither its
+  // completion nor any further progress runs. Its partial file is kept, so a later download with
+  // resume continues it. Call on the main thread.
+  void cancel(std::uint64_t id);
 
   // Requests sent and not yet completed.
   std::size_t pendingCount() const;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/http_client.h"
 #include "src/core/zelvo_db.h"
 #include "src/practice/item_detail.h"
 #include "tests/support/api_test.h"
@@ -17,31 +16,6 @@ namespace zelvo::testing {
 // in the test's data root.
 class PracticeTest : public ApiTest {
  protected:
-  // Serves the main loop until every request sent has been answered and its handler has run.
-  void settle() {
-    EXPECT_TRUE(loop().runUntil([] { return platform::HttpClient::shared().pendingCount() == 0; }))
-        << "requests still running";
-  }
-
-  // The requests that reached a path, in order of arrival.
-  std::vector<RecordedRequest> requestsTo(const std::string& path) const {
-    std::vector<RecordedRequest> found;
-    for (auto& request : server.requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-
-  // The decoded parameters of a request: the body of a POST, else the query.
-  static std::map<std::string, std::string> paramsOf(const RecordedRequest& request) {
-    std::map<std::string, std::string> params;
-    for (auto& [key, value] :
-         request.method == "POST" ? request.formPairs() : request.queryPairs()) {
-      params[key] = value;
-    }
-    return params;
-  }
-
   // One column of every row of a query, as text, in the query's order.
   static std::vector<std::string> column(const std::string& sql) {
     std::vector<std::string> values;

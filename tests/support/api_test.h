@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/error.h"
+#include "platform/foundation/http_client.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -27,6 +31,31 @@ class ApiTest : public AppTest {
   // Serves the main loop until the flag is set; fails the test after 10 s.
   void waitFor(const bool& done) {
     EXPECT_TRUE(loop().runUntil([&] { return done; })) << "no callback";
+  }
+
+  // Serves the main loop until every request sent has been answered and its handler has run.
+  void settle() {
+    EXPECT_TRUE(loop().runUntil([] { return platform::HttpClient::shared().pendingCount() == 0; }))
+        << "requests still running";
+  }
+
+  // The requests that reached a path, in order of arrival.
+  std::vector<RecordedRequest> requestsTo(const std::string& path) const {
+    std::vector<RecordedRequest> found;
+    for (auto& request : server.requests()) {
+      if (request.path == path) found.push_back(request);
+    }
+    return found;
+  }
+
+  // The decoded parameters of a request: the body of a POST, else the query.
+  static std::map<std::string, std::string> paramsOf(const RecordedRequest& request) {
+    std::map<std::string, std::string> params;
+    for (auto& [key, value] :
+         request.method == "POST" ? request.formPairs() : request.queryPairs()) {
+      params[key] = value;
+    }
+    return params;
   }
 
   FakeServer server;

@@ -84,6 +84,13 @@ bool RecordedRequest::hasHeader(std::string_view name) const {
 Pairs RecordedRequest::queryPairs() const { return decodeForm(query); }
 Pairs RecordedRequest::formPairs() const { return decodeForm(body); }
 
+const FormPart* RecordedRequest::part(std::string_view name) const {
+  for (auto& part : parts) {
+    if (part.name == name) return &part;
+  }
+  return nullptr;
+}
+
 nlohmann::json RecordedRequest::jsonBody() const {
   auto value = nlohmann::json::parse(body, nullptr, false);
   return value.is_discarded() ? nlohmann::json() : value;
@@ -120,6 +127,12 @@ FakeRoute& FakeRoute::setCookie(std::string cookie) {
 FakeRoute& FakeRoute::header(std::string name, std::string value) {
   return change([&](FakeReply& reply) { reply.headers.emplace_back(std::move(name), std::move(value)); });
 }
+FakeRoute& FakeRoute::holdAfter(std::size_t bytes) {
+  return change([&](FakeReply& reply) { reply.holdAfter = bytes; });
+}
+FakeRoute& FakeRoute::ignoreRanges() {
+  return change([&](FakeReply& reply) { reply.ignoresRanges = true; });
+}
 
 struct FakeServer::Impl {
   httplib::Server server;
@@ -138,6 +151,10 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
     splitTarget(in.target, request);
     for (auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;
+    // The server parses a multipart body into its parts and keeps no raw body.
+    for (auto& [name, file] : in.files) {
+      request.parts.push_back(FormPart{file.name, file.filename, file.content_type, file.content});
+    }
     std::string cookieText = request.header("Cookie");
     std::string_view rest(cookieText);
     while (!rest.empty()) {
@@ -161,12 +178,51 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
       out.status = 503;
       return;
     }
-    out.status = reply->status;
+    // httplib cuts any body it is given to the asked range and adds the Content-Range, but only
+    // says 206 when told to. A body that must go whole (an error, a server without ranges) goes
+    // chunked, which it leaves alone.
+    const bool ranged = !in.ranges.empty();
+    const bool whole = ranged && (reply->status != 200 || reply->ignoresRanges);
+    out.status = ranged && !whole ? 206 : reply->status;
     for (auto& [name, value] : reply->headers) out.headers.emplace(name, value);
-    if (reply->contentType.empty()) {
-      out.body = reply->body;
+    if (!reply->holdAfter && !whole) {
+      if (reply->contentType.empty()) {
+        out.body = reply->body;
+      } else {
+        out.set_content(reply->body, reply->contentType.c_str());
+      }
+      return;
+    }
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      seen = releases_;
+    }
+    auto body = std::make_shared<std::string>(reply->body);
+    auto hold = std::make_shared<std::optional<std::size_t>>(reply->holdAfter);
+    // Writes the body from the offset up to the end or the hold, waiting out the hold first.
+    auto send = [this, body, hold, seen](std::size_t offset, std::size_t end, httplib::DataSink& sink) {
+      if (*hold && offset >= **hold) {
+        if (!waitForRelease(seen)) return false;
+        hold->reset();
+      }
+      if (*hold) end = std::min(end, **hold);
+      return sink.write(body->data() + offset, end - offset);
+    };
+    auto type = reply->contentType.empty() ? std::string("application/octet-stream") : reply->contentType;
+    if (whole) {
+      out.set_chunked_content_provider(type, [body, send](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= body->size()) {
+          sink.done();
+          return true;
+        }
+        return send(offset, body->size(), sink);
+      });
     } else {
-      out.set_content(reply->body, reply->contentType.c_str());
+      out.set_content_provider(body->size(), type,
+                               [send](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return send(offset, offset + length, sink);
+                               });
     }
   };
   // httplib refuses a query holding a second "?" with 400 before any route sees it (the request
@@ -234,6 +290,20 @@ void FakeServer::record(RecordedRequest request) {
 bool FakeServer::waitOrStop(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
   return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+bool FakeServer::waitForRelease(std::uint64_t seen) {
+  std::unique_lock lock(mutex_);
+  stopped_.wait(lock, [&] { return stopping_ || releases_ != seen; });
+  return !stopping_;
+}
+
+void FakeServer::release() {
+  {
+    std::lock_guard lock(mutex_);
+    ++releases_;
+  }
+  stopped_.notify_all();
 }
 
 std::vector<RecordedRequest> FakeServer::requests() const {

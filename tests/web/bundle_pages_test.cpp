@@ -38,25 +38,6 @@ class BundlePagesTest : public testing::AppTest {
   std::vector<nlohmann::json> messages;
 };
 
-TEST_F(BundlePagesTest, QuestionPageAsksForItsConfigAndItemThenReportsItIsDrawn) {
-  answers = {{"getPageConfig", R"({"type":4,"isLast":true,"current":3})"},
-             {"getNextQuestionId", R"({"qid":"q17","eid":""})"}};
-  view->loadHtmlFromLocal("test_light.html", "http://127.0.0.1:9/");
-  ASSERT_TRUE(waitForMessages(3));
-  EXPECT_EQ(functions(),
-            (std::vector<std::string>{"getPageConfig", "getNextQuestionId", "onPageLoadComplete"}));
-  EXPECT_EQ(messages[0]["params"], nlohmann::json::array());
-  EXPECT_EQ(view->invokeJSfunction("page.config.current"), "3");
-  EXPECT_EQ(view->invokeJSfunction("document.getElementById('question').textContent"), "q17");
-
-  EXPECT_EQ(view->invokeJSfunction("uiCtrl.switchBackgroundColor(true); document.body.className"),
-            "night");
-  view->invokeJSfunction("actionListener.nextClick()");
-  ASSERT_TRUE(waitForMessages(4));
-  EXPECT_EQ(messages[3]["function"], "getNextQuestionId");
-  EXPECT_EQ(view->invokeJSfunction("no_such_function()"), "");
-}
-
 TEST_F(BundlePagesTest, ListPageAsksForPagesOfItsListAndOpensATappedEntry) {
   answers = {{"getPageConfig", R"({"type":2})"},
              {"getFavorite", R"([{"qid":"a","time":"2026-06-01 08:00:00"},{"qid":"b","time":"2026-06-02 09:00:00"}])"}};

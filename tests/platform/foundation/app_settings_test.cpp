@@ -95,12 +95,13 @@ TEST_F(AppSettingsTest, SettingsFileThenEnvironmentOverrideTheShippedValues) {
   EXPECT_EQ(storeAddress, shipped.appStorePageAddress() + shipped.appStoreId());
 
   writeSettings(R"({"global_host": "http://127.0.0.1:9/", "picture_host": "http://127.0.0.1:8",
-                    "app_store_id": "42",
+                    "upload_host": "http://127.0.0.1:7/", "app_store_id": "42",
                     "service_keys": {"weixin_app_id": "wx0123456789abcdef", "unknown": "x",
                                      "tencent_app_id": 7}})");
   auto& fromFile = DeploymentSettings::current();
   EXPECT_EQ(fromFile.globalHost(), "http://127.0.0.1:9");
   EXPECT_EQ(fromFile.pictureHost(), "http://127.0.0.1:8");
+  EXPECT_EQ(fromFile.uploadHost(), "http://127.0.0.1:7");
   EXPECT_EQ(fromFile.cdnApiBase(), "https://cdn.zelvo.com/api/v1");
   EXPECT_EQ(fromFile.appStoreId(), "42");
   EXPECT_EQ(fromFile.serviceKeys().at("weixin_app_id"), "wx0123456789abcdef");

@@ -127,6 +127,29 @@ TEST_F(HttpClientTest, ParallelRequestsEachCompleteOnce) {
   EXPECT_EQ(HttpClient::shared().pendingCount(), 0u);
 }
 
+TEST_F(HttpClientTest, UploadProgressRisesOnTheMainLoopUpToTheWholeBodyBeforeTheCompletion) {
+  server.on("POST", "/upload").body("done");
+  const std::string body(3 * 1024 * 1024, 'x');
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  bool completed = false;
+  auto request = make(HttpMethod::Post, server.url("/upload"), {{"Content-Type", "application/octet-stream"}}, body);
+  request.uploadProgress = [&](std::int64_t sent, std::int64_t total) {
+    EXPECT_TRUE(loop().isLoopThread());
+    EXPECT_FALSE(completed);
+    reports.emplace_back(sent, total);
+  };
+  HttpClient::shared().send(std::move(request), [&](const HttpResponse& response) {
+    EXPECT_EQ(response.body, "done");
+    completed = true;
+  });
+  ASSERT_TRUE(loop().runUntil([&] { return completed; }));
+  ASSERT_FALSE(reports.empty());
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GT(reports[i].first, reports[i - 1].first);
+  for (auto& report : reports) EXPECT_EQ(report.second, static_cast<std::int64_t>(body.size()));
+  EXPECT_EQ(reports.back().first, static_cast<std::int64_t>(body.size()));
+  EXPECT_EQ(server.lastRequest().body.size(), body.size());
+}
+
 TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {
   server.on("/slow").delay(300ms);
   bool called = false;

@@ -1,0 +1,27 @@
+#include "platform/services/crash_reporter.h"
+
+#include <mutex>
+
+#include "platform/foundation/shared_instance.h"
+#include "platform/services/outbox.h"
+
+namespace zelvo::platform {
+
+CrashReporter& CrashReporter::sharedInstance() {
+  static std::mutex making;
+  static SharedInstance<CrashReporter> shared;
+  std::lock_guard lock(making);
+  return shared.get();
+}
+
+void CrashReporter::installWithAppId(const std::string& appId, const CrashReporterConfig& config) {
+  if (installed_) return;
+  installed_ = true;
+  appId_ = appId;
+  config_ = config;
+  Outbox::append("crash_reports", {{"type", "start"},
+                                   {"channel", config.channel},
+                                   {"merged_exception_upload", config.mergedExceptionUpload}});
+}
+
+}  // namespace zelvo::platform

@@ -1,0 +1,37 @@
+#include "platform/services/usage_analytics.h"
+
+#include <mutex>
+
+#include "platform/foundation/shared_instance.h"
+#include "platform/services/outbox.h"
+
+namespace zelvo::platform {
+
+namespace {
+constexpr const char* kOutbox = "usage_analytics";
+}
+
+UsageAnalytics& UsageAnalytics::sharedInstance() {
+  static std::mutex making;
+  static SharedInstance<UsageAnalytics> shared;
+  std::lock_guard lock(making);
+  return shared.get();
+}
+
+void UsageAnalytics::startWithAppkey(const std::string& appKey, int reportPolicy,
+                                     const std::string& channelId) {
+  if (started_) return;
+  started_ = true;
+  appKey_ = appKey;
+  reportPolicy_ = reportPolicy;
+  channelId_ = channelId;
+  Outbox::append(kOutbox,
+                 {{"type", "start"}, {"report_policy", reportPolicy}, {"channel_id", channelId}});
+}
+
+void UsageAnalytics::event(const std::string& eventId, const nlohmann::json& attributes) {
+  if (!started_) return;
+  Outbox::append(kOutbox, {{"type", "event"}, {"id", eventId}, {"attributes", attributes}});
+}
+
+}  // namespace zelvo::platform

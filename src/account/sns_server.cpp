@@ -1,0 +1,205 @@
+#include "src/account/sns_server.h"
+
+#include "platform/foundation/json_values.h"
+#include "platform/foundation/shared_instance.h"
+#include "src/community/message_proxy.h"
+#include "src/core/zelvo_db.h"
+#include "src/core/zelvo_user_defaults.h"
+#include "src/curriculum/course_proxy.h"
+#include "src/curriculum/stage.h"
+#include "src/outside/analytics_proxy.h"
+#include "src/practice/item_history.h"
+
+namespace zelvo {
+
+namespace {
+
+using nlohmann::json;
+using platform::NSError;
+
+platform::SharedInstance<SnsServer> sharedServer;
+
+constexpr std::int32_t kAllMessageTypes =
+    MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
+
+bool isStatus200(const json& reply) {
+  return reply.is_object() && platform::intValue(reply.value("status", json())) == 200;
+}
+
+// The value of a key that is present and not null.
+const json* present(const json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto found = object.find(key);
+  return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+std::optional<std::string> textOf(const json& object, const char* key) {
+  const json* value = present(object, key);
+  return value ? platform::stringValue(*value) : std::nullopt;
+}
+
+// A handler whose REST success runs the step and whose failures go to the caller's blocks.
+std::shared_ptr<ZelvoAsyncJsonHandler> stepHandler(
+    ZelvoAsyncJsonHandler::RESTSuccess step, const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
+  auto handler = std::make_shared<ZelvoAsyncJsonHandler>();
+  handler->setOnRESTSuccessBlock(std::move(step));
+  if (caller) {
+    handler->setOnRESTFailureBlock(caller->onRESTFailureBlock());
+    handler->setOnInvalidDataBlock(caller->onInvalidDataBlock());
+    handler->setOnHTTPFailureBlock(caller->onHTTPFailureBlock());
+  }
+  return handler;
+}
+
+// The targets reply: the junior region and year come after the senior ones, so they win.
+void applyTargets(const json& reply, UserInfoEntity& record) {
+  if (auto region = textOf(reply, "target_region")) record.setTargetRegion(region);
+  // An answered reply without a category means arts.
+  const json* category = present(reply, "target_subject");
+  record.setSubjectCategory(category ? platform::intValue(*category) : 0);
+  if (const json* year = present(reply, "target_year")) {
+    record.setTargetYear(platform::integerValue(*year));
+  }
+  if (auto region = textOf(reply, "chuzhong_region")) record.setTargetRegion(region);
+  if (const json* year = present(reply, "chuzhong_year")) {
+    record.setTargetYear(platform::integerValue(*year));
+  }
+}
+
+// The server's textbook choices are its own already, so they are not sent back.
+void storeTextbooks(const json& reply) {
+  const json* textbooks = present(reply, "jiaocai");
+  if (!textbooks || !textbooks->is_object()) return;
+  for (auto& [kemu, name] : textbooks->items()) {
+    if (kemu.empty() || !name.is_string() || name.get<std::string>().empty()) continue;
+    CourseProxy::getInstance().setMaterialName(name.get<std::string>(), kemu, false);
+  }
+}
+
+void didFetchTargets(const json& reply, const std::shared_ptr<UserInfoEntity>& record) {
+  if (!isStatus200(reply)) return;
+  applyTargets(reply, *record);
+  storeTextbooks(reply);
+  ZelvoDB::defaultDatabase().insertUserInfo(*record);
+  ZelvoUserDefaults::setSubjectCategory(record->subjectCategory());
+}
+
+void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& record,
+                    const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
+  if (isStatus200(reply)) {
+    if (auto code = textOf(reply, "code")) record->setUniqueId(code);
+    if (auto token = textOf(reply, "uptoken")) ZelvoUserDefaults::setQiniuUpToken(token);
+    ZelvoDB::defaultDatabase().insertUserInfo(*record);
+    // The session is valid again, so answers whose report failed can go now.
+    ItemHistory::defaultHistory().syncFailedItems();
+    // The targets live on the senior stage's side of the server whatever the current stage.
+    auto targets = std::make_shared<ZelvoAsyncJsonHandler>(
+        [record](const json& targetsReply) { didFetchTargets(targetsReply, record); }, nullptr);
+    AsyncAPI::getByApi("/users/math/target", {{"stage", "gaozhong"}}, false, targets);
+  }
+  if (caller && caller->onRESTSuccessBlock()) caller->onRESTSuccessBlock()(reply);
+}
+
+}  // namespace
+
+SnsServer& SnsServer::defaultSns() { return sharedServer.get(); }
+
+bool SnsServer::SSOLogin(const json& params, const std::shared_ptr<SnsHandler>& handler) {
+  setHandler(kSnsHandlerSSO, handler);
+  const json* outer = present(params, "params");
+  const json* report = outer ? present(*outer, "params") : nullptr;
+  if (!report || !report->is_object()) {
+    if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
+    return false;
+  }
+  std::weak_ptr<SnsServer> self = weak_from_this();
+  auto failed = [self, handler](const std::optional<NSError>& error) {
+    if (auto server = self.lock()) server->reportFailure(handler, error);
+  };
+  auto replyHandler = std::make_shared<ZelvoAsyncJsonHandler>(
+      [handler](const json& reply) {
+        if (!handler) return;
+        if (reply.is_object()) {
+          handler->onSuccess(reply);
+        } else {
+          handler->onFailure(SnsHandler::kFailed, std::nullopt);
+        }
+      },
+      [failed](std::int64_t, const json&) { failed(std::nullopt); },
+      [failed](std::int64_t, const NSError& error) { failed(error); },
+      [failed](std::int64_t, const NSError& error) { failed(error); });
+  AsyncAPI::getByApi("/oauth/report", *report, false, replyHandler);
+  return true;
+}
+
+void SnsServer::reportFailure(const std::shared_ptr<SnsHandler>& handler,
+                              const std::optional<NSError>& error) {
+  // The pending login hears of it first, then the report's own handler.
+  handleResponse({{"state", "login_fail"}});
+  if (handler) handler->onFailure(SnsHandler::kFailed, error);
+}
+
+bool SnsServer::shareWithEntity(const std::shared_ptr<SnsShareEntity>&,
+                                const std::shared_ptr<SnsHandler>& handler) {
+  setHandler(kSnsHandlerShare, handler);
+  return false;
+}
+
+bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
+  std::weak_ptr<SnsServer> self = weak_from_this();
+  auto info = stepHandler(
+      [self, caller](const json& reply) {
+        auto server = self.lock();
+        if (!server) return;
+        auto record = std::make_shared<UserInfoEntity>(*server->parseUserInfo(reply));
+        // The info reply carries no category; keeping the stored one means a failed targets
+        // request cannot turn the user into another stream.
+        record->setSubjectCategory(ZelvoUserDefaults::getSubjectCategory());
+        ZelvoUserDefaults::setIsLogin(true);
+        AnalyticsProxy::defaultProxy().sendEventWithCategory("login", "success", "nothing");
+        MessageProxy::pullMessageWithType(kAllMessageTypes, nullptr);
+
+        json params = json::object();
+        if (auto stage = Stage::defaultStage().getCurrentStageString()) params["stage"] = *stage;
+        AsyncAPI::getByApi(
+            "/users/status", params, false,
+            stepHandler(
+                [record, caller](const json& status) { didFetchStatus(status, record, caller); },
+                caller));
+      },
+      caller);
+  AsyncAPI::getByApi("/users/info", json::object(), false, info);
+  return true;
+}
+
+std::optional<UserInfoEntity> SnsServer::parseUserInfo(const json& reply) {
+  UserInfoEntity record;
+  if (!reply.is_object()) return record;
+  if (auto head = textOf(reply, "head")) record.setAvatarUri(head);
+  if (const json* sex = present(reply, "sex")) record.setGender(getGender(*sex));
+  if (auto school = textOf(reply, "school")) record.setSchool(school);
+  if (auto nick = textOf(reply, "nick")) record.setNickName(nick);
+  if (const json* accounts = present(reply, "accounts"); accounts && accounts->is_object()) {
+    record.setBindInfo(*accounts);
+  }
+  return record;
+}
+
+std::int32_t SnsServer::getGender(const json& value) {
+  if (value == "男") return 1;
+  if (value == "女") return 2;
+  return 4;
+}
+
+void SnsServer::handleResponse(const json& response) {
+  auto state = textOf(response, "state");
+  auto handler = handlerFor(kSnsHandlerSSO);
+  if (!state || !handler) return;
+  if (*state == "login_success") {
+    handler->onSuccess(response);
+  } else if (*state == "login_fail") {
+    handler->onFailure(0, std::nullopt);
+  }
+}
+
+}  // namespace zelvo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "src/core/async_api.h"
+#include "src/core/user_info_entity.h"
+#include "src/outside/sns_handler.h"
+
+namespace zelvo {
+
+class SnsShareEntity;
+
+// Handler keys of SNS::handlers(): the pending login and the pending share.
+inline constexpr const char* kSnsHandlerSSO = "handler_SSO";
+inline constexpr const char* kSnsHandlerShare = "handler_share";
+
+// One outside channel the social gateway hands out by type number: a social platform, the phone,
+// SMS or mail, or the own server. A channel logs in, shares, fetches the platform's profile and
+// takes what the platform sends back to the app. Every channel also offers the class operations
+// defaultSns(), getRepresentationName() and getRepresentationIconName(). Main thread only.
+class SNS {
+ public:
+  using Handlers = std::map<std::string, std::shared_ptr<SnsHandler>>;
+
+  virtual ~SNS() = default;
+
+  // Starts a login; true when one was started.
+  virtual bool SSOLogin(const nlohmann::json& params,
+                        const std::shared_ptr<SnsHandler>& handler) = 0;
+  // What the answer means is the channel's own.
+  virtual bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
+                               const std::shared_ptr<SnsHandler>& handler) = 0;
+  // Fetches the platform's profile of the user.
+  virtual bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) = 0;
+  // The platform's profile reply as the shared user record; nothing when the channel has none.
+  virtual std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) = 0;
+  // 1 male, 2 female, 4 not given.
+  virtual std::int32_t getGender(const nlohmann::json& value) = 0;
+  virtual void handleRequest(const nlohmann::json& request) = 0;
+  virtual void handleResponse(const nlohmann::json& response) = 0;
+  virtual std::int32_t getResponseType(const nlohmann::json& response) = 0;
+  virtual std::int32_t getRequestType(const nlohmann::json& request) = 0;
+  // True when the channel took the address the platform's app opened this app with.
+  virtual bool handleOpenURL(const std::string& url) = 0;
+  virtual bool appAvailable() = 0;
+
+  // Nothing reads the count.
+  std::int64_t handlerCount() const { return handlerCount_; }
+  void setHandlerCount(std::int64_t count) { handlerCount_ = count; }
+  // A new call replaces the older handler under its key.
+  const Handlers& handlers() const { return handlers_; }
+  void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+  // The prefix of the addresses the channel answers; empty answers none.
+  const std::string& urlScheme() const { return urlScheme_; }
+  void setUrlScheme(std::string scheme) { urlScheme_ = std::move(scheme); }
+
+ protected:
+  explicit SNS(std::string urlScheme = "") : urlScheme_(std::move(urlScheme)) {}
+
+  std::shared_ptr<SnsHandler> handlerFor(const std::string& key) const {
+    auto found = handlers_.find(key);
+    return found == handlers_.end() ? nullptr : found->second;
+  }
+  void setHandler(const std::string& key, std::shared_ptr<SnsHandler> handler) {
+    handlers_[key] = std::move(handler);
+  }
+
+ private:
+  std::int64_t handlerCount_ = 0;
+  Handlers handlers_;
+  std::string urlScheme_;
+};
+
+}  // namespace zelvo
