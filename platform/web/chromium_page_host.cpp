@@ -249,9 +249,9 @@ void ChromiumPageHost::scrollingDidChange() {
     if (!self || !open) return;
     self->replaceFactsScript();
     nlohmann::json settings{{"scroll", self->isScrollEnabled()}, {"bounce", self->bounces()}};
-    self->command("Runtime.evaluate", {{"expression", std::string("window.") + kPageSettingsName +
-                                                          " && " + kPageSettingsName + "(" +
-                                                          settings.dump() + ")"}});
+    auto apply = std::string("window.") + kPageSettingsName + " && " + kPageSettingsName + "(" +
+                 settings.dump() + ")";
+    self->command("Runtime.evaluate", {{"expression", apply}});
   });
 }
 
@@ -460,10 +460,11 @@ void ChromiumPageHost::captureScreenshot(
 
 void ChromiumPageHost::sendTouch(WebTouchPhase phase, CGPoint point) {
   if (state_ != State::Open) return;
-  static const std::map<WebTouchPhase, const char*> kTypes{{WebTouchPhase::Began, "touchStart"},
-                                                           {WebTouchPhase::Moved, "touchMove"},
-                                                           {WebTouchPhase::Ended, "touchEnd"},
-                                                           {WebTouchPhase::Cancelled, "touchCancel"}};
+  static const std::map<WebTouchPhase, const char*> kTypes{
+      {WebTouchPhase::Began, "touchStart"},
+      {WebTouchPhase::Moved, "touchMove"},
+      {WebTouchPhase::Ended, "touchEnd"},
+      {WebTouchPhase::Cancelled, "touchCancel"}};
   auto points = nlohmann::json::array();
   if (phase == WebTouchPhase::Began || phase == WebTouchPhase::Moved) {
     points.push_back({{"x", point.x}, {"y", point.y}});
@@ -472,18 +473,34 @@ void ChromiumPageHost::sendTouch(WebTouchPhase phase, CGPoint point) {
 }
 
 void ChromiumPageHost::insertText(const std::string& text) {
-  if (state_ != State::Open || text.empty()) return;
-  command("Input.insertText", {{"text", text}});
+  if (state_ != State::Open) return;
+  // A return is the Enter key, so a form's field submits it as on a phone's keyboard.
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto newline = text.find('\n', start);
+    auto piece =
+        text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+    if (!piece.empty()) command("Input.insertText", {{"text", piece}});
+    if (newline == std::string::npos) break;
+    pressKey("Enter", 13, "\r");
+    start = newline + 1;
+  }
 }
 
 void ChromiumPageHost::deleteBackward() {
   if (state_ != State::Open) return;
-  for (auto type : {"rawKeyDown", "keyUp"}) {
-    command("Input.dispatchKeyEvent", {{"type", type},
-                                       {"key", "Backspace"},
-                                       {"code", "Backspace"},
-                                       {"windowsVirtualKeyCode", 8}});
-  }
+  pressKey("Backspace", 8, "");
+}
+
+void ChromiumPageHost::pressKey(const std::string& key, int code, const std::string& text) {
+  nlohmann::json down{{"type", text.empty() ? "rawKeyDown" : "keyDown"},
+                      {"key", key},
+                      {"code", key},
+                      {"windowsVirtualKeyCode", code}};
+  if (!text.empty()) down["text"] = text;
+  command("Input.dispatchKeyEvent", down);
+  command("Input.dispatchKeyEvent",
+          {{"type", "keyUp"}, {"key", key}, {"code", key}, {"windowsVirtualKeyCode", code}});
 }
 
 bool ChromiumPageHost::offer(const WebNavigation& navigation) {

@@ -104,6 +104,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void command(const std::string& method, nlohmann::json params,
                std::function<void(const DevToolsResponse&)> handler = {});
 
+  void pressKey(const std::string& key, int code, const std::string& text);
   void runLoad(HostLoad load);
   // Sends the load to the browser, the HTML text's data address when it has one.
   void navigate(const HostLoad& load, const std::string& address);

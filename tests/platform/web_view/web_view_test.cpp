@@ -162,6 +162,9 @@ TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePa
       document.getElementById('field').addEventListener('input', function (event) {
         zelvoBridge.send('value ' + event.target.value);
       });
+      document.getElementById('field').addEventListener('keydown', function (event) {
+        if (event.key === 'Enter') zelvoBridge.send('enter');
+      });
     </script>)"),
                      {}});
   ASSERT_TRUE(waitFor([&] { return delegate->finished == 1; }));
@@ -179,6 +182,9 @@ TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePa
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 3; }));
   EXPECT_EQ(delegate->messages[1], "value 答案");
   EXPECT_EQ(delegate->messages[2], "value 答");
+  KeyboardFocus::shared().typeText("\n");
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 4; }));
+  EXPECT_EQ(delegate->messages[3], "enter");
 }
 
 }  // namespace
