@@ -478,9 +478,9 @@ void ChromiumPageHost::insertText(const std::string& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     auto newline = text.find('\n', start);
-    auto piece =
+    auto segment =
         text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-    if (!piece.empty()) command("Input.insertText", {{"text", piece}});
+    if (!segment.empty()) command("Input.insertText", {{"text", segment}});
     if (newline == std::string::npos) break;
     pressKey("Enter", 13, "\r");
     start = newline + 1;
