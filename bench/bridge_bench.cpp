@@ -1,7 +1,9 @@
-// Page → native → page round trips over the page bridge of the real browser (1,000 in a row),
-// beside a bare DevTools round trip on a browser of its own (a Runtime.evaluate answered by a
-// binding call, with no bridge layers), and the time from loading a bundle page into a new page
-// to its first message while the browser already runs.
+// Page → native → page round trips over the page bridge of the real browser (1,000 in a row):
+// at the page host, and through a ZelvoWebView's layers (the message text read as JSON and routed
+// to the screen's handler, whose reply goes back once), beside a bare DevTools round trip on a
+// browser of its own (a Runtime.evaluate answered by a binding call, with no bridge layers); and
+// the time from loading a bundle page into a new page to its first message while the browser
+// already runs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include "platform/web/browser_process.h"
 #include "platform/web/chromium_page_host.h"
 #include "platform/web/web_bundle.h"
+#include "src/web/zelvo_web_view.h"
 
 namespace {
 
@@ -27,9 +30,11 @@ using zelvo::platform::RunLoop;
 constexpr int kRoundTrips = 1000;
 constexpr int kColdLoads = 20;
 
+// Its messages are the JSON texts the web view reads.
 const char* kPingPage = R"(<!doctype html><script>
-function go(n) { zelvoBridge.send('ping', function () { if (--n > 0) go(n); }); }
-zelvoBridge.send('loaded');
+var ping = JSON.stringify({function: 'ping', params: []});
+function go(n) { zelvoBridge.send(ping, function () { if (--n > 0) go(n); }); }
+zelvoBridge.send(JSON.stringify({function: 'loaded', params: []}));
 </script>)";
 
 // Answers every message at once and notes when each arrived.
@@ -63,6 +68,27 @@ std::string pingPageURL() {
   return zelvo::platform::fileURLForPath(path);
 }
 
+// Runs the round trips through the page's go() and reports the time between arrivals.
+void measureRoundTrips(benchmark::State& state, zelvo::platform::PageHost& host,
+                       std::vector<Clock::time_point>& arrivals) {
+  auto& loop = RunLoop::main();
+  std::vector<double> trips;
+  for (auto _ : state) {
+    arrivals.clear();
+    host.evaluateScript("go(" + std::to_string(kRoundTrips + 1) + ")", nullptr);
+    if (!loop.runUntil([&] { return arrivals.size() == kRoundTrips + 1; },
+                       std::chrono::seconds(60))) {
+      state.SkipWithError("round trips stalled");
+      return;
+    }
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+      trips.push_back(
+          std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+    }
+  }
+  report(state, trips);
+}
+
 void BM_BridgeRoundTrip(benchmark::State& state) {
   auto& loop = RunLoop::main();
   auto host = zelvo::platform::ChromiumPageHost::make();
@@ -74,22 +100,26 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
     state.SkipWithError("the page did not load");
     return;
   }
-  std::vector<double> trips;
-  for (auto _ : state) {
-    delegate->arrivals.clear();
-    host->evaluateScript("go(" + std::to_string(kRoundTrips + 1) + ")", nullptr);
-    if (!loop.runUntil([&] { return delegate->arrivals.size() == kRoundTrips + 1; },
-                       std::chrono::seconds(60))) {
-      state.SkipWithError("round trips stalled");
-      return;
-    }
-    for (std::size_t i = 1; i < delegate->arrivals.size(); ++i) {
-      trips.push_back(std::chrono::duration<double, std::milli>(delegate->arrivals[i] -
-                                                                delegate->arrivals[i - 1])
-                          .count());
-    }
+  measureRoundTrips(state, *host, delegate->arrivals);
+}
+
+void BM_ZelvoWebViewRoundTrip(benchmark::State& state) {
+  auto& loop = RunLoop::main();
+  pingPageURL();
+  std::vector<Clock::time_point> arrivals;
+  auto view = std::make_shared<zelvo::ZelvoWebView>(zelvo::platform::CGRect{{0, 0}, {375, 667}});
+  view->initJSBridgewithHandler(std::make_shared<zelvo::ZelvoJavascriptHandler>(
+      [&arrivals](const nlohmann::json&, const zelvo::BridgeReply& reply) {
+        arrivals.push_back(Clock::now());
+        reply(nullptr);
+        return true;
+      }));
+  view->loadHtmlFromLocal("ping.html");
+  if (!loop.runUntil([&] { return arrivals.size() == 1; }, std::chrono::seconds(30))) {
+    state.SkipWithError("the page did not load");
+    return;
   }
-  report(state, trips);
+  measureRoundTrips(state, view->pageHost(), arrivals);
 }
 
 // A bare client: one command at a time, reading the pipe until the wanted message comes.
@@ -199,6 +229,10 @@ void BM_FirstMessageOfANewPage(benchmark::State& state) {
 
 BENCHMARK(BM_BareDevToolsRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BridgeRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ZelvoWebViewRoundTrip)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_FirstMessageOfANewPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
@@ -207,7 +241,12 @@ int main(int argc, char** argv) {
   std::string home = (std::filesystem::temp_directory_path() / "zelvo-bench-XXXXXX").string();
   if (!mkdtemp(home.data())) return 1;
   setenv("ZELVO_HOME", home.c_str(), 1);
-  setenv("ZELVO_RESOURCES", (std::filesystem::path(home) / "resources").c_str(), 1);
+  auto resources = std::filesystem::path(home) / "resources";
+  setenv("ZELVO_RESOURCES", resources.c_str(), 1);
+  // The app's own details, for the request headers of the web view.
+  std::filesystem::create_directories(resources);
+  std::filesystem::copy_file(std::filesystem::path(ZELVO_RESOURCES_DIR) / "Info.json",
+                             resources / "Info.json");
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

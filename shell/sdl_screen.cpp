@@ -7,6 +7,7 @@
 
 #include "platform/ui/key_input.h"
 #include "platform/ui/screen.h"
+#include "platform/web_view/web_view.h"
 
 namespace zelvo::shell {
 
@@ -40,12 +41,15 @@ std::unique_ptr<SdlScreen> SdlScreen::open() {
   screen->renderer_ = SDL_CreateRenderer(screen->window_, -1, 0);
   if (!screen->renderer_) return nullptr;
   SDL_StartTextInput();
+  // The pages of web views are drawn only while there is a display to show them.
+  platform::UIWebView::setDrawsPagesOnScreen(true);
   screen->timer_ = platform::RunLoop::main().scheduleTimer(
       std::chrono::nanoseconds(16'666'667), true, [raw = screen.get()] { raw->tick(); });
   return screen;
 }
 
 SdlScreen::~SdlScreen() {
+  platform::UIWebView::setDrawsPagesOnScreen(false);
   if (timer_) timer_->cancel();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 
 namespace zelvo::platform {
@@ -165,29 +166,41 @@ void NSHTTPCookieStorage::setCookie(NSHTTPCookie cookie) {
   bool persistent = !expired && !cookie.isSessionOnly();
   auto existing = std::find_if(cookies_.begin(), cookies_.end(),
                                [&](const NSHTTPCookie& c) { return sameCookie(c, cookie); });
-  bool wasPersistent = existing != cookies_.end() && !existing->isSessionOnly();
+  bool found = existing != cookies_.end();
+  if (expired ? !found : found && *existing == cookie) return;
+  bool wasPersistent = found && !existing->isSessionOnly();
   if (expired) {
-    if (existing != cookies_.end()) cookies_.erase(existing);
-  } else if (existing != cookies_.end()) {
+    cookies_.erase(existing);
+  } else if (found) {
     *existing = std::move(cookie);
   } else {
     cookies_.push_back(std::move(cookie));
   }
   // Session cookies never reach the file, so only a change among the persistent ones writes it.
   if (wasPersistent || persistent) save();
+  changed();
 }
 
 void NSHTTPCookieStorage::deleteCookie(const NSHTTPCookie& cookie) {
   auto before = cookies_.size();
   std::erase_if(cookies_, [&](const NSHTTPCookie& c) { return sameCookie(c, cookie); });
-  if (cookies_.size() != before) save();
+  if (cookies_.size() == before) return;
+  save();
+  changed();
 }
 
 void NSHTTPCookieStorage::deleteCookiesForHost(std::string_view host) {
   auto name = lowercased(host);
   auto before = cookies_.size();
   std::erase_if(cookies_, [&](const NSHTTPCookie& c) { return cookieMatchesHost(c, name); });
-  if (cookies_.size() != before) save();
+  if (cookies_.size() == before) return;
+  save();
+  changed();
+}
+
+void NSHTTPCookieStorage::changed() const {
+  NSNotificationCenter::defaultCenter().postNotificationName(
+      NSHTTPCookieManagerCookiesChangedNotification, nullptr, nullptr, this);
 }
 
 void NSHTTPCookieStorage::setCookiesFromHeaders(const std::vector<std::string>& setCookieValues,

@@ -22,7 +22,12 @@ struct NSHTTPCookie {
   std::optional<WallTime> expiresDate;  // none: the cookie ends with the process
 
   bool isSessionOnly() const { return !expiresDate.has_value(); }
+  bool operator==(const NSHTTPCookie&) const = default;
 };
+
+// Posted by the store, as sender, whenever its cookies change.
+inline constexpr const char* NSHTTPCookieManagerCookiesChangedNotification =
+    "NSHTTPCookieManagerCookiesChangedNotification";
 
 // The one cookie store of the process, shared by every HTTP request and the web views. Cookies a
 // reply sets are sent with later requests to the hosts and paths they name. Cookies with an
@@ -60,6 +65,7 @@ class NSHTTPCookieStorage {
  private:
   void removeExpired() const;
   void save() const;
+  void changed() const;
 
   std::filesystem::path file_;
   mutable std::vector<NSHTTPCookie> cookies_;  // in order of creation

@@ -1,9 +1,12 @@
 #include "platform/web/chromium_page_host.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
+#include "platform/web/page_facts_script.h"
 #include "platform/web/web_bundle.h"
 #include "platform/web/web_engine.h"
 
@@ -104,18 +107,33 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
                                    if (auto self = weak.lock()) self->onEvent(method, params);
                                  });
 
-  std::vector<std::pair<std::string, nlohmann::json>> setup{
+  struct Step {
+    std::string method;
+    nlohmann::json params;
+    std::function<void(ChromiumPageHost&, const DevToolsResponse&)> then = nullptr;
+  };
+  std::vector<Step> setup{
       {"Page.enable", nlohmann::json::object()},
       {"Runtime.enable", nlohmann::json::object()},
       {"Network.enable", nlohmann::json::object()},
       {"Runtime.addBinding", {{"name", kBridgeBindingName}}},
+      {"Runtime.addBinding", {{"name", kPageFactsBindingName}}},
       {"Page.addScriptToEvaluateOnNewDocument", {{"source", bridgeScript(bundle_)}}},
+      {"Page.addScriptToEvaluateOnNewDocument",
+       {{"source", pageFactsScript(isScrollEnabled(), bounces())}},
+       [](ChromiumPageHost& self, const DevToolsResponse& response) {
+         self.factsScriptId_ = response.result.value("identifier", "");
+       }},
+      {"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()},
+      // The page sees a phone's touch screen and gets its touches.
+      {"Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 1}}},
       {"Fetch.enable",
        {{"patterns",
          nlohmann::json::array(
              {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
   if (viewport_) setup.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  if (isScreencasting()) setup.push_back({"Page.startScreencast", screencastParams()});
   if (!userAgent_.empty()) {
     setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
   }
@@ -123,21 +141,23 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
   // The page counts as open once every step is in place, so the first load is intercepted.
   auto left = std::make_shared<std::size_t>(setup.size());
   auto failed = std::make_shared<bool>(false);
-  for (auto& [method, params] : setup) {
-    command(method, params, [weak, serial, left, failed](const DevToolsResponse& response) {
-      auto self = weak.lock();
-      if (!self || self->serial_ != serial) return;
-      if (!response.ok()) *failed = true;
-      if (--*left > 0) return;
-      if (*failed) {
-        self->openFailed(serial);
-        return;
-      }
-      self->state_ = State::Open;
-      auto waiting = std::move(self->waiting_);
-      self->waiting_.clear();
-      for (auto& operation : waiting) operation(true);
-    });
+  for (auto& step : setup) {
+    command(step.method, step.params,
+            [weak, serial, left, failed, then = step.then](const DevToolsResponse& response) {
+              auto self = weak.lock();
+              if (!self || self->serial_ != serial) return;
+              if (!response.ok()) *failed = true;
+              if (then && response.ok()) then(*self, response);
+              if (--*left > 0) return;
+              if (*failed) {
+                self->openFailed(serial);
+                return;
+              }
+              self->state_ = State::Open;
+              auto waiting = std::move(self->waiting_);
+              self->waiting_.clear();
+              for (auto& operation : waiting) operation(true);
+            });
   }
 }
 
@@ -189,6 +209,10 @@ void ChromiumPageHost::detach() {
   url_.clear();
   documentTrusted_ = false;
   trustedContexts_.clear();
+  mainContexts_.clear();
+  factsScriptId_.clear();
+  factsScriptPending_ = false;
+  factsScriptStale_ = false;
   loading_ = false;
   progress_ = 0;
   showedDocument_ = false;
@@ -209,11 +233,94 @@ void ChromiumPageHost::setViewport(CGSize size, double scale) {
   viewport_ = size;
   scale_ = scale;
   applyWhenOpen("Emulation.setDeviceMetricsOverride", deviceMetrics());
+  if (isScreencasting()) applyWhenOpen("Page.startScreencast", screencastParams());
 }
 
 void ChromiumPageHost::setUserAgent(const std::string& userAgent) {
   userAgent_ = userAgent;
   applyWhenOpen("Emulation.setUserAgentOverride", {{"userAgent", userAgent}});
+}
+
+void ChromiumPageHost::scrollingDidChange() {
+  if (state_ == State::Closed) return;  // the next opening sets it up
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  whenOpen([weak](bool open) {
+    auto self = weak.lock();
+    if (!self || !open) return;
+    self->replaceFactsScript();
+    nlohmann::json settings{{"scroll", self->isScrollEnabled()}, {"bounce", self->bounces()}};
+    auto apply = std::string("window.") + kPageSettingsName + " && " + kPageSettingsName + "(" +
+                 settings.dump() + ")";
+    self->command("Runtime.evaluate", {{"expression", apply}});
+  });
+}
+
+void ChromiumPageHost::replaceFactsScript() {
+  // One at a time, so exactly one of them is there for the documents to come.
+  if (factsScriptPending_) {
+    factsScriptStale_ = true;
+    return;
+  }
+  if (!factsScriptId_.empty()) {
+    command("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", factsScriptId_}});
+    factsScriptId_.clear();
+  }
+  factsScriptPending_ = true;
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  command("Page.addScriptToEvaluateOnNewDocument",
+          {{"source", pageFactsScript(isScrollEnabled(), bounces())}},
+          [weak, serial](const DevToolsResponse& response) {
+            auto self = weak.lock();
+            if (!self || self->serial_ != serial) return;
+            self->factsScriptPending_ = false;
+            self->factsScriptId_ = response.ok() ? response.result.value("identifier", "") : "";
+            if (!self->factsScriptStale_) return;
+            self->factsScriptStale_ = false;
+            self->replaceFactsScript();
+          });
+}
+
+void ChromiumPageHost::screencastingDidChange() {
+  if (isScreencasting()) {
+    applyWhenOpen("Page.startScreencast", screencastParams());
+  } else {
+    applyWhenOpen("Page.stopScreencast", nlohmann::json::object());
+  }
+}
+
+nlohmann::json ChromiumPageHost::screencastParams() const {
+  nlohmann::json params{{"format", "jpeg"}, {"quality", 90}, {"everyNthFrame", 1}};
+  if (viewport_) {
+    params["maxWidth"] = static_cast<int>(std::ceil(viewport_->width * scale_));
+    params["maxHeight"] = static_cast<int>(std::ceil(viewport_->height * scale_));
+  }
+  return params;
+}
+
+void ChromiumPageHost::onScreencastFrame(const nlohmann::json& params) {
+  // The browser sends the next frame once this one is acknowledged.
+  command("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+  if (!isScreencasting()) return;
+  auto image = base64Decode(params.value("data", ""));
+  if (!image || image->empty()) return;
+  if (auto delegate = this->delegate()) delegate->pageHostDidDrawFrame(*this, *image);
+}
+
+void ChromiumPageHost::backgroundColorDidChange() {
+  applyWhenOpen("Emulation.setDefaultBackgroundColorOverride", backgroundColorParams());
+}
+
+nlohmann::json ChromiumPageHost::backgroundColorParams() const {
+  auto channel = [](double value) {
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+  };
+  const auto& color = backgroundColor();
+  return {{"color",
+           {{"r", channel(color.red())},
+            {"g", channel(color.green())},
+            {"b", channel(color.blue())},
+            {"a", std::clamp(color.alpha(), 0.0, 1.0)}}}};
 }
 
 nlohmann::json ChromiumPageHost::deviceMetrics() const {
@@ -271,6 +378,16 @@ void ChromiumPageHost::runLoad(HostLoad load) {
       address = "data:text/html;charset=utf-8;base64," + base64Encode(*load.html);
     }
   }
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  // The document request carries the app's cookies as they stand now.
+  WebEngine::shared().whenCookiesSynced([weak, serial, load, address] {
+    auto self = weak.lock();
+    if (self && self->serial_ == serial) self->navigate(load, address);
+  });
+}
+
+void ChromiumPageHost::navigate(const HostLoad& load, const std::string& address) {
   hostLoads_.push_back(load);
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   auto serial = serial_;
@@ -341,6 +458,51 @@ void ChromiumPageHost::captureScreenshot(
   });
 }
 
+void ChromiumPageHost::sendTouch(WebTouchPhase phase, CGPoint point) {
+  if (state_ != State::Open) return;
+  static const std::map<WebTouchPhase, const char*> kTypes{
+      {WebTouchPhase::Began, "touchStart"},
+      {WebTouchPhase::Moved, "touchMove"},
+      {WebTouchPhase::Ended, "touchEnd"},
+      {WebTouchPhase::Cancelled, "touchCancel"}};
+  auto points = nlohmann::json::array();
+  if (phase == WebTouchPhase::Began || phase == WebTouchPhase::Moved) {
+    points.push_back({{"x", point.x}, {"y", point.y}});
+  }
+  command("Input.dispatchTouchEvent", {{"type", kTypes.at(phase)}, {"touchPoints", points}});
+}
+
+void ChromiumPageHost::insertText(const std::string& text) {
+  if (state_ != State::Open) return;
+  // A return is the Enter key, so a form's field submits it as on a phone's keyboard.
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto newline = text.find('\n', start);
+    auto segment =
+        text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+    if (!segment.empty()) command("Input.insertText", {{"text", segment}});
+    if (newline == std::string::npos) break;
+    pressKey("Enter", 13, "\r");
+    start = newline + 1;
+  }
+}
+
+void ChromiumPageHost::deleteBackward() {
+  if (state_ != State::Open) return;
+  pressKey("Backspace", 8, "");
+}
+
+void ChromiumPageHost::pressKey(const std::string& key, int code, const std::string& text) {
+  nlohmann::json down{{"type", text.empty() ? "rawKeyDown" : "keyDown"},
+                      {"key", key},
+                      {"code", key},
+                      {"windowsVirtualKeyCode", code}};
+  if (!text.empty()) down["text"] = text;
+  command("Input.dispatchKeyEvent", down);
+  command("Input.dispatchKeyEvent",
+          {{"type", "keyUp"}, {"key", key}, {"code", key}, {"windowsVirtualKeyCode", code}});
+}
+
 bool ChromiumPageHost::offer(const WebNavigation& navigation) {
   auto delegate = this->delegate();
   return !delegate || delegate->pageHostShouldStartNavigation(*this, navigation);
@@ -368,12 +530,18 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
     if (loading_) setProgress(0.9);
   } else if (method == "Page.loadEventFired") {
     onLoadEvent();
+  } else if (method == "Page.screencastFrame") {
+    onScreencastFrame(params);
+  } else if (method == "Network.responseReceivedExtraInfo") {
+    onResponseHeaders(params);
   } else if (method == "Runtime.executionContextCreated") {
     onContextCreated(params);
   } else if (method == "Runtime.executionContextDestroyed") {
     trustedContexts_.erase(params.value("executionContextId", -1LL));
+    mainContexts_.erase(params.value("executionContextId", -1LL));
   } else if (method == "Runtime.executionContextsCleared") {
     trustedContexts_.clear();
+    mainContexts_.clear();
   } else if (method == "Inspector.targetCrashed") {
     lost(serial_, "the page's renderer ended");
   } else if (method == "Target.detachedFromTarget") {
@@ -381,17 +549,42 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
   }
 }
 
+void ChromiumPageHost::onResponseHeaders(const nlohmann::json& params) {
+  const auto& headers = params.value("headers", nlohmann::json::object());
+  for (auto it = headers.begin(); it != headers.end(); ++it) {
+    if (equalsIgnoringCase(it.key(), "Set-Cookie")) {
+      WebEngine::shared().browserCookiesMayHaveChanged();
+      return;
+    }
+  }
+}
+
 void ChromiumPageHost::onContextCreated(const nlohmann::json& params) {
   const auto& context = params.value("context", nlohmann::json::object());
   const auto& aux = context.value("auxData", nlohmann::json::object());
-  if (!documentTrusted_ || aux.value("frameId", "") != targetId_ ||
-      !aux.value("isDefault", false) || context.value("origin", "") != "file://") {
-    return;
-  }
+  if (aux.value("frameId", "") != targetId_ || !aux.value("isDefault", false)) return;
+  mainContexts_.insert(context.value("id", -1LL));
+  if (!documentTrusted_ || context.value("origin", "") != "file://") return;
   trustedContexts_.insert(context.value("id", -1LL));
 }
 
+void ChromiumPageHost::onPageFacts(const nlohmann::json& params) {
+  if (!mainContexts_.count(params.value("executionContextId", -1LL))) return;
+  auto facts = nlohmann::json::parse(params.value("payload", ""), nullptr, false);
+  if (!facts.is_object()) return;
+  const auto& size = facts.value("contentSize", nlohmann::json());
+  if (size.is_array() && size.size() == 2 && size[0].is_number() && size[1].is_number()) {
+    setContentSize({size[0].get<double>(), size[1].get<double>()});
+  }
+  const auto& pull = facts.value("pull", nlohmann::json());
+  if (pull.is_number()) pulledPastBottom(pull.get<double>());
+}
+
 void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {
+  if (params.value("name", "") == kPageFactsBindingName) {
+    onPageFacts(params);
+    return;
+  }
   if (params.value("name", "") != kBridgeBindingName) return;
   auto contextId = params.value("executionContextId", -1LL);
   if (!trustedContexts_.count(contextId)) return;

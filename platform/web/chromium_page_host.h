@@ -29,6 +29,9 @@ namespace zelvo::platform {
 // goes out; the kind of navigation comes from the page's own navigation request, the history
 // and reload kinds, or this host's loads. Navigations to schemes the browser cannot fetch
 // ("iospay", "tel", ...) are offered when they start; nothing of them loads.
+//
+// Every top-level document also runs a script of this host's that reports the content size and
+// pulls past the bottom (through a binding of its own) and keeps the scroll settings.
 class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<ChromiumPageHost> {
  public:
   static std::shared_ptr<ChromiumPageHost> make();
@@ -41,10 +44,18 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void evaluateScript(const std::string& script,
                       std::function<void(const std::string&)> completion) override;
   std::string evaluateScriptAndWait(const std::string& script) override;
+  void sendTouch(WebTouchPhase phase, CGPoint point) override;
+  void insertText(const std::string& text) override;
+  void deleteBackward() override;
   void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
   std::string url() const override { return url_; }
   bool isLoading() const override { return loading_; }
   double estimatedProgress() const override { return progress_; }
+
+ protected:
+  void scrollingDidChange() override;
+  void backgroundColorDidChange() override;
+  void screencastingDidChange() override;
 
  private:
   ChromiumPageHost() = default;
@@ -86,10 +97,17 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   // Applies a page setting now, or once the opening page is ready.
   void applyWhenOpen(const std::string& method, nlohmann::json params);
   nlohmann::json deviceMetrics() const;
+  nlohmann::json backgroundColorParams() const;
+  nlohmann::json screencastParams() const;
+  // Puts the page-facts script of the present settings in place for the documents to come.
+  void replaceFactsScript();
   void command(const std::string& method, nlohmann::json params,
                std::function<void(const DevToolsResponse&)> handler = {});
 
+  void pressKey(const std::string& key, int code, const std::string& text);
   void runLoad(HostLoad load);
+  // Sends the load to the browser, the HTML text's data address when it has one.
+  void navigate(const HostLoad& load, const std::string& address);
   void failLoadUnopened(const std::string& url);
   bool offer(const WebNavigation& navigation);
 
@@ -102,6 +120,9 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void onLoadEvent();
   void onContextCreated(const nlohmann::json& params);
   void onBindingCalled(const nlohmann::json& params);
+  void onResponseHeaders(const nlohmann::json& params);
+  void onPageFacts(const nlohmann::json& params);
+  void onScreencastFrame(const nlohmann::json& params);
 
   void reportStart(const std::string& loaderId);
   void reportFailure(const std::string& loaderId, const std::string& description);
@@ -133,6 +154,10 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   std::string url_;
   bool documentTrusted_ = false;
   std::set<long long> trustedContexts_;
+  std::set<long long> mainContexts_;  // the main frame's own script contexts
+  std::string factsScriptId_;         // the page-facts script of the documents to come
+  bool factsScriptPending_ = false;   // one is being put in place
+  bool factsScriptStale_ = false;     // the settings changed meanwhile
   bool loading_ = false;
   double progress_ = 0;
   bool showedDocument_ = false;  // a load has started since the target was made

@@ -6,6 +6,7 @@
 #include "platform/web/base64.h"
 #include "platform/web/chromium_page_host.h"
 #include "platform/web/web_bundle.h"
+#include "platform/web/web_engine.h"
 
 namespace zelvo::platform {
 
@@ -150,11 +151,16 @@ void ChromiumPageHost::onRequestPaused(const nlohmann::json& params) {
              {"responseCode", 200},
              {"responseHeaders", headerEntries({{"Content-Type", "text/html; charset=utf-8"}})},
              {"body", base64Encode(*load->html)}});
-  } else if (load && !load->headers.empty()) {
-    command("Fetch.continueRequest",
-            {{"requestId", requestId}, {"headers", headerEntries(offered.headers)}});
   } else {
-    command("Fetch.continueRequest", {{"requestId", requestId}});
+    auto params = nlohmann::json{{"requestId", requestId}};
+    if (load && !load->headers.empty()) params["headers"] = headerEntries(offered.headers);
+    // A cookie the app deleted a moment ago must not go out with it.
+    std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+    auto serial = serial_;
+    WebEngine::shared().whenCookiesSynced([weak, serial, params] {
+      auto self = weak.lock();
+      if (self && self->serial_ == serial) self->command("Fetch.continueRequest", params);
+    });
   }
   if (!found->second.started) reportStart(loaderId);
 }
@@ -195,6 +201,8 @@ void ChromiumPageHost::onLoadEvent() {
   it->second.finished = true;
   if (committedLoader_ == currentLoader_) loading_ = false;
   setProgress(1);
+  // Scripts may have set cookies while the page loaded.
+  WebEngine::shared().browserCookiesMayHaveChanged();
   if (auto delegate = this->delegate()) delegate->pageHostDidFinishLoad(*this);
 }
 

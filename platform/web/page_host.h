@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
 
 namespace zelvo::platform {
@@ -25,6 +28,9 @@ enum class WebNavigationType {
   FormResubmitted = 4,
   Other = 5,
 };
+
+// What one finger does on a page.
+enum class WebTouchPhase { Began, Moved, Ended, Cancelled };
 
 // A document the host is asked to load. The headers go on that document's own request only:
 // not on its subresources, later navigations or redirects.
@@ -74,6 +80,12 @@ class PageHostDelegate {
   // zelvoBridge.send (a text, unless the page sent something else).
   virtual void pageHostDidReceiveMessage(PageHost& host, const nlohmann::json& data,
                                          BridgeReply reply) {}
+  // The user let go of the page after dragging it `distance` points past its bottom; never while
+  // scrolling or bouncing is off.
+  virtual void pageHostDidPullPastBottom(PageHost& host, double distance) {}
+  // The page's pixels after it repainted, while screencasting: JPEG or PNG bytes of the
+  // viewport at the screen's scale.
+  virtual void pageHostDidDrawFrame(PageHost& host, const std::string& image) {}
 };
 
 // One page of the browser engine, as a web view shows it. The page side of the bridge is
@@ -102,6 +114,12 @@ class PageHost {
   // The same, waiting for the answer; "" when the page is not open yet.
   virtual std::string evaluateScriptAndWait(const std::string& script) = 0;
 
+  // Input for the page as a phone's screen gives it: one finger at a point of the viewport (in
+  // points), and typing into the page's focused field. Dropped while no page is open.
+  virtual void sendTouch(WebTouchPhase phase, CGPoint point) = 0;
+  virtual void insertText(const std::string& text) = 0;
+  virtual void deleteBackward() = 0;
+
   // The page's pixels as PNG bytes; nothing when there is no page to take them from.
   virtual void captureScreenshot(std::function<void(std::optional<std::string>)> completion) = 0;
 
@@ -111,8 +129,46 @@ class PageHost {
   // From 0 to 1 while a document loads; 1 once it has loaded.
   virtual double estimatedProgress() const = 0;
 
+  // The size of the document's content in points, never smaller than the viewport; zero before
+  // the first document. Observers run after every change, in the order they were added.
+  CGSize contentSize() const { return contentSize_; }
+  using ContentSizeObserver = std::function<void(CGSize size)>;
+  std::uint64_t addContentSizeObserver(ContentSizeObserver observer);
+  void removeContentSizeObserver(std::uint64_t id);
+
+  // Off, dragging does not move the page (taps still reach it). On by default.
+  void setScrollEnabled(bool enabled);
+  bool isScrollEnabled() const { return scrollEnabled_; }
+  // Off, the page stops hard at its ends and cannot be pulled past them. On by default.
+  void setBounces(bool bounces);
+  bool bounces() const { return bounces_; }
+  // While on, the delegate gets the page's pixels whenever it repaints, the first soon after
+  // starting. Off by default.
+  void setScreencasting(bool on);
+  bool isScreencasting() const { return screencasting_; }
+
+  // The colour behind the page, seen wherever the page draws nothing; white by default.
+  void setBackgroundColor(const UIColor& color);
+  const UIColor& backgroundColor() const { return backgroundColor_; }
+
+ protected:
+  // The implementations report what the page shows through these.
+  void setContentSize(CGSize size);
+  void pulledPastBottom(double distance);
+  // Told after a setting above changed, to pass it to the page.
+  virtual void scrollingDidChange() {}
+  virtual void backgroundColorDidChange() {}
+  virtual void screencastingDidChange() {}
+
  private:
   std::weak_ptr<PageHostDelegate> delegate_;
+  CGSize contentSize_{};
+  std::map<std::uint64_t, ContentSizeObserver> contentSizeObservers_;
+  std::uint64_t nextObserverId_ = 1;
+  bool scrollEnabled_ = true;
+  bool bounces_ = true;
+  bool screencasting_ = false;
+  UIColor backgroundColor_ = UIColor::whiteColor();
 };
 
 // The host every new web view gets: the browser engine's, unless a test installed another.

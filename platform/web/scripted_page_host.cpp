@@ -95,6 +95,12 @@ void ScriptedPageHost::captureScreenshot(
   RunLoop::main().dispatchAsync([completion] { completion(std::nullopt); });
 }
 
+void ScriptedPageHost::drawFrame(const std::string& image) {
+  if (!isScreencasting()) return;
+  auto self = shared_from_this();
+  if (auto delegate = this->delegate()) delegate->pageHostDidDrawFrame(*this, image);
+}
+
 bool ScriptedPageHost::navigate(const WebNavigation& navigation) {
   auto self = shared_from_this();
   auto delegate = this->delegate();

@@ -28,6 +28,15 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
     std::vector<nlohmann::json> replies;
   };
 
+  // One input the owner sent: "touch" with its phase and point, "text" with its text, or
+  // "backspace".
+  struct Input {
+    std::string kind;
+    WebTouchPhase phase = WebTouchPhase::Began;
+    CGPoint point{};
+    std::string text;
+  };
+
   static std::shared_ptr<ScriptedPageHost> make();
 
   void setViewport(CGSize size, double scale) override;
@@ -39,6 +48,11 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   void evaluateScript(const std::string& script,
                       std::function<void(const std::string&)> completion) override;
   std::string evaluateScriptAndWait(const std::string& script) override;
+  void sendTouch(WebTouchPhase phase, CGPoint point) override {
+    inputs_.push_back({"touch", phase, point, {}});
+  }
+  void insertText(const std::string& text) override { inputs_.push_back({"text", {}, {}, text}); }
+  void deleteBackward() override { inputs_.push_back({"backspace", {}, {}, {}}); }
   // There are no pixels: the completion gets nothing.
   void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
   std::string url() const override { return url_; }
@@ -47,6 +61,7 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
 
   const std::vector<Load>& loads() const { return loads_; }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+  const std::vector<Input>& inputs() const { return inputs_; }
   CGSize viewportSize() const { return viewport_; }
   double scale() const { return scale_; }
   const std::string& userAgent() const { return userAgent_; }
@@ -63,6 +78,12 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   bool navigate(const WebNavigation& navigation);
   // Sends a bridge message as the current document; nullptr when the document has no bridge.
   std::shared_ptr<const Message> sendMessage(nlohmann::json data);
+  // Plays the document growing or shrinking to the size.
+  void layOutContent(CGSize size) { setContentSize(size); }
+  // Plays the page repainting: the delegate gets the image while screencasting.
+  void drawFrame(const std::string& image);
+  // Plays a finger letting go after dragging the page that far past its bottom.
+  void pullPastBottom(double distance) { pulledPastBottom(distance); }
 
  private:
   ScriptedPageHost() = default;
@@ -71,6 +92,7 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
 
   std::vector<Load> loads_;
   std::vector<std::string> scripts_;
+  std::vector<Input> inputs_;
   std::map<std::string, std::string> results_;
   CGSize viewport_{};
   double scale_ = 1;

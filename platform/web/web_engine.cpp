@@ -2,6 +2,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
+#include "platform/web/browser_cookies.h"
 
 namespace zelvo::platform {
 
@@ -12,6 +13,7 @@ namespace {
 struct BrowserContextLease {
   std::weak_ptr<DevToolsConnection> connection;
   std::string contextId;
+  std::shared_ptr<BrowserCookies> cookies;
 
   ~BrowserContextLease() {
     auto current = connection.lock();
@@ -44,6 +46,22 @@ void WebEngine::terminate() {
   connection_.reset();
   waiting_.clear();
   makingContext_ = false;
+}
+
+void WebEngine::whenCookiesSynced(Block block) {
+  auto& lease = contextLease();
+  if (lease.cookies && connection_ && lease.connection.lock() == connection_) {
+    lease.cookies->whenSynced(std::move(block));
+  } else {
+    block();
+  }
+}
+
+void WebEngine::browserCookiesMayHaveChanged() {
+  auto& lease = contextLease();
+  if (lease.cookies && connection_ && lease.connection.lock() == connection_) {
+    lease.cookies->setNeedsSync();
+  }
 }
 
 void WebEngine::ensureConnection() {
@@ -93,6 +111,7 @@ void WebEngine::contextMade(std::shared_ptr<DevToolsConnection> connection,
   auto& lease = contextLease();
   lease.connection = connection;
   lease.contextId = contextId;
+  lease.cookies = BrowserCookies::make(connection, contextId);
   flush(connection, contextId);
 }
 

@@ -13,8 +13,9 @@ namespace zelvo::platform {
 
 // The one browser of the app. It starts on first use and ends with the app; after a crash the
 // next page that needs it starts a new one. The app's pages live in a browser context of their
-// own (cookies, storage, cache), made anew whenever the shared objects are (between tests), so
-// one browser process serves a whole test executable and each test still starts clean.
+// own (storage, cache, and cookies kept the same as the app's cookie store), made anew whenever
+// the shared objects are (between tests), so one browser process serves a whole test executable
+// and each test still starts clean.
 class WebEngine {
  public:
   static WebEngine& shared();
@@ -26,6 +27,12 @@ class WebEngine {
   using ReadyCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
                                            const std::string& contextId)>;
   void whenReady(ReadyCallback ready);
+
+  // Runs the block once the browser holds the app's cookie store as it stands (at once when no
+  // cookies are on their way, or no browser runs).
+  void whenCookiesSynced(Block block);
+  // A page saw the browser take cookies: they go to the app's store.
+  void browserCookiesMayHaveChanged();
 
   // The running browser's process id, or -1.
   pid_t browserProcessId() const;

@@ -1,8 +1,27 @@
 #include "platform/web_view/web_view.h"
 
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/shared_instance.h"
+#include "platform/graphics/image_codec.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/touch.h"
 
 namespace zelvo::platform {
+
+namespace {
+
+constexpr const char* kDrawsPagesDidChange = "UIWebViewDrawsPagesOnScreenDidChange";
+
+struct DrawsPages {
+  bool on = false;
+};
+
+DrawsPages& drawsPages() {
+  static SharedInstance<DrawsPages> shared;
+  return shared.get();
+}
+
+}  // namespace
 
 // Passes the host's reports on to the view's delegate. Owned by the view; the host holds it
 // weakly, so nothing arrives once the view is gone.
@@ -30,10 +49,24 @@ class UIWebView::HostEvents : public PageHostDelegate {
       delegate->webViewDidReceiveMessage(view_, data, std::move(reply));
     }
   }
+  void pageHostDidPullPastBottom(PageHost&, double distance) override {
+    if (auto delegate = view_.delegate()) delegate->webViewDidPullPastBottom(view_, distance);
+  }
+  void pageHostDidDrawFrame(PageHost&, const std::string& image) override {
+    view_.showFrame(image);
+  }
 
  private:
   UIWebView& view_;
 };
+
+void UIWebView::setDrawsPagesOnScreen(bool draws) {
+  if (drawsPages().on == draws) return;
+  drawsPages().on = draws;
+  NSNotificationCenter::defaultCenter().postNotificationName(kDrawsPagesDidChange);
+}
+
+bool UIWebView::drawsPagesOnScreen() { return drawsPages().on; }
 
 UIWebView::UIWebView() : UIWebView(CGRect{}) {}
 
@@ -41,6 +74,9 @@ UIWebView::UIWebView(const CGRect& frame)
     : UIView(frame), host_(makePageHost()), events_(std::make_shared<HostEvents>(*this)) {
   host_->setDelegate(events_);
   updateViewport();
+  // The observer goes with the view, so the callback never outlives it.
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer_, kDrawsPagesDidChange, [this](const NSNotification&) { updateScreencast(); });
 }
 
 UIWebView::~UIWebView() = default;
@@ -55,8 +91,26 @@ void UIWebView::setBounds(const CGRect& bounds) {
   updateViewport();
 }
 
+void UIWebView::setBackgroundColor(std::optional<UIColor> color) {
+  UIView::setBackgroundColor(color);
+  host_->setBackgroundColor(color.value_or(UIColor::whiteColor()));
+}
+
 void UIWebView::updateViewport() {
   if (host_) host_->setViewport(bounds().size, UIScreen::mainScreen().scale());
+}
+
+void UIWebView::didMoveToWindow() { updateScreencast(); }
+
+void UIWebView::updateScreencast() { host_->setScreencasting(drawsPagesOnScreen() && window()); }
+
+void UIWebView::showFrame(const std::string& image) {
+  auto bitmap = image_codec::decode(image);
+  if (!bitmap) return;
+  // The browser may send fewer pixels than the screen has; the frame covers the view either way.
+  auto width = bounds().size.width;
+  auto scale = width > 0 ? bitmap->width() / width : UIScreen::mainScreen().scale();
+  layer().setContents(imageWithBitmap(bitmap, scale));
 }
 
 void UIWebView::loadRequest(const WebRequest& request) { host_->loadRequest(request); }
@@ -67,6 +121,35 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
   return host_->evaluateScriptAndWait(script);
+}
+
+// --- Touches: the first finger down is the page's, until it lifts ---
+
+void UIWebView::sendTouches(const TouchSet& touches, WebTouchPhase phase) {
+  for (const auto& touch : touches) {
+    if (phase == WebTouchPhase::Began && !finger_) finger_ = touch->identifier();
+    if (!finger_ || touch->identifier() != *finger_) continue;
+    host_->sendTouch(phase, touch->locationInView(this));
+    if (phase == WebTouchPhase::Ended || phase == WebTouchPhase::Cancelled) finger_.reset();
+  }
+}
+
+void UIWebView::touchesBegan(const TouchSet& touches, UIEvent*) {
+  sendTouches(touches, WebTouchPhase::Began);
+  // Typing then reaches whatever field of the page the touch focused.
+  if (auto self = sharedAs<UIWebView>()) KeyboardFocus::shared().setTarget(self);
+}
+
+void UIWebView::touchesMoved(const TouchSet& touches, UIEvent*) {
+  sendTouches(touches, WebTouchPhase::Moved);
+}
+
+void UIWebView::touchesEnded(const TouchSet& touches, UIEvent*) {
+  sendTouches(touches, WebTouchPhase::Ended);
+}
+
+void UIWebView::touchesCancelled(const TouchSet& touches, UIEvent*) {
+  sendTouches(touches, WebTouchPhase::Cancelled);
 }
 
 }  // namespace zelvo::platform

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/key_input.h"
 #include "platform/ui/view.h"
 #include "platform/web/page_host.h"
 
@@ -26,18 +28,29 @@ class UIWebViewDelegate {
   // A bridge message of a page of the web bundle, with the callback that answers it.
   virtual void webViewDidReceiveMessage(UIWebView& webView, const nlohmann::json& data,
                                         BridgeReply reply) {}
+  // The user let go after pulling the page `distance` points past its bottom.
+  virtual void webViewDidPullPastBottom(UIWebView& webView, double distance) {}
 };
 
 // The classic web view: a view showing one page of the browser engine, sized to its frame at
-// the screen's scale.
-class UIWebView : public UIView {
+// the screen's scale, with the view's background colour behind the page. While the screen is
+// drawn for a display and the view is in a window, the page's pixels are the view's content;
+// a finger on the view is a finger on the page, and once touched the view takes the keyboard
+// for the page's focused field.
+class UIWebView : public UIView, public UIKeyInput {
  public:
   UIWebView();
   explicit UIWebView(const CGRect& frame);
   ~UIWebView() override;
 
+  // Whether the app's windows are shown on a display (the shell's window): only then do web
+  // views draw their pages. Off until the shell turns it on.
+  static void setDrawsPagesOnScreen(bool draws);
+  static bool drawsPagesOnScreen();
+
   void setFrame(const CGRect& frame) override;
   void setBounds(const CGRect& bounds) override;
+  void setBackgroundColor(std::optional<UIColor> color) override;
 
   std::shared_ptr<UIWebViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<UIWebViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -51,13 +64,29 @@ class UIWebView : public UIView {
   bool isLoading() const { return host_->isLoading(); }
   PageHost& pageHost() const { return *host_; }
 
+  void touchesBegan(const TouchSet& touches, UIEvent* event) override;
+  void touchesMoved(const TouchSet& touches, UIEvent* event) override;
+  void touchesEnded(const TouchSet& touches, UIEvent* event) override;
+  void touchesCancelled(const TouchSet& touches, UIEvent* event) override;
+  void didMoveToWindow() override;
+
+  // Typing goes to the page.
+  bool hasText() const override { return false; }
+  void insertText(const std::string& text) override { host_->insertText(text); }
+  void deleteBackward() override { host_->deleteBackward(); }
+
  private:
   class HostEvents;
   void updateViewport();
+  void updateScreencast();
+  void showFrame(const std::string& image);
+  void sendTouches(const TouchSet& touches, WebTouchPhase phase);
 
   std::shared_ptr<PageHost> host_;
   std::shared_ptr<HostEvents> events_;
   std::weak_ptr<UIWebViewDelegate> delegate_;
+  std::shared_ptr<int> observer_ = std::make_shared<int>();
+  std::optional<int> finger_;  // the touch that is the page's finger
 };
 
 }  // namespace zelvo::platform

@@ -6,6 +6,7 @@
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/web_bundle.h"
 #include "src/core/request_headers.h"
+#include "src/web/app_user_agent.h"
 #include "src/web/common_js_interface.h"
 
 namespace zelvo {
@@ -61,6 +62,11 @@ class ZelvoWebView::Bridge : public platform::UIWebViewDelegate {
       delegate->webViewDidFailLoadWithError(view_, error);
     }
   }
+  void webViewDidPullPastBottom(UIWebView&, double distance) override {
+    if (auto delegate = view_.zelvoWebViewDelegate()) {
+      delegate->webViewDidPullPastBottom(view_, distance);
+    }
+  }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data,
                                 BridgeReply reply) override {
     view_.routeMessage(data, replyOnce(std::move(reply)));
@@ -77,10 +83,7 @@ void ZelvoWebView::setCommonHandler(CommonHandler handler) {
 ZelvoWebView::ZelvoWebView() : ZelvoWebView(platform::CGRect{}) {}
 
 ZelvoWebView::ZelvoWebView(const platform::CGRect& frame) : UIWebView(frame) {
-  auto& headers = RequestHeaders::allHeaders();
-  if (auto agent = headers.find("User-Agent"); agent != headers.end()) {
-    pageHost().setUserAgent(agent->second);
-  }
+  useAppUserAgent(*this);
 }
 
 ZelvoWebView::~ZelvoWebView() = default;

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/foundation/shared_instance.h"
+#include "src/web/app_user_agent.h"
 
 namespace zelvo {
 
@@ -16,6 +17,7 @@ std::shared_ptr<View> takeFrom(std::deque<std::shared_ptr<View>>& pool) {
     return view;
   }
   auto view = std::make_shared<View>();
+  useAppUserAgent(*view);
   pool.push_back(view);
   return view;
 }

@@ -196,6 +196,7 @@ TEST_F(ZelvoWebViewTest, PoolHandsBackTheViewItMadeThenAFreshOne) {
 
   auto plain = ZVWebViewManager::sharedWebView();
   EXPECT_EQ(ZVWebViewManager::sharedWebView(), plain);
+  EXPECT_EQ(host().userAgent(), RequestHeaders::allHeaders().at("User-Agent"));
   EXPECT_NE(ZVWebViewManager::sharedWebView(), plain);
   // The third view waits in the pool for the next request.
   EXPECT_EQ(ZVWebViewManager::sharedZVWebView(), third);

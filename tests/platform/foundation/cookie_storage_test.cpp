@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/notification_center.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo::platform {
@@ -95,6 +96,35 @@ TEST_F(CookieStorageTest, ListsAndDeletesTheCookiesOfOneHost) {
   EXPECT_EQ(store().cookies()[0].name, "c");
   restartProcess();
   EXPECT_TRUE(store().cookies().empty());
+}
+
+TEST_F(CookieStorageTest, EveryChangeAndOnlyAChangeIsPosted) {
+  auto observer = std::make_shared<int>();
+  int posts = 0;
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer, NSHTTPCookieManagerCookiesChangedNotification,
+      [&](const NSNotification&) { ++posts; }, &store());
+  struct Step {
+    std::function<void()> change;
+    int posts;
+  };
+  std::vector<Step> steps{
+      {[&] { set("a=1", "http://h/"); }, 1},
+      {[&] { set("a=1", "http://h/"); }, 1},  // the same cookie again
+      {[&] { set("a=2", "http://h/"); }, 2},
+      {[&] { set("gone=; Max-Age=0", "http://h/"); }, 2},
+      {[&] { store().deleteCookiesForHost("other"); }, 2},
+      {[&] { store().deleteCookie(store().cookies()[0]); }, 3},
+      {[&] { store().deleteCookie(NSHTTPCookie{"a", "", "h"}); }, 3},
+      {[&] { set("b=1; Max-Age=60", "http://h/"); }, 4},
+      {[&] { set("b=; Max-Age=0", "http://h/"); }, 5},
+      {[&] { set("c=1", "http://h/"); }, 6},
+      {[&] { store().deleteCookiesForHost("h"); }, 7},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    EXPECT_EQ(posts, steps[i].posts) << "step " << i;
+  }
 }
 
 }  // namespace

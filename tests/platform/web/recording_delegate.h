@@ -22,6 +22,7 @@ struct RecordingDelegate : platform::PageHostDelegate {
   std::vector<std::string> events;  // "start", "finish", "fail" in order
   std::vector<platform::WebLoadError> failures;
   std::vector<Message> messages;
+  std::vector<double> pulls;  // past the bottom
 
   int count(const std::string& event) const;
 
@@ -32,6 +33,9 @@ struct RecordingDelegate : platform::PageHostDelegate {
   void pageHostDidFailLoad(platform::PageHost&, const platform::WebLoadError& error) override;
   void pageHostDidReceiveMessage(platform::PageHost&, const nlohmann::json& data,
                                  platform::BridgeReply reply) override;
+  void pageHostDidPullPastBottom(platform::PageHost&, double distance) override {
+    pulls.push_back(distance);
+  }
 };
 
 }  // namespace zelvo::testing

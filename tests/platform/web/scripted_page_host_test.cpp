@@ -97,5 +97,37 @@ TEST_F(ScriptedPageHostTest, PageNavigationToAnUnknownSchemeLoadsNothing) {
   EXPECT_EQ(delegate->offered[0].type, WebNavigationType::LinkClicked);
 }
 
+TEST_F(ScriptedPageHostTest, ContentSizeObserversHearChangesOnlyAndMayLeaveWhileTold) {
+  std::vector<std::string> heard;
+  std::uint64_t second = 0;
+  host->addContentSizeObserver([&](CGSize size) {
+    heard.push_back("first " + std::to_string(static_cast<int>(size.height)));
+    host->removeContentSizeObserver(second);  // a removed observer is not told
+  });
+  second = host->addContentSizeObserver([&](CGSize) { heard.push_back("second"); });
+  auto third = host->addContentSizeObserver([&](CGSize size) {
+    heard.push_back("third " + std::to_string(static_cast<int>(size.height)));
+  });
+  host->layOutContent({320, 900});
+  host->layOutContent({320, 900});
+  host->removeContentSizeObserver(third);
+  host->layOutContent({320, 480});
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 900", "third 900", "first 480"}));
+  EXPECT_EQ(host->contentSize(), (CGSize{320, 480}));
+}
+
+TEST_F(ScriptedPageHostTest, PullsArriveOnlyWhileThePageScrollsAndBounces) {
+  host->pullPastBottom(50);
+  host->setBounces(false);
+  host->pullPastBottom(60);
+  host->setBounces(true);
+  host->setScrollEnabled(false);
+  host->pullPastBottom(70);
+  host->setScrollEnabled(true);
+  host->pullPastBottom(0);
+  host->pullPastBottom(80);
+  EXPECT_EQ(delegate->pulls, (std::vector<double>{50, 80}));
+}
+
 }  // namespace
 }  // namespace zelvo::platform

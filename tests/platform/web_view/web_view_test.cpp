@@ -1,0 +1,191 @@
+#include "platform/web_view/web_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/graphics/image_codec.h"
+#include "platform/ui/key_input.h"
+#include "platform/ui/renderer.h"
+#include "platform/web/scripted_page_host.h"
+#include "platform/web/web_bundle.h"
+#include "tests/support/ui/render_test.h"
+
+namespace zelvo::platform {
+namespace {
+
+// What a web view's delegate is told.
+struct Recorder : UIWebViewDelegate {
+  std::vector<nlohmann::json> messages;
+  std::vector<double> pulls;
+  int finished = 0;
+  void webViewDidFinishLoad(UIWebView&) override { ++finished; }
+  void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data, BridgeReply) override {
+    messages.push_back(data);
+  }
+  void webViewDidPullPastBottom(UIWebView&, double distance) override { pulls.push_back(distance); }
+};
+
+// Frames of the browser come as JPEG, a level or two off.
+bool isNear(RGBA8 a, RGBA8 b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8 &&
+         a.a == b.a;
+}
+
+RGBA8 pixelOfView(UIView& view, double x, double y) {
+  auto image = snapshotView(view);
+  if (!image) return {};
+  return bitmapOfImage(*image)->pixelAt(static_cast<int>(x * image->scale()),
+                                        static_cast<int>(y * image->scale()));
+}
+
+// A web view in the window, its page played by the scripted host.
+class WebViewTest : public testing::RenderTest {
+ protected:
+  WebViewTest() {
+    setPageHostFactory([this] {
+      host = ScriptedPageHost::make();
+      return host;
+    });
+    view = std::make_shared<UIWebView>(CGRect{{0, 100}, {200, 300}});
+    view->setDelegate(delegate);
+  }
+  ~WebViewTest() override { setPageHostFactory(nullptr); }
+
+  // A page's frame of one colour, the viewport's size at the screen's scale.
+  static std::string frameOf(std::uint32_t argb) {
+    auto bitmap = Bitmap::make(400, 600, std::vector<std::uint32_t>(400 * 600, argb));
+    return image_codec::encodePng(*bitmap).value_or("");
+  }
+
+  std::shared_ptr<ScriptedPageHost> host;
+  std::shared_ptr<UIWebView> view;
+  std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
+};
+
+TEST_F(WebViewTest, PageFramesAreTheViewsContentWhileTheScreenIsOnADisplay) {
+  show(view);
+  EXPECT_FALSE(host->isScreencasting());  // headless
+
+  UIWebView::setDrawsPagesOnScreen(true);
+  EXPECT_TRUE(host->isScreencasting());
+  host->drawFrame(frameOf(0xFFFF0000));
+  EXPECT_EQ(pixelOfView(*view, 100, 150), (RGBA8{255, 0, 0, 255}));
+  host->drawFrame(frameOf(0xFF0000FF));
+  EXPECT_EQ(pixelOfView(*view, 10, 290), (RGBA8{0, 0, 255, 255}));
+
+  view->removeFromSuperview();
+  EXPECT_FALSE(host->isScreencasting());
+  show(view);
+  EXPECT_TRUE(host->isScreencasting());
+  UIWebView::setDrawsPagesOnScreen(false);
+  EXPECT_FALSE(host->isScreencasting());
+}
+
+TEST_F(WebViewTest, AFingerOnTheViewIsAFingerOnThePageAndTypingFollowsIt) {
+  show(view);
+  testing::tap(*view, CGPoint{30, 40});
+  {
+    testing::Finger finger(*view, CGPoint{50, 250});
+    testing::Finger second(*view, CGPoint{60, 60});  // the page has one finger
+    finger.moveTo({50, 150});
+  }
+  KeyboardFocus::shared().typeText("答案");
+  KeyboardFocus::shared().typeBackspace();
+
+  std::vector<std::string> seen;
+  for (const auto& input : host->inputs()) {
+    auto text = input.kind;
+    if (input.kind == "touch") {
+      text += " " + std::to_string(static_cast<int>(input.phase)) + " " +
+              std::to_string(static_cast<int>(input.point.x)) + "," +
+              std::to_string(static_cast<int>(input.point.y));
+    }
+    if (input.kind == "text") text += " " + input.text;
+    seen.push_back(text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"touch 0 30,40", "touch 2 30,40", "touch 0 50,250",
+                                            "touch 1 50,150", "touch 2 50,150", "text 答案",
+                                            "backspace"}));
+}
+
+TEST_F(WebViewTest, PullsReachTheDelegateAndTheBackgroundGoesBehindThePage) {
+  host->pullPastBottom(64);
+  EXPECT_EQ(delegate->pulls, std::vector<double>{64});
+
+  view->setBackgroundColor(UIColor::colorWithRGBA(0.2, 0.4, 0.6, 1));
+  EXPECT_EQ(host->backgroundColor(), UIColor::colorWithRGBA(0.2, 0.4, 0.6, 1));
+  view->setBackgroundColor(std::nullopt);
+  EXPECT_EQ(host->backgroundColor(), UIColor::whiteColor());
+}
+
+// The same in the real browser, with a page of the web bundle.
+class BrowserWebViewTest : public testing::RenderTest {
+ protected:
+  BrowserWebViewTest() {
+    setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
+    view = std::make_shared<UIWebView>(CGRect{{0, 100}, {200, 300}});
+    view->setDelegate(delegate);
+  }
+  ~BrowserWebViewTest() override {
+    view.reset();
+    unsetenv("ZELVO_RESOURCES");
+  }
+
+  std::string writeBundlePage(const std::string& name, const std::string& html) {
+    auto path = webBundleDirectory() / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << html;
+    return fileURLForPath(path);
+  }
+  bool waitFor(const std::function<bool()>& condition) {
+    return loop().runUntil(condition, std::chrono::seconds(10));
+  }
+
+  std::shared_ptr<UIWebView> view;
+  std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
+};
+
+TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePage) {
+  UIWebView::setDrawsPagesOnScreen(true);
+  show(view);
+  view->loadRequest({writeBundlePage("page.html", R"(<!doctype html>
+    <meta name="viewport" content="width=device-width">
+    <body style="margin: 0; background: #00ff00">
+    <input id="field" style="position: absolute; left: 0; top: 0; width: 200px; height: 60px">
+    <script>
+      addEventListener('touchstart', function (event) {
+        var touch = event.touches[0];
+        zelvoBridge.send('touch ' + Math.round(touch.clientX) + ',' + Math.round(touch.clientY));
+      });
+      document.getElementById('field').addEventListener('input', function (event) {
+        zelvoBridge.send('value ' + event.target.value);
+      });
+      document.getElementById('field').addEventListener('keydown', function (event) {
+        if (event.key === 'Enter') zelvoBridge.send('enter');
+      });
+    </script>)"),
+                     {}});
+  ASSERT_TRUE(waitFor([&] { return delegate->finished == 1; }));
+  ASSERT_TRUE(waitFor([&] { return isNear(pixelOfView(*view, 100, 200), {0, 255, 0, 255}); }));
+  EXPECT_EQ(view->layer().contents()->size(), (CGSize{200, 300}));
+
+  testing::tap(*view, CGPoint{120, 30});
+  ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
+  EXPECT_EQ(delegate->messages[0], "touch 120,30");
+  ASSERT_TRUE(waitFor([&] {
+    return view->stringByEvaluatingJavaScriptFromString("document.activeElement.id") == "field";
+  }));
+  KeyboardFocus::shared().typeText("答案");
+  KeyboardFocus::shared().typeBackspace();
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 3; }));
+  EXPECT_EQ(delegate->messages[1], "value 答案");
+  EXPECT_EQ(delegate->messages[2], "value 答");
+  KeyboardFocus::shared().typeText("\n");
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 4; }));
+  EXPECT_EQ(delegate->messages[3], "enter");
+}
+
+}  // namespace
+}  // namespace zelvo::platform
