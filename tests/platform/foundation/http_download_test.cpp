@@ -141,12 +141,14 @@ TEST_F(HttpDownloadTest, ACancelledDownloadNeverCallsBackAndKeepsWhatArrived) {
 }
 
 TEST_F(HttpDownloadTest, TheTimeOutBoundsAStallNotTheWholeTransfer) {
+  // Two pauses of half the time-out make a transfer longer than it; the margins leave room for
+  // curl's once-a-second speed samples and a loaded machine.
   auto whole = bytes(1000);
-  server.on("GET", "/slow").contentType("application/octet-stream").body(whole).delay(600ms).holdAfter(300);
+  server.on("GET", "/slow").contentType("application/octet-stream").body(whole).delay(1500ms).holdAfter(300);
   Result slow;
-  start("/slow", false, slow, 1s);
+  start("/slow", false, slow, 3s);
   ASSERT_TRUE(loop().runUntil([&] { return !slow.progress.empty(); }));
-  loop().runUntil([] { return false; }, 600ms);
+  loop().runUntil([] { return false; }, 1500ms);
   server.release();
   ASSERT_TRUE(loop().runUntil([&] { return slow.response.has_value(); }));
   EXPECT_FALSE(slow.response->error);
@@ -154,10 +156,10 @@ TEST_F(HttpDownloadTest, TheTimeOutBoundsAStallNotTheWholeTransfer) {
   EXPECT_EQ(readFile(target), whole);
 
   // Nothing at all for longer than the time-out still fails.
-  server.on("GET", "/silent").body("late").delay(3s);
+  server.on("GET", "/silent").body("late").delay(6s);
   Result silent;
   start("/silent", false, silent, 1s);
-  ASSERT_TRUE(loop().runUntil([&] { return silent.response.has_value(); }, 2500ms));
+  ASSERT_TRUE(loop().runUntil([&] { return silent.response.has_value(); }, 5s));
   ASSERT_TRUE(silent.response->error);
   EXPECT_EQ(silent.response->error->code, NSURLErrorTimedOut);
 }
