@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "platform/graphics/cairo_support.h"
 #include "platform/graphics/font_system.h"
@@ -53,23 +55,36 @@ double alignmentFactor(NSTextAlignment alignment) {
   }
 }
 
-void insertRange(PangoAttrList* list, PangoAttribute* attribute,
-                 const NSAttributedString::Run& run) {
-  attribute->start_index = static_cast<guint>(run.location);
-  attribute->end_index = static_cast<guint>(run.location + run.length);
+// A byte range of the text.
+struct Range {
+  std::size_t start;
+  std::size_t end;
+};
+
+void insertRange(PangoAttrList* list, PangoAttribute* attribute, Range range) {
+  attribute->start_index = static_cast<guint>(range.start);
+  attribute->end_index = static_cast<guint>(range.end);
   pango_attr_list_insert(list, attribute);
 }
 
-void insertColor(PangoAttrList* list, const UIColor& c, bool background,
-                 const NSAttributedString::Run& run) {
+void insertColor(PangoAttrList* list, const UIColor& c, bool background, Range range) {
   const guint16 r = channel16(c.red()), g = channel16(c.green()), b = channel16(c.blue());
   const guint16 a = channel16(c.alpha());
   insertRange(list,
               background ? pango_attr_background_new(r, g, b) : pango_attr_foreground_new(r, g, b),
-              run);
+              range);
   insertRange(list,
               background ? pango_attr_background_alpha_new(a) : pango_attr_foreground_alpha_new(a),
-              run);
+              range);
+}
+
+// The start of the character a byte offset falls in.
+std::size_t characterStart(const std::string& s, std::size_t offset) {
+  auto continues = [&s](std::size_t i) {
+    return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+  };
+  while (offset > 0 && offset < s.size() && continues(offset)) --offset;
+  return offset;
 }
 
 void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
@@ -77,14 +92,19 @@ void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
   for (const auto& run : text.runs()) {
     const TextAttributes& a = run.attributes;
     if (!a.font && !a.foregroundColor && !a.backgroundColor) continue;
+    // Pango reads past the text at a range that starts or ends inside a character; such a
+    // boundary goes to the start of that character.
+    const Range range{characterStart(text.string(), run.location),
+                      characterStart(text.string(), run.location + run.length)};
+    if (range.start >= range.end) continue;
     if (!list) list = pango_attr_list_new();
     if (a.font) {
       PangoFontDescription* description = FontSystem::shared().newDescription(*a.font);
-      insertRange(list, pango_attr_font_desc_new(description), run);
+      insertRange(list, pango_attr_font_desc_new(description), range);
       pango_font_description_free(description);
     }
-    if (a.foregroundColor) insertColor(list, *a.foregroundColor, false, run);
-    if (a.backgroundColor) insertColor(list, *a.backgroundColor, true, run);
+    if (a.foregroundColor) insertColor(list, *a.foregroundColor, false, range);
+    if (a.backgroundColor) insertColor(list, *a.backgroundColor, true, range);
   }
   if (list) {
     pango_layout_set_attributes(layout, list);

@@ -125,6 +125,31 @@ TEST(TextLayout, AttributedRangesChangeFontAndSize) {
   EXPECT_NEAR(TextLayout(spaced, optionsFor(0)).size().height, 2 * kLine16 + 10, 0.01);
 }
 
+TEST(TextLayout, RangesEndingInsideACharacterEndAtItsStart) {
+  struct Case {
+    const char* text;
+    std::size_t location, length;       // in bytes, splitting a character
+    std::size_t fromStart, fromLength;  // the same, at the starts of characters
+    double width;
+  } cases[] = {
+      {"数学语文英语", 1, 3, 0, 3, 40},
+      {"数学语文英语", 4, 1, 0, 0, 40},  // all within one character: no range at all
+      {"مرحبا بالعالم", 0, 3, 0, 2, 20},
+      {"hello 数学", 2, 5, 2, 4, 30},
+  };
+  const TextAttributes bold = TextAttributes{}.withFont(UIFont::boldSystemFontOfSize(20));
+  for (const auto& c : cases) {
+    NSAttributedString split(c.text), whole(c.text);
+    split.addAttributes(bold, c.location, c.length);
+    whole.addAttributes(bold, c.fromStart, c.fromLength);
+    const auto options = optionsFor(c.width);
+    const TextLayout splitLayout(split, options, NSTextAlignment::Right, TextTruncation::LastLine);
+    const TextLayout wholeLayout(whole, options, NSTextAlignment::Right, TextTruncation::LastLine);
+    EXPECT_EQ(splitLayout.size(), wholeLayout.size()) << c.text;
+    EXPECT_EQ(splitLayout.lineCount(), wholeLayout.lineCount()) << c.text;
+  }
+}
+
 TEST(PangoTextMeasurer, LineHeightsMatchMeasuredLinesAndBoldKeepsTheMetrics) {
   PangoTextMeasurer measurer;
   EXPECT_NEAR(measurer.lineHeight(UIFont::systemFontOfSize(16)), kLine16, 0.01);
