@@ -127,6 +127,7 @@ std::vector<NSHTTPCookie> NSHTTPCookieStorage::cookies() const {
 
 std::vector<NSHTTPCookie> NSHTTPCookieStorage::cookiesForURL(std::string_view url) const {
   std::vector<NSHTTPCookie> found;
+  if (cookies_.empty()) return found;  // spares every request of a cookie-less session the URL parse
   auto parts = parseURL(url);
   if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return found;
   auto path = parts->path.empty() ? std::string("/") : parts->path;
@@ -205,6 +206,7 @@ void NSHTTPCookieStorage::changed() const {
 
 void NSHTTPCookieStorage::setCookiesFromHeaders(const std::vector<std::string>& setCookieValues,
                                                 std::string_view url) {
+  if (setCookieValues.empty()) return;
   auto parts = parseURL(url);
   if (!parts) return;
   auto now = clock().wallNow();

@@ -1,6 +1,8 @@
 #include "platform/foundation/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/foundation/ascii_text.h"
@@ -305,20 +308,33 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   std::map<std::uint64_t, Pending> pending;
   std::uint64_t nextId = 1;
 
+  // Main thread only: the Accept-Language of the device's languages, kept while they stay the same.
+  std::vector<std::string> languages;
+  std::string languageHeader;
+
   // Handed from the main thread to the worker.
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> incoming;
   std::vector<std::uint64_t> cancelled;
   bool stopping = false;
+  // The worker waits in poll: whoever hands it work clears this and writes to wakeFd.
+  bool sleeping = false;
+  int wakeFd = -1;
 
   // Worker only (and the destructor once the worker has ended).
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> active;
+  std::vector<CURL*> idle;  // finished easy handles, reset for the next transfer
   std::thread worker;
 
   std::uint64_t submit(HttpRequest request, std::unique_ptr<FileSink> file, Completion completion,
                        Progress progress);
   void run();
+  void wait();
+  void ring();
+  CURL* takeEasy();
+  void recycle(Transfer& transfer);
+  const std::string& acceptLanguage();
   void start(std::unique_ptr<Transfer> transfer);
   void drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived);
   void complete(CURL* easy, CURLcode result);
@@ -356,7 +372,7 @@ std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<File
   auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
   if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
   if (!hasHeader(headers, "Accept-Language")) {
-    auto languages = acceptLanguageHeader(DeviceProfile::current().preferredLanguages());
+    auto& languages = acceptLanguage();
     if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
   }
   const auto id = transfer->id;
@@ -367,12 +383,61 @@ std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<File
                               std::move(progress), std::move(gate)});
   request.uploadProgress = nullptr;
   transfer->request = std::move(request);
+  bool wake = false;
   {
     std::lock_guard lock(mutex);
     incoming.push_back(std::move(transfer));
+    wake = std::exchange(sleeping, false);
   }
-  curl_multi_wakeup(multi);
+  if (wake) ring();
   return id;
+}
+
+const std::string& HttpClient::Core::acceptLanguage() {
+  auto& current = DeviceProfile::current().preferredLanguages();
+  if (current != languages) {
+    languages = current;
+    languageHeader = acceptLanguageHeader(current);
+  }
+  return languageHeader;
+}
+
+void HttpClient::Core::ring() {
+  std::uint64_t one = 1;
+  [[maybe_unused]] auto written = write(wakeFd, &one, sizeof one);
+}
+
+// A worker that is busy looks for new work before it next waits, so only a sleeping one is woken
+// (see `sleeping`).
+void HttpClient::Core::wait() {
+  {
+    std::lock_guard lock(mutex);
+    if (stopping || !incoming.empty() || !cancelled.empty()) return;
+    sleeping = true;
+  }
+  curl_waitfd wakeup{wakeFd, CURL_WAIT_POLLIN, 0};
+  curl_multi_poll(multi, &wakeup, 1, 1000, nullptr);
+  if (wakeup.revents) {
+    std::uint64_t count;
+    [[maybe_unused]] auto read = ::read(wakeFd, &count, sizeof count);
+  }
+  std::lock_guard lock(mutex);
+  sleeping = false;
+}
+
+CURL* HttpClient::Core::takeEasy() {
+  if (idle.empty()) return curl_easy_init();
+  CURL* easy = idle.back();
+  idle.pop_back();
+  return easy;
+}
+
+// Keeps a finished transfer's easy handle, options cleared, so the next transfer skips making one.
+void HttpClient::Core::recycle(Transfer& transfer) {
+  constexpr std::size_t kKept = 8;
+  if (idle.size() >= kKept) return;
+  curl_easy_reset(transfer.easy);
+  idle.push_back(std::exchange(transfer.easy, nullptr));
 }
 
 void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
@@ -394,7 +459,7 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
       }
     };
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = takeEasy();
   transfer->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -483,6 +548,7 @@ void HttpClient::Core::complete(CURL* easy, CURLcode result) {
       if (auto core = weak.lock()) core->finish(id, std::move(response));
     });
   }
+  recycle(*transfer);
 }
 
 void HttpClient::Core::run() {
@@ -505,7 +571,7 @@ void HttpClient::Core::run() {
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg == CURLMSG_DONE) complete(message->easy_handle, message->data.result);
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    wait();
   }
 }
 
@@ -538,7 +604,7 @@ void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {
     NSHTTPCookieStorage::sharedHTTPCookieStorage().setCookiesFromHeaders(response.headerValues("Set-Cookie"),
                                                                          entry.url);
   }
-  if (entry.completion) entry.completion(response);
+  if (entry.completion) entry.completion(std::move(response));
 }
 
 HttpClient& HttpClient::shared() {
@@ -548,6 +614,8 @@ HttpClient& HttpClient::shared() {
 
 HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
   globalInit();
+  core_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (core_->wakeFd < 0) throw std::runtime_error("eventfd failed");
   core_->multi = curl_multi_init();
   core_->worker = std::thread([core = core_.get()] { core->run(); });
 }
@@ -557,12 +625,15 @@ HttpClient::~HttpClient() {
     std::lock_guard lock(core_->mutex);
     core_->stopping = true;
   }
-  curl_multi_wakeup(core_->multi);
+  core_->ring();
   core_->worker.join();
   for (auto& [easy, transfer] : core_->active) curl_multi_remove_handle(core_->multi, easy);
   core_->active.clear();
   core_->incoming.clear();
+  for (CURL* easy : core_->idle) curl_easy_cleanup(easy);
+  core_->idle.clear();
   curl_multi_cleanup(core_->multi);
+  close(core_->wakeFd);
 }
 
 void HttpClient::send(HttpRequest request, Completion completion) {
@@ -586,11 +657,13 @@ void HttpClient::cancel(std::uint64_t id) {
     gate->closed = true;
   }
   core_->pending.erase(found);
+  bool wake = false;
   {
     std::lock_guard lock(core_->mutex);
     core_->cancelled.push_back(id);
+    wake = std::exchange(core_->sleeping, false);
   }
-  curl_multi_wakeup(core_->multi);
+  if (wake) core_->ring();
 }
 
 std::filesystem::path partialDownloadPath(const std::filesystem::path& target) {

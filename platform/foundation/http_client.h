@@ -77,7 +77,8 @@ std::string acceptLanguageHeader(const std::vector<std::string>& languages);
 // of requests still running when the client goes away are dropped.
 class HttpClient {
  public:
-  using Completion = std::function<void(const HttpResponse&)>;
+  // Given the response to keep: a completion may move the body out instead of copying it.
+  using Completion = std::function<void(HttpResponse)>;
 
   static HttpClient& shared();
 

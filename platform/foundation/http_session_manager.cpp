@@ -16,10 +16,14 @@ bool parametersInQuery(HttpMethod method) {
   return method == HttpMethod::Get || method == HttpMethod::Head || method == HttpMethod::Delete;
 }
 
+// Bodies in these sets (or in none declared) are read as they are.
+bool isUTF8(const std::string& charset) {
+  return charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii";
+}
+
 // The body as UTF-8 text, decoded from the declared character set. An unknown set is read as
-// UTF-8, as is a body with none declared.
+// UTF-8.
 std::string decodeBody(const std::string& body, const std::string& charset) {
-  if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii") return body;
   UErrorCode status = U_ZERO_ERROR;
   std::string out(body.size() * 4 + 4, '\0');
   auto length = ucnv_convert("UTF-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
@@ -69,23 +73,30 @@ void HTTPSessionManager::send(HttpMethod method, const std::string& url, const n
 }
 
 void HTTPSessionManager::send(HttpRequest request, Success success, Failure failure) const {
-  auto reader = *this;  // the manager may be gone when the reply arrives
   auto sent = request;
-  HttpClient::shared().send(std::move(request), [reader, sent = std::move(sent), success = std::move(success),
-                                                 failure = std::move(failure)](const HttpResponse& response) {
-    HTTPRequestOperation operation{sent, response, nullptr};
-    auto reading = reader.readResponse(response);
-    operation.responseObject = reading.object;
+  // The types, not the manager: the manager may be gone when the reply arrives.
+  HttpClient::shared().send(std::move(request), [types = acceptableContentTypes_, sent = std::move(sent),
+                                                 success = std::move(success), failure = std::move(failure)](
+                                                    HttpResponse response) mutable {
+    // The client completes each request once, so what the operation holds is moved, not copied.
+    auto reading = read(response, *types);
+    const bool head = sent.method == HttpMethod::Head;
+    HTTPRequestOperation operation{std::move(sent), std::move(response), std::move(reading.object)};
     if (reading.error) {
       if (failure) failure(operation, *reading.error);
     } else if (success) {
       // A HEAD reply has no body to read.
-      success(operation, sent.method == HttpMethod::Head ? nlohmann::json() : reading.object);
+      success(operation, head ? nlohmann::json() : operation.responseObject);
     }
   });
 }
 
 HTTPResponseReading HTTPSessionManager::readResponse(const HttpResponse& response) const {
+  return read(response, *acceptableContentTypes_);
+}
+
+HTTPResponseReading HTTPSessionManager::read(const HttpResponse& response,
+                                             const std::set<std::string>& acceptableContentTypes) {
   HTTPResponseReading reading;
   if (response.error) {
     reading.error = response.error;
@@ -93,7 +104,7 @@ HTTPResponseReading HTTPSessionManager::readResponse(const HttpResponse& respons
   }
   auto status = response.statusCode;
   auto type = response.mimeType();
-  bool typeAcceptable = acceptableContentTypes_.count(type) != 0 || response.body.empty();
+  bool typeAcceptable = acceptableContentTypes.count(type) != 0 || response.body.empty();
   bool statusAcceptable = status >= 200 && status <= 299;
   if (!typeAcceptable) {
     reading.error = NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData,
@@ -102,8 +113,9 @@ HTTPResponseReading HTTPSessionManager::readResponse(const HttpResponse& respons
   }
   std::optional<NSError> parseError;
   if (!response.body.empty() && response.body != " ") {
-    auto text = decodeBody(response.body, response.textEncodingName());
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    auto charset = response.textEncodingName();
+    auto parsed = isUTF8(charset) ? nlohmann::json::parse(response.body, nullptr, false)
+                                  : nlohmann::json::parse(decodeBody(response.body, charset), nullptr, false);
     // Only an object or an array is a reply; a lone number or text is not.
     if (parsed.is_object() || parsed.is_array()) {
       reading.object = std::move(parsed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -48,8 +49,10 @@ class HTTPSessionManager {
   const HttpHeaders& HTTPRequestHeaders() const { return headers_; }
 
   // "application/json", "text/json" and "text/javascript" unless changed.
-  const std::set<std::string>& acceptableContentTypes() const { return acceptableContentTypes_; }
-  void setAcceptableContentTypes(std::set<std::string> types) { acceptableContentTypes_ = std::move(types); }
+  const std::set<std::string>& acceptableContentTypes() const { return *acceptableContentTypes_; }
+  void setAcceptableContentTypes(std::set<std::string> types) {
+    acceptableContentTypes_ = std::make_shared<const std::set<std::string>>(std::move(types));
+  }
 
   // The request the manager sends for the method, address and parameters (an object, or null).
   HttpRequest requestWithMethod(HttpMethod method, const std::string& url,
@@ -64,10 +67,16 @@ class HTTPSessionManager {
   HTTPResponseReading readResponse(const HttpResponse& response) const;
 
  private:
+  static HTTPResponseReading read(const HttpResponse& response,
+                                  const std::set<std::string>& acceptableContentTypes);
+
   HTTPRequestSerializer serializer_ = HTTPRequestSerializer::Form;
   Duration timeout_ = std::chrono::seconds(60);
   HttpHeaders headers_;
-  std::set<std::string> acceptableContentTypes_{"application/json", "text/json", "text/javascript"};
+  // Shared by copies of the manager and the replies still to be read; replaced, never changed.
+  std::shared_ptr<const std::set<std::string>> acceptableContentTypes_ =
+      std::make_shared<const std::set<std::string>>(
+          std::set<std::string>{"application/json", "text/json", "text/javascript"});
 };
 
 }  // namespace zelvo::platform

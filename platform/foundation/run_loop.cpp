@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/foundation/shared_instance.h"
 
@@ -74,6 +75,8 @@ void RunLoop::post(Block block) {
   {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(block));
+    // A loop that is not waiting drains the posts on its next turn without being woken.
+    if (!std::exchange(sleeping_, false)) return;
   }
   std::uint64_t one = 1;
   [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
@@ -104,8 +107,6 @@ bool RunLoop::drainPosts() {
     std::lock_guard lock(postMutex_);
     posted.swap(posted_);
   }
-  std::uint64_t counter;
-  [[maybe_unused]] auto read = ::read(wakeFd_, &counter, sizeof counter);
   for (auto& block : posted) {
     if (block) block();
   }
@@ -138,6 +139,8 @@ bool RunLoop::runDueTimers(Duration current) {
 }
 
 bool RunLoop::pollFds(int timeoutMs) {
+  // Posts are drained on their own: a poll that may not wait has only watched fds to ask about.
+  if (timeoutMs == 0 && watches_.empty()) return false;
   std::vector<pollfd> fds;
   std::vector<std::uint64_t> ids;
   fds.push_back({wakeFd_, POLLIN, 0});
@@ -146,8 +149,21 @@ bool RunLoop::pollFds(int timeoutMs) {
     fds.push_back({watch.fd, watch.events, 0});
     ids.push_back(id);
   }
+  if (timeoutMs != 0) {
+    std::lock_guard lock(postMutex_);
+    if (!posted_.empty()) timeoutMs = 0;
+    sleeping_ = timeoutMs != 0;
+  }
   int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+  if (timeoutMs != 0) {
+    std::lock_guard lock(postMutex_);
+    sleeping_ = false;
+  }
   if (ready <= 0) return false;
+  if (fds[0].revents) {
+    std::uint64_t counter;
+    [[maybe_unused]] auto read = ::read(wakeFd_, &counter, sizeof counter);
+  }
   bool ran = false;
   for (std::size_t i = 1; i < fds.size(); ++i) {
     if (fds[i].revents == 0) continue;

@@ -119,9 +119,10 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   std::uint64_t nextId_ = 1;
   bool stopped_ = false;
 
-  int wakeFd_ = -1;
+  int wakeFd_ = -1;  // written by post() only while the loop waits in poll
   mutable std::mutex postMutex_;
   std::vector<Block> posted_;
+  bool sleeping_ = false;
 };
 
 }  // namespace zelvo::platform

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/device_profile.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -88,6 +89,72 @@ TEST_F(HttpClientTest, CookiesSetByOneReplyGoWithTheNext) {
   NSHTTPCookieStorage::sharedHTTPCookieStorage().deleteCookiesForHost("127.0.0.1");
   fetch(make(HttpMethod::Get, server.url("/next")));
   EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+}
+
+TEST_F(HttpClientTest, CookiesChangedByOtherCodeGoWithTheNextRequest) {
+  server.on("/next");
+  auto& store = NSHTTPCookieStorage::sharedHTTPCookieStorage();
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+
+  NSHTTPCookie cookie;
+  cookie.name = "token";
+  cookie.value = "t1";
+  cookie.domain = "127.0.0.1";
+  store.setCookie(cookie);
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_EQ(server.lastRequest().cookies, (std::map<std::string, std::string>{{"token", "t1"}}));
+
+  cookie.value = "t2";
+  store.setCookie(cookie);
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_EQ(server.lastRequest().cookies, (std::map<std::string, std::string>{{"token", "t2"}}));
+
+  store.deleteCookie(cookie);
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+}
+
+TEST_F(HttpClientTest, AcceptLanguageFollowsTheDeviceLanguagesOfEachRequest) {
+  server.on("/next");
+  auto& device = DeviceProfile::current();
+  device.setPreferredLanguages({"en-GB"});
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_EQ(server.lastRequest().header("Accept-Language"), "en-GB;q=1");
+
+  device.setPreferredLanguages({"zh-Hant-TW", "ja"});
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_EQ(server.lastRequest().header("Accept-Language"), "zh-Hant-TW;q=1, ja;q=0.9");
+
+  device.setPreferredLanguages({});
+  fetch(make(HttpMethod::Get, server.url("/next")));
+  EXPECT_FALSE(server.lastRequest().hasHeader("Accept-Language"));
+}
+
+// Transfers run one after another share the worker's handles: nothing of one may reach the next.
+TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
+  server.on("/echo").body("ok");
+  server.on("/slow").delay(2s);
+  auto timed = make(HttpMethod::Get, server.url("/slow"));
+  timed.timeout = 100ms;
+  EXPECT_EQ(fetch(timed).error->code, NSURLErrorTimedOut);
+
+  auto upload = make(HttpMethod::Post, server.url("/echo"), {{"X-Once", "1"}}, "payload");
+  upload.uploadProgress = [](std::int64_t, std::int64_t) {};
+  for (auto request : {upload, make(HttpMethod::Head, server.url("/echo")),
+                       make(HttpMethod::Delete, server.url("/echo")), make(HttpMethod::Put, server.url("/echo"))}) {
+    auto name = httpMethodName(request.method);
+    EXPECT_EQ(fetch(request).statusCode, 200) << name;
+    EXPECT_EQ(server.lastRequest().method, name);
+
+    auto response = fetch(make(HttpMethod::Get, server.url("/echo")));
+    EXPECT_EQ(response.statusCode, 200) << "after " << name;
+    EXPECT_EQ(response.body, "ok") << "after " << name;
+    auto seen = server.lastRequest();
+    EXPECT_EQ(seen.method, "GET") << "after " << name;
+    EXPECT_EQ(seen.body, "") << "after " << name;
+    EXPECT_FALSE(seen.hasHeader("X-Once")) << "after " << name;
+  }
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsATransportErrorWithoutStatus) {

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,26 @@ TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnTheLoopThread) {
   EXPECT_TRUE(loop().runUntil([&] { return done; }, std::chrono::seconds(5)));
   worker.join();
   EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// Each post lands either while the loop waits or while it runs; one that failed to wake a waiting
+// loop would leave it asleep for the whole time-out, and the rounds would outlast the test's limit.
+TEST_F(RunLoopTest, PostsAnsweringTheLoopAlwaysWakeIt) {
+  constexpr int kRounds = 1000;
+  std::atomic<int> ran = 0;
+  auto& main = loop();
+  std::thread worker([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      while (ran.load() != i) std::this_thread::yield();
+      // Every other post comes once the loop has had time to fall asleep.
+      if (i % 2) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      main.post([&] { ++ran; });
+    }
+  });
+  for (int i = 1; i <= kRounds; ++i) {
+    ASSERT_TRUE(loop().runUntil([&] { return ran.load() >= i; })) << i;
+  }
+  worker.join();
 }
 
 TEST_F(RunLoopTest, RunUntilDoesNotMoveTheManualClock) {
