@@ -24,15 +24,6 @@ bool isIPAddress(const std::string& host) {
   return (!host.empty() && host.front() == '[') || inet_pton(AF_INET, host.c_str(), &v4) == 1;
 }
 
-double epochSeconds(WallTime time) {
-  return std::chrono::duration<double>(time.time_since_epoch()).count();
-}
-
-WallTime fromEpochSeconds(double seconds) {
-  return WallTime(
-      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(seconds)));
-}
-
 // How far the browser's clock (the machine's) is ahead of the app's.
 WallTime::duration browserClockAhead() {
   return std::chrono::system_clock::now() - clock().wallNow();
@@ -61,7 +52,7 @@ NSHTTPCookie fromBrowser(const nlohmann::json& item) {
   cookie.secure = item.value("secure", false);
   cookie.httpOnly = item.value("httpOnly", false);
   if (!item.value("session", true))
-    cookie.expiresDate = fromEpochSeconds(item.value("expires", 0.0));
+    cookie.expiresDate = WallTime(seconds(item.value("expires", 0.0)));
   return cookie;
 }
 
@@ -72,7 +63,7 @@ nlohmann::json toBrowser(const NSHTTPCookie& cookie) {
                        {"path", cookie.path},
                        {"secure", cookie.secure},
                        {"httpOnly", cookie.httpOnly}};
-  if (cookie.expiresDate) param["expires"] = epochSeconds(*cookie.expiresDate);
+  if (cookie.expiresDate) param["expires"] = toSeconds(cookie.expiresDate->time_since_epoch());
   return param;
 }
 
