@@ -48,20 +48,22 @@ void WebEngine::terminate() {
   makingContext_ = false;
 }
 
-void WebEngine::whenCookiesSynced(Block block) {
+BrowserCookies* WebEngine::currentCookies() const {
   auto& lease = contextLease();
-  if (lease.cookies && connection_ && lease.connection.lock() == connection_) {
-    lease.cookies->whenSynced(std::move(block));
+  bool current = connection_ && lease.connection.lock() == connection_;
+  return current ? lease.cookies.get() : nullptr;
+}
+
+void WebEngine::whenCookiesSynced(Block block) {
+  if (auto* cookies = currentCookies()) {
+    cookies->whenSynced(std::move(block));
   } else {
     block();
   }
 }
 
 void WebEngine::browserCookiesMayHaveChanged() {
-  auto& lease = contextLease();
-  if (lease.cookies && connection_ && lease.connection.lock() == connection_) {
-    lease.cookies->setNeedsSync();
-  }
+  if (auto* cookies = currentCookies()) cookies->setNeedsSync();
 }
 
 void WebEngine::ensureConnection() {

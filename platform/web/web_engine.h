@@ -11,6 +11,8 @@
 
 namespace zelvo::platform {
 
+class BrowserCookies;
+
 // The one browser of the app. It starts on first use and ends with the app; after a crash the
 // next page that needs it starts a new one. The app's pages live in a browser context of their
 // own (storage, cache, and cookies kept the same as the app's cookie store), made anew whenever
@@ -45,6 +47,8 @@ class WebEngine {
   void contextMade(std::shared_ptr<DevToolsConnection> connection,
                    const DevToolsResponse& response);
   void flush(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId);
+  // The cookie sync of the running browser's context; nullptr while there is none.
+  BrowserCookies* currentCookies() const;
 
   std::shared_ptr<DevToolsConnection> connection_;
   // A connection that went away, kept until the loop has left its handlers.
