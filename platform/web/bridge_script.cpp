@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/script_template.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -30,12 +32,6 @@ constexpr const char* kTemplate = R"JS((function () {
   Object.defineProperty(window, 'zelvoBridge', {value: Object.freeze({send: send})});
   Object.defineProperty(window, DELIVER, {value: deliver});
 })();)JS";
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 std::string literal(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

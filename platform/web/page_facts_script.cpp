@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/script_template.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -89,12 +91,6 @@ constexpr const char* kTemplate = R"JS((function () {
   addEventListener('touchend', release, options);
   addEventListener('touchcancel', function () { bottomY = null; pull = 0; }, options);
 })();)JS";
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 }  // namespace
 
