@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/http_client.h"
 #include "src/core/zelvo_db.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
@@ -36,27 +35,6 @@ class AnswerRoadTest : public testing::QuestionPageTest {
     screen["getNextQuestionId"] = [qid = item["id"]](const json&) {
       return json{{"qid", qid}, {"eid", ""}}.dump();
     };
-  }
-
-  // Serves the main loop until every request sent has been answered and handled.
-  void settle() {
-    EXPECT_TRUE(waitFor([] { return platform::HttpClient::shared().pendingCount() == 0; }));
-  }
-
-  std::vector<testing::RecordedRequest> requestsTo(const std::string& path) const {
-    std::vector<testing::RecordedRequest> found;
-    for (auto& request : server.requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-  static std::map<std::string, std::string> paramsOf(const testing::RecordedRequest& request) {
-    std::map<std::string, std::string> params;
-    for (auto& [key, value] :
-         request.method == "POST" ? request.formPairs() : request.queryPairs()) {
-      params[key] = value;
-    }
-    return params;
   }
 
   // qid, type, answer, correct, sync and kemu of every history row, in id order.
