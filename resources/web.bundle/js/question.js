@@ -168,8 +168,8 @@ function drawItem(qid, item) {
   page.answered = false;
   var root = container();
   root.appendChild(itemElement('div', 'q-content', item.content));
-  if (choiceCount(item) > 0) root.appendChild(drawOptions(item));
   var open = answerable(item);
+  if (choiceCount(item) > 0) root.appendChild(drawOptions(item, open));
   if (open && item.type === 4) root.appendChild(drawSubmit());
   if (open && (item.type === 2 || item.type === 3)) root.appendChild(drawReveal());
   root.appendChild(element('div', 'q-result'));
@@ -179,9 +179,8 @@ function drawItem(qid, item) {
   reportDrawn(qid);
 }
 
-function drawOptions(item) {
+function drawOptions(item, open) {
   var list = element('ol', 'q-options');
-  var open = answerable(item);
   item.options.forEach(function (html, index) {
     var number = index + 1;
     var option = element('li', 'q-option');
