@@ -18,7 +18,6 @@ void CrashReporter::installWithAppId(const std::string& appId, const CrashReport
   if (installed_) return;
   installed_ = true;
   appId_ = appId;
-  config_ = config;
   Outbox::append("crash_reports", {{"type", "start"},
                                    {"channel", config.channel},
                                    {"merged_exception_upload", config.mergedExceptionUpload}});

@@ -22,12 +22,10 @@ class CrashReporter {
   void installWithAppId(const std::string& appId, const CrashReporterConfig& config);
   bool installed() const { return installed_; }
   const std::string& appId() const { return appId_; }
-  const CrashReporterConfig& config() const { return config_; }
 
  private:
   bool installed_ = false;
   std::string appId_;
-  CrashReporterConfig config_;
 };
 
 }  // namespace zelvo::platform

@@ -24,7 +24,6 @@ bool Outbox::append(std::string_view service, const nlohmann::json& record) {
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  // O_APPEND: the line lands after whatever the file already holds.
   std::string_view rest = line;
   bool written = true;
   while (!rest.empty()) {

@@ -23,8 +23,6 @@ void UsageAnalytics::startWithAppkey(const std::string& appKey, int reportPolicy
   if (started_) return;
   started_ = true;
   appKey_ = appKey;
-  reportPolicy_ = reportPolicy;
-  channelId_ = channelId;
   Outbox::append(kOutbox,
                  {{"type", "start"}, {"report_policy", reportPolicy}, {"channel_id", channelId}});
 }

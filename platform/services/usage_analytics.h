@@ -17,8 +17,6 @@ class UsageAnalytics {
   void startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId);
   bool started() const { return started_; }
   const std::string& appKey() const { return appKey_; }
-  int reportPolicy() const { return reportPolicy_; }
-  const std::string& channelId() const { return channelId_; }
 
   // The client's own crash reporting, on unless switched off.
   bool crashReportEnabled() const { return crashReportEnabled_; }
@@ -30,8 +28,6 @@ class UsageAnalytics {
  private:
   bool started_ = false;
   std::string appKey_;
-  int reportPolicy_ = 0;
-  std::string channelId_;
   bool crashReportEnabled_ = true;
 };
 

@@ -19,9 +19,6 @@ using platform::NSError;
 
 platform::SharedInstance<SnsServer> sharedServer;
 
-constexpr std::int32_t kAllMessageTypes =
-    MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
-
 bool isStatus200(const json& reply) {
   return reply.is_object() && platform::intValue(reply.value("status", json())) == 200;
 }
@@ -157,7 +154,7 @@ bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandl
         record->setSubjectCategory(ZelvoUserDefaults::getSubjectCategory());
         ZelvoUserDefaults::setIsLogin(true);
         AnalyticsProxy::defaultProxy().sendEventWithCategory("login", "success", "nothing");
-        MessageProxy::pullMessageWithType(kAllMessageTypes, nullptr);
+        MessageProxy::pullMessageWithType(MessageProxy::kAllTypes, nullptr);
 
         json params = json::object();
         if (auto stage = Stage::defaultStage().getCurrentStageString()) params["stage"] = *stage;

@@ -15,9 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int32_t kAllTypes =
-    MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
-
 ZelvoDB& db() { return ZelvoDB::defaultDatabase(); }
 
 // The stage text goes with pulls and confirms so the server answers for the user's school.

@@ -27,6 +27,9 @@ class MessageProxy {
   // brought was already stored.
   using Completion = std::function<void(const std::optional<Messages>& messages)>;
 
+  static constexpr std::int32_t kAllTypes =
+      MessageEntity::kText | MessageEntity::kLink | MessageEntity::kWenda;
+
   MessageProxy() = delete;
 
   // Raises "last_message_timestamp" when the record is newer, then stores it, replacing a

@@ -34,10 +34,7 @@ AnalyticsProxy& AnalyticsProxy::defaultProxy() {
 AnalyticsProxy::AnalyticsProxy()
     : toolMap_{{1, "GAFrameWork"}, {2, "UMengFrameWork"}, {4, "BuglyQQFrameWork"}} {}
 
-AnalyticsProxy::AnalyticsProxy(std::int32_t flags) : AnalyticsProxy() {
-  setFlags(flags);
-  walk(flags_, [this](std::int32_t bit) { analyticsTool(bit); });
-}
+AnalyticsProxy::AnalyticsProxy(std::int32_t flags) : AnalyticsProxy() { setFlags(flags); }
 
 void AnalyticsProxy::setFlags(std::int32_t flags) {
   flags_ = flags;
