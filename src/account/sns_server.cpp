@@ -19,10 +19,6 @@ using platform::NSError;
 
 platform::SharedInstance<SnsServer> sharedServer;
 
-bool isStatus200(const json& reply) {
-  return reply.is_object() && platform::intValue(reply.value("status", json())) == 200;
-}
-
 // The value of a key that is present and not null.
 const json* present(const json& object, const char* key) {
   if (!object.is_object()) return nullptr;

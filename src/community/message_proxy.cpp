@@ -58,7 +58,7 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
 // Stores the pulled messages whose id is not stored yet, a row the user deleted included, so a
 // read message keeps its flag and a deleted one stays away. Nothing when the reply brought none.
 std::optional<MessageProxy::Messages> storeNewMessages(const json& reply) {
-  if (!reply.is_object() || platform::intValue(reply.value("status", json())) != 200) {
+  if (!isStatus200(reply)) {
     return std::nullopt;
   }
   auto items = reply.find("messages");

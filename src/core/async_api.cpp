@@ -1,6 +1,7 @@
 #include "src/core/async_api.h"
 
 #include "platform/foundation/deployment_settings.h"
+#include "platform/foundation/json_values.h"
 #include "src/core/api_manager.h"
 #include "src/core/host_provider.h"
 
@@ -34,6 +35,10 @@ void ZelvoAsyncJsonHandler::onFailure(const HTTPRequestOperation& operation, con
   } else if (onHTTPFailure_) {
     onHTTPFailure_(status, error);
   }
+}
+
+bool isStatus200(const nlohmann::json& reply) {
+  return reply.is_object() && platform::intValue(reply.value("status", nlohmann::json())) == 200;
 }
 
 std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return makeAPIManager(); }

@@ -74,7 +74,7 @@ void DailyQuestionProxy::startFetchDailyQuestionWithHandler(TextHandler handler)
   // The set is stored under the stage the request was made for.
   const std::string key = formedKey(kBaseKey);
   auto onSuccess = [handler, key](const json& reply) {
-    if (!reply.is_object() || platform::intValue(reply.value("status", json())) != 200) return;
+    if (!isStatus200(reply)) return;
     auto results = reply.find("results");
     if (results == reply.end()) return;
     auto text = ZelvoTool::parseObjectToJSONString(*results);

@@ -176,7 +176,7 @@ void FavoriteProxy::syncFromServer(std::int32_t course) {
   std::weak_ptr<FavoriteProxy> self = weak_from_this();
   auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
       [self, course, markKey](const json& reply) {
-        if (!reply.is_object() || platform::intValue(reply.value("status", json())) != 200) return;
+        if (!isStatus200(reply)) return;
         auto items = reply.find("add_collections");
         if (items == reply.end() || !items->is_array() || items->empty()) return;
         auto proxy = self.lock();

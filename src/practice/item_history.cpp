@@ -220,7 +220,7 @@ void ItemHistory::syncItemToRemote(std::int64_t rowId, const std::string& qid, s
   auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
       [self, rowId](const json& reply) {
         // Any readable reply arrives here; only "status" 200 means the server took the answer.
-        if (!reply.is_object() || platform::intValue(reply.value("status", json())) != 200) return;
+        if (!isStatus200(reply)) return;
         if (auto history = self.lock()) history->finishReportItem(rowId);
       },
       nullptr);
