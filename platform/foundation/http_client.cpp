@@ -150,13 +150,11 @@ bool openFile(Transfer& transfer) {
     file.expected = range->total;
   } else {
     file.offset = 0;
-    curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    file.expected = length;
   }
   file.out = std::fopen(file.partial.c_str(), continues ? "ab" : "wb");
   if (!file.out) return false;
-  if (continues && file.expected < 0) {
+  if (file.expected < 0) {
+    // No total in the range (or no range): the body's own length after the bytes kept.
     curl_off_t length = -1;
     curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) file.expected = file.offset + length;
