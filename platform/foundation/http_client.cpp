@@ -64,6 +64,9 @@ NSError transportError(CURLcode code) {
   return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
 }
 
+// A progress report: (bytes so far, bytes in all).
+using Progress = std::function<void(std::int64_t, std::int64_t)>;
+
 // Shared by the main thread and the worker: once cancel has closed it, the transfer no longer
 // touches its files, even while the worker has yet to drop it.
 struct CancelGate {
@@ -84,7 +87,7 @@ struct FileSink {
   std::int64_t received = 0;
   std::int64_t expected = -1;
   std::optional<NSError> failure;  // why the body was refused
-  std::function<void(std::int64_t received, std::int64_t expected)> report;
+  Progress report;
   std::shared_ptr<CancelGate> gate = std::make_shared<CancelGate>();
 
   ~FileSink() {
@@ -99,7 +102,7 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
-  void* core = nullptr;  // the client's core, for reports from curl's callbacks
+  Progress reportUpload;  // set when the request wants upload progress
   curl_off_t uploadReported = 0;
   std::unique_ptr<FileSink> file;
 
@@ -147,13 +150,11 @@ bool openFile(Transfer& transfer) {
     file.expected = range->total;
   } else {
     file.offset = 0;
-    curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    file.expected = length;
   }
   file.out = std::fopen(file.partial.c_str(), continues ? "ab" : "wb");
   if (!file.out) return false;
-  if (continues && file.expected < 0) {
+  if (file.expected < 0) {
+    // No total in the range (or no range): the body's own length after the bytes kept.
     curl_off_t length = -1;
     curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) file.expected = file.offset + length;
@@ -212,7 +213,15 @@ std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* u
   return size * count;
 }
 
-using UploadProgress = std::function<void(std::int64_t, std::int64_t)>;
+// Each count of the body sent is reported once.
+int onUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (total > 0 && sent > transfer.uploadReported) {
+    transfer.uploadReported = sent;
+    transfer.reportUpload(sent, total);
+  }
+  return 0;
+}
 
 void globalInit() {
   static std::once_flag once;
@@ -294,12 +303,10 @@ std::string acceptLanguageHeader(const std::vector<std::string>& languages) {
 }
 
 struct HttpClient::Core : std::enable_shared_from_this<Core> {
-  using Progress = std::function<void(std::int64_t, std::int64_t)>;
-
   struct Pending {
     std::string url;
     Completion completion;
-    UploadProgress uploadProgress;
+    Progress uploadProgress;
     Progress progress;
     std::shared_ptr<CancelGate> gate;  // downloads only
   };
@@ -339,28 +346,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   void drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived);
   void complete(CURL* easy, CURLcode result);
   void finish(std::uint64_t id, HttpResponse response);
-  void progress(std::uint64_t id, std::int64_t received, std::int64_t expected);
-  void reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total);
-
-  static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
-    auto* transfer = static_cast<Transfer*>(user);
-    static_cast<Core*>(transfer->core)->reportUpload(*transfer, uploaded, uploadTotal);
-    return 0;
-  }
+  Progress reporter(const Transfer& transfer, Progress Pending::*callback);
+  void progress(std::uint64_t id, Progress Pending::*callback, std::int64_t done, std::int64_t total);
 };
-
-void HttpClient::Core::reportUpload(Transfer& transfer, curl_off_t sent, curl_off_t total) {
-  if (total <= 0 || sent <= transfer.uploadReported) return;
-  transfer.uploadReported = sent;
-  auto loop = transfer.loop.lock();
-  if (!loop) return;
-  loop->post([weak = weak_from_this(), id = transfer.id, sent, total] {
-    auto core = weak.lock();
-    if (!core) return;
-    auto it = core->pending.find(id);
-    if (it != core->pending.end() && it->second.uploadProgress) it->second.uploadProgress(sent, total);
-  });
-}
 
 std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<FileSink> file,
                                        Completion completion, Progress progress) {
@@ -377,8 +365,9 @@ std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<File
   }
   const auto id = transfer->id;
   auto gate = transfer->file ? transfer->file->gate : nullptr;
-  // The progress callback stays on the main thread; the worker only learns that one is wanted.
-  if (request.uploadProgress) transfer->core = this;
+  // The progress callbacks stay on the main thread; the worker only posts reports to them.
+  if (transfer->file) transfer->file->report = reporter(*transfer, &Pending::progress);
+  if (request.uploadProgress) transfer->reportUpload = reporter(*transfer, &Pending::uploadProgress);
   pending.emplace(id, Pending{request.url, std::move(completion), std::move(request.uploadProgress),
                               std::move(progress), std::move(gate)});
   request.uploadProgress = nullptr;
@@ -450,14 +439,6 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
     if (file->offset > 0) {
       request.headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
     }
-    file->report = [loop = transfer->loop, weak = weak_from_this(), id = transfer->id](
-                       std::int64_t received, std::int64_t expected) {
-      if (auto main = loop.lock()) {
-        main->post([weak, id, received, expected] {
-          if (auto core = weak.lock()) core->progress(id, received, expected);
-        });
-      }
-    };
   }
   CURL* easy = takeEasy();
   transfer->easy = easy;
@@ -481,8 +462,8 @@ void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-  if (transfer->core) {
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Core::onProgress);
+  if (transfer->reportUpload) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   }
@@ -587,12 +568,26 @@ void HttpClient::Core::drop(std::uint64_t id, std::vector<std::unique_ptr<Transf
   }
 }
 
-void HttpClient::Core::progress(std::uint64_t id, std::int64_t received, std::int64_t expected) {
+// What the worker calls to report to one of the transfer's callbacks: each report is posted to
+// the main thread and reaches the callback while the transfer is still pending.
+Progress HttpClient::Core::reporter(const Transfer& transfer, Progress Pending::*callback) {
+  return [loop = transfer.loop, weak = weak_from_this(), id = transfer.id, callback](std::int64_t done,
+                                                                                     std::int64_t total) {
+    if (auto main = loop.lock()) {
+      main->post([weak, id, callback, done, total] {
+        if (auto core = weak.lock()) core->progress(id, callback, done, total);
+      });
+    }
+  };
+}
+
+void HttpClient::Core::progress(std::uint64_t id, Progress Pending::*callback, std::int64_t done,
+                                std::int64_t total) {
   auto it = pending.find(id);
-  if (it == pending.end() || !it->second.progress) return;
-  // A copy: the report may cancel the download, which drops its entry.
-  auto report = it->second.progress;
-  report(received, expected);
+  if (it == pending.end() || !(it->second.*callback)) return;
+  // A copy: the report may cancel the transfer, which drops its entry.
+  auto report = it->second.*callback;
+  report(done, total);
 }
 
 void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {

@@ -23,6 +23,12 @@ fs::path validatorsPath(const fs::path& dataPath) {
   return path;
 }
 
+void removeEntry(const fs::path& dataPath) {
+  std::error_code ignored;
+  fs::remove(dataPath, ignored);
+  fs::remove(validatorsPath(dataPath), ignored);
+}
+
 void writeValidators(const fs::path& dataPath, const CachedImageData& entry) {
   nlohmann::json validators = nlohmann::json::object();
   if (!entry.eTag.empty()) validators["etag"] = entry.eTag;
@@ -86,13 +92,11 @@ void ImageCache::storeImageInMemory(const std::string& key, std::shared_ptr<cons
 
 void ImageCache::storeImage(const std::string& key, std::shared_ptr<const UIImage> image,
                             const CachedImageData& data) {
-  if (image) memory_.insert_or_assign(key, std::move(image));
+  storeImageInMemory(key, std::move(image));
   auto path = cachePathForKey(key);
   if (maxCacheSize_ != 0 && data.data.size() > maxCacheSize_) {
     // An older copy on disk would come back in a later process in place of this one.
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    fs::remove(validatorsPath(path), ignored);
+    removeEntry(path);
     return;
   }
   std::error_code ignored;
@@ -112,10 +116,7 @@ void ImageCache::updateValidators(const std::string& key, const CachedImageData&
 
 void ImageCache::removeImage(const std::string& key) {
   memory_.erase(key);
-  auto path = cachePathForKey(key);
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  fs::remove(validatorsPath(path), ignored);
+  removeEntry(cachePathForKey(key));
 }
 
 void ImageCache::clearMemory() { memory_.clear(); }

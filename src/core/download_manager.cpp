@@ -69,9 +69,7 @@ void DownloadManager::startWithUrl(const std::string& url, const std::string& st
   } else if (DownloadDBManager::isUrlStoredWithUnfinished(url) || !FileManager::isFileExistInStore(*name)) {
     addOperationForUrl(url, *name, true);
   } else {
-    tellStatus(url, DownloadStatusFinished);
-    auto path = FileManager::getFullStoreFilePath(*name).string();
-    accessCurrentDelegate([&](DownloadDelegate& delegate) { delegate.onGetDownloadedFilePath(path); }, url);
+    tellFinished(url, FileManager::getFullStoreFilePath(*name).string());
   }
 }
 
@@ -190,12 +188,16 @@ void DownloadManager::tellStatus(const std::string& url, std::int32_t status) {
   accessCurrentDelegate([&](DownloadDelegate& delegate) { delegate.onDownloadChangeStatus(status); }, url);
 }
 
+void DownloadManager::tellFinished(const std::string& url, const std::string& path) {
+  tellStatus(url, DownloadStatusFinished);
+  accessCurrentDelegate([&](DownloadDelegate& delegate) { delegate.onGetDownloadedFilePath(path); }, url);
+}
+
 void DownloadManager::finished(platform::HttpDownloadOperation& operation, const std::string& url) {
   auto path = operation.targetPath().string();
   removeOperation(operation);
   startWaiting();
-  tellStatus(url, DownloadStatusFinished);
-  accessCurrentDelegate([&](DownloadDelegate& delegate) { delegate.onGetDownloadedFilePath(path); }, url);
+  tellFinished(url, path);
 }
 
 void DownloadManager::failed(platform::HttpDownloadOperation& operation, const std::string& url) {

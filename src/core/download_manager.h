@@ -79,6 +79,8 @@ class DownloadManager : public std::enable_shared_from_this<DownloadManager> {
   // Starts waiting downloads while fewer than the most run at once.
   void startWaiting();
   void tellStatus(const std::string& url, std::int32_t status);
+  // Status 3, then the file's path.
+  void tellFinished(const std::string& url, const std::string& path);
   void finished(platform::HttpDownloadOperation& operation, const std::string& url);
   void failed(platform::HttpDownloadOperation& operation, const std::string& url);
 

@@ -58,41 +58,28 @@ void UploadProxy::uploadFileWithParams(const nlohmann::json& params, UploadBlock
 
   // Read at every upload: a login or session check may have issued a new one.
   auto token = ZelvoUserDefaults::getQiniuUpToken();
+  // A file upload is told by its path throughout; a data upload by the key the service reports.
+  auto path = fileUpload ? filePath : std::nullopt;
   UploadManager::Options options;
+  options.progressHandler = [uploadBlock, path](const std::optional<std::string>& key, double percent) {
+    report(uploadBlock, path ? path : key, Progressed, nullptr, percent);
+  };
+  auto completion = [uploadBlock, path](const UploadResponseInfo& info, const std::optional<std::string>& key,
+                                        const nlohmann::json& reply) {
+    auto text = path ? path : key;
+    if (info.isOK()) {
+      report(uploadBlock, text, Succeeded, reply, 1.0);
+    } else {
+      report(uploadBlock, text, Failed, nullptr, 0.0);
+    }
+  };
   UploadManager client;
   if (fileUpload) {
-    options.progressHandler = [uploadBlock, filePath](const std::optional<std::string>&, double percent) {
-      report(uploadBlock, filePath, Progressed, nullptr, percent);
-    };
-    client.putFile(
-        *filePath, fileName, token,
-        [uploadBlock, filePath](const UploadResponseInfo& info, const std::optional<std::string>&,
-                                const nlohmann::json& reply) {
-          if (info.isOK()) {
-            report(uploadBlock, filePath, Succeeded, reply, 1.0);
-          } else {
-            report(uploadBlock, filePath, Failed, nullptr, 0.0);
-          }
-        },
-        std::move(options));
-    report(uploadBlock, filePath, Started, nullptr, 0.0);
-    return;
+    client.putFile(*filePath, fileName, token, std::move(completion), std::move(options));
+  } else {
+    client.putData(std::move(*fileData), std::nullopt, token, std::move(completion), std::move(options));
   }
-  options.progressHandler = [uploadBlock](const std::optional<std::string>& key, double percent) {
-    report(uploadBlock, key, Progressed, nullptr, percent);
-  };
-  client.putData(
-      std::move(*fileData), std::nullopt, token,
-      [uploadBlock](const UploadResponseInfo& info, const std::optional<std::string>& key,
-                    const nlohmann::json& reply) {
-        if (info.isOK()) {
-          report(uploadBlock, key, Succeeded, reply, 1.0);
-        } else {
-          report(uploadBlock, key, Failed, nullptr, 0.0);
-        }
-      },
-      std::move(options));
-  report(uploadBlock, std::nullopt, Started, nullptr, 0.0);
+  report(uploadBlock, path, Started, nullptr, 0.0);
 }
 
 }  // namespace zelvo

@@ -106,7 +106,7 @@ TEST_F(DownloadManagerTest, AFreshDownloadReportsItsProgressThenThePathOfTheWhol
 
 TEST_F(DownloadManagerTest, APausedDownloadStartedAfterARestartContinuesWithARangeRequest) {
   auto whole = bytes(1000);
-  auto url = serve("/files/big.bin", whole);
+  auto url = server.url("/files/big.bin");
   server.on("GET", "/files/big.bin").contentType("application/octet-stream").body(whole).holdAfter(500);
   auto before = listen(url);
   manager().startWithUrl(url);

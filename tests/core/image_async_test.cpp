@@ -4,7 +4,6 @@
 
 #include "platform/foundation/digest.h"
 #include "platform/foundation/file_locations.h"
-#include "platform/foundation/http_client.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/image_codec.h"
 #include "platform/graphics/image_data.h"
@@ -63,11 +62,6 @@ class ImageAsyncTest : public testing::ApiTest {
       EXPECT_TRUE(loop().isLoopThread());
       into.push_back({std::move(image), error, type, finished, url});
     };
-  }
-
-  // Serves the loop until every request sent has been answered and handled.
-  void settle() {
-    EXPECT_TRUE(loop().runUntil([] { return platform::HttpClient::shared().pendingCount() == 0; }));
   }
 };
 
