@@ -1,6 +1,5 @@
 #include "platform/foundation/cookie_storage.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,16 +10,11 @@
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
+#include "platform/foundation/url.h"
 
 namespace zelvo::platform {
 
 namespace {
-
-bool isIPAddress(const std::string& host) {
-  if (!host.empty() && host.front() == '[') return true;
-  in_addr v4;
-  return inet_pton(AF_INET, host.c_str(), &v4) == 1;
-}
 
 bool domainMatches(const std::string& host, const std::string& domain) {
   if (host == domain) return true;

@@ -1,5 +1,7 @@
 #include "platform/foundation/url.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -86,6 +88,12 @@ std::optional<URLParts> parseURL(std::string_view text) {
   }
   parts.path = std::string(rest);
   return parts;
+}
+
+bool isIPAddress(const std::string& host) {
+  if (!host.empty() && host.front() == '[') return true;
+  in_addr v4;
+  return inet_pton(AF_INET, host.c_str(), &v4) == 1;
 }
 
 }  // namespace zelvo::platform

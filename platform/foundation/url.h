@@ -28,4 +28,8 @@ std::optional<URLParts> parseURL(std::string_view text);
 
 std::optional<int> defaultPort(std::string_view scheme);
 
+// Whether a host is an IP address (a dotted IPv4 address or a bracketed IPv6 one), which cookies
+// match only exactly.
+bool isIPAddress(const std::string& host);
+
 }  // namespace zelvo::platform

@@ -1,12 +1,11 @@
 #include "platform/web/browser_cookies.h"
 
-#include <arpa/inet.h>
-
 #include <set>
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/clock.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/url.h"
 
 namespace zelvo::platform {
 
@@ -17,11 +16,6 @@ constexpr std::chrono::seconds kExpirySlack{1};
 
 std::string keyOf(const NSHTTPCookie& cookie) {
   return cookie.name + '\n' + cookie.domain + '\n' + cookie.path;
-}
-
-bool isIPAddress(const std::string& host) {
-  in_addr v4;
-  return (!host.empty() && host.front() == '[') || inet_pton(AF_INET, host.c_str(), &v4) == 1;
 }
 
 // How far the browser's clock (the machine's) is ahead of the app's.
