@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/drawing_context.h"
-#include "platform/graphics/geometry.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/touch.h"

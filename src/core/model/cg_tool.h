@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/image.h"
 
 namespace zelvo {

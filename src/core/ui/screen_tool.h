@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/view.h"
