@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics/text_measurer.h"
 #include "platform/graphics/recording_context.h"
+#include "platform/graphics/text_measurer.h"
 #include "platform/ui/touch.h"
 
 namespace zelvo::platform {

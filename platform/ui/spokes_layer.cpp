@@ -17,20 +17,12 @@ SpokesLayer::SpokesLayer() {
 
 UIColor SpokesLayer::color() const { return layerColor(valueForKey("spokeColor")).value_or(UIColor::blackColor()); }
 
-void SpokesLayer::setColor(const UIColor& color) {
-  CATransaction::begin();
-  CATransaction::setDisableActions(true);
-  setValueForKey("spokeColor", color);
-  CATransaction::commit();
-}
+void SpokesLayer::setColor(const UIColor& color) { setValueForKey("spokeColor", color); }
 
 int SpokesLayer::shownSpokes() const { return static_cast<int>(doubleForKey("shownSpokes")); }
 
 void SpokesLayer::setShownSpokes(int count) {
-  CATransaction::begin();
-  CATransaction::setDisableActions(true);
   setValueForKey("shownSpokes", static_cast<double>(std::clamp(count, 0, kSpokeCount)));
-  CATransaction::commit();
 }
 
 void SpokesLayer::startSpinning() {
