@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/status_bar.h"
 
 namespace zelvo::platform {
