@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/json_values.h"
-#include "src/core/network_request.h"
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_user_defaults.h"
-#include "src/core/zv_url.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/core/net/network_request.h"
+#include "src/core/net/zv_url.h"
 #include "src/curriculum/stage.h"
 
 namespace zelvo {
@@ -41,7 +41,7 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
   message.setTimestamp(platform::longLongValue(item.value("timestamp", json())));
   auto content = item.find("content");
   if (content != item.end() && !content->is_null()) {
-    message.setMessageContent(content->dump());
+    message.setMessageContent(platform::jsonText(*content));
     const bool titled =
         message.type() == MessageEntity::kText || message.type() == MessageEntity::kLink;
     if (titled && content->is_object()) {
@@ -51,7 +51,7 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
       }
     }
   }
-  message.setJsonString(item.dump());
+  message.setJsonString(platform::jsonText(item));
   return message;
 }
 
