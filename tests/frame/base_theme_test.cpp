@@ -59,7 +59,6 @@ TEST_F(BaseThemeTest, TheModePaintsTheBarAndPicksTheBackButtonImage) {
   EXPECT_EQ(barColor(*navigation), ColorTool::colorFromHex(0x343434));
   auto back = second->navigationItem().leftBarButtonItem();
   ASSERT_NE(back, nullptr);
-  // ART: EXPECT_EQ(back->image()->name(), "navigation_back_button_night");
   back->performAction();
   settle();
   EXPECT_EQ(navigation->topViewController(), first);

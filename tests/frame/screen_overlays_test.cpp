@@ -72,7 +72,6 @@ TEST_F(ScreenOverlaysTest, TheProgressOverlayGrowsShowsTheResultAndGoesBlockingT
   EXPECT_EQ(shown.imageName, "finished");
   auto& box = *screen->progressOverlay().hudView();
   EXPECT_EQ(box.icon->layer().presentationProperties().frame(), CGRect::make(15, 10, 50, 50));
-  // ART: EXPECT_EQ(box.icon->image()->name(), "finished");
   EXPECT_EQ(box.title->frame(), CGRect::make(0, 60, 80, 30));
 
   testing::tap(*button);

@@ -5,8 +5,6 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
-#include "platform/ui/view_toast.h"
-#include "src/controls/toaster.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/themable_extension.h"
 #include "src/frame/zelvo_app_delegate.h"
@@ -19,7 +17,6 @@ using platform::UIViewController;
 namespace {
 const CGRect kTitleLabelFrame = CGRect::make(0, 0, 9999, 18);
 constexpr std::int32_t kPageBackgroundCategory = 8;
-constexpr double kOptionToastDuration = 2;
 }  // namespace
 
 BaseThemableController::BaseThemableController() = default;
@@ -54,16 +51,8 @@ void BaseThemableController::viewWillAppear(bool animated) {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, !state_.navigationDidDisappear);
     state_.navigationDidDisappear = true;
   }
-  auto& theme = Theme::defaultThemeManager();
-  if (auto res = theme.currentThemeRes()) {
-    std::string symbol = theme.themeResSymbol();
-    if (needsRepaint(state_, symbol, *res)) {
-      state_.cachedThemeResSymbol = symbol;
-      state_.cachedThemeResMode = res->resMode();
-      onThemeChangeForRes(*res);
-    }
-  }
-  theme.registerThemable(std::dynamic_pointer_cast<Themable>(weak_from_this().lock()));
+  repaintIfThemeChanged(state_, *this);
+  Theme::defaultThemeManager().registerThemable(std::dynamic_pointer_cast<Themable>(weak_from_this().lock()));
   if (!state_.titleObservation) {
     state_.titleObservation = addObserver("title", [this] { titleChanged(); });
   }
@@ -135,46 +124,7 @@ void BaseThemableController::chainDismiss(bool animated, std::function<void()> c
 
 void BaseThemableController::showToastWithMessage(const std::string& message, const nlohmann::json& options,
                                                   std::function<void()>, std::function<void()>) {
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (windows.empty()) return;
-  auto& window = *windows.back();
-  auto label = makeOptionToastLabel(message, options, view()->bounds().size);
-  CGRect b = window.bounds();
-  platform::showToastView(window, label, kOptionToastDuration, {b.width() * 0.5, b.height() - 100});
-}
-
-void BaseThemableController::showToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextPlain);
-}
-
-void BaseThemableController::showPositiveToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextPositive);
-}
-
-void BaseThemableController::showNegativeToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextNegative);
-}
-
-void BaseThemableController::showHUDProgressingBar() { showHUDProgressingBarWithTitle(kDefaultProgressTitle); }
-
-void BaseThemableController::showHUDProgressingBarWithTitle(const std::string& title) {
-  progressOverlay_.showWithTitle(title);
-}
-
-void BaseThemableController::showHUDProgressingBarWithProgress(double progress, const std::string& title) {
-  progressOverlay_.showWithProgress(progress, title);
-}
-
-void BaseThemableController::dismissHUDProgressingBarWithFailure(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kFailureImageName);
-}
-
-void BaseThemableController::dismissHUDProgressingBarWithSuccess(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kSuccessImageName);
-}
-
-void BaseThemableController::dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName) {
-  progressOverlay_.dismissWithTitle(title, imageName);
+  showOptionToastOnLastWindow(message, options, view()->bounds().size);
 }
 
 void BaseThemableController::showDimBackgroundAnimated(bool animated, bool underNavigationBar,
@@ -201,10 +151,7 @@ bool BaseThemableController::receivedData(const nlohmann::json& data, const std:
 }
 
 void BaseThemableController::onThemeChangeForRes(ThemeRes& res) {
-  state_.cachedThemeResMode = res.resMode();
-  state_.cachedThemeResSymbol = Theme::defaultThemeManager().themeResSymbol();
-  paintNavigationBar(*this, res);
-  paintRegisteredViews(state_, res, ThemePaintStyle::Views);
+  repaintScreen(*this, state_, res, ThemePaintStyle::Views);
   reloadThemableResource(res);
 }
 

@@ -25,7 +25,8 @@ namespace zelvo {
 // results handed back along the chain of openers, content frames and the overlays.
 class BaseThemableController : public platform::UIViewController,
                                public CrossControllerTransmissionProtocol,
-                               public Themable {
+                               public Themable,
+                               public ScreenOverlayOperations {
  public:
   // A new screen of the class, made with its plain constructor.
   template <class Screen>
@@ -76,15 +77,7 @@ class BaseThemableController : public platform::UIViewController,
   // not used.
   void showToastWithMessage(const std::string& message, const nlohmann::json& options,
                             std::function<void()> appearanceBlock, std::function<void()> completionBlock);
-  void showToastWithMessage(const std::string& message);
-  void showPositiveToastWithMessage(const std::string& message);
-  void showNegativeToastWithMessage(const std::string& message);
-  void showHUDProgressingBar();
-  void showHUDProgressingBarWithTitle(const std::string& title);
-  void showHUDProgressingBarWithProgress(double progress, const std::string& title);
-  void dismissHUDProgressingBarWithFailure(const std::string& title);
-  void dismissHUDProgressingBarWithSuccess(const std::string& title);
-  void dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName);
+  using ScreenOverlayOperations::showToastWithMessage;
   void showDimBackgroundAnimated(bool animated, bool underNavigationBar, std::function<void()> completion = nullptr);
   void dismissDimBackgroundAnimated(bool animated, std::function<void()> completion = nullptr);
   const ProgressOverlay& progressOverlay() const { return progressOverlay_; }
@@ -111,6 +104,10 @@ class BaseThemableController : public platform::UIViewController,
   double getBottomInset() const;
   virtual bool shouldHideNavigationBar() const { return false; }
   virtual bool shouldHideTabBar() const { return hidesBottomBarWhenPushed(); }
+
+ protected:
+  platform::UIViewController* overlayScreen() override { return this; }
+  ProgressOverlay& screenProgressOverlay() override { return progressOverlay_; }
 
  private:
   void titleChanged();

@@ -8,7 +8,6 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/view_toast.h"
-#include "src/controls/toaster.h"
 #include "src/core/color_tool.h"
 #include "src/frame/theme/global_empty_view.h"
 #include "src/frame/theme/theme.h"
@@ -20,9 +19,6 @@ using platform::CGRect;
 using platform::UIViewController;
 
 namespace {
-
-constexpr double kOptionToastDuration = 2;
-constexpr double kToastLift = 100;
 
 void showNavigationBarShadow(bool show) {
   if (auto delegate = ZelvoAppDelegate::getAppDelegate()) delegate->showNavigationBarShadow(show);
@@ -119,47 +115,13 @@ void BaseThemeController::showToastWithMessage(const std::string& message, const
   auto label = makeOptionToastLabel(message, options, view()->bounds().size);
   if (keyboardHost_) {
     CGRect b = keyboardHost_->bounds();
-    platform::showToastView(*keyboardHost_, label, kOptionToastDuration, {b.width() * 0.5, b.height() - kToastLift});
+    platform::showToastView(*keyboardHost_, label, kOptionToastDuration, {b.width() * 0.5, b.height() - kOptionToastLift});
     return;
   }
   auto windows = platform::UIApplication::sharedApplication().windows();
   if (windows.empty()) return;
   CGRect b = view()->bounds();
-  platform::showToastView(*windows.back(), label, kOptionToastDuration, {b.width() * 0.5, b.height() - kToastLift});
-}
-
-void BaseThemeController::showToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextPlain);
-}
-
-void BaseThemeController::showPositiveToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextPositive);
-}
-
-void BaseThemeController::showNegativeToastWithMessage(const std::string& message) {
-  showScreenToast(*this, message, ToastContextNegative);
-}
-
-void BaseThemeController::showHUDProgressingBar() { showHUDProgressingBarWithTitle(kDefaultProgressTitle); }
-
-void BaseThemeController::showHUDProgressingBarWithTitle(const std::string& title) {
-  progressOverlay_.showWithTitle(title);
-}
-
-void BaseThemeController::showHUDProgressingBarWithProgress(double progress, const std::string& title) {
-  progressOverlay_.showWithProgress(progress, title);
-}
-
-void BaseThemeController::dismissHUDProgressingBarWithFailure(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kFailureImageName);
-}
-
-void BaseThemeController::dismissHUDProgressingBarWithSuccess(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kSuccessImageName);
-}
-
-void BaseThemeController::dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName) {
-  progressOverlay_.dismissWithTitle(title, imageName);
+  platform::showToastView(*windows.back(), label, kOptionToastDuration, {b.width() * 0.5, b.height() - kOptionToastLift});
 }
 
 void BaseThemeController::showDimBackgroundAnimated(bool animated, bool underNavigationBar,

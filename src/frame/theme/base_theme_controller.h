@@ -28,7 +28,8 @@ class BaseThemeController : public platform::UIViewController,
                             public CrossControllerProtocol,
                             public Themable,
                             public NetworkHost,
-                            public ThemableExtensionHooks {
+                            public ThemableExtensionHooks,
+                            public ScreenOverlayOperations {
  public:
   BaseThemeController();
   ~BaseThemeController() override;
@@ -85,15 +86,7 @@ class BaseThemeController : public platform::UIViewController,
   // On the keyboard while it is up, else on the last window; for 2 s. The blocks are not used.
   void showToastWithMessage(const std::string& message, const nlohmann::json& options,
                             std::function<void()> appearanceBlock, std::function<void()> completionBlock);
-  void showToastWithMessage(const std::string& message);
-  void showPositiveToastWithMessage(const std::string& message);
-  void showNegativeToastWithMessage(const std::string& message);
-  void showHUDProgressingBar();
-  void showHUDProgressingBarWithTitle(const std::string& title);
-  void showHUDProgressingBarWithProgress(double progress, const std::string& title);
-  void dismissHUDProgressingBarWithFailure(const std::string& title);
-  void dismissHUDProgressingBarWithSuccess(const std::string& title);
-  void dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName);
+  using ScreenOverlayOperations::showToastWithMessage;
   void showDimBackgroundAnimated(bool animated, bool underNavigationBar, std::function<void()> completion = nullptr);
   void dismissDimBackgroundAnimated(bool animated, std::function<void()> completion = nullptr);
 
@@ -111,6 +104,10 @@ class BaseThemeController : public platform::UIViewController,
   std::shared_ptr<platform::UIView> getEmptyViewWithExtraData(const nlohmann::json& extra);
   platform::CGRect getFrameForContent() const;
   platform::CGRect getFrameWithNavigation(bool navigation, bool tab) const;
+
+ protected:
+  platform::UIViewController* overlayScreen() override { return this; }
+  ProgressOverlay& screenProgressOverlay() override { return progressOverlay_; }
 
  private:
   bool isFirstOnStack() const;

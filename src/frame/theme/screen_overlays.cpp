@@ -161,6 +161,41 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
       });
 }
 
+void ScreenOverlayOperations::showToastWithMessage(const std::string& message) {
+  if (auto* screen = overlayScreen()) showScreenToast(*screen, message, ToastContextPlain);
+}
+
+void ScreenOverlayOperations::showPositiveToastWithMessage(const std::string& message) {
+  if (auto* screen = overlayScreen()) showScreenToast(*screen, message, ToastContextPositive);
+}
+
+void ScreenOverlayOperations::showNegativeToastWithMessage(const std::string& message) {
+  if (auto* screen = overlayScreen()) showScreenToast(*screen, message, ToastContextNegative);
+}
+
+void ScreenOverlayOperations::showHUDProgressingBar() { showHUDProgressingBarWithTitle(kDefaultProgressTitle); }
+
+void ScreenOverlayOperations::showHUDProgressingBarWithTitle(const std::string& title) {
+  screenProgressOverlay().showWithTitle(title);
+}
+
+void ScreenOverlayOperations::showHUDProgressingBarWithProgress(double progress, const std::string& title) {
+  screenProgressOverlay().showWithProgress(progress, title);
+}
+
+void ScreenOverlayOperations::dismissHUDProgressingBarWithFailure(const std::string& title) {
+  dismissHUDProgressingBarWithTitle(title, kFailureImageName);
+}
+
+void ScreenOverlayOperations::dismissHUDProgressingBarWithSuccess(const std::string& title) {
+  dismissHUDProgressingBarWithTitle(title, kSuccessImageName);
+}
+
+void ScreenOverlayOperations::dismissHUDProgressingBarWithTitle(const std::string& title,
+                                                                const std::string& imageName) {
+  screenProgressOverlay().dismissWithTitle(title, imageName);
+}
+
 std::shared_ptr<UIView> makeDimBackgroundView() {
   auto dim = std::make_shared<UIView>(platform::UIScreen::mainScreen().bounds());
   dim->setBackgroundColor(platform::UIColor::blackColor());
@@ -246,6 +281,19 @@ std::shared_ptr<platform::UILabel> makeOptionToastLabel(const std::string& messa
   label->layer().setCornerRadius(label->frame().height() / 2);
   label->setText(message);
   return label;
+}
+
+}  // namespace zelvo
+
+namespace zelvo {
+
+void showOptionToastOnLastWindow(const std::string& message, const nlohmann::json& options, CGSize room) {
+  auto windows = platform::UIApplication::sharedApplication().windows();
+  if (windows.empty()) return;
+  auto& window = *windows.back();
+  CGRect b = window.bounds();
+  platform::showToastView(window, makeOptionToastLabel(message, options, room), kOptionToastDuration,
+                          {b.width() * 0.5, b.height() - kOptionToastLift});
 }
 
 }  // namespace zelvo

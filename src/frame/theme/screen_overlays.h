@@ -56,6 +56,29 @@ class ProgressOverlay {
   std::shared_ptr<platform::UIView> blocker_;
 };
 
+// The toast and progress-overlay operations every base screen offers under the same names.
+class ScreenOverlayOperations {
+ public:
+  virtual ~ScreenOverlayOperations() = default;
+  // Context 2, 0 and 1: a banner under a visible navigation bar, else a box.
+  void showToastWithMessage(const std::string& message);
+  void showPositiveToastWithMessage(const std::string& message);
+  void showNegativeToastWithMessage(const std::string& message);
+  // With "数据获取中".
+  void showHUDProgressingBar();
+  void showHUDProgressingBarWithTitle(const std::string& title);
+  void showHUDProgressingBarWithProgress(double progress, const std::string& title);
+  // With the image "failure" or "finished".
+  void dismissHUDProgressingBarWithFailure(const std::string& title);
+  void dismissHUDProgressingBarWithSuccess(const std::string& title);
+  void dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName);
+
+ protected:
+  // The screen the toasts go with; nullptr once it has gone.
+  virtual platform::UIViewController* overlayScreen() = 0;
+  virtual ProgressOverlay& screenProgressOverlay() = 0;
+};
+
 // The dim background under drop-downs and menus: black, 0.7 while shown.
 std::shared_ptr<platform::UIView> makeDimBackgroundView();
 // Under the bar it starts below the main navigation bar and the status bar, with the screen's
@@ -79,5 +102,10 @@ platform::CGSize sizeForString(const std::string& text, const platform::UIFont& 
 // within 0.8 of `room` and rounded at the ends.
 std::shared_ptr<platform::UILabel> makeOptionToastLabel(const std::string& message, const nlohmann::json& options,
                                                         platform::CGSize room);
+// The toast with options of the newer family: on the application's last window, centred 100
+// points above its bottom, for 2 s.
+void showOptionToastOnLastWindow(const std::string& message, const nlohmann::json& options, platform::CGSize room);
+inline constexpr double kOptionToastDuration = 2;
+inline constexpr double kOptionToastLift = 100;
 
 }  // namespace zelvo

@@ -6,8 +6,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/view_toast.h"
-#include "src/controls/toaster.h"
 #include "src/frame/theme/base_themable_controller.h"
 #include "src/frame/theme/theme.h"
 
@@ -17,8 +15,6 @@ using platform::CGRect;
 using platform::UIViewController;
 
 namespace {
-
-constexpr double kOptionToastDuration = 2;
 
 // Extension state by screen; an entry whose screen has gone is dropped on the next look-up.
 struct SideTable {
@@ -109,16 +105,8 @@ void UIViewControllerThemable::theme_viewWillAppear(bool) {
     if (auto* navigation = s->navigationController()) navigation->setNavigationBarHidden(true, !state_.navigationDidDisappear);
     state_.navigationDidDisappear = true;
   }
-  auto& theme = Theme::defaultThemeManager();
-  if (auto res = theme.currentThemeRes()) {
-    std::string symbol = theme.themeResSymbol();
-    if (needsRepaint(state_, symbol, *res)) {
-      state_.cachedThemeResSymbol = symbol;
-      state_.cachedThemeResMode = res->resMode();
-      onThemeChangeForRes(*res);
-    }
-  }
-  theme.registerThemable(shared_from_this());
+  repaintIfThemeChanged(state_, *this);
+  Theme::defaultThemeManager().registerThemable(shared_from_this());
   if (!state_.titleObservation) {
     state_.titleObservation = s->addObserver("title", [this, life = screenLife_, s] {
       if (!life.expired()) theme_observeValueForKeyPath("title", s);
@@ -168,47 +156,7 @@ void UIViewControllerThemable::dismiss(bool animated, std::function<void()> comp
 
 void UIViewControllerThemable::showToastWithMessage(const std::string& message, const nlohmann::json& options,
                                                     std::function<void()>, std::function<void()>) {
-  auto* s = screen();
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (!s || windows.empty()) return;
-  auto& window = *windows.back();
-  auto label = makeOptionToastLabel(message, options, s->view()->bounds().size);
-  CGRect b = window.bounds();
-  platform::showToastView(window, label, kOptionToastDuration, {b.width() * 0.5, b.height() - 100});
-}
-
-void UIViewControllerThemable::showToastWithMessage(const std::string& message) {
-  if (auto* s = screen()) showScreenToast(*s, message, ToastContextPlain);
-}
-
-void UIViewControllerThemable::showPositiveToastWithMessage(const std::string& message) {
-  if (auto* s = screen()) showScreenToast(*s, message, ToastContextPositive);
-}
-
-void UIViewControllerThemable::showNegativeToastWithMessage(const std::string& message) {
-  if (auto* s = screen()) showScreenToast(*s, message, ToastContextNegative);
-}
-
-void UIViewControllerThemable::showHUDProgressingBar() { showHUDProgressingBarWithTitle(kDefaultProgressTitle); }
-
-void UIViewControllerThemable::showHUDProgressingBarWithTitle(const std::string& title) {
-  sharedProgressOverlay().showWithTitle(title);
-}
-
-void UIViewControllerThemable::showHUDProgressingBarWithProgress(double progress, const std::string& title) {
-  sharedProgressOverlay().showWithProgress(progress, title);
-}
-
-void UIViewControllerThemable::dismissHUDProgressingBarWithFailure(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kFailureImageName);
-}
-
-void UIViewControllerThemable::dismissHUDProgressingBarWithSuccess(const std::string& title) {
-  dismissHUDProgressingBarWithTitle(title, kSuccessImageName);
-}
-
-void UIViewControllerThemable::dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName) {
-  sharedProgressOverlay().dismissWithTitle(title, imageName);
+  if (auto* s = screen()) showOptionToastOnLastWindow(message, options, s->view()->bounds().size);
 }
 
 void UIViewControllerThemable::sendData(const nlohmann::json& data) {
@@ -235,10 +183,7 @@ bool UIViewControllerThemable::handleData(const nlohmann::json& data, const std:
 void UIViewControllerThemable::onThemeChangeForRes(ThemeRes& res) {
   auto* s = screen();
   if (!s) return;
-  state_.cachedThemeResMode = res.resMode();
-  state_.cachedThemeResSymbol = Theme::defaultThemeManager().themeResSymbol();
-  paintNavigationBar(*s, res);
-  paintRegisteredViews(state_, res, ThemePaintStyle::Layers);
+  repaintScreen(*s, state_, res, ThemePaintStyle::Layers);
   if (auto* own = hooks()) own->reloadThemableResource(res);
 }
 

@@ -39,6 +39,7 @@ class ThemableExtensionHooks {
 // progress overlay is one for every such screen of the process.
 class UIViewControllerThemable : public CrossControllerTransmissionProtocol,
                                  public Themable,
+                                 public ScreenOverlayOperations,
                                  public std::enable_shared_from_this<UIViewControllerThemable> {
  public:
   static UIViewControllerThemable& of(platform::UIViewController& screen);
@@ -72,15 +73,7 @@ class UIViewControllerThemable : public CrossControllerTransmissionProtocol,
 
   void showToastWithMessage(const std::string& message, const nlohmann::json& options,
                             std::function<void()> appearanceBlock, std::function<void()> completionBlock);
-  void showToastWithMessage(const std::string& message);
-  void showPositiveToastWithMessage(const std::string& message);
-  void showNegativeToastWithMessage(const std::string& message);
-  void showHUDProgressingBar();
-  void showHUDProgressingBarWithTitle(const std::string& title);
-  void showHUDProgressingBarWithProgress(double progress, const std::string& title);
-  void dismissHUDProgressingBarWithFailure(const std::string& title);
-  void dismissHUDProgressingBarWithSuccess(const std::string& title);
-  void dismissHUDProgressingBarWithTitle(const std::string& title, const std::string& imageName);
+  using ScreenOverlayOperations::showToastWithMessage;
   // The one overlay of every screen that uses the extension.
   static ProgressOverlay& sharedProgressOverlay();
 
@@ -99,6 +92,10 @@ class UIViewControllerThemable : public CrossControllerTransmissionProtocol,
   double getBottomInset() const;
   bool shouldHideNavigationBar() const;
   bool shouldHideTabBar() const;
+
+ protected:
+  platform::UIViewController* overlayScreen() override { return screen(); }
+  ProgressOverlay& screenProgressOverlay() override { return sharedProgressOverlay(); }
 
  private:
   // The screen's own answers, when it gives them.

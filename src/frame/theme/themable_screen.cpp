@@ -90,9 +90,24 @@ void updateTitleView(UIViewController& screen, ThemableScreenState& state, const
   placeTitleView(screen, state, roundTitleView);
 }
 
-bool needsRepaint(const ThemableScreenState& state, const std::string& symbol, const ThemeRes& res) {
-  return !(state.cachedThemeResSymbol && *state.cachedThemeResSymbol == symbol &&
-           state.cachedThemeResMode == res.resMode());
+void repaintIfThemeChanged(ThemableScreenState& state, Themable& painter) {
+  auto& theme = Theme::defaultThemeManager();
+  auto res = theme.currentThemeRes();
+  if (!res) return;
+  std::string symbol = theme.themeResSymbol();
+  if (state.cachedThemeResSymbol && *state.cachedThemeResSymbol == symbol && state.cachedThemeResMode == res->resMode()) {
+    return;
+  }
+  state.cachedThemeResSymbol = symbol;
+  state.cachedThemeResMode = res->resMode();
+  painter.onThemeChangeForRes(*res);
+}
+
+void repaintScreen(UIViewController& screen, ThemableScreenState& state, const ThemeRes& res, ThemePaintStyle style) {
+  state.cachedThemeResMode = res.resMode();
+  state.cachedThemeResSymbol = Theme::defaultThemeManager().themeResSymbol();
+  paintNavigationBar(screen, res);
+  paintRegisteredViews(state, res, style);
 }
 
 void paintNavigationBar(UIViewController& screen, const ThemeRes& res) {

@@ -13,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_controller.h"
+#include "src/frame/theme/themable.h"
 #include "src/frame/theme/theme_res.h"
 
 namespace zelvo {
@@ -52,8 +53,12 @@ void installTitleView(platform::UIViewController& screen, ThemableScreenState& s
 void updateTitleView(platform::UIViewController& screen, ThemableScreenState& state, const platform::CGRect& labelFrame,
                      bool roundTitleView);
 
-// Whether the resources differ from what the screen last painted with.
-bool needsRepaint(const ThemableScreenState& state, const std::string& symbol, const ThemeRes& res);
+// On appearing: tells the painter of the theme manager's current resources unless the screen last
+// painted with the same symbol and res mode.
+void repaintIfThemeChanged(ThemableScreenState& state, Themable& painter);
+// Records the resources as the last painted with, then paints the bar and the registered views.
+void repaintScreen(platform::UIViewController& screen, ThemableScreenState& state, const ThemeRes& res,
+                   ThemePaintStyle style);
 // Bar colours of the screen's navigation controller from the resources.
 void paintNavigationBar(platform::UIViewController& screen, const ThemeRes& res);
 // Every registered view, categories 0 to 10 in order, each in registration order.
