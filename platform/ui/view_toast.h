@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/view.h"
 
 namespace zelvo::platform {

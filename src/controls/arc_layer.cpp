@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/ui/screen.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "src/controls/toaster_manager.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"

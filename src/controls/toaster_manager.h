@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "src/controls/toaster.h"
-#include "src/core/zv_queue.h"
+#include "src/core/model/zv_queue.h"
 
 namespace zelvo {
 

@@ -8,7 +8,7 @@
 #include "platform/graphics/recording_context.h"
 #include "src/controls/arc_layer.h"
 #include "src/controls/circular_progress_bar_view.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo {

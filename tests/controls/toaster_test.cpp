@@ -5,7 +5,7 @@
 #include "platform/ui/application.h"
 #include "src/controls/toaster.h"
 #include "src/controls/toaster_manager.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo {

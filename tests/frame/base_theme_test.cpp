@@ -3,8 +3,8 @@
 #include "platform/foundation/device_profile.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
-#include "src/core/color_tool.h"
-#include "src/frame/theme/base_theme_controller.h"
+#include "src/core/model/color_tool.h"
+#include "src/frame/base/base_theme_controller.h"
 #include "src/frame/zv_navigation_controller.h"
 #include "tests/frame/screen_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/navigation_controller.h"
-#include "src/frame/theme/base_themable_controller.h"
+#include "src/frame/base/base_themable_controller.h"
 #include "src/frame/theme/theme.h"
 #include "tests/support/ui/window_test.h"
 

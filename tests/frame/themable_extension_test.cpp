@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/frame/theme/themable_extension.h"
+#include "src/frame/base/themable_extension.h"
 #include "tests/frame/screen_fixture.h"
 #include "tests/support/screens/overlay_probe.h"
 

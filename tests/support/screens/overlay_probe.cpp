@@ -3,7 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 #include "src/controls/toaster_manager.h"
-#include "src/frame/theme/screen_overlays.h"
+#include "src/frame/base/screen_overlays.h"
 
 namespace zelvo::testing {
 
