@@ -8,6 +8,7 @@
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/foundation/url.h"
@@ -110,7 +111,7 @@ void NSHTTPCookieStorage::save() const {
   for (auto& cookie : cookies_) {
     if (!cookie.isSessionOnly()) list.push_back(toJSON(cookie));
   }
-  writeFileAtomically(file_, list.dump(),
+  writeFileAtomically(file_, jsonText(list),
                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "platform/foundation/json_values.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -79,7 +81,7 @@ std::string formValueText(const nlohmann::json& value) {
       return std::to_string(static_cast<long long>(number));
     }
   }
-  return value.dump();
+  return jsonText(value);
 }
 
 std::string formURLEncode(const nlohmann::json& params) {

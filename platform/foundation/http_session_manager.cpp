@@ -7,6 +7,7 @@
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/http_form.h"
+#include "platform/foundation/json_values.h"
 
 namespace zelvo::platform {
 
@@ -55,7 +56,7 @@ HttpRequest HTTPSessionManager::requestWithMethod(HttpMethod method, const std::
     return request;
   }
   if (serializer_ == HTTPRequestSerializer::JSON) {
-    if (!params.is_null()) request.body = params.dump();
+    if (!params.is_null()) request.body = jsonText(params);
     if (!hasHeader(request.headers, "Content-Type"))
       request.headers.emplace_back("Content-Type", "application/json");
   } else {

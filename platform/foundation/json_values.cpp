@@ -177,8 +177,12 @@ std::optional<std::string> stringValue(const json& value) {
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
     return std::string(buffer, end);
   }
-  if (value.is_number()) return value.dump();
+  if (value.is_number()) return jsonText(value);
   return std::nullopt;
+}
+
+std::string jsonText(const json& value, int indent) {
+  return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace zelvo::platform

@@ -30,6 +30,11 @@ bool boolValue(const nlohmann::json& value);
 // value.
 std::optional<std::string> stringValue(const nlohmann::json& value);
 
+// The JSON text of a value, compact, or indented by `indent` spaces. The one way the app writes
+// JSON: it never throws, because bytes of a text that are not UTF-8 are written as U+FFFD; a
+// value whose texts are all UTF-8 is written exactly as nlohmann-json writes it.
+std::string jsonText(const nlohmann::json& value, int indent = -1);
+
 // The same readings of a plain text.
 std::int32_t intValue(std::string_view text);
 std::int64_t integerValue(std::string_view text);

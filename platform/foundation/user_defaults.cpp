@@ -63,7 +63,7 @@ bool NSUserDefaults::synchronize() {
 }
 
 bool NSUserDefaults::saveLocked() {
-  return writeFileAtomically(file_, values_.dump(2, ' ', false, json::error_handler_t::replace));
+  return writeFileAtomically(file_, jsonText(values_, 2));
 }
 
 }  // namespace zelvo::platform

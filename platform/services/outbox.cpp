@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
 
 namespace zelvo::platform {
 
@@ -20,8 +21,7 @@ bool Outbox::append(std::string_view service, const nlohmann::json& record) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return false;
-  // Invalid UTF-8 in a text is replaced rather than thrown on: a record is never lost to it.
-  std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string line = jsonText(record) + "\n";
   int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   std::string_view rest = line;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/digest.h"
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 
 namespace zelvo::platform {
@@ -33,7 +34,7 @@ void writeValidators(const fs::path& dataPath, const CachedImageData& entry) {
   nlohmann::json validators = nlohmann::json::object();
   if (!entry.eTag.empty()) validators["etag"] = entry.eTag;
   if (!entry.lastModified.empty()) validators["last_modified"] = entry.lastModified;
-  writeFileAtomically(validatorsPath(dataPath), validators.dump());
+  writeFileAtomically(validatorsPath(dataPath), jsonText(validators));
 }
 
 // The data file's time is its last use: the trim drops the least recently used first. Set

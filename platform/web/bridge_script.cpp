@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/json_values.h"
 #include "platform/web/script_template.h"
 
 namespace zelvo::platform {
@@ -34,7 +35,7 @@ constexpr const char* kTemplate = R"JS((function () {
 })();)JS";
 
 std::string literal(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(nlohmann::json(text));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/ascii_text.h"
+#include "platform/foundation/json_values.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/page_facts_script.h"
@@ -250,7 +251,7 @@ void ChromiumPageHost::scrollingDidChange() {
     self->replaceFactsScript();
     nlohmann::json settings{{"scroll", self->isScrollEnabled()}, {"bounce", self->bounces()}};
     auto apply = std::string("window.") + kPageSettingsName + " && " + kPageSettingsName + "(" +
-                 settings.dump() + ")";
+                 jsonText(settings) + ")";
     self->command("Runtime.evaluate", {{"expression", apply}});
   });
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/foundation/json_values.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 const char* kEndedError = "the browser ended";
 
 std::string serialize(const nlohmann::json& message) {
-  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(message);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/json_values.h"
 #include "platform/web/script_template.h"
 
 namespace zelvo::platform {
@@ -96,10 +97,10 @@ constexpr const char* kTemplate = R"JS((function () {
 
 std::string pageFactsScript(bool scrollEnabled, bool bounces) {
   std::string script = kTemplate;
-  replaceAll(script, "BINDING", nlohmann::json(kPageFactsBindingName).dump());
-  replaceAll(script, "APPLY", nlohmann::json(kPageSettingsName).dump());
+  replaceAll(script, "BINDING", jsonText(kPageFactsBindingName));
+  replaceAll(script, "APPLY", jsonText(kPageSettingsName));
   replaceAll(script, "SETTINGS",
-             nlohmann::json{{"scroll", scrollEnabled}, {"bounce", bounces}}.dump());
+             jsonText({{"scroll", scrollEnabled}, {"bounce", bounces}}));
   return script;
 }
 

@@ -41,7 +41,7 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
   message.setTimestamp(platform::longLongValue(item.value("timestamp", json())));
   auto content = item.find("content");
   if (content != item.end() && !content->is_null()) {
-    message.setMessageContent(content->dump());
+    message.setMessageContent(platform::jsonText(*content));
     const bool titled =
         message.type() == MessageEntity::kText || message.type() == MessageEntity::kLink;
     if (titled && content->is_object()) {
@@ -51,7 +51,7 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
       }
     }
   }
-  message.setJsonString(item.dump());
+  message.setJsonString(platform::jsonText(item));
   return message;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/foundation/json_values.h"
+
 namespace zelvo {
 
 namespace {
@@ -45,7 +47,7 @@ std::string percentEncode(std::string_view text) {
 
 std::string paramText(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return platform::jsonText(value);
 }
 
 }  // namespace
@@ -63,11 +65,7 @@ std::optional<nlohmann::json> ZelvoTool::parseJSONStringToArray(std::optional<st
 
 std::optional<std::string> ZelvoTool::parseObjectToJSONString(const nlohmann::json& object) {
   if (!(object.is_object() || object.is_array()) || !hasJSONForm(object)) return std::nullopt;
-  try {
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-  } catch (const nlohmann::json::exception&) {
-    return std::nullopt;  // a text that is not UTF-8
-  }
+  return platform::jsonText(object);
 }
 
 std::string ZelvoTool::addParams(const nlohmann::json& params, std::string_view url) {

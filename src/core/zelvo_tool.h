@@ -16,8 +16,8 @@ class ZelvoTool {
   static std::optional<nlohmann::json> parseJSONStringToDict(std::optional<std::string_view> text);
   static std::optional<nlohmann::json> parseJSONStringToArray(std::optional<std::string_view> text);
 
-  // Compact UTF-8 JSON text of an object or array; nothing for any other value or one that has
-  // no JSON form (a non-finite number, binary data, text that is not UTF-8).
+  // Compact UTF-8 JSON text of an object or array (bytes that are not UTF-8 become U+FFFD);
+  // nothing for any other value or one that has no JSON form (a non-finite number, binary data).
   static std::optional<std::string> parseObjectToJSONString(const nlohmann::json& object);
 
   // The URL with "?key=value&..." appended for each entry of the params object, in key order,

@@ -102,7 +102,7 @@ bool ZelvoUserDefaults::setTokenInfoForSocialType(std::int64_t type, const json&
   auto stored = info;
   stored["socialnetwork_type"] = type;
   return CredentialStore::defaultStore().setSecret(
-      kSocialTokenInfo, stored.dump(-1, ' ', false, json::error_handler_t::replace));
+      kSocialTokenInfo, platform::jsonText(stored));
 }
 
 std::int64_t ZelvoUserDefaults::getCurrentDBVersion() { return integer(kCurrentDBVersion, 1); }

@@ -27,7 +27,7 @@ std::optional<std::string> PageParams::text(std::size_t position) const {
 
 std::optional<std::string> PageParams::jsonText(std::size_t position) const {
   const auto& sent = value(position);
-  if (sent.is_object() || sent.is_array()) return sent.dump();
+  if (sent.is_object() || sent.is_array()) return platform::jsonText(sent);
   return text(position);
 }
 

@@ -29,6 +29,7 @@ TEST(ZelvoToolTest, WritesCompactUTF8OfObjectsAndArrays) {
   EXPECT_EQ(ZelvoTool::parseObjectToJSONString(json::parse(R"({"b": [1, 2], "a": "中"})")),
             R"({"a":"中","b":[1,2]})");
   EXPECT_EQ(ZelvoTool::parseObjectToJSONString(json::array()), "[]");
+  EXPECT_EQ(ZelvoTool::parseObjectToJSONString(json::array({"a\xFF"})), "[\"a\xEF\xBF\xBD\"]");
 }
 
 TEST(ZelvoToolTest, ValuesWithoutJSONFormGiveNothing) {
@@ -39,7 +40,6 @@ TEST(ZelvoToolTest, ValuesWithoutJSONFormGiveNothing) {
   EXPECT_EQ(ZelvoTool::parseObjectToJSONString(
                 json::array({std::numeric_limits<double>::infinity()})),
             std::nullopt);
-  EXPECT_EQ(ZelvoTool::parseObjectToJSONString(json::array({"\xFF"})), std::nullopt);
 }
 
 TEST(ZelvoToolTest, AddParamsEncodesKeysAndValues) {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/exception.h"
 #include "tests/support/api_test.h"
+#include "tests/support/utf8_cases.h"
 
 namespace zelvo {
 namespace {
@@ -48,6 +49,19 @@ TEST_F(ZVUrlTest, NUrlWritesItsParametersAsAPlainQuery) {
   EXPECT_EQ(joined->api(), "/p");
   EXPECT_EQ(joined->requestMethod(), URLRequestMethodGET);
   EXPECT_EQ(NUrl::url(pay, nullptr)->requestMethod(), URLRequestMethodUNKNOWN);
+}
+
+TEST_F(ZVUrlTest, NUrlWritesNestedTextsThatAreNotUTF8WithReplacements) {
+  auto pay = server.url("/payment/pingpp/pay");
+  for (const auto& c : testing::utf8Cases()) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<NUrl> url;
+    ASSERT_NO_THROW(url = NUrl::url(pay, {{"a", json::array({c.text})}, {"o", {{"k", c.text}}}}));
+    ASSERT_TRUE(url->absUrl());
+    EXPECT_TRUE(testing::isValidUtf8(*url->absUrl()));
+    const auto written = json(c.written).dump();
+    EXPECT_EQ(*url->absUrl(), pay + "?a=[" + written + "]&o={\"k\":" + written + "}");
+  }
 }
 
 TEST_F(ZVUrlTest, NUrlRefusesThePathFactories) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/utf8_cases.h"
+
 namespace zelvo::platform {
 namespace {
 
@@ -24,6 +26,20 @@ TEST(FormEncoding, NestedValuesArraysNullsAndNumbers) {
                  {"half", 0.5},     {"whole", 2.0}};
   EXPECT_EQ(formURLEncode(params),
             "half=0.5&info%5Bage%5D=3&info%5Bname%5D=x&list%5B%5D=1&list%5B%5D=2&none&whole=2&yes=1");
+}
+
+TEST(FormEncoding, NestedValueTextsThatAreNotUTF8AreWrittenWithReplacements) {
+  for (const auto& c : testing::utf8Cases()) {
+    SCOPED_TRACE(c.name);
+    std::string list, object;
+    ASSERT_NO_THROW(list = formValueText(json::array({c.text})));
+    ASSERT_NO_THROW(object = formValueText(json{{"k", c.text}}));
+    EXPECT_TRUE(testing::isValidUtf8(list));
+    EXPECT_EQ(list, "[" + json(c.written).dump() + "]");
+    EXPECT_EQ(object, "{\"k\":" + json(c.written).dump() + "}");
+    // A plain text is sent as its bytes, percent-escaped, not written as JSON.
+    EXPECT_EQ(formValueText(json(c.text)), c.text);
+  }
 }
 
 TEST(FormEncoding, NothingToEncodeGivesEmptyText) {

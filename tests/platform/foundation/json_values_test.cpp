@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/support/utf8_cases.h"
+
 namespace zelvo::platform {
 namespace {
 
@@ -134,6 +136,20 @@ TEST(JsonValuesTest, StringValueGivesTheTextOfTextsAndNumbers) {
   EXPECT_EQ(stringValue(json(18446744073709551615ULL)), "18446744073709551615");
   EXPECT_EQ(stringValue(json(0.1)), "0.1");
   EXPECT_EQ(stringValue(json(2.0)), "2");
+}
+
+TEST(JsonTextTest, BadBytesAreReplacedAndValidTextIsWrittenAsItStands) {
+  for (const auto& c : testing::utf8Cases()) {
+    SCOPED_TRACE(c.name);
+    const json value = {{c.text, json::array({c.text, 1.5})}};
+    const json expected = {{c.written, json::array({c.written, 1.5})}};
+    std::string compact, indented;
+    ASSERT_NO_THROW(compact = jsonText(value));
+    ASSERT_NO_THROW(indented = jsonText(value, 2));
+    EXPECT_TRUE(testing::isValidUtf8(compact));
+    EXPECT_EQ(compact, expected.dump());
+    EXPECT_EQ(indented, expected.dump(2));
+  }
 }
 
 }  // namespace

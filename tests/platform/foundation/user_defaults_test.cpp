@@ -10,6 +10,7 @@
 
 #include "platform/foundation/file_locations.h"
 #include "tests/support/app_test.h"
+#include "tests/support/utf8_cases.h"
 
 namespace zelvo::platform {
 namespace {
@@ -41,6 +42,22 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
   EXPECT_EQ(defaults().objectForKey("b"), false);
   EXPECT_EQ(defaults().objectForKey("o"), (nlohmann::json{{"nested", {1, 2}}}));
   EXPECT_TRUE(defaults().objectForKey("gone").is_null());
+}
+
+TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreStoredWithReplacements) {
+  const auto& cases = testing::utf8Cases();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(defaults().setObject(c.text, c.name)) << c.name;
+    ASSERT_TRUE(defaults().setObject(1, c.text)) << c.name;  // as a key too
+  }
+  EXPECT_TRUE(testing::isValidUtf8(readFile(defaults().filePath()).value_or("")));
+
+  restartProcess();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(defaults().stringForKey(c.name), c.written);
+    EXPECT_EQ(defaults().integerForKey(c.written), 1);
+  }
 }
 
 TEST_F(UserDefaultsTest, TypedReadingsConvertLikeThePlatform) {

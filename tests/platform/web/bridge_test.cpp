@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/web/browser_test.h"
+#include "tests/support/utf8_cases.h"
 
 namespace zelvo::testing {
 namespace {
@@ -33,6 +34,19 @@ TEST_F(BridgeTest, BundlePageMessageArrivesAndItsCallbackGetsOneReply) {
   delegate->messages[1].reply(nullptr);
   ASSERT_TRUE(waitFor([&] { return evaluate("replies.length") == "2"; }));
   EXPECT_EQ(evaluate("String(replies[1]) + ',' + replies.indexOf('again')"), "null,-1");
+}
+
+TEST_F(BridgeTest, ReplyTextsThatAreNotUTF8ArriveWithReplacements) {
+  ASSERT_TRUE(load(writeBundlePage("page.html", kSendingPage)));
+  ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 1; }));
+  const auto& cases = testing::utf8Cases();
+  auto texts = nlohmann::json::array();
+  for (const auto& c : cases) texts.push_back(c.text);
+  ASSERT_NO_THROW(delegate->messages[0].reply(texts));
+  ASSERT_TRUE(waitFor([&] { return evaluate("replies.length") == "1"; }));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(evaluate("replies[0][" + std::to_string(i) + "]"), cases[i].written) << cases[i].name;
+  }
 }
 
 TEST_F(BridgeTest, TwoPagesKeepTheirMessagesAndRepliesApart) {
