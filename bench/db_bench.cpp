@@ -9,7 +9,7 @@
 
 #include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
 
 namespace {
 

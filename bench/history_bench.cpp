@@ -11,7 +11,7 @@
 
 #include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
-#include "src/core/date_tool.h"
+#include "src/core/model/date_tool.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"
 

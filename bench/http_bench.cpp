@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/foundation/run_loop.h"
-#include "src/core/network_request.h"
+#include "src/core/net/network_request.h"
 
 namespace {
 

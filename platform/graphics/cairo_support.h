@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 
 // Glue between the graphics types and cairo, for this library's own sources.
 namespace zelvo::platform::cairo_support {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/path.h"
 #include "platform/graphics/text_measurer.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 
 namespace zelvo::platform {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
 
 namespace zelvo::platform {

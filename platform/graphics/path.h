@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 
 namespace zelvo::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 
 namespace zelvo::platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 #include "platform/graphics/text_measurer.h"
 
 typedef struct _PangoLayout PangoLayout;

@@ -3,8 +3,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/attributed_string.h"
-#include "platform/graphics/geometry.h"
 
 namespace zelvo::platform {
 

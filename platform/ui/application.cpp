@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/shared_instance.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/update_cycle.h"
 #include "platform/ui/window.h"
 
@@ -44,6 +45,12 @@ void UIApplication::windowDidChangeVisibility(UIWindow& window) {
   if (it == windows_.end()) {
     if (auto shared = window.sharedAs<UIWindow>()) windows_.push_back({shared, nextOrder_++});
   }
+}
+
+CGRect UIApplication::statusBarFrame() const {
+  if (statusBar_.isHidden()) return CGRect{};
+  const UIScreen& screen = UIScreen::mainScreen();
+  return CGRect::make(0, 0, screen.bounds().width(), screen.statusBarHeight());
 }
 
 void UIApplication::updateDisplay() { UpdateCycle::shared().run(); }

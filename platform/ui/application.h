@@ -3,6 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
+#include "platform/ui/status_bar.h"
+
 namespace zelvo::platform {
 
 class UIApplication;
@@ -30,6 +33,15 @@ class UIApplication {
   std::shared_ptr<UIWindow> keyWindow() const;
   void setKeyWindow(UIWindow* window);
 
+  // The status bar the screen shows over the windows.
+  UIStatusBarStyle statusBarStyle() const { return statusBar_.style(); }
+  void setStatusBarStyle(UIStatusBarStyle style, bool animated = false) { statusBar_.setStyle(style, animated); }
+  bool isStatusBarHidden() const { return statusBar_.isHidden(); }
+  void setStatusBarHidden(bool hidden, bool animated = false) { statusBar_.setHidden(hidden, animated); }
+  // The top of the screen, the status bar height of the device high; empty while hidden.
+  CGRect statusBarFrame() const;
+  const StatusBar& statusBar() const { return statusBar_; }
+
   // Lays out and displays what asked for it, as the end of a run loop turn does.
   void updateDisplay();
 
@@ -46,6 +58,7 @@ class UIApplication {
   std::weak_ptr<UIWindow> key_;
   UIWindow* keyPointer_ = nullptr;
   unsigned long nextOrder_ = 0;
+  StatusBar statusBar_;
 };
 
 }  // namespace zelvo::platform

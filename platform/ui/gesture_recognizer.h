@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/touch.h"
 
 namespace zelvo::platform {

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/path.h"
 

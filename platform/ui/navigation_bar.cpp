@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/screen.h"
+
 namespace zelvo::platform {
 
 namespace {
@@ -10,6 +12,8 @@ constexpr double kItemSpacing = 8;
 }
 
 UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
+  statusBarBackground_->setHidden(true);
+  layer().insertSublayer(statusBarBackground_, 0);
   setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
   titleLabel_ = std::make_shared<UILabel>();
   titleLabel_->setFont(UIFont::boldSystemFontOfSize(17));
@@ -29,6 +33,26 @@ UINavigationBar::~UINavigationBar() {
 void UINavigationBar::setBarTintColor(std::optional<UIColor> color) {
   barTintColor_ = color;
   setBackgroundColor(color ? color : std::optional<UIColor>(UIColor::colorWithWhite(0.97, 1)));
+}
+
+void UINavigationBar::setBarPosition(UIBarPosition position) {
+  position_ = position;
+  updateStatusBarBackground();
+}
+
+void UINavigationBar::setBackgroundColor(std::optional<UIColor> color) {
+  UIView::setBackgroundColor(std::move(color));
+  updateStatusBarBackground();
+}
+
+void UINavigationBar::updateStatusBarBackground() {
+  const double height = UIScreen::mainScreen().statusBarHeight();
+  CATransaction::begin();
+  CATransaction::setDisableActions(true);
+  statusBarBackground_->setHidden(position_ != UIBarPosition::TopAttached);
+  statusBarBackground_->setBackgroundColor(backgroundColor());
+  statusBarBackground_->setFrame(CGRect::make(0, -height, bounds().width(), height));
+  CATransaction::commit();
 }
 
 void UINavigationBar::setTranslucent(bool translucent) {
@@ -120,6 +144,7 @@ void UINavigationBar::rebuild() {
 }
 
 void UINavigationBar::layoutSubviews() {
+  updateStatusBarBackground();
   CGRect b = bounds();
   double h = b.height();
   double left = kSideMargin;

@@ -13,6 +13,8 @@ namespace zelvo::platform {
 
 inline constexpr double kNavigationBarHeight = 44;
 
+enum class UIBarPosition { Any = 0, Bottom = 1, Top = 2, TopAttached = 3 };
+
 // The bar at the top of a navigation controller: the top item's title (or title view) in the
 // middle, its bar buttons at the sides, and a back button to the item below when the item has
 // no left button of its own.
@@ -29,6 +31,11 @@ class UINavigationBar : public UIView {
   const TextAttributes& titleTextAttributes() const { return titleAttributes_; }
   void setTitleTextAttributes(const TextAttributes& attributes);
   void tintColorDidChange() override { rebuild(); }
+  // A bar attached to the top of the screen (a navigation controller's) paints its background up
+  // under the status bar as well.
+  UIBarPosition barPosition() const { return position_; }
+  void setBarPosition(UIBarPosition position);
+  void setBackgroundColor(std::optional<UIColor> color) override;
 
   // The item shown and the one below it (for the back button); the controller keeps them.
   void showItem(std::shared_ptr<UINavigationItem> item, std::shared_ptr<UINavigationItem> backItem);
@@ -50,10 +57,13 @@ class UINavigationBar : public UIView {
 
  private:
   void rebuild();
+  void updateStatusBarBackground();
   std::shared_ptr<UIView> viewForItem(const std::shared_ptr<UIBarButtonItem>& item);
 
   std::optional<UIColor> barTintColor_;
   bool translucent_ = true;
+  UIBarPosition position_ = UIBarPosition::Any;
+  std::shared_ptr<CALayer> statusBarBackground_ = std::make_shared<CALayer>();
   TextAttributes titleAttributes_;
   std::shared_ptr<UINavigationItem> top_;
   std::shared_ptr<UINavigationItem> back_;

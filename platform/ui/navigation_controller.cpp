@@ -54,6 +54,7 @@ class NavigationContainerView : public UIView {
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> root) {
   bar_ = std::make_shared<UINavigationBar>();
+  bar_->setBarPosition(UIBarPosition::TopAttached);
   bar_->onBack = [this] { popViewControllerAnimated(true); };
   pop_ = std::make_shared<UIScreenEdgePanGestureRecognizer>();
   pop_->setEdges(UIRectEdgeLeft);

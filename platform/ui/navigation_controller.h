@@ -55,7 +55,7 @@ class UINavigationController : public UIViewController {
   void setDelegate(std::weak_ptr<UINavigationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // Whether a controller above the root asks the tab bar to hide.
-  bool wantsBottomBarHidden() const;
+  bool wantsBottomBarHidden() const override;
   // The frame a child's view takes: below an opaque bar, else the whole view.
   CGRect frameForChild(const UIViewController& child) const;
 

@@ -50,18 +50,37 @@ std::shared_ptr<const UIImage> snapshotView(UIView& view, const CGRect& rect) {
   return context->makeImage();
 }
 
-void drawWindows(CGContext& context) {
+namespace {
+
+void drawWindowsWithStatusBar(CGContext& context, bool withStatusBar) {
   updateScreen();
-  for (auto& window : UIApplication::sharedApplication().windows()) {
+  auto& application = UIApplication::sharedApplication();
+  bool barDrawn = !withStatusBar;
+  auto drawBar = [&] {
+    barDrawn = true;
+    const UIScreen& screen = UIScreen::mainScreen();
+    application.statusBar().draw(context, CGRect::make(0, 0, screen.bounds().width(), screen.statusBarHeight()));
+  };
+  // The status bar lies over the app's windows and under alerts, as a window of its level would.
+  for (auto& window : application.windows()) {
+    if (!barDrawn && window->windowLevel() >= UIWindowLevelStatusBar) drawBar();
     context.saveGState();
     context.concatCTM(window->layer().presentationProperties().toSuperlayer());
     window->layer().renderInContext(context);
     context.restoreGState();
   }
+  if (!barDrawn) drawBar();
 }
+
+}  // namespace
+
+void drawWindows(CGContext& context) { drawWindowsWithStatusBar(context, false); }
+
+void drawScreen(CGContext& context) { drawWindowsWithStatusBar(context, true); }
 
 bool ScreenRenderer::needsFrame() const {
   if (renderedChange_ != CALayer::changeCount()) return true;
+  if (renderedStatusBar_ != UIApplication::sharedApplication().statusBar().drawnState()) return true;
   for (auto& window : UIApplication::sharedApplication().windows()) {
     if (runsAnimations(window->layer())) return true;
   }
@@ -71,8 +90,9 @@ bool ScreenRenderer::needsFrame() const {
 std::shared_ptr<const Bitmap> ScreenRenderer::renderFrame() {
   const UIScreen& screen = UIScreen::mainScreen();
   CairoContext context(screen.bounds().size, true, screen.scale());
-  drawWindows(context);
+  drawScreen(context);
   renderedChange_ = CALayer::changeCount();
+  renderedStatusBar_ = UIApplication::sharedApplication().statusBar().drawnState();
   return context.takeBitmap();
 }
 

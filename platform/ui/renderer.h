@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/drawing_context.h"
@@ -29,9 +30,14 @@ std::shared_ptr<const UIImage> snapshotView(UIView& view, const CGRect& rect);
 // context's user space in screen points.
 void drawWindows(CGContext& context);
 
-// Frames of the screen for a display: every visible window drawn back to front into a bitmap
-// of the screen's size at its scale, black where no window shows. A new frame is due only when
-// a layer changed since the last one or an animation runs.
+// The screen as a display shows it: the windows, with the status bar over the app's windows
+// and under those of the status bar's level and above.
+void drawScreen(CGContext& context);
+
+// Frames of the screen for a display: drawScreen into a bitmap of the screen's size at its
+// scale, black where no window shows. A new frame is due only when
+// a layer changed since the last one, an animation runs, or the status bar shows another time
+// or style.
 class ScreenRenderer {
  public:
   bool needsFrame() const;
@@ -39,6 +45,7 @@ class ScreenRenderer {
 
  private:
   std::optional<std::uint64_t> renderedChange_;
+  std::string renderedStatusBar_;
 };
 
 }  // namespace zelvo::platform

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/touch.h"
 
 namespace zelvo::platform {

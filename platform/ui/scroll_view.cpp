@@ -5,6 +5,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/refresh_control.h"
 
 namespace zelvo::platform {
 
@@ -21,7 +22,10 @@ UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) {
   addGestureRecognizer(pan_);
 }
 
-UIScrollView::~UIScrollView() { stopAnimation(); }
+UIScrollView::~UIScrollView() {
+  stopAnimation();
+  stopZoomAnimation();
+}
 
 void UIScrollView::setContentSize(CGSize size) { contentSize_ = size; }
 
@@ -103,6 +107,22 @@ void UIScrollView::animateOffset(CGPoint target, double duration, std::function<
   });
 }
 
+void UIScrollView::settleAt(CGPoint target) {
+  if (!animation_) return animateOffset(target, kScrollAnimationDuration, nullptr);
+  animation_->from = contentOffset();
+  animation_->to = target;
+  animation_->start = CACurrentMediaTime();
+  animation_->duration = kScrollAnimationDuration;
+}
+
+void UIScrollView::setRefreshControl(std::shared_ptr<UIRefreshControl> control) {
+  auto old = refreshControl_.lock();
+  if (old == control) return;
+  if (old) old->removeFromSuperview();
+  if (control) insertSubview(control, 0);
+  refreshControl_ = control;
+}
+
 void UIScrollView::stopAnimation() {
   if (timer_) timer_->cancel();
   timer_.reset();
@@ -110,6 +130,7 @@ void UIScrollView::stopAnimation() {
 }
 
 bool UIScrollView::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
+  if (pinch_ && &recognizer == pinch_.get()) return maximumZoomScale_ > minimumZoomScale_ && viewForZooming();
   if (&recognizer != pan_.get()) return true;
   if (!scrollEnabled_) return false;
   CGPoint t = pan_->translationInView(this);
@@ -168,6 +189,7 @@ void UIScrollView::handlePan() {
     return;
   }
   if (state != UIGestureRecognizer::State::Ended && state != UIGestureRecognizer::State::Cancelled) return;
+  if (auto refresh = refreshControl_.lock()) refresh->scrollViewWillEndDragging();
   CGPoint v = pan_->velocityInView(this);
   if (state == UIGestureRecognizer::State::Cancelled) v = {};
   CGPoint velocity{canScrollHorizontally() ? -v.x : 0, canScrollVertically() ? -v.y : 0};

@@ -8,6 +8,7 @@
 
 namespace zelvo::platform {
 
+class UIRefreshControl;
 class UIScrollView;
 class Timer;
 
@@ -23,6 +24,11 @@ class UIScrollViewDelegate {
   virtual void scrollViewWillBeginDecelerating(UIScrollView& scrollView) {}
   virtual void scrollViewDidEndDecelerating(UIScrollView& scrollView) {}
   virtual void scrollViewDidEndScrollingAnimation(UIScrollView& scrollView) {}
+  // Zooming: the subview that scales (none: the scroll view does not zoom), and what happens to it.
+  virtual std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView& scrollView) { return nullptr; }
+  virtual void scrollViewWillBeginZooming(UIScrollView& scrollView, UIView* view) {}
+  virtual void scrollViewDidZoom(UIScrollView& scrollView) {}
+  virtual void scrollViewDidEndZooming(UIScrollView& scrollView, UIView* view, double scale) {}
 };
 
 inline constexpr double UIScrollViewDecelerationRateNormal = 0.998;
@@ -76,6 +82,31 @@ class UIScrollView : public UIView {
   std::shared_ptr<UIScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<UIScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
+  // Zooming scales the delegate's view for zooming by the zoom scale (a transform), with its
+  // corner at the content's origin and the content size its scaled size; the point under the
+  // pinch (or the middle, from code) stays where it is. It needs that view and a maximum above
+  // the minimum; a pinch past the limits bounces back when bouncesZoom is on.
+  double zoomScale() const { return zoomScale_; }
+  void setZoomScale(double scale) { setZoomScale(scale, false); }
+  void setZoomScale(double scale, bool animated);
+  double minimumZoomScale() const { return minimumZoomScale_; }
+  void setMinimumZoomScale(double scale);
+  double maximumZoomScale() const { return maximumZoomScale_; }
+  void setMaximumZoomScale(double scale);
+  bool bouncesZoom() const { return bouncesZoom_; }
+  void setBouncesZoom(bool bounces) { bouncesZoom_ = bounces; }
+  // Zooms so the rectangle of the zooming view's own coordinates fills the bounds.
+  void zoomToRect(const CGRect& rect, bool animated);
+  bool isZooming() const { return zooming_; }
+  bool isZoomBouncing() const { return zoomAnimation_.has_value() && zooming_; }
+  // Made once zooming is possible (the limits differ); nullptr before.
+  const std::shared_ptr<UIPinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
+
+  // The pull-to-refresh control over the top of the content. Setting one makes it the
+  // rearmost subview (behind the content) in place of the one before.
+  std::shared_ptr<UIRefreshControl> refreshControl() const { return refreshControl_.lock(); }
+  void setRefreshControl(std::shared_ptr<UIRefreshControl> control);
+
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return decelerating_; }
   bool isTracking() const { return pan_->state() == UIGestureRecognizer::State::Began ||
@@ -90,13 +121,24 @@ class UIScrollView : public UIView {
   virtual void contentOffsetDidChange() {}
 
  private:
+  friend class UIRefreshControl;
   void handlePan();
   void applyOffset(CGPoint offset);
   void animateOffset(CGPoint target, double duration, std::function<void()> done);
   void stopAnimation();
+  // Moves the content to the offset over a moment; a running animation or deceleration turns
+  // towards it instead and keeps its ending.
+  void settleAt(CGPoint target);
   bool canScrollHorizontally() const;
   bool canScrollVertically() const;
   CGPoint pageTarget(CGPoint velocity) const;
+  std::shared_ptr<UIView> viewForZooming();
+  void updatePinch();
+  void handlePinch();
+  // Sets the scale with the point `anchor` of the visible bounds kept over the same content.
+  void applyZoom(double scale, CGPoint anchor);
+  void animateZoom(double scale, CGPoint anchor, std::function<void()> done);
+  void stopZoomAnimation();
 
   CGSize contentSize_;
   UIEdgeInsets contentInset_;
@@ -125,6 +167,23 @@ class UIScrollView : public UIView {
   };
   std::optional<Animation> animation_;
   std::shared_ptr<Timer> timer_;
+  std::weak_ptr<UIRefreshControl> refreshControl_;
+  double zoomScale_ = 1;
+  double minimumZoomScale_ = 1;
+  double maximumZoomScale_ = 1;
+  bool bouncesZoom_ = true;
+  bool zooming_ = false;
+  double pinchStartScale_ = 1;
+  std::shared_ptr<UIPinchGestureRecognizer> pinch_;
+  struct ZoomAnimation {
+    double from;
+    double to;
+    CGPoint anchor;
+    double start = 0;
+    std::function<void()> done;
+  };
+  std::optional<ZoomAnimation> zoomAnimation_;
+  std::shared_ptr<Timer> zoomTimer_;
 };
 
 }  // namespace zelvo::platform

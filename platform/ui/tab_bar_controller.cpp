@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 
 namespace zelvo::platform {
@@ -235,11 +234,11 @@ void UITabBarController::tapped(std::size_t index) {
 }
 
 void UITabBarController::updateTabBarVisibility() {
-  auto* nav = dynamic_cast<UINavigationController*>(selectedViewController().get());
-  bool hide = nav && nav->wantsBottomBarHidden();
+  auto selected = selectedViewController();
+  bool hide = selected && selected->wantsBottomBarHidden();
   if (tabBar_->isHidden() != hide) {
     tabBar_->setHidden(hide);
-    if (auto selected = selectedViewController(); selected && selected->isViewLoaded() && viewIfLoaded()) {
+    if (selected && selected->isViewLoaded() && viewIfLoaded()) {
       selected->view()->setFrame(frameForChild());
     }
   }

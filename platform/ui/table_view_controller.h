@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/refresh_control.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view_controller.h"
 
@@ -16,6 +17,9 @@ class UITableViewController : public UIViewController, public UITableViewDataSou
   // The view, loaded on first use.
   std::shared_ptr<UITableView> tableView();
   void setTableView(std::shared_ptr<UITableView> tableView);
+  // The table's pull-to-refresh control.
+  std::shared_ptr<UIRefreshControl> refreshControl() { return tableView()->refreshControl(); }
+  void setRefreshControl(std::shared_ptr<UIRefreshControl> control) { tableView()->setRefreshControl(std::move(control)); }
   bool clearsSelectionOnViewWillAppear() const { return clearsSelection_; }
   void setClearsSelectionOnViewWillAppear(bool clears) { clearsSelection_ = clears; }
 

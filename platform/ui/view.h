@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/drawing_context.h"
-#include "platform/graphics/geometry.h"
 #include "platform/ui/layer.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/touch.h"
@@ -98,6 +98,10 @@ class UIView : public UIResponder, public CALayerDelegate {
   // Interaction and identity.
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   virtual void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  // While a finger is on an exclusive-touch view no other view of the window gets a new touch,
+  // and while one is on another view an exclusive-touch view gets none.
+  bool isExclusiveTouch() const { return exclusiveTouch_; }
+  void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
   std::int64_t tag() const { return tag_; }
   void setTag(std::int64_t tag) { tag_ = tag; }
   unsigned autoresizingMask() const { return autoresizingMask_; }
@@ -206,6 +210,7 @@ class UIView : public UIResponder, public CALayerDelegate {
   UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
+  bool exclusiveTouch_ = false;
   bool needsLayout_ = false;
   bool autoresizesSubviews_ = true;
   unsigned autoresizingMask_ = UIViewAutoresizingNone;

@@ -54,6 +54,9 @@ class UIViewController : public UIResponder {
   void setTabBarItem(std::shared_ptr<UITabBarItem> item);
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+  // Whether a tab bar controller holding this one as its selected child should hide its bar;
+  // a navigation controller answers for the stack it holds.
+  virtual bool wantsBottomBarHidden() const { return false; }
   // Which edges the view extends under bars; with opaque bars only when the flag says so.
   unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
   void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }

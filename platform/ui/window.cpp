@@ -110,6 +110,7 @@ void UIWindow::sendTouchEvent(const std::vector<TouchInput>& changes) {
                       std::hypot(input.location.x - lastTapPoint_.x, input.location.y - lastTapPoint_.y) <= 40;
       touch->tapCount_ = nearLast ? lastTapCount_ + 1 : 1;
       auto hit = hitTest(input.location, &event_);
+      if (hit && blockedByExclusiveTouch(*hit)) hit = nullptr;
       touch->view_ = hit;
       touch->deliveredToView_ = hit != nullptr;
       // The recognisers of the hit view and its ancestors, deepest first.
@@ -165,6 +166,14 @@ void UIWindow::sendTouchEvent(const std::vector<TouchInput>& changes) {
     }
   }
   cleanUpArena();
+}
+
+bool UIWindow::blockedByExclusiveTouch(const UIView& hit) const {
+  for (auto& [id, t] : touches_) {
+    auto other = t->view();
+    if (other && other.get() != &hit && (other->isExclusiveTouch() || hit.isExclusiveTouch())) return true;
+  }
+  return false;
 }
 
 void UIWindow::deliver(const TouchSet& changed, UITouchPhase phase) {

@@ -59,6 +59,7 @@ class UIWindow : public UIView {
 
  private:
   void deliver(const TouchSet& changed, UITouchPhase phase);
+  bool blockedByExclusiveTouch(const UIView& hit) const;
   void cleanUpArena();
   std::shared_ptr<UIViewController> root_;
   double level_ = UIWindowLevelNormal;

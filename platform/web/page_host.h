@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 
 namespace zelvo::platform {
 

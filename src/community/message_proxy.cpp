@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/json_values.h"
-#include "src/core/network_request.h"
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_user_defaults.h"
-#include "src/core/zv_url.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/core/net/network_request.h"
+#include "src/core/net/zv_url.h"
 #include "src/curriculum/stage.h"
 
 namespace zelvo {

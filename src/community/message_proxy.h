@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/core/async_api.h"
-#include "src/core/message_entity.h"
+#include "src/core/db/message_entity.h"
+#include "src/core/net/async_api.h"
 
 namespace zelvo {
 

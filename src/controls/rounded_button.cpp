@@ -1,6 +1,6 @@
 #include "src/controls/rounded_button.h"
 
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 

@@ -1,7 +1,7 @@
 #include "src/controls/single_line_view.h"
 
 #include "platform/graphics/recording_context.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 

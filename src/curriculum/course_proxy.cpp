@@ -1,9 +1,9 @@
 #include "src/curriculum/course_proxy.h"
 
 #include "platform/foundation/shared_instance.h"
-#include "src/core/network_request.h"
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/core/net/network_request.h"
 #include "src/curriculum/course_tree_reader.h"
 #include "src/curriculum/resource_json.h"
 #include "src/curriculum/zelvo_kemu.h"

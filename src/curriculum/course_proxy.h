@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/core/db_accessible.h"
+#include "src/core/db/db_accessible.h"
 #include "src/curriculum/course_entity.h"
 #include "src/curriculum/tree_item.h"
 

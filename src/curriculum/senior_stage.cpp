@@ -1,7 +1,7 @@
 #include "src/curriculum/senior_stage.h"
 
 #include "platform/foundation/shared_instance.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/zelvo_user_defaults.h"
 
 namespace zelvo {
 

@@ -1,8 +1,8 @@
 #include "src/curriculum/stage.h"
 
 #include "platform/foundation/shared_instance.h"
-#include "src/core/user_data_proxy.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/user_data_proxy.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/junior_stage.h"
 #include "src/curriculum/senior_stage.h"
 
@@ -31,17 +31,7 @@ std::optional<std::string> Stage::getCurrentStageString() const {
   return stageString(currentZelvoStage_);
 }
 
-std::optional<std::string> Stage::stageString(std::int32_t stage) {
-  switch (stage) {
-    case StageJunior:
-      return "chuzhong";
-    case StageSenior:
-    case StageDefault:
-      return "gaozhong";
-    default:
-      return std::nullopt;
-  }
-}
+std::optional<std::string> Stage::stageString(std::int32_t stage) { return stageText(stage); }
 
 IStage* Stage::getCurrentStage() const {
   switch (currentZelvoStage_) {

@@ -4,16 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "src/core/model/stage_number.h"
 #include "src/curriculum/i_stage.h"
 
 namespace zelvo {
-
-enum StageNumber : std::int32_t {
-  StageJunior = 0,
-  StageSenior = 1,
-  // Nothing chosen yet; treated as senior everywhere.
-  StageDefault = 2,
-};
 
 // The current school stage, read once from the user defaults and the one place it changes. It
 // answers the curriculum queries from the table object of the stage held at each call.

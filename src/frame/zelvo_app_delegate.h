@@ -4,7 +4,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
-#include "src/core/zelvo_config.h"
+#include "src/core/model/zelvo_config.h"
 #include "src/frame/zv_navigation_controller.h"
 #include "src/frame/zv_sliding_menu_window.h"
 

@@ -1,6 +1,6 @@
 #include "src/frame/zv_navigation_controller.h"
 
-#include "src/core/system_tool.h"
+#include "src/core/model/system_tool.h"
 
 namespace zelvo {
 

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/crash_reporter.h"
-#include "src/core/system_tool.h"
+#include "src/core/model/system_tool.h"
 #include "src/outside/service_key.h"
 
 namespace zelvo {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "src/core/async_api.h"
-#include "src/core/user_info_entity.h"
+#include "src/core/db/user_info_entity.h"
+#include "src/core/net/async_api.h"
 #include "src/outside/sns_handler.h"
 
 namespace zelvo {

@@ -6,10 +6,10 @@
 
 #include "platform/foundation/clock.h"
 #include "platform/foundation/json_values.h"
-#include "src/core/async_api.h"
-#include "src/core/date_tool.h"
-#include "src/core/db_proxy.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/model/date_tool.h"
+#include "src/core/model/db_proxy.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/core/net/async_api.h"
 #include "src/curriculum/stage.h"
 
 namespace zelvo {

@@ -1,7 +1,7 @@
 // The answer history's lists, counts and statistics.
 #include "platform/foundation/json_values.h"
-#include "src/core/date_tool.h"
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/date_tool.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/json_values.h"
-#include "src/core/timeout_lock.h"
+#include "src/core/model/timeout_lock.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_store.h"

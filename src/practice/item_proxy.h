@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "src/core/async_api.h"
+#include "src/core/net/async_api.h"
 
 namespace zelvo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/foundation/json_values.h"
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_tool.h"
 #include "src/practice/item_proxy.h"
 #include "src/practice/shared_handle.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "src/core/async_api.h"
-#include "src/core/disk_cache.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/model/disk_cache.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/core/net/async_api.h"
 
 namespace zelvo {
 

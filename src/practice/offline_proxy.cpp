@@ -5,10 +5,10 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
-#include "src/core/date_tool.h"
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_tool.h"
-#include "src/core/zv_url.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/date_tool.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/core/net/zv_url.h"
 #include "src/curriculum/zelvo_kemu.h"
 
 namespace zelvo {

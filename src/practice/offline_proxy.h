@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "src/core/db_accessible.h"
-#include "src/core/network_request.h"
+#include "src/core/db/db_accessible.h"
+#include "src/core/net/network_request.h"
 
 namespace zelvo {
 

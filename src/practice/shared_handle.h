@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
 
 namespace zelvo::practice {
 

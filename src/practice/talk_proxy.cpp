@@ -5,10 +5,10 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
-#include "src/core/async_api.h"
-#include "src/core/db_proxy.h"
-#include "src/core/timeout_lock.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/model/db_proxy.h"
+#include "src/core/model/timeout_lock.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/core/net/async_api.h"
 
 namespace zelvo {
 

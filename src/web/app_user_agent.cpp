@@ -1,6 +1,6 @@
 #include "src/web/app_user_agent.h"
 
-#include "src/core/request_headers.h"
+#include "src/core/net/request_headers.h"
 
 namespace zelvo {
 

@@ -5,7 +5,7 @@
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/web_bundle.h"
-#include "src/core/request_headers.h"
+#include "src/core/net/request_headers.h"
 #include "src/web/app_user_agent.h"
 #include "src/web/common_js_interface.h"
 

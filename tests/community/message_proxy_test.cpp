@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "src/core/zelvo_db.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
 #include "tests/support/api_test.h"
 

@@ -7,7 +7,7 @@
 #include "src/controls/rounded_button.h"
 #include "src/controls/scroll_rect_layer.h"
 #include "src/controls/single_line_view.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo {

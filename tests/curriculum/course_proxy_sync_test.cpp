@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "src/core/network_request.h"
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/net/network_request.h"
 #include "src/curriculum/course_proxy.h"
 #include "tests/support/api_test.h"
 

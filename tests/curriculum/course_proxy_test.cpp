@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
 #include "tests/curriculum/resource_folder.h"
 #include "tests/support/app_test.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "tests/curriculum/curriculum_counts.h"
 #include "tests/support/app_test.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/junior_stage.h"
 #include "src/curriculum/senior_stage.h"
 #include "src/curriculum/stage.h"

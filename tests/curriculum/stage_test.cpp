@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "src/core/user_data_proxy.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/user_data_proxy.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "tests/support/app_test.h"
 

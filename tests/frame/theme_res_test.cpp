@@ -8,7 +8,7 @@
 
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/file_locations.h"
-#include "src/core/color_tool.h"
+#include "src/core/model/color_tool.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/foundation/notification_center.h"
-#include "src/core/color_tool.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

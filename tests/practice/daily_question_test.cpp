@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/core/db_proxy.h"
+#include "src/core/model/db_proxy.h"
 #include "src/curriculum/stage.h"
 #include "src/practice/daily_question_proxy.h"
 #include "tests/practice/practice_test.h"

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "src/core/date_tool.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/date_tool.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "tests/practice/practice_test.h"
 
 namespace zelvo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/core/disk_cache.h"
+#include "src/core/model/disk_cache.h"
 #include "src/practice/know_detail.h"
 #include "tests/practice/practice_test.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/zelvo_user_defaults.h"
 #include "tests/practice/practice_test.h"
 
 namespace zelvo {

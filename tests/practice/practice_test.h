@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
 #include "src/practice/item_detail.h"
 #include "tests/support/api_test.h"
 

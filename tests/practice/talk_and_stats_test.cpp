@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/core/db_proxy.h"
+#include "src/core/model/db_proxy.h"
 #include "src/practice/exercise_stats.h"
 #include "src/practice/item_history.h"
 #include "src/practice/talk_proxy.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/core/zelvo_db.h"
+#include "src/core/db/zelvo_db.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
 #include "src/web/common_js_interface.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/web/web_bundle.h"
-#include "src/core/request_headers.h"
+#include "src/core/net/request_headers.h"
 #include "src/web/zelvo_web_view.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"

@@ -5,7 +5,7 @@
 #include "platform/foundation/file_locations.h"
 #include "platform/web/scripted_page_host.h"
 #include "platform/web/web_bundle.h"
-#include "src/core/request_headers.h"
+#include "src/core/net/request_headers.h"
 #include "src/web/zv_web_view_manager.h"
 #include "tests/support/app_test.h"
 

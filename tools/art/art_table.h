@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 
 namespace zelvo::tools {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoContext PangoContext;

@@ -7,8 +7,8 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
-#include "src/core/color_tool.h"
-#include "src/core/zelvo_user_defaults.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/model/zelvo_user_defaults.h"
 
 namespace zelvo {
 

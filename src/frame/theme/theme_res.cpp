@@ -8,8 +8,8 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/ui/screen.h"
-#include "src/core/color_tool.h"
-#include "src/core/zelvo_tool.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/model/zelvo_tool.h"
 
 namespace zelvo {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/graphics/path.h"
 
 namespace zelvo::platform {

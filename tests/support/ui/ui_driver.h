@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/graphics/geometry.h"
+#include "platform/foundation/geometry.h"
 #include "platform/ui/gestures.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"

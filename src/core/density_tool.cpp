@@ -1,9 +1,0 @@
-#include "src/core/density_tool.h"
-
-#include "platform/foundation/device_profile.h"
-
-namespace zelvo {
-
-double DensityTool::getScaleFactor() { return platform::DeviceProfile::current().scale(); }
-
-}  // namespace zelvo

@@ -1,0 +1,38 @@
+#include "src/core/net/api_manager.h"
+
+#include "platform/foundation/shared_instance.h"
+#include "src/core/net/request_headers.h"
+
+namespace zelvo {
+
+namespace {
+
+struct RequestTimeout {
+  platform::Duration value = std::chrono::seconds(10);
+};
+
+RequestTimeout& requestTimeout() {
+  static platform::SharedInstance<RequestTimeout> shared;
+  return shared.get();
+}
+
+}  // namespace
+
+platform::Duration apiRequestTimeout() { return requestTimeout().value; }
+
+void setAPIRequestTimeout(platform::Duration timeout) { requestTimeout().value = timeout; }
+
+std::shared_ptr<platform::HTTPSessionManager> makeAPIManager() {
+  auto manager = std::make_shared<platform::HTTPSessionManager>();
+  auto types = manager->acceptableContentTypes();
+  types.insert({"application/x-www-form-urlencoded", "text/plain", "text/html"});
+  manager->setAcceptableContentTypes(std::move(types));
+  manager->setRequestSerializer(platform::HTTPRequestSerializer::Form);
+  manager->setTimeoutInterval(apiRequestTimeout());
+  RequestHeaders::accessAllHeadersWithBlock([&](const std::string& name, const std::string& value) {
+    manager->setValueForHTTPHeaderField(value, name);
+  });
+  return manager;
+}
+
+}  // namespace zelvo

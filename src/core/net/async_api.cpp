@@ -1,0 +1,105 @@
+#include "src/core/net/async_api.h"
+
+#include "platform/foundation/deployment_settings.h"
+#include "platform/foundation/json_values.h"
+#include "src/core/net/api_manager.h"
+#include "src/core/net/host_provider.h"
+
+namespace zelvo {
+
+using platform::HttpMethod;
+
+ZelvoAsyncJsonHandler::ZelvoAsyncJsonHandler(RESTSuccess onRESTSuccess, RESTFailure onRESTFailure)
+    : onRESTSuccess_(std::move(onRESTSuccess)), onRESTFailure_(std::move(onRESTFailure)) {}
+
+ZelvoAsyncJsonHandler::ZelvoAsyncJsonHandler(RESTSuccess onRESTSuccess, RESTFailure onRESTFailure,
+                                             InvalidData onInvalidData, HTTPFailure onHTTPFailure)
+    : ZelvoAsyncJsonHandler(std::move(onRESTSuccess), std::move(onRESTFailure)) {
+  onInvalidData_ = std::move(onInvalidData);
+  onHTTPFailure_ = std::move(onHTTPFailure);
+}
+
+void ZelvoAsyncJsonHandler::onSuccess(const HTTPRequestOperation& operation, const nlohmann::json& reply) {
+  auto status = operation.statusCode();
+  if (status == 200) {
+    if (onRESTSuccess_) onRESTSuccess_(reply);
+  } else if (onRESTFailure_) {
+    onRESTFailure_(status, reply);
+  }
+}
+
+void ZelvoAsyncJsonHandler::onFailure(const HTTPRequestOperation& operation, const NSError& error) {
+  auto status = operation.statusCode();
+  if (status == 200) {
+    if (onInvalidData_) onInvalidData_(200, error);
+  } else if (onHTTPFailure_) {
+    onHTTPFailure_(status, error);
+  }
+}
+
+bool isStatus200(const nlohmann::json& reply) {
+  return reply.is_object() && platform::intValue(reply.value("status", nlohmann::json())) == 200;
+}
+
+std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return makeAPIManager(); }
+
+void AsyncAPI::send(HttpMethod method, const std::string& url, const nlohmann::json& params,
+                    const Handler& handler) {
+  getManager()->send(
+      method, url, params,
+      [handler](const HTTPRequestOperation& operation, const nlohmann::json& reply) {
+        if (handler) handler->onSuccess(operation, reply);
+      },
+      [handler](const HTTPRequestOperation& operation, const NSError& error) {
+        if (handler) handler->onFailure(operation, error);
+      });
+}
+
+std::string AsyncAPI::base(bool useCDN) {
+  return useCDN ? platform::DeploymentSettings::current().cdnApiBase()
+                : HostProvider::globalHost() + "/api/v1";
+}
+
+void AsyncAPI::put(const std::string& url, const nlohmann::json& params, const Handler& handler) {
+  put(url, params, false, handler);
+}
+void AsyncAPI::put(const std::string& url, const nlohmann::json& params, bool, const Handler& handler) {
+  send(HttpMethod::Put, url, params, handler);
+}
+void AsyncAPI::get(const std::string& url, const nlohmann::json& params, const Handler& handler) {
+  get(url, params, false, handler);
+}
+void AsyncAPI::get(const std::string& url, const nlohmann::json& params, bool, const Handler& handler) {
+  send(HttpMethod::Get, url, params, handler);
+}
+void AsyncAPI::post(const std::string& url, const nlohmann::json& params, const Handler& handler) {
+  post(url, params, false, handler);
+}
+void AsyncAPI::post(const std::string& url, const nlohmann::json& params, bool, const Handler& handler) {
+  send(HttpMethod::Post, url, params, handler);
+}
+void AsyncAPI::del(const std::string& url, const nlohmann::json& params, const Handler& handler) {
+  del(url, params, false, handler);
+}
+void AsyncAPI::del(const std::string& url, const nlohmann::json& params, bool, const Handler& handler) {
+  send(HttpMethod::Delete, url, params, handler);
+}
+
+void AsyncAPI::getByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
+  get(base(useCDN) + path, params, useCDN, handler);
+}
+void AsyncAPI::postByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                         const Handler& handler) {
+  post(base(useCDN) + path, params, useCDN, handler);
+}
+void AsyncAPI::putByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
+  put(base(useCDN) + path, params, useCDN, handler);
+}
+void AsyncAPI::delByApi(const std::string& path, const nlohmann::json& params, bool useCDN,
+                        const Handler& handler) {
+  del(base(useCDN) + path, params, useCDN, handler);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,48 @@
+#include "src/core/net/request_headers.h"
+
+#include <mutex>
+
+#include "platform/foundation/shared_instance.h"
+#include "src/core/model/stage_number.h"
+#include "src/core/model/system_tool.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/core/net/host_provider.h"
+
+namespace zelvo {
+
+namespace {
+
+std::shared_ptr<RequestHeaders::Headers> buildHeaders() {
+  auto host = HostProvider::globalHost();
+  auto version = SystemTool::getAppVersion();
+  auto bundleId = SystemTool::getBundleId();
+  auto userAgent = SystemTool::generateUAString();
+  auto channel = SystemTool::getChannel();
+  auto stage = stageText(ZelvoUserDefaults::getStage());
+  return std::make_shared<RequestHeaders::Headers>(RequestHeaders::Headers{
+      {"Content-Type", "application/x-www-form-urlencoded"},
+      {"Referer", host},
+      {"ver", version},
+      {"pkg", bundleId},
+      {"User-Agent", userAgent},
+      {"channel", channel},
+      // The stage holds 0, 1 or 2 only, each of which has its text.
+      {"stage", stage.value()},
+  });
+}
+
+}  // namespace
+
+const RequestHeaders::Headers& RequestHeaders::allHeaders() {
+  static std::mutex mutex;
+  static platform::SharedInstance<Headers> table;
+  std::lock_guard lock(mutex);
+  return table.get(buildHeaders);
+}
+
+void RequestHeaders::accessAllHeadersWithBlock(const Visitor& visitor) {
+  if (!visitor) return;
+  for (auto& [name, value] : allHeaders()) visitor(name, value);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Plants one include at a time in an empty tree and runs scripts/check_includes on it: an include
+# the rules forbid fails with its file and line, an allowed one passes.
+set -uo pipefail
+check="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+# file | include line | expected
+while IFS='|' read -r file include expected; do
+  [ -z "$file" ] && continue
+  rm -rf "$work/tree" && mkdir -p "$work/tree/$(dirname "$file")"
+  printf '#pragma once\n\n%s\n' "$include" > "$work/tree/$file"
+  output="$(bash "$check" "$work/tree" 2>&1)"
+  status=$?
+  if [ "$expected" = ok ] && [ $status -ne 0 ]; then
+    echo "FAIL: $file with $include should pass, got $status: $output"
+    failures=$((failures + 1))
+  elif [ "$expected" = bad ] && { [ $status -ne 1 ] || [[ "$output" != "$file:"[0-9]*:* ]]; }; then
+    echo "FAIL: $file with $include should fail naming the file and line, got $status: $output"
+    failures=$((failures + 1))
+  elif [ "$expected" = bad ] && [[ "$include" == *'"'* ]] && [[ "$output" != *"$include"* ]]; then
+    echo "FAIL: $file with $include should print the offending line, got: $output"
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+platform/graphics/a.cpp|#include "platform/foundation/geometry.h"|ok
+platform/foundation/a.h|#include "platform/ui/view.h"|bad
+platform/foundation/a.h|#  include "platform/graphics/color.h"|bad
+platform/web/a.cpp|#include "src/core/net/zv_url.h"|bad
+src/core/model/a.cpp|#include "platform/ui/view.h"|bad
+src/core/db/a.cpp|#include "src/core/net/network_request.h"|bad
+src/core/net/a.cpp|#include "src/curriculum/stage.h"|bad
+src/core/ui/a.cpp|#include "src/core/net/async_api.h"|ok
+src/curriculum/a.cpp|#include "src/practice/item_store.h"|bad
+src/curriculum/a.cpp|#include "src/core_old/tool.h"|bad
+src/frame/theme/a.cpp|#include "src/frame/zelvo_app_delegate.h"|ok
+src/frame/a.cpp|#include "theme.h"|bad
+src/qa/a.cpp|#include <vector>|bad
+tests/core/model/a_test.cpp|#include "tests/platform/graphics/pixels.h"|ok
+tests/support/a.cpp|#include "src/core/db/zelvo_db.h"|bad
+CASES
+
+[ $failures -eq 0 ] && echo "all cases behave" || exit 1
