@@ -40,17 +40,54 @@ function(zelvo_library name)
   target_link_libraries(${name} PUBLIC zelvo_options ${ARG_DEPS})
 endfunction()
 
-# zelvo_test(<name> DEPS <targets...>): one GoogleTest executable of every .cpp in the calling
-# folder, each test registered with CTest on its own.
+# How many test programs may run the real browser at once: one for every four cores, at least
+# one (-DZELVO_BROWSER_SLOTS=n sets it). A browser start takes several cores for seconds, and
+# browsers starting together slow each other to a stall. ctest reads the pool from the resource
+# file written here (a --resource-spec-file given to ctest replaces it).
+if(NOT DEFINED ZELVO_BROWSER_SLOTS)
+  cmake_host_system_information(RESULT zelvo_cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR ZELVO_BROWSER_SLOTS "${zelvo_cores} / 4")
+  if(ZELVO_BROWSER_SLOTS LESS 1)
+    set(ZELVO_BROWSER_SLOTS 1)
+  endif()
+endif()
+set(CTEST_RESOURCE_SPEC_FILE "${CMAKE_BINARY_DIR}/test_resources.json")
+file(WRITE "${CTEST_RESOURCE_SPEC_FILE}"
+  "{\"version\": {\"major\": 1, \"minor\": 0},\n"
+  " \"local\": [{\"browser\": [{\"id\": \"0\", \"slots\": ${ZELVO_BROWSER_SLOTS}}]}]}\n")
+
+# zelvo_test(<name> [BROWSER] DEPS <targets...>): one GoogleTest executable of every .cpp in the
+# calling folder, each test registered with CTest on its own. With BROWSER (a program whose tests
+# start the real browser) each suite is one CTest test instead, so its tests share one browser,
+# and it holds one of the browser slots while it runs.
 function(zelvo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "BROWSER" "" "DEPS" ${ARGN})
   zelvo_folder_sources(sources)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(NOT ARG_BROWSER)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS "${suites}"
+    COMMAND "${CMAKE_COMMAND}" -DPROGRAM=$<TARGET_FILE:${name}> "-DOUTPUT=${suites}"
+            -DTIMEOUT=900
+            -P "${ZELVO_SOURCE_ROOT}/cmake/browser_suites.cmake"
+    VERBATIM)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include}"
+    "if(EXISTS \"${suites}\")\n"
+    "  include(\"${suites}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # Adds every direct subfolder of <parent> that holds a CMakeLists.txt.

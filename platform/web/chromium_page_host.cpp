@@ -15,7 +15,9 @@ namespace zelvo::platform {
 
 namespace {
 
-constexpr std::chrono::milliseconds kEvaluationWait{5000};
+// How long evaluateScriptAndWait holds the main thread for the page's answer. A page answers in
+// milliseconds; a busy machine can take seconds; past this the page is taken as hung.
+constexpr std::chrono::milliseconds kEvaluationWait{10'000};
 const char* kBrowserEnded = "the browser ended";
 
 // An evaluation's value as text, the way the classic web view gives it.

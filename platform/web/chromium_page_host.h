@@ -32,6 +32,11 @@ namespace zelvo::platform {
 //
 // Every top-level document also runs a script of this host's that reports the content size and
 // pulls past the bottom (through a binding of its own) and keeps the scroll settings.
+//
+// Nothing here times out on the browser: starting it, making the target and loading a document
+// take what they take (seconds on a busy machine), and a load ends only with the browser's own
+// finish or failure, or with the browser going away. The one wait with a limit is
+// evaluateScriptAndWait, which gives "" after 10 s.
 class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<ChromiumPageHost> {
  public:
   static std::shared_ptr<ChromiumPageHost> make();

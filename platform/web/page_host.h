@@ -111,7 +111,8 @@ class PageHost {
   // number or boolean as JavaScript writes it, and "" for anything else or an error.
   virtual void evaluateScript(const std::string& script,
                               std::function<void(const std::string&)> completion) = 0;
-  // The same, waiting for the answer; "" when the page is not open yet.
+  // The same, holding the main thread for the answer; "" when the page is not open yet or gives
+  // no answer within the host's limit.
   virtual std::string evaluateScriptAndWait(const std::string& script) = 0;
 
   // Input for the page as a phone's screen gives it: one finger at a point of the viewport (in

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,10 @@ class AppTest : public ::testing::Test {
  protected:
   AppTest();
   ~AppTest() override;
+
+  // How long a test waits on the real browser. A page that loads in a second on a quiet machine
+  // can take tens of seconds on a busy one; a passing test never waits this out.
+  static constexpr std::chrono::seconds kBrowserWait{60};
 
   platform::RunLoop& loop() { return platform::RunLoop::main(); }
   platform::ManualClock& clock() { return *clock_; }

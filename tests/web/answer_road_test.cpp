@@ -52,7 +52,7 @@ class AnswerRoadTest : public testing::QuestionPageTest {
 
 TEST_F(AnswerRoadTest, ChoiceItemAnsweredWrongGivesOneRowOneReportAndOneWrongItemAdd) {
   practise("math_choice", "gaozhongshuxue");
-  open();
+  ASSERT_TRUE(open());
   click(".q-option", 1);
   waitForCommand("finishQuestion");
   ASSERT_TRUE(waitFor([&] { return !requestsTo(kReport).empty() && !requestsTo(kWrongAdd).empty(); }));
@@ -85,7 +85,7 @@ TEST_F(AnswerRoadTest, FillInItemIsReportedOnlyByItsReportAfterTheSelfAssessment
     held = params;
     return std::nullopt;
   };
-  open();
+  ASSERT_TRUE(open());
   const auto math = std::to_string(ZelvoKemu::getIntKemu("gaozhongshuxue"));
 
   click(".q-reveal");
@@ -117,7 +117,7 @@ TEST_F(AnswerRoadTest, FillInItemIsReportedOnlyByItsReportAfterTheSelfAssessment
 TEST_F(AnswerRoadTest, AScriptInsideItemContentDoesNotRun) {
   // The content's script would record an answer of its own through the bridge.
   practise("hostile_choice", "chuzhongshuxue");
-  open();
+  ASSERT_TRUE(open());
   settle();
   EXPECT_EQ(js("String(window.itemScriptRan)"), "undefined");
   EXPECT_TRUE(historyRows().empty());

@@ -21,7 +21,7 @@ class BundlePagesTest : public testing::AppTest {
   }
 
   bool waitFor(const std::function<bool()>& condition) {
-    return loop().runUntil(condition, std::chrono::seconds(10));
+    return loop().runUntil(condition, kBrowserWait);
   }
   bool waitForMessages(std::size_t count) {
     return waitFor([&] { return messages.size() >= count; });

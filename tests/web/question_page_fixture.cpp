@@ -38,14 +38,14 @@ void QuestionPageTest::serve(const nlohmann::json& config, const nlohmann::json&
   screen["getQuestionDetail"] = [item](const nlohmann::json&) { return item.dump(); };
 }
 
-void QuestionPageTest::open(const std::string& page) {
+bool QuestionPageTest::open(const std::string& page) {
   const auto drawn = countOf("onPageLoadComplete");
   view->loadHtmlFromLocal(page, server.baseURL());
-  waitForCommand("onPageLoadComplete", drawn + 1);
+  return waitFor([&] { return countOf("onPageLoadComplete") > drawn; });
 }
 
 bool QuestionPageTest::waitFor(const std::function<bool()>& condition) {
-  return loop().runUntil(condition, std::chrono::seconds(10));
+  return loop().runUntil(condition, kBrowserWait);
 }
 
 nlohmann::json QuestionPageTest::waitForCommand(const std::string& function, std::size_t count) {

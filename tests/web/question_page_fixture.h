@@ -33,11 +33,12 @@ class QuestionPageTest : public ApiTest {
   nlohmann::json practiceConfig(const std::string& kemu) const;
   // The screen answers the config, the item's qid with the eid given and the item's detail.
   void serve(const nlohmann::json& config, const nlohmann::json& item, const std::string& eid = "");
-  // Loads the page and waits until it reports the item drawn.
-  void open(const std::string& page = "test_light.html");
+  // Loads the page and waits until it reports the item drawn; false when it never did.
+  [[nodiscard]] bool open(const std::string& page = "test_light.html");
 
   bool waitFor(const std::function<bool()>& condition);
-  // Waits for the count-th message of that command (counting from 1) and returns its params.
+  // Waits for the count-th message of that command (counting from 1) and returns its params;
+  // null, and a failure, when it never came.
   nlohmann::json waitForCommand(const std::string& function, std::size_t count = 1);
   std::size_t countOf(const std::string& function) const;
   std::vector<std::string> functions() const;

@@ -28,8 +28,8 @@ class QuestionPage : public testing::QuestionPageTest {
 TEST_F(QuestionPage, ChoiceItemAnsweredWrongIsRecordedMarkedAndFinished) {
   auto item = fixture("math_choice");
   serve(practiceConfig("gaozhongshuxue"), item, "task-7");
-  open();
-  EXPECT_EQ(functions(), (std::vector<std::string>{"isNightMode", "getPageConfig",
+  ASSERT_TRUE(open());
+  ASSERT_EQ(functions(), (std::vector<std::string>{"isNightMode", "getPageConfig",
                                                    "getNextQuestionId", "getQuestionDetail",
                                                    "onPageLoadComplete"}));
   EXPECT_EQ(messages[3]["params"], json{"gz-sx-1001"});
@@ -74,7 +74,7 @@ TEST_F(QuestionPage, MultipleChoiceIsRecordedAsTheSumOfTheChosenBitsWithANumeric
       {{1, 2, 3}, 14, 0},
   };
   serve(practiceConfig("gaozhongwuli"), fixture("physics_multiple"));
-  open();
+  ASSERT_TRUE(open());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     if (i > 0) {
       js("actionListener.nextClick()");
@@ -110,7 +110,7 @@ TEST_F(QuestionPage, FillInAndWorkedItemsAreRecordedThenSelfAssessedThenReported
     auto item = fixture(c.fixture);
     const std::string qid = item["id"];
     serve(practiceConfig(c.kemu), item);
-    open();
+    ASSERT_TRUE(open());
     EXPECT_EQ(js("document.querySelectorAll('.q-option, .q-assess').length"), "0") << c.fixture;
 
     click(".q-reveal");
@@ -141,7 +141,7 @@ TEST_F(QuestionPage, FillInAndWorkedItemsAreRecordedThenSelfAssessedThenReported
 
 TEST_F(QuestionPage, RelativePicturesOfAnItemAreReadAgainstTheGlobalHost) {
   serve(practiceConfig("gaozhongwuli"), fixture("physics_worked"));
-  open();
+  ASSERT_TRUE(open());
   EXPECT_EQ(js("document.querySelector('.q-content img').getAttribute('src')"),
             server.url("/static/tiku/wuli/gz-wl-3007.png"));
   EXPECT_EQ(js("document.querySelector('.q-content img').alt"), "物块受力示意图");
@@ -150,7 +150,7 @@ TEST_F(QuestionPage, RelativePicturesOfAnItemAreReadAgainstTheGlobalHost) {
 TEST_F(QuestionPage, AReplyWithoutQidShowsTheEmptyState) {
   screen["getPageConfig"] = [this](const json&) { return practiceConfig("gaozhongshuxue").dump(); };
   screen["getNextQuestionId"] = [](const json&) { return json{{"eid", ""}}.dump(); };
-  open();
+  ASSERT_TRUE(open());
   EXPECT_EQ(waitForCommand("onPageLoadComplete"), json{nullptr});
   EXPECT_EQ(countOf("getQuestionDetail"), 0u);
   EXPECT_EQ(js("document.getElementById('question').textContent"), "暂无题目");
@@ -186,7 +186,7 @@ TEST_F(QuestionPage, DailyQuestionsUnansweredFirstAskWaitsForTheReload) {
             (std::vector<std::string>{"isNightMode", "getPageConfig", "getNextQuestionId"}));
 
   screen["getNextQuestionId"] = answerNext;
-  open();
+  ASSERT_TRUE(open());
   EXPECT_EQ(countOf("getNextQuestionId"), 2u);
   EXPECT_EQ(countOf("onPageLoadComplete"), 1u);
   EXPECT_EQ(js("document.querySelectorAll('.q-option').length"), "4");
@@ -196,7 +196,7 @@ TEST_F(QuestionPage, TheNightPageStartsDarkAndAnswersLikeTheDayPage) {
   // No theme reply: the page keeps its own colours.
   screen["isNightMode"] = [](const json&) { return std::nullopt; };
   serve(practiceConfig("gaozhongshuxue"), fixture("math_choice"), "task-9");
-  open("test_night.html");
+  ASSERT_TRUE(open("test_night.html"));
   EXPECT_EQ(js("document.body.className"), "night");
   EXPECT_EQ(js("document.querySelectorAll('.q-option').length"), "4");
 
@@ -216,7 +216,7 @@ TEST_F(QuestionPage, TheProblemScreensSingleItemStaysOnItsLastItem) {
   };
   auto item = fixture("physics_multiple");
   screen["getQuestionDetail"] = [item](const json&) { return item.dump(); };
-  open();
+  ASSERT_TRUE(open());
   EXPECT_EQ(js("document.body.className"), "night");
 
   js("actionListener.nextClick()");
@@ -233,7 +233,7 @@ TEST_F(QuestionPage, TheProblemScreensSingleItemStaysOnItsLastItem) {
 TEST_F(QuestionPage, ItemHtmlKeepsItsMarkupAndLosesEverythingThatRuns) {
   auto item = fixture("hostile_choice");
   serve(practiceConfig("chuzhongshuxue"), item);
-  open();
+  ASSERT_TRUE(open());
   EXPECT_EQ(js("String(window.itemScriptRan)"), "undefined");
   EXPECT_EQ(js("document.querySelectorAll('#question script, #question iframe, #question svg, "
                "#question form, #question base, #question meta, #question a, #question [id], "
@@ -280,7 +280,7 @@ TEST_F(QuestionPage, SanitiserKeepsListedMarkupOnly) {
   };
   screen["getPageConfig"] = [](const json&) { return json::object().dump(); };
   screen["getNextQuestionId"] = [](const json&) { return json::object().dump(); };
-  open();
+  ASSERT_TRUE(open());
   for (const auto& c : cases) {
     EXPECT_EQ(js("(() => { const d = document.createElement('div'); d.appendChild("
                  "itemHtml.fragment(" + json(c.html).dump() + ", 'http://127.0.0.1:9/'));"

@@ -76,7 +76,7 @@ class ZelvoWebViewBrowserTest : public ServerFirst, public testing::AppTest {
   }
 
   bool waitFor(const std::function<bool()>& condition) {
-    return loop().runUntil(condition, std::chrono::seconds(10));
+    return loop().runUntil(condition, kBrowserWait);
   }
   bool waitForFinish(int count) {
     return waitFor([&] { return delegate->finished >= count; });

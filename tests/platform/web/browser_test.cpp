@@ -40,7 +40,7 @@ bool BrowserTest::load(const std::string& url, platform::HTTPHeaders headers) {
 }
 
 bool BrowserTest::waitFor(const std::function<bool()>& condition) {
-  return loop().runUntil(condition, std::chrono::seconds(10));
+  return loop().runUntil(condition, kBrowserWait);
 }
 
 }  // namespace zelvo::testing

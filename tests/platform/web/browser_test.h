@@ -25,7 +25,7 @@ class BrowserTest : public AppTest {
 
   // Loads the address and serves the loop until the load finished or failed.
   bool load(const std::string& url, platform::HTTPHeaders headers = {});
-  // Serves the loop until the condition holds, at most 10 s of real time.
+  // Serves the loop until the condition holds, at most kBrowserWait of real time.
   bool waitFor(const std::function<bool()>& condition);
   std::string evaluate(const std::string& script) { return host->evaluateScriptAndWait(script); }
 

@@ -25,11 +25,15 @@ class NavigationTest : public BrowserServerTest {
     writeBundlePage("next.html", "<p>next</p>");
   }
 
-  // Runs the page script and waits until the delegate has been asked once more.
-  const platform::WebNavigation& offerBy(const std::string& script) {
+  // Runs the page script and waits until the delegate has been asked once more; what it was
+  // asked, or an empty navigation (and a failure) when it was not.
+  platform::WebNavigation offerBy(const std::string& script) {
     auto before = delegate->offered.size();
     evaluate(script);
-    EXPECT_TRUE(waitFor([&] { return delegate->offered.size() > before; }));
+    if (!waitFor([&] { return delegate->offered.size() > before; })) {
+      ADD_FAILURE() << "no navigation offered by " << script;
+      return {"", "", {}, WebNavigationType::Other};
+    }
     return delegate->offered.back();
   }
 
@@ -56,7 +60,7 @@ TEST_F(NavigationTest, RefusedNavigationsOfThePageKeepItWhereItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const auto& offered = offerBy(c.script);
+    auto offered = offerBy(c.script);
     EXPECT_EQ(offered.url.rfind(c.urlStart, 0), 0u) << offered.url;
     EXPECT_EQ(offered.type, c.type);
     EXPECT_EQ(offered.method, c.method);

@@ -110,6 +110,7 @@ TEST_F(PageHostServerTest, HTMLTextShowsAtItsBaseAddressWithoutRequestingIt) {
   ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
   EXPECT_EQ(evaluate("document.getElementById('t').textContent"), "blank");
   EXPECT_EQ(host->url(), "about:blank");
+  ASSERT_FALSE(delegate->offered.empty());
   EXPECT_EQ(delegate->offered.back().url, "about:blank");
 }
 

@@ -140,7 +140,7 @@ class BrowserWebViewTest : public testing::RenderTest {
     return fileURLForPath(path);
   }
   bool waitFor(const std::function<bool()>& condition) {
-    return loop().runUntil(condition, std::chrono::seconds(10));
+    return loop().runUntil(condition, kBrowserWait);
   }
 
   std::shared_ptr<UIWebView> view;
