@@ -7,6 +7,7 @@
 #include "src/controls/rounded_button.h"
 #include "src/controls/scroll_rect_layer.h"
 #include "src/controls/single_line_view.h"
+#include "src/controls/ui_view_empty_view.h"
 #include "src/core/model/color_tool.h"
 #include "tests/support/ui/window_test.h"
 
@@ -158,6 +159,57 @@ TEST_F(SmallViews, TheRoundedButtonHasItsBorderedBackgroundAndTextLayers) {
   EXPECT_EQ(button.layer().sublayers().size(), 2u);
   EXPECT_EQ(button.labelLayer()->frame().size, (platform::CGSize{80, 30}));
   EXPECT_EQ(button.title(), nullptr);
+}
+
+TEST_F(SmallViews, EmptyViewValuesAreKeptPerViewAndChangeNothingOfTheTree) {
+  auto view = std::make_shared<platform::UIView>(CGRect::make(0, 0, 100, 100));
+  auto other = std::make_shared<platform::UIView>(CGRect::make(0, 0, 100, 100));
+  auto empty = std::make_shared<platform::UIView>();
+  auto failed = std::make_shared<platform::UIView>();
+  int calls = 0;
+  UIViewEmptyView::setViewContentCheckingBlock(*view, [&] { return ++calls, true; });
+  UIViewEmptyView::setReloadViewContentBlock(*view, [&] { ++calls; });
+  UIViewEmptyView::setEmptyView(*view, empty);
+  UIViewEmptyView::setFailedView(*view, failed);
+  EXPECT_EQ(UIViewEmptyView::currentState(*view), 0);
+  UIViewEmptyView::setViewNetworkState(*view, 2);
+
+  EXPECT_EQ(UIViewEmptyView::currentState(*view), 2);
+  EXPECT_EQ(UIViewEmptyView::emptyView(*view), empty);
+  EXPECT_EQ(UIViewEmptyView::failedView(*view), failed);
+  ASSERT_TRUE(UIViewEmptyView::viewContentCheckingBlock(*view));
+  EXPECT_TRUE(UIViewEmptyView::viewContentCheckingBlock(*view)());
+  EXPECT_TRUE(UIViewEmptyView::reloadViewContentBlock(*view));
+  EXPECT_EQ(calls, 1);  // only the call above: the state change runs no block
+  EXPECT_EQ(UIViewEmptyView::currentState(*other), 0);
+  EXPECT_EQ(UIViewEmptyView::emptyView(*other), nullptr);
+  EXPECT_FALSE(UIViewEmptyView::reloadViewContentBlock(*other));
+
+  // Neither the empty view nor the failed view is put in the tree, and subviews come and go as
+  // on a view without the values.
+  auto a = std::make_shared<platform::UIView>();
+  auto b = std::make_shared<platform::UIView>();
+  for (auto* parent : {view.get(), other.get()}) {
+    parent->addSubview(a);
+    UIViewEmptyView::didAddSubview(*parent, a.get());
+    parent->insertSubview(b, 0);
+    UIViewEmptyView::didAddSubview(*parent, b.get());
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<platform::UIView>>{b, a}));
+    UIViewEmptyView::willRemoveSubview(*parent, a.get());
+    a->removeFromSuperview();
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<platform::UIView>>{b}));
+    b->removeFromSuperview();
+  }
+  EXPECT_EQ(empty->superview(), nullptr);
+  EXPECT_EQ(failed->superview(), nullptr);
+  EXPECT_EQ(calls, 1);
+
+  // The values go with their view: its empty view is let go once another view is written to.
+  std::weak_ptr<platform::UIView> emptyAlive = empty;
+  empty.reset();
+  view.reset();
+  UIViewEmptyView::setViewNetworkState(*other, 1);
+  EXPECT_TRUE(emptyAlive.expired());
 }
 
 }  // namespace

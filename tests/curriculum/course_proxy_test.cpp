@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "src/core/db/zelvo_db.h"
-#include "tests/curriculum/resource_folder.h"
+#include "tests/support/resource_folder.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

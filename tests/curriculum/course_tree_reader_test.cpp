@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/curriculum/resource_folder.h"
+#include "tests/support/resource_folder.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

@@ -26,8 +26,8 @@ std::shared_ptr<RequestHeaders::Headers> buildHeaders() {
       {"pkg", bundleId},
       {"User-Agent", userAgent},
       {"channel", channel},
-      // The stage holds 0, 1 or 2 only, each of which has its text.
-      {"stage", stage.value()},
+      // A stored stage outside 0 to 2 (a damaged defaults file) has no text: send the default's.
+      {"stage", stage.value_or("gaozhong")},
   });
 }
 

@@ -5,6 +5,7 @@
 #include "src/core/model/system_tool.h"
 #include "src/curriculum/stage.h"
 #include "tests/support/api_test.h"
+#include "tests/support/resource_folder.h"
 
 namespace zelvo {
 namespace {
@@ -32,6 +33,23 @@ TEST_F(RequestHeadersTest, StageIsTheOneOfTheFirstUseForTheRestOfTheProcess) {
   EXPECT_EQ(RequestHeaders::allHeaders().at("stage"), "chuzhong");
   restartProcess();
   EXPECT_EQ(RequestHeaders::allHeaders().at("stage"), "gaozhong");
+}
+
+TEST_F(RequestHeadersTest, VerIsTheShortVersionTextNotTheBuildNumber) {
+  testing::ResourceFolder resources{home() / "resources"};
+  resources.write("Info.json", R"({"CFBundleIdentifier": "com.zelvo.test",
+                                   "CFBundleShortVersionString": "4.2.1", "CFBundleVersion": "4217"})");
+  restartProcess();
+  EXPECT_EQ(RequestHeaders::allHeaders().at("ver"), "4.2.1");
+  EXPECT_EQ(RequestHeaders::allHeaders().at("pkg"), "com.zelvo.test");
+}
+
+TEST_F(RequestHeadersTest, AStoredStageWithoutTextSendsTheDefaultOne) {
+  for (std::int32_t stored : {3, -1, 7}) {
+    Stage::defaultStage().setCurrentZelvoStage(stored);  // the setter refuses nothing
+    restartProcess();
+    EXPECT_EQ(RequestHeaders::allHeaders().at("stage"), "gaozhong") << stored;
+  }
 }
 
 TEST_F(RequestHeadersTest, VisitorSeesEveryPairAndAnEmptyOneBuildsNothing) {
