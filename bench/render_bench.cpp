@@ -1,12 +1,15 @@
-// Text measurement and screen rendering on one core. Goals: under 20 µs a label's height, and a
-// full 375 × 667 screen at scale 2 through the view tree under 8 ms (the 120 Hz frame budget).
+// Text measurement and screen rendering on one core. Goals (bench/goals): a label's height within
+// 1.2x of a bare PangoLayout on the same font map, under 1 µs once measured, and a full
+// 375 × 667 screen at scale 2 through the view tree under 8 ms (the 120 Hz frame budget).
 #include <benchmark/benchmark.h>
+#include <pango/pango.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
+#include "platform/graphics/font_system.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/text_layout.h"
 #include "platform/ui/image_view.h"
@@ -72,6 +75,33 @@ void BM_MeasureLabelHeightsCold(benchmark::State& state) { measureLabels(state, 
 void BM_MeasureLabelHeightsWarm(benchmark::State& state) { measureLabels(state, true); }
 BENCHMARK(BM_MeasureLabelHeightsCold)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureLabelHeightsWarm)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The baseline of the cold measurement: the same labels laid out by a bare PangoLayout on the
+// same font map and context, at the same width with the same wrapping, reading its height.
+void BM_MeasureLabelHeightsPango(benchmark::State& state) {
+  const auto texts = labelTexts(1000, static_cast<int>(state.range(0)));
+  FontSystem& fonts = FontSystem::shared();
+  PangoFontDescription* font = fonts.newDescription(UIFont::systemFontOfSize(16));
+  auto height = [&](const std::string& text) {
+    PangoLayout* layout = pango_layout_new(fonts.context());
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, 300 * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    int width = 0, pangoHeight = 0;
+    pango_layout_get_size(layout, &width, &pangoHeight);
+    g_object_unref(layout);
+    return double(pangoHeight) / PANGO_SCALE;
+  };
+  height("预热");  // loads the font once
+  for (auto _ : state) {
+    for (const auto& text : texts) benchmark::DoNotOptimize(height(text));
+  }
+  pango_font_description_free(font);
+  state.counters["per_label"] = benchmark::Counter(
+      1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeasureLabelHeightsPango)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
 
 // What a full screen draws, straight through the cairo context (the view-tree renderer adds
 // its walk on top): a background, 40 labels of Chinese text, 10 images and 5 rounded, clipped
