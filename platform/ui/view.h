@@ -120,7 +120,8 @@ class UIView : public UIResponder, public CALayerDelegate {
   void insertSubviewBelow(const std::shared_ptr<UIView>& view, const UIView* sibling);
   void bringSubviewToFront(const UIView* view);
   void sendSubviewToBack(const UIView* view);
-  void removeFromSuperview();
+  // Overridable: a view that observes something of its own ends it here.
+  virtual void removeFromSuperview();
   bool isDescendantOfView(const UIView* view) const;
   // This view or the first descendant (depth first) with the tag.
   std::shared_ptr<UIView> viewWithTag(std::int64_t tag);

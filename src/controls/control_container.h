@@ -23,6 +23,22 @@ class ControlContainerDelegate {
   virtual void controlContainerCancelClick(ControlContainer& container) {}
 };
 
+// Answers for a composite control as its items' delegate. Items hold their delegate weakly, and a
+// control builds its items in its constructor, before anything holds the control itself; the
+// control owns its relay, so an item that outlives its control tells nobody.
+class ControlContainerRelay : public ControlContainerDelegate {
+ public:
+  explicit ControlContainerRelay(ControlContainerDelegate& owner) : owner_(owner) {}
+  void controlContainerDidClick(ControlContainer& container) override { owner_.controlContainerDidClick(container); }
+  void controlContainerWillClick(ControlContainer& container) override { owner_.controlContainerWillClick(container); }
+  void controlContainerCancelClick(ControlContainer& container) override {
+    owner_.controlContainerCancelClick(container);
+  }
+
+ private:
+  ControlContainerDelegate& owner_;
+};
+
 // The tappable item of the app: a control holding any subviews that dims to 0.3 while the finger
 // is down, returns to 1.0 over 0.2 s, and tells its delegate. A disabled item stays at 0.3 and
 // tells nobody. The control that builds the items is their delegate and tells them apart by

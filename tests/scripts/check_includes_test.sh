@@ -35,7 +35,10 @@ src/core/net/a.cpp|#include "src/curriculum/stage.h"|bad
 src/core/ui/a.cpp|#include "src/core/net/async_api.h"|ok
 src/curriculum/a.cpp|#include "src/practice/item_store.h"|bad
 src/curriculum/a.cpp|#include "src/core_old/tool.h"|bad
-src/frame/theme/a.cpp|#include "src/frame/zelvo_app_delegate.h"|ok
+src/frame/base/a.cpp|#include "src/controls/toaster.h"|ok
+src/frame/theme/a.cpp|#include "src/controls/toaster.h"|bad
+src/controls/a.cpp|#include "src/frame/theme/theme.h"|ok
+src/controls/a.cpp|#include "src/frame/zelvo_app_delegate.h"|bad
 src/frame/a.cpp|#include "theme.h"|bad
 src/qa/a.cpp|#include <vector>|bad
 tests/core/model/a_test.cpp|#include "tests/platform/graphics/pixels.h"|ok

@@ -26,6 +26,8 @@ class ZVQueue {
 
   void clear() { queue_.clear(); }
   std::int32_t count() const { return static_cast<std::int32_t>(queue_.size()); }
+  // The waiting objects, the one dequeue hands out next last.
+  const std::vector<std::shared_ptr<T>>& objects() const { return queue_; }
 
  private:
   std::vector<std::shared_ptr<T>> queue_;

@@ -1,0 +1,95 @@
+#include "src/controls/circular_progress_bar_view.h"
+
+#include <numbers>
+
+#include "src/core/model/color_tool.h"
+
+namespace zelvo {
+
+using platform::CGRect;
+
+namespace {
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+}  // namespace
+
+CircularProgressBarView::CircularProgressBarView() = default;
+
+CircularProgressBarView::CircularProgressBarView(const CGRect& frame) : UIView(frame) {
+  setClipsToBounds(false);
+  layer().setMasksToBounds(false);
+}
+
+CircularProgressBarView::~CircularProgressBarView() {
+  if (arcLayer_) arcLayer_->setAnimationDelegate(nullptr);
+}
+
+void CircularProgressBarView::setProgressBarStyle(std::int64_t style) {
+  progressBarStyle_ = style;
+  setUpLayers(SetUpBy::Style);
+}
+
+void CircularProgressBarView::setFrame(const CGRect& frame) {
+  UIView::setFrame(frame);
+  setUpLayers(SetUpBy::Frame);
+}
+
+void CircularProgressBarView::setProgress(double progress) {
+  if (!arcLayer_) return;
+  arcLayer_->setEndAngle(progress * kTwoPi);
+  endAngleChanged(arcLayer_->endAngle());
+}
+
+void CircularProgressBarView::setUpLayers([[maybe_unused]] SetUpBy by) {
+  CGRect f = frame();
+  double w = f.width(), h = f.height();
+  bool loading = progressBarStyle_ == CircularProgressBarStyleLoading;
+
+  if (!circleLayer_) circleLayer_ = ArcLayer::layer();
+  circleLayer_->setMasksToBounds(false);
+  circleLayer_->setStartAngle(0);
+  circleLayer_->setEndAngle(kTwoPi);
+  circleLayer_->setFillStyle(loading ? ArcFillStyleStroke : ArcFillStyleStroke | ArcFillStyleFill);
+  circleLayer_->setStrokeColor(ColorTool::colorFromHex(loading ? 0x44FFFFFF : 0xFFFFFFFF));
+  if (progressBarStyle_ == CircularProgressBarStyleDisc) circleLayer_->setFillColor(ColorTool::colorFromHex(0x40FFFFFF));
+  circleLayer_->setStrokeWidth(loading ? 4 : 0.5);
+  circleLayer_->setFrame(loading ? CGRect::make(0, 0, w, w) : CGRect::make(4, 4, w - 8, h - 8));
+  circleLayer_->removeFromSuperlayer();
+  layer().addSublayer(circleLayer_);
+
+  if (!arcLayer_) arcLayer_ = ArcLayer::layer();
+  arcLayer_->setMasksToBounds(false);
+  arcLayer_->setStartAngle(0);
+  arcLayer_->setEndAngle(0);
+  arcLayer_->setFillStyle(ArcFillStyleStroke);
+  arcLayer_->setStrokeColor(ColorTool::colorFromHex(0xFFFFFFFF));
+  arcLayer_->setStrokeWidth(loading ? 4 : 5);
+  if (progressBarStyle_ == CircularProgressBarStyleDisc) {
+    arcLayer_->setShouldDrawShadow(true);
+    arcLayer_->setShouldDrawSeeker(true);
+    arcLayer_->setLineCap(1);
+  }
+  arcLayer_->setFrame(CGRect::make(0, 0, w, h));
+  arcLayer_->setAnimationDelegate(this);
+  arcLayer_->removeFromSuperlayer();
+  layer().addSublayer(arcLayer_);
+  if (!observing_) observing_ = true;
+  endAngleChanged(arcLayer_->endAngle());
+}
+
+void CircularProgressBarView::removeFromSuperview() {
+  UIView::removeFromSuperview();
+  observing_ = false;
+}
+
+void CircularProgressBarView::endAngleChanged(double angle) {
+  if (!observing_) return;
+  if (auto d = delegate()) d->onProgress(angle / kTwoPi, angle / kTwoPi);
+}
+
+void CircularProgressBarView::onAnimationWithStartAngle(double, double endAngle) {
+  double progress = (endAngle + kQuarterTurn) / kTwoPi;
+  if (auto d = delegate()) d->onProgress(progress, progress);
+}
+
+}  // namespace zelvo
