@@ -54,10 +54,11 @@ void AnimatedTitleView::setTintColor(std::optional<UIColor> color) {
   auto tint = tintColor();
   if (titleView_) titleView_->setTextColor(tint);
   if (subtitleView_) subtitleView_->setTextColor(tint);
-  if (arrowView_ && arrowView_->image()) {
-    arrowView_->setImage(arrowView_->image()->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
-    arrowView_->setTintColor(tint);
+  if (!arrowView_) return;
+  if (auto image = arrowView_->image()) {
+    arrowView_->setImage(image->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
   }
+  arrowView_->setTintColor(tint);
 }
 
 void AnimatedTitleView::setTitleSize(double size) {

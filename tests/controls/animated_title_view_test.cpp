@@ -139,7 +139,7 @@ TEST_F(AnimatedTitleViewTest, ArrowDirectionsTurnTheImage) {
   view.setArrowDirection(1);  // stored before there is an arrow
   view.setArrow(true);
   auto down = view.arrowView()->image();
-  if (!down) GTEST_SKIP() << "the theme has no arrow image here";
+  ASSERT_NE(down, nullptr);
   std::map<std::int32_t, std::shared_ptr<const platform::UIImage>> turned;
   for (std::int32_t d : {0, 1, 2, 3, 7}) {
     view.setArrowDirection(d);
