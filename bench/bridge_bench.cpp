@@ -56,9 +56,10 @@ double percentile(std::vector<double> values, double fraction) {
   return values[std::min(at, values.size() - 1)];
 }
 
+// In seconds, as bench/goals reads the counters.
 void report(benchmark::State& state, const std::vector<double>& milliseconds) {
-  state.counters["median_ms"] = percentile(milliseconds, 0.5);
-  state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+  state.counters["median"] = percentile(milliseconds, 0.5) / 1000;
+  state.counters["p99"] = percentile(milliseconds, 0.99) / 1000;
 }
 
 std::string pingPageURL() {

@@ -1,12 +1,17 @@
-// Text measurement and screen rendering on one core. Goals: under 20 µs a label's height, and a
-// full 375 × 667 screen at scale 2 through the view tree under 8 ms (the 120 Hz frame budget).
+// Text measurement and screen rendering on one core. Goals (bench/goals): a label's height within
+// 1.2x of a bare PangoLayout on the same font map, under 1 µs once measured, and a full
+// 375 × 667 screen at scale 2 through the view tree under 8 ms (the 120 Hz frame budget).
 #include <benchmark/benchmark.h>
+#include <pango/pango.h>
+#include <time.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
+#include "platform/graphics/font_system.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/text_layout.h"
 #include "platform/ui/image_view.h"
@@ -47,30 +52,98 @@ std::vector<std::string> labelTexts(int count, int maxCharacters) {
   return texts;
 }
 
-// 1,000 labels' heights at a row's width; the argument is the longest label in characters.
-// Cold, every label is laid out anew (what the measurer does the first time); warm, the measurer
-// has measured them before (a list measured again on reload or layout).
-void measureLabels(benchmark::State& state, bool warm) {
-  const auto texts = labelTexts(1000, static_cast<int>(state.range(0)));
+constexpr int kLabels = 1000;
+
+TextLayoutOptions labelOptions() {
   TextLayoutOptions options;
   options.constraint.width = 300;
   options.defaultFont = UIFont::systemFontOfSize(16);
+  return options;
+}
+
+// This thread's CPU time in seconds: what a busy machine takes from the program is left out.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The baseline of a cold measurement: a bare PangoLayout on the same font map and context, with
+// the same font, width and wrapping, asked for its height.
+class BarePango {
+ public:
+  BarePango() : font_(FontSystem::shared().newDescription(labelOptions().defaultFont)) {}
+  ~BarePango() { pango_font_description_free(font_); }
+
+  double height(const std::string& text) const {
+    PangoLayout* layout = pango_layout_new(FontSystem::shared().context());
+    pango_layout_set_font_description(layout, font_);
+    pango_layout_set_width(layout, 300 * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    int width = 0, height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    g_object_unref(layout);
+    return double(height) / PANGO_SCALE;
+  }
+
+ private:
+  PangoFontDescription* font_;
+};
+
+// 1,000 labels' heights at a row's width, each laid out anew (what the measurer does the first
+// time), beside the same done with bare Pango; the argument is the longest label in characters.
+// Blocks of labels go through the two in turn, so a busy machine slows both alike; the counters
+// are CPU seconds a label, "per_label" ours and "pango_per_label" the baseline.
+void BM_MeasureLabelHeightsCold(benchmark::State& state) {
+  constexpr std::size_t kBlock = 50;
+  const auto texts = labelTexts(kLabels, static_cast<int>(state.range(0)));
+  const auto options = labelOptions();
+  const BarePango pango;
+  benchmark::DoNotOptimize(TextLayout(NSAttributedString("预热"), options).size());  // loads the font
+  auto ours = [&](std::size_t from, std::size_t to) {
+    for (auto i = from; i < to; ++i) {
+      benchmark::DoNotOptimize(TextLayout(NSAttributedString(texts[i]), options).size().height);
+    }
+  };
+  auto bare = [&](std::size_t from, std::size_t to) {
+    for (auto i = from; i < to; ++i) benchmark::DoNotOptimize(pango.height(texts[i]));
+  };
+  double oursSeconds = 0, bareSeconds = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (std::size_t from = 0; from < texts.size(); from += kBlock, oursFirst = !oursFirst) {
+      const auto to = std::min(from + kBlock, texts.size());
+      const double start = threadSeconds();
+      oursFirst ? ours(from, to) : bare(from, to);
+      const double between = threadSeconds();
+      oursFirst ? bare(from, to) : ours(from, to);
+      const double end = threadSeconds();
+      (oursFirst ? oursSeconds : bareSeconds) += between - start;
+      (oursFirst ? bareSeconds : oursSeconds) += end - between;
+    }
+  }
+  const double labels = double(state.iterations()) * kLabels;
+  state.counters["per_label"] = oursSeconds / labels;
+  state.counters["pango_per_label"] = bareSeconds / labels;
+}
+BENCHMARK(BM_MeasureLabelHeightsCold)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
+
+// The same labels once the measurer has measured them (a list measured again on reload or
+// layout).
+void BM_MeasureLabelHeightsWarm(benchmark::State& state) {
+  const auto texts = labelTexts(kLabels, static_cast<int>(state.range(0)));
+  const auto options = labelOptions();
   PangoTextMeasurer shared;
-  shared.measure(NSAttributedString("预热"), options);  // loads the font once
   for (const auto& text : texts) shared.measure(NSAttributedString(text), options);
   for (auto _ : state) {
     for (const auto& text : texts) {
-      const NSAttributedString label(text);
-      benchmark::DoNotOptimize(warm ? shared.measure(label, options).height
-                                    : TextLayout(label, options).size().height);
+      benchmark::DoNotOptimize(shared.measure(NSAttributedString(text), options).height);
     }
   }
   state.counters["per_label"] = benchmark::Counter(
-      1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      kLabels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-void BM_MeasureLabelHeightsCold(benchmark::State& state) { measureLabels(state, false); }
-void BM_MeasureLabelHeightsWarm(benchmark::State& state) { measureLabels(state, true); }
-BENCHMARK(BM_MeasureLabelHeightsCold)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureLabelHeightsWarm)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // What a full screen draws, straight through the cairo context (the view-tree renderer adds

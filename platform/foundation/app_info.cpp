@@ -13,6 +13,8 @@ std::filesystem::path resourcesDirectory() {
   return ZELVO_RESOURCES_DIR;
 }
 
+std::filesystem::path artDirectory() { return ZELVO_ART_DIR; }
+
 AppInfo& AppInfo::main() {
   static SharedInstance<AppInfo> shared;
   return shared.get();

@@ -10,6 +10,10 @@ namespace zelvo::platform {
 // The folder the app's resources ship in: $ZELVO_RESOURCES when set, else the one the build
 // names.
 std::filesystem::path resourcesDirectory();
+// The pictures the build renders from the art table of the resources (ARCHITECTURE.md §9), laid
+// out as the resources are: "images" and the theme bundles. They count as part of the
+// resources folder: the main bundle and the bundles inside it find them too.
+std::filesystem::path artDirectory();
 
 // The application information of resources/Info.json, read once per process. A missing or
 // unreadable file gives empty values.

@@ -6,6 +6,22 @@
 
 namespace zelvo::platform {
 
+namespace {
+
+// The place of `path` inside `root`, when it is there.
+std::optional<std::filesystem::path> relativeInside(const std::filesystem::path& path,
+                                                    const std::filesystem::path& root) {
+  auto relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return relative;
+}
+
+}  // namespace
+
+NSBundle::NSBundle(std::filesystem::path path) : path_(std::move(path)) {
+  if (auto relative = relativeInside(path_, resourcesDirectory())) art_ = (artDirectory() / *relative).lexically_normal();
+}
+
 std::shared_ptr<NSBundle> NSBundle::mainBundle() { return std::make_shared<NSBundle>(resourcesDirectory()); }
 
 std::shared_ptr<NSBundle> NSBundle::bundleWithPath(const std::filesystem::path& path) {
@@ -18,10 +34,11 @@ std::optional<std::filesystem::path> NSBundle::pathForResource(const std::string
   if (name.empty() || name == ".." || name.find('/') != std::string::npos || type.find('/') != std::string::npos) {
     return std::nullopt;
   }
-  auto file = path_ / (type.empty() ? name : name + "." + type);
+  const std::string file = type.empty() ? name : name + "." + type;
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) return std::nullopt;
-  return file;
+  if (std::filesystem::exists(path_ / file, error)) return path_ / file;
+  if (art_ && std::filesystem::exists(*art_ / file, error)) return *art_ / file;
+  return std::nullopt;
 }
 
 }  // namespace zelvo::platform

@@ -4,11 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelvo::platform {
 
 // A folder of resources: the application's own (the resources folder) or a ".bundle" folder
-// inside it. Resources are found by name and type, as "<name>.<type>" at the bundle's top.
+// inside it. Resources are found by name and type, as "<name>.<type>" at the bundle's top. The
+// rendered art counts as part of the resources folder: a bundle there also finds the files of
+// the same place under artDirectory(), after its own.
 class NSBundle {
  public:
   // The resources folder as it is now ($ZELVO_RESOURCES may move it).
@@ -16,7 +19,7 @@ class NSBundle {
   // nullptr when the path is not a folder.
   static std::shared_ptr<NSBundle> bundleWithPath(const std::filesystem::path& path);
 
-  explicit NSBundle(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit NSBundle(std::filesystem::path path);
 
   const std::filesystem::path& bundlePath() const { return path_; }
   // A file or a folder (a bundle inside the bundle). An empty type takes the name as the whole
@@ -25,6 +28,8 @@ class NSBundle {
 
  private:
   std::filesystem::path path_;
+  // The same place in the rendered art, when the bundle lies in the resources folder.
+  std::optional<std::filesystem::path> art_;
 };
 
 }  // namespace zelvo::platform

@@ -70,23 +70,28 @@ std::shared_ptr<const UIImage> UIImage::imageWithContentsOfFile(const std::files
 std::shared_ptr<const UIImage> UIImage::imageNamed(const std::string& name) {
   if (name.empty()) return nullptr;
   auto dirs = imageSearchDirectories();
+  auto named = [&name](const std::shared_ptr<const UIImage>& image) {
+    auto copy = std::make_shared<UIImage>(*image);
+    copy->name_ = name;
+    return copy;
+  };
   std::filesystem::path asGiven(name);
-  if (asGiven.has_extension() && asGiven.extension() != ".") {
+  const auto stem = asGiven.stem().string();
+  // "@<s>x" ends the stem, or stands before a device suffix ("@2x~ipad").
+  const auto at = stem.rfind('@');
+  const auto tail = at == std::string::npos ? std::string() : stem.substr(at);
+  const bool scaled = tail.size() >= 3 && tail[1] >= '1' && tail[1] <= '9' && tail[2] == 'x' &&
+                      (tail.size() == 3 || tail[3] == '~');
+  // A PNG named without a scale is found as its bare name would be, so "guide_1.png" takes
+  // "guide_1@2x.png" on a 2x screen; any other file name is taken as it is.
+  const bool bare = !asGiven.has_extension() || asGiven.extension() == ".";
+  if (!bare && (scaled || asGiven.extension() != ".png")) {
     for (auto& dir : dirs) {
-      auto candidate = dir / asGiven;
-      double scale = 1;
-      auto stem = asGiven.stem().string();
-      if (auto at = stem.rfind('@'); at != std::string::npos && stem.size() == at + 3 && stem.back() == 'x') {
-        scale = stem[at + 1] - '0';
-      }
-      if (auto image = imageWithContentsOfFile(candidate, scale)) {
-        auto named = std::make_shared<UIImage>(*image);
-        named->name_ = name;
-        return named;
-      }
+      if (auto image = imageWithContentsOfFile(dir / asGiven, scaled ? stem[at + 1] - '0' : 1)) return named(image);
     }
     return nullptr;
   }
+  const std::string base = bare ? name : (asGiven.parent_path() / stem).string();
   // The plain file is the 1x image. The screen's own scale comes first, then the nearest
   // other scale (the higher of two equally near), so a 1x screen takes the plain file before
   // any "@2x" or "@3x".
@@ -94,16 +99,12 @@ std::shared_ptr<const UIImage> UIImage::imageNamed(const std::string& name) {
   std::vector<std::pair<std::string, int>> files;
   for (int s : {preferred, preferred + 1, preferred - 1, preferred + 2, preferred - 2}) {
     if (s < 1 || s > 3) continue;
-    files.push_back({name + "@" + std::to_string(s) + "x.png", s});
-    if (s == 1) files.push_back({name + ".png", 1});
+    files.push_back({base + "@" + std::to_string(s) + "x.png", s});
+    if (s == 1) files.push_back({base + ".png", 1});
   }
   for (auto& dir : dirs) {
     for (auto& [file, s] : files) {
-      if (auto image = imageWithContentsOfFile(dir / file, s)) {
-        auto named = std::make_shared<UIImage>(*image);
-        named->name_ = name;
-        return named;
-      }
+      if (auto image = imageWithContentsOfFile(dir / file, s)) return named(image);
     }
   }
   return nullptr;
@@ -140,7 +141,7 @@ std::vector<std::filesystem::path> imageSearchDirectories() {
   auto& s = settings();
   if (s.directories) return *s.directories;
   auto root = resourcesDirectory();
-  return {root / "images", root};
+  return {root / "images", root, artDirectory() / "images"};
 }
 
 void setImageSearchDirectories(std::vector<std::filesystem::path> directories) {

@@ -31,8 +31,9 @@ class UIImage {
   UIImage(CGSize size, double scale = 1);
 
   // The image of a name in the app's resources: "<name>@<s>x.png" for the screen scale s
-  // first, then the other scales, then "<name>.png" (a name with an extension is taken as it
-  // is). nullptr when none exists.
+  // first, then the other scales, then "<name>.png". "<name>.png" is looked up the same way;
+  // a name with a scale ("@2x.png") or another extension is taken as it is. nullptr when none
+  // exists.
   static std::shared_ptr<const UIImage> imageNamed(const std::string& name);
   // An image file; its size comes from the PNG header (or a JPEG's frame header). nullptr for a
   // missing or unreadable file.
@@ -70,7 +71,8 @@ class UIImage {
 };
 
 // Folders searched by imageNamed, in order: by default "images" and the top of the resources
-// folder ($ZELVO_RESOURCES when set, else the one the build ships).
+// folder ($ZELVO_RESOURCES when set, else the one the build ships), then the rendered art's
+// "images".
 std::vector<std::filesystem::path> imageSearchDirectories();
 void setImageSearchDirectories(std::vector<std::filesystem::path> directories);
 

@@ -122,7 +122,10 @@ TEST(ImageNamed, PrefersTheScreenScaleThenOthersThenTheBareName) {
   writePngHeader(home.path() / "icon@2x.png", 20, 20);
   EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
   EXPECT_EQ(UIImage::imageNamed("icon")->name(), "icon");
-  EXPECT_EQ(UIImage::imageNamed("icon.png")->scale(), 1);
+  // A PNG name finds the file for the screen as the bare name does; a scale in it is kept.
+  EXPECT_EQ(UIImage::imageNamed("icon.png")->scale(), 2);
+  EXPECT_EQ(UIImage::imageNamed("icon.png")->name(), "icon.png");
+  EXPECT_EQ(UIImage::imageNamed("icon@3x.png")->scale(), 3);
   EXPECT_EQ(UIImage::imageNamed("missing"), nullptr);
   setImageSearchDirectories({});
 }
