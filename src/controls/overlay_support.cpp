@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image_operations.h"
 #include "platform/ui/application.h"
+#include "platform/ui/screen.h"
 #include "src/core/ui/screen_tool.h"
 #include "src/frame/theme/theme.h"
 
@@ -13,6 +14,11 @@ using platform::CAMediaTimingFunction;
 std::shared_ptr<platform::UIWindow> lastWindow() {
   auto windows = platform::UIApplication::sharedApplication().windows();
   return windows.empty() ? nullptr : windows.back();
+}
+
+platform::CGRect keyWindowBounds() {
+  auto key = platform::UIApplication::sharedApplication().keyWindow();
+  return key ? key->bounds() : platform::UIScreen::mainScreen().bounds();
 }
 
 std::shared_ptr<const platform::UIImage> blurredScreenSnapshot(double radius) {

@@ -15,6 +15,8 @@ namespace zelvo {
 
 // The top of the application's window list, where overlays go; nullptr without windows.
 std::shared_ptr<platform::UIWindow> lastWindow();
+// The key window's bounds, or the main screen's when there is no key window.
+platform::CGRect keyWindowBounds();
 
 // A picture of every window (ScreenTool::snapshotAndReturn) blurred with two box blurs of the
 // radius and no tint; nullptr when there is no picture to take.
