@@ -2,12 +2,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/foundation/file_locations.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
-#include "platform/graphics/image_data.h"
-#include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/screenshot.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 #include "platform/ui/application.h"
@@ -30,14 +28,6 @@ void showAppWindow() {
   delegate->setWindow(window);
   UIApplication::sharedApplication().setDelegate(delegate);
   window->makeKeyAndVisible();
-}
-
-bool writeScreenshot(const std::filesystem::path& path) {
-  ScreenRenderer renderer;
-  const auto frame = renderer.renderFrame();
-  if (!frame) return false;
-  const auto png = UIImagePNGRepresentation(*imageWithBitmap(frame, UIScreen::mainScreen().scale()));
-  return png && writeFileAtomically(path, *png);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/graphics/recording_context.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/screen_metrics.h"
+#include "platform/graphics/text_measurer.h"
 
 namespace zelvo::platform {
 
@@ -29,6 +32,80 @@ std::vector<const DrawOp*> DrawingRecording::fills() const {
   }
   return out;
 }
+
+namespace {
+
+// Where drawText puts the lines in its rectangle: at the top, across as the text is aligned.
+CGRect textFrame(const DrawOp& op) {
+  TextLayoutOptions layout;
+  layout.constraint = op.rect.size;
+  layout.numberOfLines = op.textOptions.numberOfLines;
+  layout.lineBreakMode = op.textOptions.lineBreakMode;
+  layout.defaultFont = op.textOptions.defaultFont;
+  const CGSize size = textMeasurer().measure(op.text, layout);
+  const double width = std::min(size.width, op.rect.width());
+  const double height = std::min(size.height, op.rect.height());
+  const auto& first = op.text.runs().front().attributes;
+  const auto alignment = first.alignment.value_or(op.textOptions.alignment);
+  double x = op.rect.minX();
+  if (alignment == NSTextAlignment::Center) x += (op.rect.width() - width) / 2;
+  if (alignment == NSTextAlignment::Right) x += op.rect.width() - width;
+  return CGRect::make(x, op.rect.minY(), width, height);
+}
+
+struct Drawn {
+  std::vector<DrawnText> texts;
+  std::vector<DrawnImage> images;
+};
+
+// `base` takes the recording's user space to the outermost one; `clip` is what the outer
+// drawing lets show, in that space.
+void collect(const DrawingRecording& recording, const CGAffineTransform& base,
+             const std::optional<CGRect>& clip, Drawn& drawn) {
+  for (const auto& op : recording.ops) {
+    if (op.kind != DrawOp::Kind::Text && op.kind != DrawOp::Kind::Image) continue;
+    if (op.state.alpha <= 0) continue;
+    std::optional<CGRect> shown = clip;
+    if (op.state.clipBounds) {
+      const CGRect own = base.apply(*op.state.clipBounds);
+      shown = shown ? shown->intersection(own) : own;
+    }
+    const CGAffineTransform toOuter = op.state.ctm.concat(base);
+    if (op.kind == DrawOp::Kind::Text) {
+      if (op.text.length() == 0) continue;
+      const CGRect frame = toOuter.apply(textFrame(op));
+      if (shown && !shown->intersects(frame)) continue;
+      const auto& first = op.text.runs().front().attributes;
+      drawn.texts.push_back({op.text.string(), frame, first.foregroundColor.value_or(op.textOptions.defaultColor),
+                             first.font.value_or(op.textOptions.defaultFont)});
+      continue;
+    }
+    if (!op.image || op.rect.isEmpty()) continue;
+    const CGRect frame = toOuter.apply(op.rect);
+    if (shown && !shown->intersects(frame)) continue;
+    drawn.images.push_back({op.image, frame});
+    const CGSize size = op.image->size();
+    if (!op.image->recording() || size.width <= 0 || size.height <= 0) continue;
+    // The image's points fitted to its rectangle.
+    const CGAffineTransform inner =
+        CGAffineTransform::makeScale(op.rect.width() / size.width, op.rect.height() / size.height)
+            .concat(CGAffineTransform::makeTranslation(op.rect.minX(), op.rect.minY()))
+            .concat(toOuter);
+    collect(*op.image->recording(), inner, shown ? shown->intersection(frame) : frame, drawn);
+  }
+}
+
+Drawn collectDrawn(const DrawingRecording& recording) {
+  Drawn drawn;
+  collect(recording, CGAffineTransform::identity(), std::nullopt, drawn);
+  return drawn;
+}
+
+}  // namespace
+
+std::vector<DrawnText> DrawingRecording::drawnTexts() const { return collectDrawn(*this).texts; }
+
+std::vector<DrawnImage> DrawingRecording::drawnImages() const { return collectDrawn(*this).images; }
 
 void DrawingRecording::replay(CGContext& target) const {
   const CGAffineTransform base = target.getCTM();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/drawing_context.h"
@@ -36,6 +37,21 @@ struct DrawOp {
   }
 };
 
+// A text as it was drawn: the bounds of its laid-out lines under the transform it was drawn
+// with, its colour and font where its first character has none of its own.
+struct DrawnText {
+  std::string text;
+  CGRect frame;
+  UIColor color;
+  UIFont font;
+};
+
+// An image as it was drawn: the bounds of its rectangle under the transform it was drawn with.
+struct DrawnImage {
+  std::shared_ptr<const UIImage> image;
+  CGRect frame;
+};
+
 // What was drawn into a recording context, in order. Tests read it; a real context can replay it.
 class DrawingRecording {
  public:
@@ -48,6 +64,12 @@ class DrawingRecording {
   std::vector<const DrawOp*> texts() const { return opsOfKind(DrawOp::Kind::Text); }
   std::vector<const DrawOp*> images() const { return opsOfKind(DrawOp::Kind::Image); }
   bool empty() const { return ops.empty(); }
+
+  // Every text and image drawn, in order, with frames in this recording's user space, also
+  // those inside drawn images whose pixels are recordings (such an image comes before what it
+  // holds). What the clip hides wholly is left out; what is drawn over something is not.
+  std::vector<DrawnText> drawnTexts() const;
+  std::vector<DrawnImage> drawnImages() const;
 
   // Draws the same operations into another context, on top of that context's transform.
   void replay(CGContext& target) const;

@@ -147,6 +147,9 @@ class UIView : public UIResponder, public CALayerDelegate {
   // draws calls setNeedsDisplay whenever what it draws changes.
   void setNeedsDisplay() { layer_->setNeedsDisplay(); }
   virtual void drawRect(const CGRect& rect) {}
+  // Before a screenshot: a view whose pixels come from elsewhere (a web view's page) brings the
+  // present ones into its layer, holding the main thread while that takes.
+  virtual void updateContentsForScreenshot() {}
 
   // Coordinates. A null view stands for the window's coordinates.
   CGPoint convertPointToView(CGPoint point, const UIView* view) const;

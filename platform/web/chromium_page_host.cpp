@@ -461,6 +461,15 @@ void ChromiumPageHost::captureScreenshot(
   });
 }
 
+std::optional<std::string> ChromiumPageHost::captureScreenshotAndWait() {
+  if (state_ != State::Open) return std::nullopt;
+  auto connection = connection_;
+  auto response = connection->sendAndWait("Page.captureScreenshot", {{"format", "png"}}, sessionId_,
+                                          kEvaluationWait);
+  if (!response || !response->ok()) return std::nullopt;
+  return base64Decode(response->result.value("data", ""));
+}
+
 void ChromiumPageHost::sendTouch(WebTouchPhase phase, CGPoint point) {
   if (state_ != State::Open) return;
   static const std::map<WebTouchPhase, const char*> kTypes{

@@ -53,6 +53,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void insertText(const std::string& text) override;
   void deleteBackward() override;
   void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
+  std::optional<std::string> captureScreenshotAndWait() override;
   std::string url() const override { return url_; }
   bool isLoading() const override { return loading_; }
   double estimatedProgress() const override { return progress_; }

@@ -123,6 +123,9 @@ class PageHost {
 
   // The page's pixels as PNG bytes; nothing when there is no page to take them from.
   virtual void captureScreenshot(std::function<void(std::optional<std::string>)> completion) = 0;
+  // The same, holding the main thread for the pixels; nothing when no page is open yet or it
+  // gives none within the host's limit.
+  virtual std::optional<std::string> captureScreenshotAndWait() = 0;
 
   // The address of the document shown ("" before the first one).
   virtual std::string url() const = 0;

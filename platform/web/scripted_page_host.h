@@ -55,6 +55,7 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   void deleteBackward() override { inputs_.push_back({"backspace", {}, {}, {}}); }
   // There are no pixels: the completion gets nothing.
   void captureScreenshot(std::function<void(std::optional<std::string>)> completion) override;
+  std::optional<std::string> captureScreenshotAndWait() override { return std::nullopt; }
   std::string url() const override { return url_; }
   bool isLoading() const override { return loading_; }
   double estimatedProgress() const override { return progress_; }

@@ -104,6 +104,10 @@ void UIWebView::didMoveToWindow() { updateScreencast(); }
 
 void UIWebView::updateScreencast() { host_->setScreencasting(drawsPagesOnScreen() && window()); }
 
+void UIWebView::updateContentsForScreenshot() {
+  if (auto page = host_->captureScreenshotAndWait()) showFrame(*page);
+}
+
 void UIWebView::showFrame(const std::string& image) {
   auto bitmap = image_codec::decode(image);
   if (!bitmap) return;

@@ -69,6 +69,8 @@ class UIWebView : public UIView, public UIKeyInput {
   void touchesEnded(const TouchSet& touches, UIEvent* event) override;
   void touchesCancelled(const TouchSet& touches, UIEvent* event) override;
   void didMoveToWindow() override;
+  // The page's present pixels become the view's content, headless too.
+  void updateContentsForScreenshot() override;
 
   // Typing goes to the page.
   bool hasText() const override { return false; }

@@ -1,6 +1,7 @@
 #include "src/controls/toaster.h"
 
 #include "platform/ui/application.h"
+#include "src/controls/overlay_support.h"
 #include "src/controls/toaster_manager.h"
 #include "src/core/model/color_tool.h"
 
@@ -43,11 +44,6 @@ std::shared_ptr<CABasicAnimation> linearAnimation(const std::string& key, platfo
     animation->removedOnCompletion = false;
   }
   return animation;
-}
-
-std::shared_ptr<platform::UIWindow> lastWindow() {
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  return windows.empty() ? nullptr : windows.back();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
-#include "platform/ui/application.h"
+#include "src/controls/overlay_support.h"
 
 namespace zelvo {
 
@@ -34,8 +34,7 @@ void ToasterManager::addToQueue(const std::shared_ptr<Toaster>& toast) {
 void ToasterManager::toast(const std::shared_ptr<Toaster>& toast) {
   inToastAction_ = true;
   current_ = toast;
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (!windows.empty() && toast->contentCover()) windows.back()->addSubview(toast->contentCover());
+  if (auto window = lastWindow(); window && toast->contentCover()) window->addSubview(toast->contentCover());
   if (toast->toastStartAnimation() && toast->contentView()) {
     toast->contentView()->layer().addAnimation(toast->toastStartAnimation(), kStartedKey);
   }

@@ -107,6 +107,7 @@ TEST_F(ToasterTest, BoxesAndBannersAreLaidOutByStyleContextAndOptions) {
     CGRect label;
     std::optional<CGRect> icon;
     std::uint32_t background;
+    const char* iconName = "";
   };
   const Case cases[] = {
       {"one-line box", 0, 1, "Saved", {}, CGRect::make(0, 0, 64, 44), CGRect::make(12, 12, 40, 20), {}, 0xCC000000},
@@ -114,12 +115,12 @@ TEST_F(ToasterTest, BoxesAndBannersAreLaidOutByStyleContextAndOptions) {
       {"three-line box", 0, 0, fifty, {}, CGRect::make(0, 0, 344, 82), CGRect::make(12, 12, 320, 58), {}, 0xCC000000},
       {"empty box", 0, 0, "", {}, CGRect::make(0, 0, 24, 44), CGRect::make(12, 22, 0, 0), {}, 0xCC000000},
       {"positive banner", 1, 0, "Saved", {}, CGRect::make(0, 0, 375, 32), CGRect::make(179, 6, 41, 20),
-       CGRect::make(155.5, 8, 16, 16), 0xCC00CC9C},
+       CGRect::make(155.5, 8, 16, 16), 0xCC00CC9C, "icon_toast_positive"},
       {"negative banner", 1, 1, "Saved", {}, CGRect::make(0, 0, 375, 32), CGRect::make(179, 6, 41, 20),
-       CGRect::make(155.5, 8, 16, 16), 0xCCFF7373},
+       CGRect::make(155.5, 8, 16, 16), 0xCCFF7373, "icon_toast_negative"},
       {"plain banner", 1, 2, "Saved", {}, CGRect::make(0, 0, 375, 32), CGRect::make(167, 6, 41, 20), {}, 0xCC00CC9C},
       {"opaque black banner", 1, 1, "Saved", opaqueBlack(), CGRect::make(0, 0, 375, 32),
-       CGRect::make(179, 6, 41, 20), CGRect::make(155.5, 8, 16, 16), 0xFF000000},
+       CGRect::make(179, 6, 41, 20), CGRect::make(155.5, 8, 16, 16), 0xFF000000, "icon_toast_negative"},
       {"big font and insets", 0, 0, "ab", bigAndTight(),
        CGRect::make(0, 0, 52, 56), CGRect::make(6, 4, 40, 48), {}, 0xCC000000},
   };
@@ -134,6 +135,9 @@ TEST_F(ToasterTest, BoxesAndBannersAreLaidOutByStyleContextAndOptions) {
     ASSERT_EQ(toast->contentImageView() != nullptr, c.icon.has_value());
     if (c.icon) {
       EXPECT_EQ(toast->contentImageView()->frame(), *c.icon);
+      auto image = toast->contentImageView()->image();
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->name(), c.iconName);
     }
   }
 }

@@ -200,6 +200,8 @@ TEST_F(BaseThemableTest, OpeningFromATabHidesTheTabBarAndAnOpenedScreenGetsTheBa
   EXPECT_FALSE(child->rootController());
   auto back = child->navigationItem().leftBarButtonItem();
   ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->image(), nullptr);
+  EXPECT_EQ(back->image()->name(), "navigation_back_button_day");
   back->performAction();
   settle();
   EXPECT_EQ(screen->navigationController()->topViewController(), screen);

@@ -59,6 +59,8 @@ TEST_F(BaseThemeTest, TheModePaintsTheBarAndPicksTheBackButtonImage) {
   EXPECT_EQ(barColor(*navigation), ColorTool::colorFromHex(0x343434));
   auto back = second->navigationItem().leftBarButtonItem();
   ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->image(), nullptr);
+  EXPECT_EQ(back->image()->name(), "navigation_back_button_night");
   back->performAction();
   settle();
   EXPECT_EQ(navigation->topViewController(), first);

@@ -73,6 +73,8 @@ TEST_F(ScreenOverlaysTest, TheProgressOverlayGrowsShowsTheResultAndGoesBlockingT
   auto& box = *screen->progressOverlay().hudView();
   EXPECT_EQ(box.icon->layer().presentationProperties().frame(), CGRect::make(15, 10, 50, 50));
   EXPECT_EQ(box.title->frame(), CGRect::make(0, 60, 80, 30));
+  ASSERT_NE(box.icon->image(), nullptr);
+  EXPECT_EQ(box.icon->image()->name(), "finished");
 
   testing::tap(*button);
   EXPECT_EQ(taps, 0);

@@ -26,6 +26,7 @@ namespace zelvo {
 class BaseThemableController : public platform::UIViewController,
                                public CrossControllerTransmissionProtocol,
                                public Themable,
+                               public KeyboardHooks,
                                public ScreenOverlayOperations {
  public:
   // A new screen of the class, made with its plain constructor.
@@ -54,15 +55,6 @@ class BaseThemableController : public platform::UIViewController,
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;
-
-  // The keyboard hooks, told the keyboard's end frame in screen coordinates; only screens that
-  // derive from KeyboardInvoke are told.
-  virtual void keyboardWillShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillHideWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidHideWithFrame(const platform::CGRect& frame) {}
 
   virtual void backButtonClick() { dismiss(true); }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/foundation/bundle.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/view_toast.h"
+#include "src/controls/overlay_support.h"
 #include "src/core/model/color_tool.h"
 #include "src/frame/base/global_empty_view.h"
 #include "src/frame/theme/theme.h"
@@ -118,10 +118,10 @@ void BaseThemeController::showToastWithMessage(const std::string& message, const
     platform::showToastView(*keyboardHost_, label, kOptionToastDuration, {b.width() * 0.5, b.height() - kOptionToastLift});
     return;
   }
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (windows.empty()) return;
+  auto window = lastWindow();
+  if (!window) return;
   CGRect b = view()->bounds();
-  platform::showToastView(*windows.back(), label, kOptionToastDuration, {b.width() * 0.5, b.height() - kOptionToastLift});
+  platform::showToastView(*window, label, kOptionToastDuration, {b.width() * 0.5, b.height() - kOptionToastLift});
 }
 
 void BaseThemeController::showDimBackgroundAnimated(bool animated, bool underNavigationBar,

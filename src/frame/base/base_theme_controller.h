@@ -29,6 +29,7 @@ class BaseThemeController : public platform::UIViewController,
                             public Themable,
                             public NetworkHost,
                             public ThemableExtensionHooks,
+                            public KeyboardHooks,
                             public ScreenOverlayOperations {
  public:
   BaseThemeController();
@@ -60,12 +61,6 @@ class BaseThemeController : public platform::UIViewController,
   void onRequestStatusChanged(std::int64_t status) override {}
   void onThemeChangeForRes(ThemeRes& res) override {}
   void onThemeChangeForSpecificColor(const platform::UIColor& color) override {}
-  virtual void keyboardWillShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillHideWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidHideWithFrame(const platform::CGRect& frame) {}
 
   void loadView() override;
   void viewDidLoad() override;

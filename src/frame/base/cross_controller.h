@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/geometry.h"
 #include "platform/ui/view_controller.h"
 
 namespace zelvo {
@@ -47,6 +48,19 @@ class CrossControllerProtocol {
 class KeyboardInvoke {
  public:
   virtual ~KeyboardInvoke() = default;
+};
+
+// The keyboard hooks of every base screen, told the keyboard's end frame in screen coordinates;
+// only screens that derive from KeyboardInvoke are told.
+class KeyboardHooks {
+ public:
+  virtual ~KeyboardHooks() = default;
+  virtual void keyboardWillShowWithFrame(const platform::CGRect& frame) {}
+  virtual void keyboardDidShowWithFrame(const platform::CGRect& frame) {}
+  virtual void keyboardWillChangeWithFrame(const platform::CGRect& frame) {}
+  virtual void keyboardDidChangeWithFrame(const platform::CGRect& frame) {}
+  virtual void keyboardWillHideWithFrame(const platform::CGRect& frame) {}
+  virtual void keyboardDidHideWithFrame(const platform::CGRect& frame) {}
 };
 
 }  // namespace zelvo

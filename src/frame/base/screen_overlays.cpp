@@ -8,6 +8,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_toast.h"
 #include "platform/ui/window.h"
+#include "src/controls/overlay_support.h"
 #include "src/controls/toaster.h"
 #include "src/core/model/color_tool.h"
 #include "src/frame/zelvo_app_delegate.h"
@@ -94,8 +95,7 @@ void ProgressOverlay::showWithTitle(const std::string& title) {
   box_->spinner->setHidden(false);
   box_->title->setText(title);
   box_->iconName.clear();
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (!windows.empty()) putOnWindow(*windows.back());
+  if (auto window = lastWindow()) putOnWindow(*window);
   box_->spinner->startSpinnerAnimation();
   box_->icon->setFrame(CGRect::make(40, 40, 0, 0));
   auto box = box_;
@@ -283,16 +283,11 @@ std::shared_ptr<platform::UILabel> makeOptionToastLabel(const std::string& messa
   return label;
 }
 
-}  // namespace zelvo
-
-namespace zelvo {
-
 void showOptionToastOnLastWindow(const std::string& message, const nlohmann::json& options, CGSize room) {
-  auto windows = platform::UIApplication::sharedApplication().windows();
-  if (windows.empty()) return;
-  auto& window = *windows.back();
-  CGRect b = window.bounds();
-  platform::showToastView(window, makeOptionToastLabel(message, options, room), kOptionToastDuration,
+  auto window = lastWindow();
+  if (!window) return;
+  CGRect b = window->bounds();
+  platform::showToastView(*window, makeOptionToastLabel(message, options, room), kOptionToastDuration,
                           {b.width() * 0.5, b.height() - kOptionToastLift});
 }
 

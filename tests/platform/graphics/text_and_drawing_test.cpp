@@ -101,6 +101,39 @@ TEST(RecordingContext, ReplayDrawsOnTopOfTheTargetTransform) {
   EXPECT_EQ(target.getCTM(), CGAffineTransform::makeTranslation(100, 0));
 }
 
+TEST(RecordingContext, ListsDrawnTextsAndImagesWithTheirFramesInsidePictures) {
+  // A 50 x 20 picture with right-aligned text at its top, and a text its clip hides.
+  RecordingContext picture({50, 20});
+  TextDrawingOptions right;
+  right.alignment = NSTextAlignment::Right;
+  right.defaultFont = UIFont::systemFontOfSize(10);
+  picture.drawText(NSAttributedString("ab"), CGRect::make(0, 0, 50, 20), right);
+  picture.clipToRect(CGRect::make(0, 0, 50, 20));
+  picture.drawText(NSAttributedString("gone"), CGRect::make(0, 30, 50, 20), right);
+  auto image = picture.makeImage();
+
+  // Drawn twice as large, moved.
+  RecordingContext screen;
+  screen.translateCTM(10, 0);
+  screen.drawImage(CGRect::make(100, 100, 100, 40), *image);
+  screen.drawText(NSAttributedString("top", TextAttributes{}.withForegroundColor(UIColor::colorWithRGBA(1, 0, 0, 1))),
+                  CGRect::make(0, 0, 100, 20), right);
+
+  auto images = screen.recording().drawnImages();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].image->recording(), image->recording());
+  EXPECT_EQ(images[0].frame, CGRect::make(110, 100, 100, 40));
+  auto texts = screen.recording().drawnTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "ab");
+  // "ab" is 10 x 12 at the picture's right edge: (40, 0) there, twice that size on the screen.
+  EXPECT_EQ(texts[0].frame, CGRect::make(190, 100, 20, 24));
+  EXPECT_EQ(texts[0].color, UIColor::blackColor());
+  EXPECT_EQ(texts[1].text, "top");
+  EXPECT_EQ(texts[1].frame, CGRect::make(10 + 100 - 15, 0, 15, 12));
+  EXPECT_EQ(texts[1].color, UIColor::colorWithRGBA(1, 0, 0, 1));
+}
+
 void writePngHeader(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
   unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   for (int i = 0; i < 4; ++i) {

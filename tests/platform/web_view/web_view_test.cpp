@@ -11,6 +11,7 @@
 #include "platform/web/scripted_page_host.h"
 #include "platform/web/web_bundle.h"
 #include "tests/support/ui/render_test.h"
+#include "tests/support/ui/screenshot_test.h"
 
 namespace zelvo::platform {
 namespace {
@@ -185,6 +186,40 @@ TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePa
   KeyboardFocus::shared().typeText("\n");
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() >= 4; }));
   EXPECT_EQ(delegate->messages[3], "enter");
+}
+
+// A screenshot captures the page, headless as on a display.
+class WebViewScreenshotTest : public testing::ScreenshotTest {};
+
+TEST_F(WebViewScreenshotTest, AScreenshotOfAScreenWithAWebViewShowsThePagesText) {
+  UIWebView::setDrawsPagesOnScreen(false);
+  window().setBackgroundColor(UIColor::colorWithRGBA(0, 0, 1, 1));
+  auto view = std::make_shared<UIWebView>(CGRect{{20, 100}, {200, 300}});
+  auto delegate = std::make_shared<Recorder>();
+  view->setDelegate(delegate);
+  show(view);
+  view->loadHTMLString(R"(<!doctype html>
+    <meta name="viewport" content="width=device-width">
+    <body style="margin: 0; background: #fff">
+    <div style="position: absolute; left: 10px; top: 10px; color: #f00;
+                font: bold 60px/1 sans-serif">WEB</div>)",
+                       "");
+  ASSERT_TRUE(loop().runUntil([&] { return delegate->finished == 1; }, kBrowserWait));
+
+  const auto shot = screenshot();
+  // The text's red within its box on the page (10, 10, about 140 x 60), the page's white below
+  // it, and the window's blue around the view.
+  int red = 0;
+  for (double y = 110; y < 170; y += 0.5) {
+    for (double x = 30; x < 190; x += 0.5) {
+      const auto pixel = shot.pixelAt({x, y});
+      red += pixel.r > 200 && pixel.g < 80 && pixel.b < 80;
+    }
+  }
+  EXPECT_GT(red, 1000);
+  EXPECT_TRUE(isNear(shot.pixelAt({120, 350}), {255, 255, 255, 255}));
+  EXPECT_TRUE(isNear(shot.pixelAt({10, 350}), {0, 0, 255, 255}));
+  EXPECT_TRUE(isNear(shot.pixelAt({230, 120}), {0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "tests/support/ui/screenshot_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/foundation/file_locations.h"
+#include "platform/graphics/font_system.h"
+#include "platform/graphics/pango_text_measurer.h"
+#include "platform/graphics/text_measurer.h"
+#include "platform/ui/screen.h"
+
+namespace zelvo::testing {
+
+namespace {
+
+// <Suite>.<Test>, with the slashes of parameterised names made file-safe.
+std::string currentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "screenshot";
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+}  // namespace
+
+ScreenCapture::ScreenCapture(platform::Screenshot shot, std::filesystem::path file)
+    : shot_(std::move(shot)), file_(std::move(file)) {
+  if (shot_.drawing) {
+    texts_ = shot_.drawing->drawnTexts();
+    images_ = shot_.drawing->drawnImages();
+  }
+}
+
+std::optional<platform::DrawnText> ScreenCapture::text(const std::string& text) const {
+  for (const auto& drawn : texts_) {
+    if (drawn.text == text) return drawn;
+  }
+  return std::nullopt;
+}
+
+std::optional<platform::DrawnImage> ScreenCapture::image(const std::string& name) const {
+  for (const auto& drawn : images_) {
+    if (drawn.image && drawn.image->name() == name) return drawn;
+  }
+  return std::nullopt;
+}
+
+platform::RGBA8 ScreenCapture::pixelAt(platform::CGPoint point) const {
+  if (!shot_.bitmap) return {};
+  const double scale = platform::UIScreen::mainScreen().scale();
+  return shot_.bitmap->pixelAt(static_cast<int>(std::floor(point.x * scale)),
+                               static_cast<int>(std::floor(point.y * scale)));
+}
+
+ScreenshotTest::ScreenshotTest() {
+  platform::FontSystem::shared();
+  platform::setTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
+}
+
+ScreenshotTest::~ScreenshotTest() { platform::setTextMeasurer(nullptr); }
+
+ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
+  auto shot = platform::takeScreenshot();
+  auto file = std::filesystem::path(ZELVO_TEST_OUTPUT_DIR) / "screenshots" /
+              (currentTestName() + (name.empty() ? "" : "-" + name) + ".png");
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const auto png = shot.png();
+  EXPECT_TRUE(png && platform::writeFileAtomically(file, *png)) << "cannot write " << file;
+  return ScreenCapture(std::move(shot), std::move(file));
+}
+
+}  // namespace zelvo::testing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/geometry.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/recording_context.h"
+#include "platform/ui/screenshot.h"
+#include "tests/support/ui/window_test.h"
+
+namespace zelvo::testing {
+
+// A screenshot taken for a look check: the PNG it was written to, and what it shows where.
+// Frames and points are in screen points.
+class ScreenCapture {
+ public:
+  ScreenCapture(platform::Screenshot shot, std::filesystem::path file);
+
+  const std::filesystem::path& file() const { return file_; }
+  const std::vector<platform::DrawnText>& texts() const { return texts_; }
+  const std::vector<platform::DrawnImage>& images() const { return images_; }
+  // The first text drawn that is exactly `text`; nothing when there is none.
+  std::optional<platform::DrawnText> text(const std::string& text) const;
+  // The first image drawn of the resource name (as UIImage::imageNamed found it).
+  std::optional<platform::DrawnImage> image(const std::string& name) const;
+  platform::RGBA8 pixelAt(platform::CGPoint point) const;
+
+ private:
+  platform::Screenshot shot_;
+  std::filesystem::path file_;
+  std::vector<platform::DrawnText> texts_;
+  std::vector<platform::DrawnImage> images_;
+};
+
+// WindowTest for look checks. Text is measured and drawn with Pango in the pinned font, as on
+// screen; pictures the views draw stay recordings, so the texts in them can be found, and
+// become pixels when the screenshot is taken.
+class ScreenshotTest : public WindowTest {
+ protected:
+  ScreenshotTest();
+  ~ScreenshotTest() override;
+
+  // Takes a screenshot of the screen (platform::takeScreenshot) and writes it as
+  // <build>/test-output/screenshots/<Suite>.<Test>[-<name>].png. A test fails when the file
+  // cannot be written.
+  ScreenCapture screenshot(const std::string& name = "");
+};
+
+}  // namespace zelvo::testing
