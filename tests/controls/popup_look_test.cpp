@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/label.h"
-#include "platform/ui/renderer.h"
 #include "src/controls/grid_layout_view.h"
 #include "src/controls/hint_view.h"
 #include "src/controls/icon_dialog_view.h"
@@ -11,7 +10,7 @@
 #include "src/controls/study_roll_down.h"
 #include "src/core/model/color_tool.h"
 #include "src/frame/theme/theme.h"
-#include "tests/support/ui/render_test.h"
+#include "tests/support/ui/screenshot_test.h"
 
 namespace zelvo {
 namespace {
@@ -23,7 +22,7 @@ using platform::UIColor;
 using platform::UIView;
 
 // The popups over a screen of fixture content: a blue bar and rows of text on white.
-class PopupLookTest : public testing::RenderTest {
+class PopupLookTest : public testing::ScreenshotTest {
  protected:
   PopupLookTest() {
     auto root = std::make_shared<UIView>(window().bounds());
@@ -41,35 +40,16 @@ class PopupLookTest : public testing::RenderTest {
     show(root);
   }
 
-  // The screen as it shows now.
-  std::shared_ptr<const platform::Bitmap> frame() {
-    testing::updateUI();
-    return platform::ScreenRenderer().renderFrame();
-  }
-  // The pixel under a point of the screen.
-  static RGBA8 at(const platform::Bitmap& bitmap, CGPoint p) {
-    return bitmap.pixelAt(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2));
-  }
   static bool dark(RGBA8 pixel) { return pixel.r < 140 && pixel.g < 140 && pixel.b < 140; }
   static bool white(RGBA8 pixel) { return pixel.r > 245 && pixel.g > 245 && pixel.b > 245; }
-  // Where the label showing the text lies on screen; nothing when no visible label shows it.
-  static std::optional<CGRect> textOnScreen(const UIView& root, const std::string& text) {
-    if (root.isHidden() || root.alpha() < 0.01) return std::nullopt;
-    if (auto* label = dynamic_cast<const platform::UILabel*>(&root); label && label->text() == text) {
-      return root.convertRectToView(root.bounds(), nullptr);
-    }
-    for (auto& sub : root.subviews()) {
-      if (auto found = textOnScreen(*sub, text)) return found;
-    }
-    return std::nullopt;
-  }
-  std::optional<CGRect> text(const std::string& value) { return textOnScreen(window(), value); }
-
   std::shared_ptr<UIView> bar = std::make_shared<UIView>(CGRect::make(0, 0, 375, 64));
 };
 
-bool inside(const std::optional<CGRect>& inner, const CGRect& outer) {
-  return inner && inner->minX() >= outer.minX() && inner->maxX() <= outer.maxX() && inner->minY() >= outer.minY() &&
+// Whether the text was drawn, wholly inside the rectangle.
+bool inside(const std::optional<platform::DrawnText>& drawn, const CGRect& outer) {
+  if (!drawn) return false;
+  const CGRect* inner = &drawn->frame;
+  return inner->minX() >= outer.minX() && inner->maxX() <= outer.maxX() && inner->minY() >= outer.minY() &&
          inner->maxY() <= outer.maxY();
 }
 
@@ -79,15 +59,15 @@ TEST_F(PopupLookTest, TheReportDialogOverTheBlur) {
       std::vector<std::string>{"取消", "确认举报"});
   dialog->show();
   loop().advance(0.2);
-  auto bitmap = frame();
+  auto shot = screenshot();
   const CGRect card = CGRect::make(72.5, 204.5, 230, 258);
   EXPECT_EQ(dialog->contentView()->frame(), card);
   for (const char* shown : {"请选择举报类型", "广告或垃圾信息", "其他", "取消", "确认举报"}) {
-    EXPECT_TRUE(inside(text(shown), card)) << shown;
+    EXPECT_TRUE(inside(shot.text(shown), card)) << shown;
   }
-  EXPECT_TRUE(white(at(*bitmap, {100, 300})));       // an entry
-  EXPECT_FALSE(white(at(*bitmap, {30, 600})));       // the dimmed screen beside the card
-  EXPECT_FALSE(at(*bitmap, {30, 600}) == at(*bitmap, {30, 30}));
+  EXPECT_TRUE(white(shot.pixelAt({100, 300})));       // an entry
+  EXPECT_FALSE(white(shot.pixelAt({30, 600})));       // the dimmed screen beside the card
+  EXPECT_FALSE(shot.pixelAt({30, 600}) == shot.pixelAt({30, 30}));
   dialog->dismiss();
   loop().advance(0.2);
 }
@@ -103,15 +83,15 @@ TEST_F(PopupLookTest, TheAvatarGridWithItsButtons) {
       std::vector<std::string>{"相册", "拍照"});
   grid->show();
   loop().advance(0.2);
-  auto bitmap = frame();
+  auto shot = screenshot();
   const CGRect panel = CGRect::make(47.5, 216.5, 280, 234);
   EXPECT_EQ(grid->frame(), panel);
-  EXPECT_TRUE(inside(text("头像1"), CGRect::make(47.5, 216.5, 70, 95)));
-  EXPECT_TRUE(inside(text("头像6"), CGRect::make(117.5, 311.5, 70, 95)));
-  EXPECT_TRUE(inside(text("相册"), CGRect::make(47.5, 406.5, 140, 44)));
-  EXPECT_TRUE(inside(text("拍照"), CGRect::make(187.5, 406.5, 140, 44)));
-  EXPECT_TRUE(white(at(*bitmap, {320, 300})));  // the panel's empty half row
-  EXPECT_FALSE(white(at(*bitmap, {20, 600})));  // the darkened screen
+  EXPECT_TRUE(inside(shot.text("头像1"), CGRect::make(47.5, 216.5, 70, 95)));
+  EXPECT_TRUE(inside(shot.text("头像6"), CGRect::make(117.5, 311.5, 70, 95)));
+  EXPECT_TRUE(inside(shot.text("相册"), CGRect::make(47.5, 406.5, 140, 44)));
+  EXPECT_TRUE(inside(shot.text("拍照"), CGRect::make(187.5, 406.5, 140, 44)));
+  EXPECT_TRUE(white(shot.pixelAt({320, 300})));  // the panel's empty half row
+  EXPECT_FALSE(white(shot.pixelAt({20, 600})));  // the darkened screen
   grid->dismiss();
   loop().advance(0.2);
 }
@@ -130,16 +110,16 @@ TEST_F(PopupLookTest, TheModuleSelectorWithItsMark) {
   selector->setSelectedPosition(1);
   selector->show();
   loop().advance(0.5);
-  auto bitmap = frame();
+  auto shot = screenshot();
   auto column = selector->contentView()->frame();
-  EXPECT_TRUE(text("选择学习方式"));
-  for (auto [icon, title] : modules) EXPECT_TRUE(inside(text(title), CGRect::make(0, column.minY(), 375, column.height())));
+  EXPECT_TRUE(shot.text("选择学习方式"));
+  for (auto [icon, title] : modules) EXPECT_TRUE(inside(shot.text(title), CGRect::make(0, column.minY(), 375, column.height())));
   ASSERT_NE(selector->selectedView(), nullptr);
   ASSERT_NE(selector->selectedView()->image(), nullptr);
   const CGRect mark = selector->selectedView()->convertRectToView(selector->selectedView()->bounds(), nullptr);
   EXPECT_EQ(mark, CGRect::make(column.minX() + 68, column.minY() + 196, 20, 20));
-  EXPECT_TRUE(white(at(*bitmap, {column.minX() + 10, column.minY() + 50 + 44})));  // tile 0's round face
-  EXPECT_TRUE(dark(at(*bitmap, {20, 600})));
+  EXPECT_TRUE(white(shot.pixelAt({column.minX() + 10, column.minY() + 50 + 44})));  // tile 0's round face
+  EXPECT_TRUE(dark(shot.pixelAt({20, 600})));
   selector->dismiss();
   loop().advance(0.5);
 }
@@ -149,13 +129,13 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
   rollDown->setHightlightedPosition(1);
   rollDown->showAtY(64);
   loop().advance(0.3);
-  auto bitmap = frame();
-  EXPECT_TRUE(inside(text("语文"), CGRect::make(0, 64, 125, 44)));
-  EXPECT_TRUE(inside(text("政治"), CGRect::make(0, 152, 125, 44)));
-  EXPECT_TRUE(inside(text("生物"), CGRect::make(250, 108, 125, 44)));
+  auto shot = screenshot();
+  EXPECT_TRUE(inside(shot.text("语文"), CGRect::make(0, 64, 125, 44)));
+  EXPECT_TRUE(inside(shot.text("政治"), CGRect::make(0, 152, 125, 44)));
+  EXPECT_TRUE(inside(shot.text("生物"), CGRect::make(250, 108, 125, 44)));
   // The bar above the line stays sharp and uncovered; below the panel the screen is darkened.
-  EXPECT_EQ(at(*bitmap, {300, 30}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
-  EXPECT_FALSE(white(at(*bitmap, {300, 400})));
+  EXPECT_EQ(shot.pixelAt({300, 30}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
+  EXPECT_FALSE(white(shot.pixelAt({300, 400})));
   rollDown->dismiss();
   loop().advance(0.3);
 }
@@ -167,14 +147,15 @@ TEST_F(PopupLookTest, TheThemePopover) {
                                                  UIColor::whiteColor(), {});
   popover->setContentBackgroundColor(ColorTool::colorFromHex(0x99FE));
   loop().advance(0.3);
-  auto bitmap = frame();
+  auto shot = screenshot();
   const auto& box = popover->boxFrame();
   EXPECT_EQ(box.maxX(), 373);
   EXPECT_EQ(box.minY(), 66);
-  EXPECT_TRUE(inside(text(" 夜间模式 "), box));
-  auto& icon = static_cast<platform::UIImageView&>(*popover->subviewsArray()[0]->subviews()[0]);
-  EXPECT_NE(icon.image(), nullptr);
-  EXPECT_EQ(at(*bitmap, {box.minX() + 4, box.midY()}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
+  EXPECT_TRUE(inside(shot.text(" 夜间模式 "), box));
+  auto icon = shot.image("menu_icon_light_day");
+  ASSERT_TRUE(icon);
+  EXPECT_TRUE(box.contains(icon->frame.center()));
+  EXPECT_EQ(shot.pixelAt({box.minX() + 4, box.midY()}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
   popover->dismiss();
   loop().advance(0.3);
 }
@@ -193,13 +174,18 @@ TEST_F(PopupLookTest, AHintWithAHoleAndItsText) {
   auto hint = HintView::makeWithHintArgs({args});
   hint->show();
   loop().advance(0.3);
-  auto bitmap = frame();
-  EXPECT_EQ(at(*bitmap, {342, 42}), (RGBA8{0xFF, 0x8A, 0x3D, 0xFF}));  // the live button in the hole
-  EXPECT_TRUE(dark(at(*bitmap, {321, 21})));                          // the hole is round
-  EXPECT_TRUE(dark(at(*bitmap, {100, 400})));
-  // The leader line runs 88 down from under the button, then 44 left.
-  EXPECT_TRUE(white(at(*bitmap, {342, 120})));
-  EXPECT_TRUE(white(at(*bitmap, {320, 160})));
+  auto shot = screenshot();
+  EXPECT_EQ(shot.pixelAt({342, 42}), (RGBA8{0xFF, 0x8A, 0x3D, 0xFF}));  // the live button in the hole
+  EXPECT_TRUE(dark(shot.pixelAt({321, 21})));                          // the hole is round
+  EXPECT_TRUE(dark(shot.pixelAt({100, 400})));
+  // The text ends 8 points before the line, which runs 88 down from under the button, then 44
+  // left.
+  auto label = shot.text("切换夜间模式");
+  ASSERT_TRUE(label);
+  EXPECT_NEAR(label->frame.maxX(), 290, 1);
+  EXPECT_NEAR(label->frame.midY(), 160, 1);
+  EXPECT_TRUE(white(shot.pixelAt({342, 120})));
+  EXPECT_TRUE(white(shot.pixelAt({320, 160})));
   hint->dismiss();
   loop().advance(0.3);
 }
@@ -218,14 +204,17 @@ TEST_F(PopupLookTest, TheTextbookNotice) {
                                                    {"点此更改教材"});
   dialog->show();
   loop().advance(0.2);
-  auto bitmap = frame();
+  auto shot = screenshot();
   const CGRect card = dialog->contentView()->frame();
   EXPECT_EQ(card.minX(), 62.5);
+  auto badge = shot.image("icon_dialog_setting");
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->frame, CGRect::make(card.midX() - 25, card.minY() - 25, 50, 50));
   for (const char* shown : {"数学练习将按照", "人教版A版 进行", "确定", "点此更改教材"}) {
-    EXPECT_TRUE(inside(text(shown), card)) << shown;
+    EXPECT_TRUE(inside(shot.text(shown), card)) << shown;
   }
-  EXPECT_EQ(at(*bitmap, {card.midX(), card.minY() + 55 + 50 + 20 + 5}), (RGBA8{0xFF, 0xCC, 0x00, 0xFF}));
-  EXPECT_TRUE(white(at(*bitmap, {card.midX(), card.minY() - 28})));  // the badge's ring above the card
+  EXPECT_EQ(shot.pixelAt({card.midX(), card.minY() + 55 + 50 + 20 + 5}), (RGBA8{0xFF, 0xCC, 0x00, 0xFF}));
+  EXPECT_TRUE(white(shot.pixelAt({card.midX(), card.minY() - 28})));  // the badge's ring above the card
   dialog->dismiss();
   loop().advance(0.2);
 }
