@@ -308,9 +308,14 @@ void CALayer::animationDidEnd(std::uint64_t id) {
   it->endTimer.reset();
   noteChange();
   auto didStop = it->animation->didStop;
+  std::vector<std::string> keys;
+  it->animation->collectKeyPaths(keys);
   if (it->animation->removedOnCompletion) animations_.erase(it);
-  // A layer whose display follows an animated key draws its final frame.
-  setNeedsDisplay();
+  // A layer whose display follows an animated key draws its final frame; any other keeps the
+  // contents it was given (an image view's picture).
+  if (std::any_of(keys.begin(), keys.end(), [this](const std::string& k) { return needsDisplayForKey(k); })) {
+    setNeedsDisplay();
+  }
   if (didStop) didStop(true);
 }
 

@@ -23,14 +23,6 @@ constexpr std::uint32_t kLabelColor = 0xFF555555;
 constexpr std::uint32_t kLineColor = 0xFFDDDDDD;
 constexpr std::uint32_t kBackgroundColor = 0x77000000;
 constexpr double kCornerRadius = 6;
-
-std::shared_ptr<SingleLineView> makeLine(const CGRect& frame, bool horizontal) {
-  auto line = std::make_shared<SingleLineView>(frame);
-  line->setDirection(horizontal);
-  line->setColor(static_cast<std::int32_t>(kLineColor));
-  line->setBackgroundColor(platform::UIColor::clearColor());
-  return line;
-}
 }  // namespace
 
 GridLayoutView::GridLayoutView(std::vector<RollItem> items, std::int32_t style, CustomizeBlock customize,
@@ -84,7 +76,7 @@ GridLayoutView::GridLayoutView(std::vector<RollItem> items, std::int32_t style, 
 }
 
 void GridLayoutView::buildButtonRow(const std::vector<std::string>& titles, double y) {
-  addSubview(makeLine(CGRect::make(0, y, kPanelWidth, 1), true));
+  addSubview(SingleLineView::separator(CGRect::make(0, y, kPanelWidth, 1), true, kLineColor));
   const double width = std::floor(kPanelWidth / static_cast<double>(titles.size()));
   for (std::size_t j = 0; j < titles.size(); ++j) {
     auto button = std::make_shared<ControlContainer>(CGRect::make(width * static_cast<double>(j), y, width, kButtonHeight));
@@ -98,7 +90,8 @@ void GridLayoutView::buildButtonRow(const std::vector<std::string>& titles, doub
     buttonViews_.push_back(button);
     addSubview(button);
     if (j + 1 < titles.size()) {
-      addSubview(makeLine(CGRect::make(width * static_cast<double>(j + 1), y, 1, kButtonHeight), false));
+      addSubview(
+          SingleLineView::separator(CGRect::make(width * static_cast<double>(j + 1), y, 1, kButtonHeight), false, kLineColor));
     }
   }
 }
@@ -129,19 +122,8 @@ void GridLayoutView::show() {
   auto window = platform::UIApplication::sharedApplication().keyWindow();
   if (!container_ || !window) return;
   container_->addSubview(sharedAs<UIView>());
-  container_->setAlpha(0);
-  background_->setAlpha(0);
-  window->addSubview(background_);
-  window->addSubview(container_);
   layer().removeAllAnimations();
-  container_->layer().setAnchorPoint({0.5, 0.5});
-  container_->layer().addAnimation(
-      zoomAnimation(0.3, 1, 0, 1, kAnimationDuration, CAMediaTimingFunction::Name::EaseOut, false),
-      "layerAnimationShow");
-  UIView::animateWithDuration(kAnimationDuration, [this] {
-    background_->setAlpha(1);
-    container_->setAlpha(1);
-  });
+  zoomInOverlay(*window, *background_, *container_, false);
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     auto keep = self.lock();
@@ -154,14 +136,7 @@ void GridLayoutView::show() {
 void GridLayoutView::dismiss() {
   tell(&GridLayoutViewDelegate::gridLayoutViewWillDismiss);
   if (!container_) return;
-  container_->layer().removeAllAnimations();
-  container_->layer().addAnimation(
-      zoomAnimation(1, 0.3, 1, 0, kDismissZoomDuration, CAMediaTimingFunction::Name::EaseIn, false),
-      "layerAnimationDismiss");
-  UIView::animateWithDuration(kAnimationDuration, [this] {
-    background_->setAlpha(0);
-    container_->setAlpha(0);
-  });
+  zoomOutOverlay(*background_, *container_, kDismissZoomDuration, CAMediaTimingFunction::Name::EaseIn, false);
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     // The window may hold the last reference, through the container: keep the grid to the end.

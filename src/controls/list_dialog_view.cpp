@@ -43,11 +43,7 @@ ListDialogView::ListDialogView(const std::vector<std::string>& items, const std:
     row->addSubview(label);
     addSubview(row);
     rows_.push_back(row);
-    auto line = std::make_shared<SingleLineView>(CGRect::make(0, y, kWidth, 1));
-    line->setDirection(true);
-    line->setColor(static_cast<std::int32_t>(kLineColor));
-    line->setBackgroundColor(platform::UIColor::clearColor());
-    addSubview(line);
+    addSubview(SingleLineView::separator(CGRect::make(0, y, kWidth, 1), true, kLineColor));
     y = std::floor(y + kRowHeight);
   }
 
@@ -123,18 +119,7 @@ void ListDialogView::show() {
     holder.insertSubview(sharedAs<UIView>(), 0);  // below the covers
   }
   setAlpha(1);
-  container_->setAlpha(0);
-  background_->setAlpha(0);
-  window->addSubview(background_);
-  window->addSubview(container_);
-  container_->layer().removeAllAnimations();
-  container_->layer().setAnchorPoint({0.5, 0.5});
-  container_->layer().addAnimation(
-      zoomAnimation(0.3, 1, 0, 1, kAnimationDuration, CAMediaTimingFunction::Name::EaseOut, true), "layerAnimationShow");
-  UIView::animateWithDuration(kAnimationDuration, [this] {
-    background_->setAlpha(1);
-    container_->setAlpha(1);
-  });
+  zoomInOverlay(*window, *background_, *container_, true);
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     auto keep = self.lock();
@@ -146,14 +131,7 @@ void ListDialogView::show() {
 
 void ListDialogView::dismiss() {
   tell(&ListDialogViewDelegate::listDialogWillDismiss);
-  container_->layer().removeAllAnimations();
-  container_->layer().addAnimation(
-      zoomAnimation(1, 0.3, 1, 0, kAnimationDuration, CAMediaTimingFunction::Name::EaseOut, true),
-      "layerAnimationDismiss");
-  UIView::animateWithDuration(kAnimationDuration, [this] {
-    background_->setAlpha(0);
-    container_->setAlpha(0);
-  });
+  zoomOutOverlay(*background_, *container_, kAnimationDuration, CAMediaTimingFunction::Name::EaseOut, true);
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     // The window may hold the last reference, through the container: keep the dialog to the end.

@@ -67,4 +67,34 @@ std::shared_ptr<platform::CAAnimationGroup> zoomAnimation(double fromScale, doub
   return group;
 }
 
+void zoomInOverlay(platform::UIWindow& window, platform::UIView& background, platform::UIView& container, bool held) {
+  container.setAlpha(0);
+  background.setAlpha(0);
+  auto shownBackground = background.sharedAs<platform::UIView>();
+  auto shownContainer = container.sharedAs<platform::UIView>();
+  window.addSubview(shownBackground);
+  window.addSubview(shownContainer);
+  container.layer().removeAllAnimations();
+  container.layer().setAnchorPoint({0.5, 0.5});
+  container.layer().addAnimation(
+      zoomAnimation(0.3, 1, 0, 1, kZoomedOverlayDuration, CAMediaTimingFunction::Name::EaseOut, held),
+      "layerAnimationShow");
+  platform::UIView::animateWithDuration(kZoomedOverlayDuration, [shownBackground, shownContainer] {
+    shownBackground->setAlpha(1);
+    shownContainer->setAlpha(1);
+  });
+}
+
+void zoomOutOverlay(platform::UIView& background, platform::UIView& container, double zoomDuration,
+                    CAMediaTimingFunction::Name timing, bool held) {
+  container.layer().removeAllAnimations();
+  container.layer().addAnimation(zoomAnimation(1, 0.3, 1, 0, zoomDuration, timing, held), "layerAnimationDismiss");
+  auto shownBackground = background.sharedAs<platform::UIView>();
+  auto shownContainer = container.sharedAs<platform::UIView>();
+  platform::UIView::animateWithDuration(kZoomedOverlayDuration, [shownBackground, shownContainer] {
+    shownBackground->setAlpha(0);
+    shownContainer->setAlpha(0);
+  });
+}
+
 }  // namespace zelvo

@@ -37,4 +37,12 @@ std::shared_ptr<platform::CAAnimationGroup> zoomAnimation(double fromScale, doub
                                                           double toOpacity, double duration,
                                                           platform::CAMediaTimingFunction::Name timing, bool held);
 
+// The dimmed panels (the popup grid, the list dialog): a window-sized container that zooms in
+// from 0.3 round its centre while it and a dark background fade in over 0.2 s, and back out.
+// A held zoom stays on the container's layer after it ends.
+inline constexpr double kZoomedOverlayDuration = 0.2;
+void zoomInOverlay(platform::UIWindow& window, platform::UIView& background, platform::UIView& container, bool held);
+void zoomOutOverlay(platform::UIView& background, platform::UIView& container, double zoomDuration,
+                    platform::CAMediaTimingFunction::Name timing, bool held);
+
 }  // namespace zelvo

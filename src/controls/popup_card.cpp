@@ -23,11 +23,7 @@ std::shared_ptr<platform::UIView> makeCard(double height) {
 }
 
 std::shared_ptr<SingleLineView> makeLine(const CGRect& frame, bool horizontal) {
-  auto line = std::make_shared<SingleLineView>(frame);
-  line->setDirection(horizontal);
-  line->setColor(static_cast<std::int32_t>(kLineColor));
-  line->setBackgroundColor(platform::UIColor::clearColor());
-  return line;
+  return SingleLineView::separator(frame, horizontal, kLineColor);
 }
 
 std::shared_ptr<ControlContainer> makeItem(const CGRect& frame, std::int64_t position,
@@ -55,7 +51,9 @@ ButtonRow addButtonRow(platform::UIView& card, const std::vector<std::string>& t
                          static_cast<std::int64_t>(i), delegate);
     item->addSubview(label);
     card.addSubview(item);
-    if (i > 0) card.addSubview(makeLine(CGRect::make(item->frame().minX(), y + kButtonLineOffset, 1, kButtonLineHeight), false));
+    if (i > 0) {
+      card.addSubview(makeLine(CGRect::make(item->frame().minX(), y + kButtonLineOffset, 1, kButtonLineHeight), false));
+    }
     row.items.push_back(item);
     row.labels.push_back(label);
   }

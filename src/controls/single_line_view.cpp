@@ -5,6 +5,15 @@
 
 namespace zelvo {
 
+std::shared_ptr<SingleLineView> SingleLineView::separator(const platform::CGRect& frame, bool horizontal,
+                                                          std::uint32_t argb) {
+  auto line = std::make_shared<SingleLineView>(frame);
+  line->setDirection(horizontal);
+  line->setColor(static_cast<std::int32_t>(argb));
+  line->setBackgroundColor(platform::UIColor::clearColor());
+  return line;
+}
+
 void SingleLineView::setDirection(bool horizontal) {
   direction_ = horizontal;
   setNeedsDisplay();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/ui/view.h"
 
@@ -11,6 +12,8 @@ namespace zelvo {
 class SingleLineView : public platform::UIView {
  public:
   using platform::UIView::UIView;
+  // A separator as the popups lay them: the line in the colour over a clear background.
+  static std::shared_ptr<SingleLineView> separator(const platform::CGRect& frame, bool horizontal, std::uint32_t argb);
 
   bool direction() const { return direction_; }
   void setDirection(bool horizontal);

@@ -253,6 +253,21 @@ TEST_F(LayerAnimation, CustomPropertiesAnimateThroughTheirActionAndRedrawEachFra
   EXPECT_EQ(layer->displays, settled);  // no frames once nothing moves
 }
 
+TEST_F(LayerAnimation, AnEndedAnimationKeepsContentsThatWereGiven) {
+  auto layer = CALayer::layer();
+  auto picture = UIImage::imageWithRecording({10, 10}, 1, std::make_shared<DrawingRecording>());
+  layer->setContents(picture);
+  auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+  fade->fromValue = 0.0;
+  fade->toValue = 1.0;
+  fade->duration = 0.3;
+  layer->addAnimation(fade, "fade");
+  loop().advance(0.3);
+  EXPECT_FALSE(layer->hasAnimations());
+  layer->displayIfNeeded();
+  EXPECT_EQ(layer->contents(), picture);
+}
+
 class ImplicitActions : public WindowTest {};
 
 TEST_F(ImplicitActions, StandaloneLayersInAWindowAnimateUnlessDisabled) {
