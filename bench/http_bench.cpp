@@ -1,5 +1,8 @@
 // 1,000 sequential small GETs through NetworkRequest, beside the same 1,000 through one bare
 // libcurl easy handle, against a keep-alive HTTP server on 127.0.0.1 in the same process.
+// BM_NetworkRequest is ours, BM_BareCurlEasy the baseline. On a busy machine one run of each
+// can land in a quiet and a loaded moment: by default both run in interleaved repetitions and
+// the medians are reported (flags given on the command line override these).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/run_loop.h"
 #include "src/core/net/network_request.h"
@@ -101,7 +105,15 @@ int main(int argc, char** argv) {
   setenv("ZELVO_GLOBAL_HOST", server().base().c_str(), 1);
   curl_global_init(CURL_GLOBAL_DEFAULT);
 
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=15";
+  char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  char minTime[] = "--benchmark_min_time=0.05";
+  args.insert(args.end(), {repetitions, interleaved, aggregates, minTime});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 

@@ -6,6 +6,7 @@
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screenshot.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 #include "platform/ui/application.h"
@@ -18,12 +19,18 @@ namespace {
 
 using namespace zelvo::platform;
 
-// Until the launch sequence exists: the app's delegate and window, with an empty root screen.
+// Until the launch sequence exists: the app's delegate and window, with a root screen that
+// holds one text field to type into.
 void showAppWindow() {
   auto delegate = std::make_shared<zelvo::ZelvoAppDelegate>();
   auto window = std::make_shared<zelvo::ZVSlidingMenuWindow>(UIScreen::mainScreen().bounds());
   auto root = std::make_shared<UIViewController>();
   root->view()->setBackgroundColor(UIColor::whiteColor());
+  auto field = std::make_shared<UITextField>(CGRect::make(20, 80, UIScreen::mainScreen().bounds().width() - 40, 40));
+  field->setBorderStyle(UITextBorderStyle::RoundedRect);
+  field->setPlaceholder("在这里输入");
+  field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+  root->view()->addSubview(field);
   window->setRootViewController(root);
   delegate->setWindow(window);
   UIApplication::sharedApplication().setDelegate(delegate);

@@ -60,7 +60,25 @@ SdlScreen::~SdlScreen() {
 void SdlScreen::tick() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
+  placeInputMethod();
   if (frames_.needsFrame()) present();
+}
+
+void SdlScreen::placeInputMethod() {
+  // An input method shows what it composes next to the view that takes the text.
+  auto responder = KeyboardFocus::shared().firstResponder();
+  if (responder.get() == imeTarget_) return;
+  imeTarget_ = responder.get();
+  if (!responder) return;
+  const auto frame = responder->convertRectToView(responder->bounds(), nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  // From points to the desktop window's coordinates, which may be scaled.
+  const auto screen = UIScreen::mainScreen().bounds().size;
+  const double sx = width / screen.width, sy = height / screen.height;
+  SDL_Rect rect{static_cast<int>(frame.minX() * sx), static_cast<int>(frame.minY() * sy),
+                static_cast<int>(frame.width() * sx), static_cast<int>(frame.height() * sy)};
+  SDL_SetTextInputRect(&rect);
 }
 
 platform::CGPoint SdlScreen::toPoints(int x, int y) const {

@@ -29,6 +29,7 @@ class SdlScreen {
   void tick();
   void handle(const SDL_Event& event);
   void present();
+  void placeInputMethod();
   platform::CGPoint toPoints(int x, int y) const;
 
   SDL_Window* window_ = nullptr;
@@ -40,6 +41,8 @@ class SdlScreen {
   platform::ScreenRenderer frames_;
   platform::ScreenInput input_;
   std::shared_ptr<platform::Timer> timer_;
+  // Compared only, never followed: the view the input method was last placed at.
+  const void* imeTarget_ = nullptr;
 };
 
 }  // namespace zelvo::shell

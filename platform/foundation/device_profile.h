@@ -23,6 +23,9 @@ class DeviceProfile {
   void setScale(double scale) { scale_ = scale; }
   double statusBarHeight() const { return statusBarHeight_; }
   void setStatusBarHeight(double height) { statusBarHeight_ = height; }
+  // The height of the on-screen keyboard, in points.
+  double keyboardHeight() const { return keyboardHeight_; }
+  void setKeyboardHeight(double height) { keyboardHeight_ = height; }
   UIUserInterfaceIdiom interfaceIdiom() const { return idiom_; }
   void setInterfaceIdiom(UIUserInterfaceIdiom idiom) { idiom_ = idiom; }
   // The OS version text, such as "10.3.1".
@@ -40,6 +43,7 @@ class DeviceProfile {
   CGSize screenSize_{375, 667};
   double scale_ = 2;
   double statusBarHeight_ = 20;
+  double keyboardHeight_ = 216;
   UIUserInterfaceIdiom idiom_ = UIUserInterfaceIdiom::Phone;
   std::string systemVersion_ = "10.3.1";
   std::string model_;

@@ -1,17 +1,18 @@
 #include "platform/foundation/http_client.h"
 
 #include <curl/curl.h>
-#include <sys/eventfd.h>
+#include <poll.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/cookie_storage.h"
@@ -67,14 +68,17 @@ NSError transportError(CURLcode code) {
 // A progress report: (bytes so far, bytes in all).
 using Progress = std::function<void(std::int64_t, std::int64_t)>;
 
-// Shared by the main thread and the worker: once cancel has closed it, the transfer no longer
-// touches its files, even while the worker has yet to drop it.
-struct CancelGate {
-  std::mutex mutex;
-  bool closed = false;
+// What a transfer has to tell its owner. Gathered while curl runs and told once curl has returned:
+// the owner's callbacks may send or cancel, and curl refuses calls into itself from its callbacks.
+struct Notice {
+  enum class Kind { Upload, Download, Done };
+  std::uint64_t id;
+  Kind kind;
+  std::int64_t done = 0;
+  std::int64_t total = 0;
 };
 
-// The file side of a download (see HttpFileTarget). Worker only, but for the gate.
+// The file side of a download (see HttpFileTarget).
 struct FileSink {
   enum class Body { Undecided, ToFile, ToMemory };
 
@@ -87,8 +91,6 @@ struct FileSink {
   std::int64_t received = 0;
   std::int64_t expected = -1;
   std::optional<NSError> failure;  // why the body was refused
-  Progress report;
-  std::shared_ptr<CancelGate> gate = std::make_shared<CancelGate>();
 
   ~FileSink() {
     if (out) std::fclose(out);
@@ -98,17 +100,17 @@ struct FileSink {
 struct Transfer {
   std::uint64_t id = 0;
   HttpRequest request;
-  std::weak_ptr<RunLoop> loop;
-  CURL* easy = nullptr;
+  std::function<void(HttpResponse)> completion;
+  Progress progress;  // a download's
+  std::vector<Notice>* notices = nullptr;
+  CURL* easy = nullptr;  // while curl runs the transfer
   curl_slist* headerList = nullptr;
   HttpResponse response;
-  Progress reportUpload;  // set when the request wants upload progress
   curl_off_t uploadReported = 0;
   std::unique_ptr<FileSink> file;
 
   ~Transfer() {
     if (headerList) curl_slist_free_all(headerList);
-    if (easy) curl_easy_cleanup(easy);
   }
 };
 
@@ -172,8 +174,6 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     transfer.response.body.append(data, bytes);
     return bytes;
   }
-  std::lock_guard lock(file->gate->mutex);
-  if (file->gate->closed) return 0;
   if (file->body == FileSink::Body::Undecided && !openFile(transfer)) return 0;
   if (file->body == FileSink::Body::ToMemory) {
     transfer.response.body.append(data, bytes);
@@ -182,15 +182,13 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
   // Flushed per chunk, so the progress reported is on disk when a restart resumes from it.
   if (std::fwrite(data, 1, bytes, file->out) != bytes || std::fflush(file->out) != 0) return 0;
   file->received += static_cast<std::int64_t>(bytes);
-  if (file->report) file->report(file->received, file->expected);
+  transfer.notices->push_back({transfer.id, Notice::Kind::Download, file->received, file->expected});
   return bytes;
 }
 
 // Moves a whole 2xx body into place; false when the file cannot be written or renamed.
 bool finishFile(Transfer& transfer) {
   auto& file = *transfer.file;
-  std::lock_guard lock(file.gate->mutex);
-  if (file.gate->closed) return true;  // nobody hears of it
   if (file.body == FileSink::Body::Undecided && !openFile(transfer)) return false;
   if (file.body != FileSink::Body::ToFile) return true;
   bool closed = std::fclose(file.out) == 0;
@@ -218,9 +216,72 @@ int onUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_
   auto& transfer = *static_cast<Transfer*>(user);
   if (total > 0 && sent > transfer.uploadReported) {
     transfer.uploadReported = sent;
-    transfer.reportUpload(sent, total);
+    transfer.notices->push_back({transfer.id, Notice::Kind::Upload, sent, total});
   }
   return 0;
+}
+
+// Sets the easy handle's options for the request. The handle comes reset, so nothing of an
+// earlier transfer carries over.
+void configure(Transfer& transfer) {
+  auto& request = transfer.request;
+  CURL* easy = transfer.easy;
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  auto timeoutMs = std::max<long long>(
+      1, std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count());
+  if (transfer.file) {
+    // A file may take far longer than any time-out to arrive whole: a download fails only when
+    // it cannot connect, or stalls, for that long.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeoutMs + 999) / 1000));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+  }
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  if (request.uploadProgress) {
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
+
+  switch (request.method) {
+    case HttpMethod::Get:
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      break;
+    case HttpMethod::Delete:
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+      break;
+    case HttpMethod::Post:
+    case HttpMethod::Put:
+    case HttpMethod::Patch:
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      if (request.method != HttpMethod::Post) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.method));
+      }
+      break;
+  }
+
+  for (auto& [name, value] : request.headers) {
+    // "Name;" is curl's way of sending a header whose value is empty.
+    auto line = value.empty() ? name + ";" : name + ": " + value;
+    transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+  }
+  // No "Expect: 100-continue" round trip before a body.
+  transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 }
 
 void globalInit() {
@@ -302,83 +363,110 @@ std::string acceptLanguageHeader(const std::vector<std::string>& languages) {
   return header;
 }
 
+// Everything here runs on the main thread. The run loop watches the sockets curl names and, while
+// curl wants a time-out, a timerfd on the real monotonic clock (a test's manual clock must not
+// hold back curl's time-outs); each wake-up hands the event to curl_multi_socket_action.
 struct HttpClient::Core : std::enable_shared_from_this<Core> {
-  struct Pending {
-    std::string url;
-    Completion completion;
-    Progress uploadProgress;
-    Progress progress;
-    std::shared_ptr<CancelGate> gate;  // downloads only
-  };
-
-  // Main thread only.
-  std::map<std::uint64_t, Pending> pending;
+  std::weak_ptr<RunLoop> loop;
+  CURLM* multi = nullptr;
+  // Sent and not yet completed, by id.
+  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
   std::uint64_t nextId = 1;
+  std::vector<CURL*> idle;  // finished easy handles, reset for the next transfer
+  std::vector<Notice> notices;
+  std::map<curl_socket_t, std::uint64_t> sockets;  // the run loop's watch of each
+  int timerFd = -1;
+  std::uint64_t timerWatch = 0;  // only while curl wants a time-out
+  bool kickQueued = false;       // a time-out of zero waits on the main queue
+  // When curl wants to be woken, and when the timerfd is set to fire. Every transfer pushes
+  // curl's time-out a little later; the timerfd is set again only when it would fire late, and
+  // a timer that fires early is set on to curl's time.
+  std::chrono::steady_clock::time_point wanted{};
+  std::chrono::steady_clock::time_point armed{};
 
-  // Main thread only: the Accept-Language of the device's languages, kept while they stay the same.
+  // The Accept-Language of the device's languages, kept while they stay the same.
   std::vector<std::string> languages;
   std::string languageHeader;
 
-  // Handed from the main thread to the worker.
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Transfer>> incoming;
-  std::vector<std::uint64_t> cancelled;
-  bool stopping = false;
-  // The worker waits in poll: whoever hands it work clears this and writes to wakeFd.
-  bool sleeping = false;
-  int wakeFd = -1;
-
-  // Worker only (and the destructor once the worker has ended).
-  CURLM* multi = nullptr;
-  std::map<CURL*, std::unique_ptr<Transfer>> active;
-  std::vector<CURL*> idle;  // finished easy handles, reset for the next transfer
-  std::thread worker;
-
+  void open();
+  void close();
   std::uint64_t submit(HttpRequest request, std::unique_ptr<FileSink> file, Completion completion,
                        Progress progress);
-  void run();
-  void wait();
-  void ring();
-  CURL* takeEasy();
-  void recycle(Transfer& transfer);
   const std::string& acceptLanguage();
-  void start(std::unique_ptr<Transfer> transfer);
-  void drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived);
-  void complete(CURL* easy, CURLcode result);
-  void finish(std::uint64_t id, HttpResponse response);
-  Progress reporter(const Transfer& transfer, Progress Pending::*callback);
-  void progress(std::uint64_t id, Progress Pending::*callback, std::int64_t done, std::int64_t total);
+  CURL* takeEasy();
+  void release(Transfer& transfer);
+  void act(curl_socket_t socket, int events);
+  void complete(Transfer& transfer, CURLcode result);
+  void deliver();
+  void tell(const Notice& notice);
+
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*);
+  static int onTimer(CURLM*, long timeoutMs, void* user);
+  void onReady(curl_socket_t socket, short revents);
+  void setTimer(long timeoutMs);
+  void arm(std::chrono::steady_clock::time_point due);
+  void onTimerFired();
 };
+
+void HttpClient::Core::open() {
+  loop = RunLoop::main().weak_from_this();
+  timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (timerFd < 0) throw std::runtime_error("timerfd_create failed");
+  multi = curl_multi_init();
+  curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+  curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+  curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+  curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+}
+
+// Drops every transfer unheard and lets go of curl and of the run loop's watches.
+void HttpClient::Core::close() {
+  for (auto& [id, transfer] : transfers) release(*transfer);
+  transfers.clear();
+  notices.clear();
+  curl_multi_cleanup(multi);
+  multi = nullptr;
+  for (CURL* easy : idle) curl_easy_cleanup(easy);
+  idle.clear();
+  if (auto current = loop.lock()) {
+    for (auto& [socket, watch] : sockets) current->unwatchFd(watch);
+    if (timerWatch) current->unwatchFd(timerWatch);
+  }
+  sockets.clear();
+  timerWatch = 0;
+  ::close(timerFd);
+}
 
 std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<FileSink> file,
                                        Completion completion, Progress progress) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = nextId++;
-  transfer->loop = RunLoop::main().weak_from_this();
-  transfer->file = std::move(file);
   auto& headers = request.headers;
+  // Fixed now: a logout may delete the cookies right after sending a request that must carry them.
   auto cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(request.url);
   if (!cookies.empty()) headers.emplace_back("Cookie", cookies);
   if (!hasHeader(headers, "Accept-Language")) {
     auto& languages = acceptLanguage();
     if (!languages.empty()) headers.emplace_back("Accept-Language", languages);
   }
-  const auto id = transfer->id;
-  auto gate = transfer->file ? transfer->file->gate : nullptr;
-  // The progress callbacks stay on the main thread; the worker only posts reports to them.
-  if (transfer->file) transfer->file->report = reporter(*transfer, &Pending::progress);
-  if (request.uploadProgress) transfer->reportUpload = reporter(*transfer, &Pending::uploadProgress);
-  pending.emplace(id, Pending{request.url, std::move(completion), std::move(request.uploadProgress),
-                              std::move(progress), std::move(gate)});
-  request.uploadProgress = nullptr;
-  transfer->request = std::move(request);
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex);
-    incoming.push_back(std::move(transfer));
-    wake = std::exchange(sleeping, false);
+  if (file) {
+    // A cancelled transfer to the same file has closed it by now.
+    std::error_code error;
+    auto size = file->resume ? std::filesystem::file_size(file->partial, error) : 0;
+    file->offset = error ? 0 : static_cast<std::int64_t>(size);
+    if (file->offset > 0) headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
   }
-  if (wake) ring();
+  transfer->request = std::move(request);
+  transfer->file = std::move(file);
+  transfer->completion = std::move(completion);
+  transfer->progress = std::move(progress);
+  transfer->notices = &notices;
+  transfer->easy = takeEasy();
+  configure(*transfer);
+  // curl starts it from the loop, on the time-out of zero it asks for now.
+  curl_multi_add_handle(multi, transfer->easy);
+  const auto id = transfer->id;
+  transfers.emplace(id, std::move(transfer));
   return id;
 }
 
@@ -391,29 +479,6 @@ const std::string& HttpClient::Core::acceptLanguage() {
   return languageHeader;
 }
 
-void HttpClient::Core::ring() {
-  std::uint64_t one = 1;
-  [[maybe_unused]] auto written = write(wakeFd, &one, sizeof one);
-}
-
-// A worker that is busy looks for new work before it next waits, so only a sleeping one is woken
-// (see `sleeping`).
-void HttpClient::Core::wait() {
-  {
-    std::lock_guard lock(mutex);
-    if (stopping || !incoming.empty() || !cancelled.empty()) return;
-    sleeping = true;
-  }
-  curl_waitfd wakeup{wakeFd, CURL_WAIT_POLLIN, 0};
-  curl_multi_poll(multi, &wakeup, 1, 1000, nullptr);
-  if (wakeup.revents) {
-    std::uint64_t count;
-    [[maybe_unused]] auto read = ::read(wakeFd, &count, sizeof count);
-  }
-  std::lock_guard lock(mutex);
-  sleeping = false;
-}
-
 CURL* HttpClient::Core::takeEasy() {
   if (idle.empty()) return curl_easy_init();
   CURL* easy = idle.back();
@@ -421,185 +486,179 @@ CURL* HttpClient::Core::takeEasy() {
   return easy;
 }
 
-// Keeps a finished transfer's easy handle, options cleared, so the next transfer skips making one.
-void HttpClient::Core::recycle(Transfer& transfer) {
-  constexpr std::size_t kKept = 8;
-  if (idle.size() >= kKept) return;
-  curl_easy_reset(transfer.easy);
-  idle.push_back(std::exchange(transfer.easy, nullptr));
-}
-
-void HttpClient::Core::start(std::unique_ptr<Transfer> transfer) {
-  auto& request = transfer->request;
-  if (auto& file = transfer->file) {
-    // Sized here on the worker, after any cancelled transfer to the same file has let it go.
-    std::error_code error;
-    auto size = file->resume ? std::filesystem::file_size(file->partial, error) : 0;
-    file->offset = error ? 0 : static_cast<std::int64_t>(size);
-    if (file->offset > 0) {
-      request.headers.emplace_back("Range", "bytes=" + std::to_string(file->offset) + "-");
-    }
-  }
-  CURL* easy = takeEasy();
-  transfer->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  auto timeoutMs = std::max<long long>(
-      1, std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count());
-  if (transfer->file) {
-    // A file may take far longer than any time-out to arrive whole: a download fails only when
-    // it cannot connect, or stalls, for that long.
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeoutMs + 999) / 1000));
-  } else {
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-  }
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-  if (transfer->reportUpload) {
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  }
-
-  switch (request.method) {
-    case HttpMethod::Get:
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-      break;
-    case HttpMethod::Head:
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-      break;
-    case HttpMethod::Delete:
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
-      break;
-    case HttpMethod::Post:
-    case HttpMethod::Put:
-    case HttpMethod::Patch:
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-      if (request.method != HttpMethod::Post) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.method));
-      }
-      break;
-  }
-
-  for (auto& [name, value] : request.headers) {
-    // "Name;" is curl's way of sending a header whose value is empty.
-    auto line = value.empty() ? name + ";" : name + ": " + value;
-    transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
-  }
-  // No "Expect: 100-continue" round trip before a body.
-  transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-
-  curl_multi_add_handle(multi, easy);
-  active.emplace(easy, std::move(transfer));
-}
-
-void HttpClient::Core::complete(CURL* easy, CURLcode result) {
-  auto it = active.find(easy);
-  if (it == active.end()) return;
-  auto transfer = std::move(it->second);
-  active.erase(it);
+// Takes the transfer out of curl, keeping its easy handle, options cleared, so the next transfer
+// skips making one.
+void HttpClient::Core::release(Transfer& transfer) {
+  CURL* easy = std::exchange(transfer.easy, nullptr);
+  if (!easy) return;
   curl_multi_remove_handle(multi, easy);
+  constexpr std::size_t kKept = 8;
+  if (idle.size() >= kKept) {
+    curl_easy_cleanup(easy);
+    return;
+  }
+  curl_easy_reset(easy);
+  idle.push_back(easy);
+}
 
-  auto& response = transfer->response;
+void HttpClient::Core::act(curl_socket_t socket, int events) {
+  if (!multi) return;
+  int running = 0;
+  curl_multi_socket_action(multi, socket, events, &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    // The message is gone once its handle leaves the multi handle.
+    const CURLcode result = message->data.result;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    if (transfer) complete(*transfer, result);
+  }
+  deliver();
+}
+
+void HttpClient::Core::complete(Transfer& transfer, CURLcode result) {
+  auto& response = transfer.response;
   if (result == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
-    if (transfer->file && !finishFile(*transfer)) {
+    if (transfer.file && !finishFile(transfer)) {
       response = HttpResponse{};
       response.error =
           NSError{NSURLErrorDomain, NSURLErrorCannotWriteToFile, "the file could not be written"};
     }
   } else {
-    auto refused = transfer->file ? transfer->file->failure : std::nullopt;
+    auto refused = transfer.file ? transfer.file->failure : std::nullopt;
     response = HttpResponse{};
     response.error = refused ? *refused : transportError(result);
   }
-  if (auto loop = transfer->loop.lock()) {
-    loop->post([weak = weak_from_this(), id = transfer->id, response = std::move(response)]() mutable {
-      if (auto core = weak.lock()) core->finish(id, std::move(response));
-    });
-  }
-  recycle(*transfer);
+  transfer.file.reset();
+  release(transfer);
+  notices.push_back({transfer.id, Notice::Kind::Done});
 }
 
-void HttpClient::Core::run() {
-  while (true) {
-    std::vector<std::unique_ptr<Transfer>> arrived;
-    std::vector<std::uint64_t> dropped;
-    {
-      std::lock_guard lock(mutex);
-      if (stopping) return;
-      arrived.swap(incoming);
-      dropped.swap(cancelled);
-    }
-    for (auto id : dropped) drop(id, arrived);
-    for (auto& transfer : arrived) {
-      if (transfer) start(std::move(transfer));
-    }
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE) complete(message->easy_handle, message->data.result);
-    }
-    wait();
+void HttpClient::Core::deliver() {
+  while (!notices.empty()) {
+    for (auto& notice : std::exchange(notices, {})) tell(notice);
   }
 }
 
-void HttpClient::Core::drop(std::uint64_t id, std::vector<std::unique_ptr<Transfer>>& arrived) {
-  for (auto& transfer : arrived) {
-    if (transfer && transfer->id == id) transfer.reset();
-  }
-  for (auto it = active.begin(); it != active.end(); ++it) {
-    if (it->second->id != id) continue;
-    curl_multi_remove_handle(multi, it->first);
-    active.erase(it);
+// Reaches the transfer's callback while the transfer is still pending.
+void HttpClient::Core::tell(const Notice& notice) {
+  auto it = transfers.find(notice.id);
+  if (it == transfers.end()) return;  // cancelled, or the client went away
+  if (notice.kind != Notice::Kind::Done) {
+    auto& transfer = *it->second;
+    // A copy: the report may cancel the transfer, which drops it.
+    auto report = notice.kind == Notice::Kind::Upload ? transfer.request.uploadProgress : transfer.progress;
+    if (report) report(notice.done, notice.total);
     return;
   }
-}
-
-// What the worker calls to report to one of the transfer's callbacks: each report is posted to
-// the main thread and reaches the callback while the transfer is still pending.
-Progress HttpClient::Core::reporter(const Transfer& transfer, Progress Pending::*callback) {
-  return [loop = transfer.loop, weak = weak_from_this(), id = transfer.id, callback](std::int64_t done,
-                                                                                     std::int64_t total) {
-    if (auto main = loop.lock()) {
-      main->post([weak, id, callback, done, total] {
-        if (auto core = weak.lock()) core->progress(id, callback, done, total);
-      });
-    }
-  };
-}
-
-void HttpClient::Core::progress(std::uint64_t id, Progress Pending::*callback, std::int64_t done,
-                                std::int64_t total) {
-  auto it = pending.find(id);
-  if (it == pending.end() || !(it->second.*callback)) return;
-  // A copy: the report may cancel the transfer, which drops its entry.
-  auto report = it->second.*callback;
-  report(done, total);
-}
-
-void HttpClient::Core::finish(std::uint64_t id, HttpResponse response) {
-  auto it = pending.find(id);
-  if (it == pending.end()) return;
-  auto entry = std::move(it->second);
-  pending.erase(it);
+  auto transfer = std::move(it->second);
+  transfers.erase(it);
+  auto& response = transfer->response;
   if (response.statusCode != 0) {
     NSHTTPCookieStorage::sharedHTTPCookieStorage().setCookiesFromHeaders(response.headerValues("Set-Cookie"),
-                                                                         entry.url);
+                                                                         transfer->request.url);
   }
-  if (entry.completion) entry.completion(std::move(response));
+  if (transfer->completion) transfer->completion(std::move(response));
+}
+
+int HttpClient::Core::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+  auto& core = *static_cast<Core*>(user);
+  auto current = core.loop.lock();
+  if (!current) return 0;
+  auto it = core.sockets.find(socket);
+  if (what == CURL_POLL_REMOVE) {
+    if (it != core.sockets.end()) {
+      current->unwatchFd(it->second);
+      core.sockets.erase(it);
+    }
+    return 0;
+  }
+  short events = 0;
+  if (what & CURL_POLL_IN) events |= POLLIN;
+  if (what & CURL_POLL_OUT) events |= POLLOUT;
+  if (it != core.sockets.end()) {
+    current->setWatchedEvents(it->second, events);
+    return 0;
+  }
+  auto watch = current->watchFd(socket, events, [weak = core.weak_from_this(), socket](short revents) {
+    if (auto self = weak.lock()) self->onReady(socket, revents);
+  });
+  core.sockets.emplace(socket, watch);
+  return 0;
+}
+
+void HttpClient::Core::onReady(curl_socket_t socket, short revents) {
+  if (revents & POLLNVAL) {
+    // Closed without curl saying so: nothing more will come of it.
+    if (auto it = sockets.find(socket); it != sockets.end()) {
+      if (auto current = loop.lock()) current->unwatchFd(it->second);
+      sockets.erase(it);
+    }
+    return;
+  }
+  int events = 0;
+  if (revents & (POLLIN | POLLHUP | POLLERR)) events |= CURL_CSELECT_IN;
+  if (revents & POLLOUT) events |= CURL_CSELECT_OUT;
+  if (revents & POLLERR) events |= CURL_CSELECT_ERR;
+  act(socket, events);
+}
+
+int HttpClient::Core::onTimer(CURLM*, long timeoutMs, void* user) {
+  static_cast<Core*>(user)->setTimer(timeoutMs);
+  return 0;
+}
+
+// Each call replaces the time-out before it; -1 asks for none.
+void HttpClient::Core::setTimer(long timeoutMs) {
+  auto current = loop.lock();
+  if (!current) return;
+  if (timeoutMs <= 0) {
+    // The timerfd stays set, unwatched: a fire nobody hears is cleared when it is set again.
+    if (timerWatch) current->unwatchFd(std::exchange(timerWatch, 0));
+    if (timeoutMs == 0 && !std::exchange(kickQueued, true)) {
+      current->dispatchAsync([weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->kickQueued = false;
+        self->act(CURL_SOCKET_TIMEOUT, 0);
+      });
+    }
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  wanted = now + std::chrono::milliseconds(timeoutMs);
+  if (armed <= now || armed > wanted) arm(wanted);
+  if (timerWatch) return;
+  timerWatch = current->watchFd(timerFd, POLLIN, [weak = weak_from_this()](short) {
+    if (auto self = weak.lock()) self->onTimerFired();
+  });
+}
+
+// Sets the timerfd, on CLOCK_MONOTONIC as steady_clock is, to fire once at the time.
+void HttpClient::Core::arm(std::chrono::steady_clock::time_point due) {
+  armed = due;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+  itimerspec at{};
+  at.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+  at.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &at, nullptr);
+}
+
+void HttpClient::Core::onTimerFired() {
+  std::uint64_t expirations = 0;
+  // Nothing to read when the timer was set again since poll saw it fire.
+  if (::read(timerFd, &expirations, sizeof expirations) != sizeof expirations) return;
+  // Set for a time-out that has moved on since: curl, not asked again, would never be woken.
+  if (std::chrono::steady_clock::now() < wanted) {
+    arm(wanted);
+    return;
+  }
+  armed = {};
+  act(CURL_SOCKET_TIMEOUT, 0);
 }
 
 HttpClient& HttpClient::shared() {
@@ -609,27 +668,11 @@ HttpClient& HttpClient::shared() {
 
 HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
   globalInit();
-  core_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (core_->wakeFd < 0) throw std::runtime_error("eventfd failed");
-  core_->multi = curl_multi_init();
-  core_->worker = std::thread([core = core_.get()] { core->run(); });
+  core_->open();
 }
 
-HttpClient::~HttpClient() {
-  {
-    std::lock_guard lock(core_->mutex);
-    core_->stopping = true;
-  }
-  core_->ring();
-  core_->worker.join();
-  for (auto& [easy, transfer] : core_->active) curl_multi_remove_handle(core_->multi, easy);
-  core_->active.clear();
-  core_->incoming.clear();
-  for (CURL* easy : core_->idle) curl_easy_cleanup(easy);
-  core_->idle.clear();
-  curl_multi_cleanup(core_->multi);
-  close(core_->wakeFd);
-}
+// A callback running now may hold the core a little longer; it finds nothing left to tell.
+HttpClient::~HttpClient() { core_->close(); }
 
 void HttpClient::send(HttpRequest request, Completion completion) {
   core_->submit(std::move(request), nullptr, std::move(completion), {});
@@ -645,20 +688,11 @@ std::uint64_t HttpClient::download(HttpRequest request, HttpFileTarget target, C
 }
 
 void HttpClient::cancel(std::uint64_t id) {
-  auto found = core_->pending.find(id);
-  if (found == core_->pending.end()) return;
-  if (auto& gate = found->second.gate) {
-    std::lock_guard lock(gate->mutex);
-    gate->closed = true;
-  }
-  core_->pending.erase(found);
-  bool wake = false;
-  {
-    std::lock_guard lock(core_->mutex);
-    core_->cancelled.push_back(id);
-    wake = std::exchange(core_->sleeping, false);
-  }
-  if (wake) core_->ring();
+  auto found = core_->transfers.find(id);
+  if (found == core_->transfers.end()) return;
+  // Out of curl and its file closed before the return.
+  core_->release(*found->second);
+  core_->transfers.erase(found);
 }
 
 std::filesystem::path partialDownloadPath(const std::filesystem::path& target) {
@@ -667,7 +701,7 @@ std::filesystem::path partialDownloadPath(const std::filesystem::path& target) {
   return partial;
 }
 
-std::size_t HttpClient::pendingCount() const { return core_->pending.size(); }
+std::size_t HttpClient::pendingCount() const { return core_->transfers.size(); }
 
 bool hasHeader(const HttpHeaders& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(),

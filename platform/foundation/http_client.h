@@ -69,12 +69,13 @@ std::filesystem::path partialDownloadPath(const std::filesystem::path& target);
 // "zh-Hans-CN;q=1, en;q=0.9": at most six languages, each weighted 0.1 less than the one before.
 std::string acceptLanguageHeader(const std::vector<std::string>& languages);
 
-// The process's HTTP transport: libcurl on one worker thread running a curl multi handle, so
-// connections are pooled across requests. TLS peers are always verified. Each request carries
-// the shared cookie store's cookies for its address, an "Accept-Language" of the device's
-// languages unless it names one, and no "User-Agent" but its own. Cookies a reply sets are stored
-// before its completion runs. Completions run on the main run loop, never on the worker; those
-// of requests still running when the client goes away are dropped.
+// The process's HTTP transport: a curl multi handle driven by the main run loop, so connections
+// are pooled across requests and no other thread is involved. TLS peers are always verified. Each
+// request carries the shared cookie store's cookies for its address as they stand when it is sent,
+// an "Accept-Language" of the device's languages unless it names one, and no "User-Agent" but its
+// own. Cookies a reply sets are stored before its completion runs. Progress and completions run on
+// the main run loop on later turns, never inside send; those of requests still running when the
+// client goes away are dropped.
 class HttpClient {
  public:
   // Given the response to keep: a completion may move the body out instead of copying it.

@@ -23,6 +23,19 @@ bool Timer::isValid() const {
   return loop && loop->timerValid(id_);
 }
 
+Duration Timer::fireDate() const {
+  auto loop = loop_.lock();
+  return !cancelled_ && loop ? loop->timerFireDate(id_) : kDistantFuture;
+}
+
+void Timer::setFireDate(Duration date) {
+  if (auto loop = loop_.lock(); loop && !cancelled_) loop->moveTimer(id_, date);
+}
+
+void Timer::addToModes(unsigned modes) {
+  if (auto loop = loop_.lock(); loop && !cancelled_) loop->addTimerModes(id_, modes);
+}
+
 RunLoop& RunLoop::main() {
   static SharedInstance<RunLoop> shared;
   return shared.get();
@@ -45,19 +58,54 @@ void RunLoop::dispatchAfter(Duration delay, Block block) {
   addTimer(delay, Duration{}, false, std::move(block));
 }
 
-std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, Block block) {
-  auto id = addTimer(interval, interval, repeats, std::move(block));
+std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, Block block, unsigned modes) {
+  return makeHandle(addTimer(interval, interval, repeats, std::move(block), modes), interval);
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleRepeatingTimer(Duration firstDelay, Duration interval, Block block,
+                                                       unsigned modes) {
+  return makeHandle(addTimer(firstDelay, interval, true, std::move(block), modes), interval);
+}
+
+std::shared_ptr<Timer> RunLoop::makeHandle(std::uint64_t id, Duration interval) {
   std::shared_ptr<Timer> handle(new Timer(weak_from_this(), id, interval));
   timers_.at(id).handle = handle;
   return handle;
 }
 
-std::uint64_t RunLoop::addTimer(Duration delay, Duration interval, bool repeats, Block block) {
+std::uint64_t RunLoop::addTimer(Duration delay, Duration interval, bool repeats, Block block, unsigned modes) {
   auto id = nextId_++;
   auto due = now() + std::max(delay, Duration{});
-  timers_.emplace(id, TimerEntry{due, interval, repeats, std::move(block), {}});
+  timers_.emplace(id, TimerEntry{due, interval, repeats, modes, std::move(block), {}});
   schedule_.emplace(std::make_pair(due, id), id);
   return id;
+}
+
+Duration RunLoop::timerFireDate(std::uint64_t id) const {
+  auto it = timers_.find(id);
+  return it == timers_.end() ? kDistantFuture : it->second.due;
+}
+
+void RunLoop::moveTimer(std::uint64_t id, Duration date) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  schedule_.erase({it->second.due, id});
+  it->second.due = date;
+  schedule_.emplace(std::make_pair(date, id), id);
+}
+
+void RunLoop::addTimerModes(std::uint64_t id, unsigned modes) {
+  if (auto it = timers_.find(id); it != timers_.end()) it->second.modes |= modes;
+}
+
+void RunLoop::endTracking() {
+  if (tracking_ > 0) --tracking_;
+}
+
+std::map<std::pair<Duration, std::uint64_t>, std::uint64_t>::iterator RunLoop::nextRunnableTimer() {
+  unsigned mode = currentMode();
+  return std::find_if(schedule_.begin(), schedule_.end(),
+                      [&](const auto& entry) { return (timers_.at(entry.second).modes & mode) != 0; });
 }
 
 void RunLoop::cancelTimer(std::uint64_t id) {
@@ -88,6 +136,10 @@ std::uint64_t RunLoop::watchFd(int fd, short events, FdHandler handler) {
   return id;
 }
 
+void RunLoop::setWatchedEvents(std::uint64_t watchId, short events) {
+  if (auto it = watches_.find(watchId); it != watches_.end()) it->second.events = events;
+}
+
 void RunLoop::unwatchFd(std::uint64_t watchId) { watches_.erase(watchId); }
 
 bool RunLoop::runQueued() {
@@ -115,9 +167,9 @@ bool RunLoop::drainPosts() {
 
 bool RunLoop::runDueTimers(Duration current) {
   bool ran = false;
-  while (!schedule_.empty()) {
-    auto first = schedule_.begin();
-    if (first->first.first > current) break;
+  while (true) {
+    auto first = nextRunnableTimer();
+    if (first == schedule_.end() || first->first.first > current) break;
     auto id = first->second;
     schedule_.erase(first);
     auto& entry = timers_.at(id);
@@ -179,7 +231,7 @@ bool RunLoop::pollFds(int timeoutMs) {
 bool RunLoop::runPending() {
   bool ran = false;
   ran |= drainPosts();
-  ran |= pollFds(0);
+  if (!std::exchange(justPolled_, false)) ran |= pollFds(0);
   ran |= runDueTimers(now());
   ran |= runQueued();
   return ran;
@@ -188,12 +240,13 @@ bool RunLoop::runPending() {
 void RunLoop::wait(Duration realTimeout) {
   if (!queue_.empty()) return;
   auto limit = realTimeout;
-  if (!clock_.isManual() && !schedule_.empty()) {
-    limit = std::min(limit, std::max(Duration{}, schedule_.begin()->first.first - now()));
+  if (auto next = nextRunnableTimer(); !clock_.isManual() && next != schedule_.end()) {
+    limit = std::min(limit, std::max(Duration{}, next->first.first - now()));
   }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
   if (limit > Duration{} && ms == 0) ms = 1;
   pollFds(static_cast<int>(std::min<long long>(ms, 1000 * 60)));
+  justPolled_ = true;
 }
 
 void RunLoop::run() {
@@ -213,8 +266,9 @@ void RunLoop::advance(Duration by) {
   auto target = manual->monotonicNow() + by;
   while (runPending()) {
   }
-  while (!schedule_.empty() && schedule_.begin()->first.first <= target) {
-    auto due = schedule_.begin()->first.first;
+  for (auto next = nextRunnableTimer(); next != schedule_.end() && next->first.first <= target;
+       next = nextRunnableTimer()) {
+    auto due = next->first.first;
     if (due > manual->monotonicNow()) manual->advance(due - manual->monotonicNow());
     while (runPending()) {
     }

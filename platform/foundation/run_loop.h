@@ -17,12 +17,32 @@ using Block = std::function<void()>;
 
 class RunLoop;
 
+// The modes a timer fires in, as a mask. The loop runs in the tracking mode while a scroll view
+// follows a finger (and coasts after it), else in the default mode; a timer fires only while the
+// loop runs in one of its modes, and one that fell due meanwhile fires once the mode comes back.
+enum RunLoopMode : unsigned {
+  RunLoopDefaultMode = 1,
+  RunLoopTrackingMode = 2,
+  RunLoopCommonModes = RunLoopDefaultMode | RunLoopTrackingMode,
+};
+
+// A fire date that never comes: a timer moved there is held until it is moved back.
+inline constexpr Duration kDistantFuture = std::chrono::hours(24 * 365 * 100);
+
 // A block scheduled on the run loop, once or repeating. Cancelling it means it never runs again.
 class Timer {
  public:
   void cancel();
   bool isValid() const;
   Duration interval() const { return interval_; }
+  // When the timer fires next, on the loop's clock (clock().monotonicNow()); kDistantFuture
+  // for a timer that is no longer valid.
+  Duration fireDate() const;
+  // Moves the next firing (a date already passed fires on the loop's next turn); a repeating
+  // timer keeps its interval from there. Does nothing on a timer that is no longer valid.
+  void setFireDate(Duration date);
+  // Adds modes to those the timer fires in.
+  void addToModes(unsigned modes);
 
  private:
   friend class RunLoop;
@@ -52,8 +72,19 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   void dispatchAfter(Duration delay, Block block);
   void dispatchAfter(double delaySeconds, Block block) { dispatchAfter(seconds(delaySeconds), std::move(block)); }
   // Runs the block every interval (the first time one interval from now) until cancelled;
-  // with repeats false, once.
-  std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Block block);
+  // with repeats false, once. It fires in the given modes (all of them unless told).
+  std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Block block,
+                                       unsigned modes = RunLoopCommonModes);
+  // A repeating timer whose first tick falls `firstDelay` from now (zero: on the next turn),
+  // then every interval.
+  std::shared_ptr<Timer> scheduleRepeatingTimer(Duration firstDelay, Duration interval, Block block,
+                                                unsigned modes = RunLoopCommonModes);
+
+  // The mode the loop runs in. Tracking lasts from the first beginTracking to the matching
+  // last endTracking, so several trackers may overlap.
+  RunLoopMode currentMode() const { return tracking_ > 0 ? RunLoopTrackingMode : RunLoopDefaultMode; }
+  void beginTracking() { ++tracking_; }
+  void endTracking();
 
   // Thread-safe: queues the block for the loop's thread and wakes the loop.
   void post(Block block);
@@ -61,6 +92,8 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // Calls the handler on the loop's thread whenever poll() reports the events on the fd.
   using FdHandler = std::function<void(short revents)>;
   std::uint64_t watchFd(int fd, short events, FdHandler handler);
+  // Changes the events a watch asks poll() about (POLLIN, POLLOUT or both).
+  void setWatchedEvents(std::uint64_t watchId, short events);
   void unwatchFd(std::uint64_t watchId);
 
   // Runs until stop(): the app's main loop.
@@ -90,6 +123,7 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
     Duration due;
     Duration interval;
     bool repeats;
+    unsigned modes;
     Block block;
     std::weak_ptr<Timer> handle;
   };
@@ -101,7 +135,14 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
 
   void cancelTimer(std::uint64_t id);
   bool timerValid(std::uint64_t id) const;
-  std::uint64_t addTimer(Duration delay, Duration interval, bool repeats, Block block);
+  Duration timerFireDate(std::uint64_t id) const;
+  void moveTimer(std::uint64_t id, Duration date);
+  void addTimerModes(std::uint64_t id, unsigned modes);
+  std::uint64_t addTimer(Duration delay, Duration interval, bool repeats, Block block,
+                         unsigned modes = RunLoopCommonModes);
+  std::shared_ptr<Timer> makeHandle(std::uint64_t id, Duration interval);
+  // The first scheduled timer that may fire in the current mode, or the end.
+  std::map<std::pair<Duration, std::uint64_t>, std::uint64_t>::iterator nextRunnableTimer();
   bool runQueued();
   bool drainPosts();
   bool runDueTimers(Duration now);
@@ -117,12 +158,16 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   std::map<std::uint64_t, TimerEntry> timers_;
   std::map<std::uint64_t, FdWatch> watches_;
   std::uint64_t nextId_ = 1;
+  int tracking_ = 0;
   bool stopped_ = false;
 
   int wakeFd_ = -1;  // written by post() only while the loop waits in poll
   mutable std::mutex postMutex_;
   std::vector<Block> posted_;
   bool sleeping_ = false;
+  // The last thing the loop did was a poll that may have waited: the fds need no asking again
+  // before the timers and blocks it made due have run.
+  bool justPolled_ = false;
 };
 
 }  // namespace zelvo::platform

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "platform/graphics/cairo_support.h"
 #include "platform/graphics/font_system.h"
+#include "platform/graphics/image_operations.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/screen_metrics.h"
 #include "platform/graphics/text_layout.h"
@@ -222,23 +224,130 @@ void CairoContext::renderPath(const CGPath& path, CGPathDrawingMode mode) {
   const bool evenOdd = mode == CGPathDrawingMode::EOFill || mode == CGPathDrawingMode::EOFillStroke;
   const bool strokes = mode == CGPathDrawingMode::Stroke || mode == CGPathDrawingMode::FillStroke ||
                        mode == CGPathDrawingMode::EOFillStroke;
-  if (fills && s.fillColor) {
-    appendPath(path);
-    setSourceColor(cr_, *s.fillColor, s.alpha);
-    paintInsidePath(evenOdd);
+  // Room for the widest stroke ends and joins.
+  const double reach = strokes ? 2 * s.lineWidth + 1 : 1;
+  drawWithShadow(path.boundingBox().insetBy(-reach, -reach), [&] {
+    if (fills && s.fillColor) {
+      appendPath(path);
+      setSourceColor(cr_, *s.fillColor, s.alpha);
+      paintInsidePath(evenOdd);
+    }
+    if (strokes && s.strokeColor) {
+      appendPath(path);
+      cairo_set_line_width(cr_, s.lineWidth);
+      cairo_set_line_cap(cr_, s.lineCap == CGLineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                              : s.lineCap == CGLineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                               : CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_join(cr_, s.lineJoin == CGLineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                               : s.lineJoin == CGLineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                 : CAIRO_LINE_JOIN_MITER);
+      setSourceColor(cr_, *s.strokeColor, s.alpha);
+      cairo_stroke(cr_);
+    }
+  });
+}
+
+void CairoContext::renderShadowOfPath(const CGPath& path) {
+  if (!prepare()) return;
+  const CGShadow shadow = *gstate().shadow;
+  cairo_save(cr_);
+  appendRect(cr_, path.boundingBox().insetBy(-1, -1));
+  cairo_clip(cr_);
+  cairo_push_group(cr_);
+  appendPath(path);
+  cairo_set_source_rgba(cr_, 0, 0, 0, gstate().alpha);
+  cairo_fill(cr_);
+  cairo_support::PatternPtr group(cairo_pop_group(cr_));
+  cairo_restore(cr_);
+  paintShadow(group.get(), shadow, 1, gstate().blendMode);
+}
+
+void CairoContext::drawWithShadow(const std::optional<CGRect>& bounds, const std::function<void()>& draw) {
+  if (!gstate().shadow) return draw();
+  const CGShadow shadow = *gstate().shadow;
+  cairo_save(cr_);
+  if (bounds) {
+    appendRect(cr_, *bounds);
+    cairo_clip(cr_);
   }
-  if (strokes && s.strokeColor) {
-    appendPath(path);
-    cairo_set_line_width(cr_, s.lineWidth);
-    cairo_set_line_cap(cr_, s.lineCap == CGLineCap::Round    ? CAIRO_LINE_CAP_ROUND
-                            : s.lineCap == CGLineCap::Square ? CAIRO_LINE_CAP_SQUARE
-                                                             : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr_, s.lineJoin == CGLineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
-                             : s.lineJoin == CGLineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                               : CAIRO_LINE_JOIN_MITER);
-    setSourceColor(cr_, *s.strokeColor, s.alpha);
-    cairo_stroke(cr_);
+  cairo_push_group(cr_);
+  draw();
+  cairo_support::PatternPtr group(cairo_pop_group(cr_));
+  cairo_restore(cr_);
+  // The blend mode acted inside the group; the shape and its shadow go down over what is there.
+  paintShadow(group.get(), shadow, 1, CGBlendMode::Normal);
+  cairo_save(cr_);
+  cairo_set_source(cr_, group.get());
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+double CairoContext::baseScale() const { return std::hypot(baseMatrix_[0], baseMatrix_[1]); }
+
+void CairoContext::paintShadow(cairo_pattern_t* group, const CGShadow& shadow, double alpha, CGBlendMode mode) {
+  cairo_surface_t* surface = nullptr;
+  if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS || !surface) return;
+  cairo_surface_flush(surface);
+  cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride); };
+  // The pixels the group covers.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if ((row(y)[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
   }
+  const double scale = baseScale();
+  // Three box blurs of radius r spread like a normal curve of variance r(r + 1).
+  const double sigma = shadow.blur / 2 * scale;
+  const int radius = sigma > 0 ? static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2)) : 0;
+  const int margin = 3 * radius + 1;
+  const int bw = x1 - x0 + 1 + 2 * margin, bh = y1 - y0 + 1 + 2 * margin;
+  if (x1 < 0 || bw > Bitmap::kMaxSide || bh > Bitmap::kMaxSide) {
+    cairo_surface_unmap_image(surface, image);
+    return;
+  }
+  // The shadow's colour, premultiplied, as strong as the coverage of each pixel.
+  const double strength = std::clamp(shadow.color.alpha() * alpha, 0.0, 1.0);
+  auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bw) * bh, 0);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const double a = double(row(y)[x] >> 24) / 255 * strength;
+      if (a <= 0) continue;
+      pixels[static_cast<std::size_t>(y - y0 + margin) * bw + (x - x0 + margin)] =
+          channel(a) << 24 | channel(shadow.color.red() * a) << 16 | channel(shadow.color.green() * a) << 8 |
+          channel(shadow.color.blue() * a);
+    }
+  }
+  cairo_surface_unmap_image(surface, image);
+  auto bitmap = Bitmap::make(bw, bh, std::move(pixels));
+  if (bitmap && radius > 0) {
+    auto blurred = blurredImageWithRadius(*imageWithBitmap(bitmap, 1), radius, 3, UIColor::clearColor());
+    bitmap = blurred ? bitmapOfImage(*blurred) : nullptr;
+  }
+  if (!bitmap) return;
+  auto shadowSurface = cairo_support::surfaceForBitmap(*bitmap);
+  // The group's pixel (x, y) lies at device (x - dx, y - dy).
+  double dx = 0, dy = 0;
+  cairo_surface_get_device_offset(surface, &dx, &dy);
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_operator(cr_, cairoOperator(mode));
+  cairo_set_source_surface(cr_, shadowSurface.get(), x0 - margin - dx + shadow.offset.width * scale,
+                           y0 - margin - dy + shadow.offset.height * scale);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
 }
 
 void CairoContext::applyClip(const CGPath& path, bool evenOdd) {
@@ -271,8 +380,10 @@ bool CairoContext::beginGroup() {
   return true;
 }
 
-void CairoContext::endGroup(double alpha, CGBlendMode mode) {
-  cairo_pop_group_to_source(cr_);
+void CairoContext::endGroup(double alpha, CGBlendMode mode, const std::optional<CGShadow>& shadow) {
+  cairo_support::PatternPtr group(cairo_pop_group(cr_));
+  if (shadow) paintShadow(group.get(), *shadow, alpha, mode);
+  cairo_set_source(cr_, group.get());
   cairo_set_operator(cr_, cairoOperator(mode));
   cairo_paint_with_alpha(cr_, alpha);
   cairo_set_source_rgb(cr_, 0, 0, 0);  // lets the group's surface go
@@ -288,101 +399,112 @@ void CairoContext::clearRect(const CGRect& rect) {
 void CairoContext::drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end,
                                       unsigned options) {
   if (gradient.colors.empty() || !prepare()) return;
-  cairo_support::PatternPtr pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
-  addStops(pattern.get(), gradient, gstate().alpha);
-  const bool before = options & kCGGradientDrawsBeforeStartLocation;
-  const bool after = options & kCGGradientDrawsAfterEndLocation;
-  cairo_pattern_set_extend(pattern.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-  cairo_save(cr_);
-  const double dx = end.x - start.x, dy = end.y - start.y;
-  const double length = std::hypot(dx, dy);
-  if (before != after && length > 0) {
-    // Padding on one side only: keep the half-plane up to the end that is not padded.
-    const CGPoint edge = before ? end : start;
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-    const double far = std::hypot(x2 - x1, y2 - y1) + std::hypot(edge.x - x1, edge.y - y1) + 1;
-    const double sign = before ? -1 : 1;
-    const double ux = dx / length * far * sign, uy = dy / length * far * sign;
-    const double nx = -dy / length * far, ny = dx / length * far;
-    cairo_move_to(cr_, edge.x + nx, edge.y + ny);
-    cairo_line_to(cr_, edge.x - nx, edge.y - ny);
-    cairo_line_to(cr_, edge.x - nx + ux, edge.y - ny + uy);
-    cairo_line_to(cr_, edge.x + nx + ux, edge.y + ny + uy);
-    cairo_close_path(cr_);
-    cairo_clip(cr_);
-  }
-  cairo_set_source(cr_, pattern.get());
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+  drawWithShadow(std::nullopt, [&] {
+    cairo_support::PatternPtr pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+    addStops(pattern.get(), gradient, gstate().alpha);
+    const bool before = options & kCGGradientDrawsBeforeStartLocation;
+    const bool after = options & kCGGradientDrawsAfterEndLocation;
+    cairo_pattern_set_extend(pattern.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double length = std::hypot(dx, dy);
+    if (before != after && length > 0) {
+      // Padding on one side only: keep the half-plane up to the end that is not padded.
+      const CGPoint edge = before ? end : start;
+      double x1, y1, x2, y2;
+      cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+      const double far = std::hypot(x2 - x1, y2 - y1) + std::hypot(edge.x - x1, edge.y - y1) + 1;
+      const double sign = before ? -1 : 1;
+      const double ux = dx / length * far * sign, uy = dy / length * far * sign;
+      const double nx = -dy / length * far, ny = dx / length * far;
+      cairo_move_to(cr_, edge.x + nx, edge.y + ny);
+      cairo_line_to(cr_, edge.x - nx, edge.y - ny);
+      cairo_line_to(cr_, edge.x - nx + ux, edge.y - ny + uy);
+      cairo_line_to(cr_, edge.x + nx + ux, edge.y + ny + uy);
+      cairo_close_path(cr_);
+      cairo_clip(cr_);
+    }
+    cairo_set_source(cr_, pattern.get());
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  });
 }
 
 void CairoContext::drawRadialGradient(const CGGradient& gradient, CGPoint startCenter,
                                       double startRadius, CGPoint endCenter, double endRadius,
                                       unsigned options) {
   if (gradient.colors.empty() || !prepare()) return;
-  cairo_support::PatternPtr pattern(cairo_pattern_create_radial(
-      startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius));
-  addStops(pattern.get(), gradient, gstate().alpha);
-  const bool before = options & kCGGradientDrawsBeforeStartLocation;
-  const bool after = options & kCGGradientDrawsAfterEndLocation;
-  cairo_pattern_set_extend(pattern.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-  cairo_save(cr_);
-  if (before && !after) {
-    // Inside the end circle only.
-    cairo_arc(cr_, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
-    cairo_clip(cr_);
-  } else if (after && !before) {
-    // Outside the start circle only.
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-    cairo_rectangle(cr_, x1, y1, x2 - x1, y2 - y1);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr_);
-  }
-  cairo_set_source(cr_, pattern.get());
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+  drawWithShadow(std::nullopt, [&] {
+    cairo_support::PatternPtr pattern(cairo_pattern_create_radial(
+        startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius));
+    addStops(pattern.get(), gradient, gstate().alpha);
+    const bool before = options & kCGGradientDrawsBeforeStartLocation;
+    const bool after = options & kCGGradientDrawsAfterEndLocation;
+    cairo_pattern_set_extend(pattern.get(), before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    if (before && !after) {
+      // Inside the end circle only.
+      cairo_arc(cr_, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
+      cairo_clip(cr_);
+    } else if (after && !before) {
+      // Outside the start circle only.
+      double x1, y1, x2, y2;
+      cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+      cairo_rectangle(cr_, x1, y1, x2 - x1, y2 - y1);
+      cairo_new_sub_path(cr_);
+      cairo_arc(cr_, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
+      cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_clip(cr_);
+    }
+    cairo_set_source(cr_, pattern.get());
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  });
 }
 
 void CairoContext::drawImage(const CGRect& rect, const UIImage& image) {
   if (rect.isEmpty() || !hasPixels(image) || !prepare()) return;
   const auto bitmap = bitmapOfImage(image);
   if (!bitmap) return;
-  auto surface = cairo_support::surfaceForBitmap(*bitmap);
-  cairo_save(cr_);
-  appendRect(cr_, rect);
-  cairo_clip(cr_);
-  const bool tinted =
-      image.renderingMode() == UIImageRenderingMode::AlwaysTemplate && image.tintColor();
-  if (tinted) setSourceColor(cr_, *image.tintColor(), gstate().alpha);
-  cairo_translate(cr_, rect.minX(), rect.minY());
-  cairo_scale(cr_, rect.width() / bitmap->width(), rect.height() / bitmap->height());
-  cairo_support::PatternPtr pattern(newImagePattern(surface.get()));
-  if (tinted) {
-    // A template keeps only its alpha: every pixel takes the tint.
-    cairo_mask(cr_, pattern.get());
-  } else {
-    cairo_set_source(cr_, pattern.get());
-    cairo_paint_with_alpha(cr_, gstate().alpha);
-  }
-  cairo_restore(cr_);
+  drawWithShadow(rect, [&] {
+    auto surface = cairo_support::surfaceForBitmap(*bitmap);
+    cairo_save(cr_);
+    appendRect(cr_, rect);
+    cairo_clip(cr_);
+    const bool tinted =
+        image.renderingMode() == UIImageRenderingMode::AlwaysTemplate && image.tintColor();
+    if (tinted) setSourceColor(cr_, *image.tintColor(), gstate().alpha);
+    cairo_translate(cr_, rect.minX(), rect.minY());
+    cairo_scale(cr_, rect.width() / bitmap->width(), rect.height() / bitmap->height());
+    cairo_support::PatternPtr pattern(newImagePattern(surface.get()));
+    if (tinted) {
+      // A template keeps only its alpha: every pixel takes the tint.
+      cairo_mask(cr_, pattern.get());
+    } else {
+      cairo_set_source(cr_, pattern.get());
+      cairo_paint_with_alpha(cr_, gstate().alpha);
+    }
+    cairo_restore(cr_);
+  });
 }
 
 void CairoContext::drawText(const NSAttributedString& text, const CGRect& rect,
                             const TextDrawingOptions& options) {
   if (text.length() == 0 || !prepare()) return;
-  TextLayoutOptions layoutOptions;
-  layoutOptions.constraint = rect.size;
-  layoutOptions.numberOfLines = options.numberOfLines;
-  layoutOptions.lineBreakMode = options.lineBreakMode;
-  layoutOptions.defaultFont = options.defaultFont;
-  // Text drawn in a rectangle is a label's: truncating modes wrap and end the last line that
-  // fits with the ellipsis.
-  TextLayout(text, layoutOptions, options.alignment, TextTruncation::LastLine)
-      .draw(cr_, rect.origin, options.defaultColor, gstate().alpha);
+  drawWithShadow(std::nullopt, [&] {
+    TextLayoutOptions layoutOptions;
+    layoutOptions.constraint = rect.size;
+    layoutOptions.numberOfLines = options.numberOfLines;
+    layoutOptions.lineBreakMode = options.lineBreakMode;
+    layoutOptions.defaultFont = options.defaultFont;
+    // Text drawn in a rectangle is a label's: truncating modes wrap and end the last line that
+    // fits with the ellipsis.
+    TextLayout(text, layoutOptions, options.alignment, TextTruncation::LastLine)
+        .draw(cr_, rect.origin, options.defaultColor, gstate().alpha,
+              [this](const NSTextAttachment& attachment, const CGRect& box) {
+                if (attachment.image) drawImage(box, *attachment.image);
+              });
+  });
 }
 
 std::shared_ptr<const UIImage> CairoContext::makeImage() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -9,6 +11,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace zelvo::platform {
 
@@ -48,11 +51,12 @@ class CairoContext : public ImageContext {
 
  protected:
   void renderPath(const CGPath& path, CGPathDrawingMode mode) override;
+  void renderShadowOfPath(const CGPath& path) override;
   void applyClip(const CGPath& path, bool evenOdd) override;
   void didSaveGState() override;
   void didRestoreGState() override;
   bool beginGroup() override;
-  void endGroup(double alpha, CGBlendMode mode) override;
+  void endGroup(double alpha, CGBlendMode mode, const std::optional<CGShadow>& shadow) override;
 
  private:
   // Puts the state's transform and blend mode on cairo and starts a fresh path; false when the
@@ -61,6 +65,15 @@ class CairoContext : public ImageContext {
   void appendPath(const CGPath& path);
   // Fills cairo's current path with its source, the blend mode kept inside the path.
   void paintInsidePath(bool evenOdd);
+  // Runs `draw` (which draws on the prepared context) under the shadow in force: what it puts
+  // down is gathered apart, no more of it than `bounds` of user space when given, and laid on
+  // the surface after its shadow.
+  void drawWithShadow(const std::optional<CGRect>& bounds, const std::function<void()>& draw);
+  // Lays the shadow of what a popped group holds: its coverage in the shadow's colour, blurred
+  // and offset, at `alpha`.
+  void paintShadow(cairo_pattern_t* group, const CGShadow& shadow, double alpha, CGBlendMode mode);
+  // Device pixels to a point of the base space.
+  double baseScale() const;
 
   bool valid_ = false;
   bool opaque_ = false;

@@ -1,5 +1,6 @@
 #include "platform/graphics/drawing_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelvo::platform {
@@ -19,10 +20,11 @@ void CGContext::restoreGState() {
 void CGContext::beginTransparencyLayer() {
   saveGState();
   const bool grouped = beginGroup();
-  layers_.push_back({grouped, state_.alpha, state_.blendMode, saved_.size()});
+  layers_.push_back({grouped, state_.alpha, state_.blendMode, state_.shadow, saved_.size()});
   if (grouped) {
     state_.alpha = 1;
     state_.blendMode = CGBlendMode::Normal;
+    state_.shadow.reset();
   }
 }
 
@@ -32,8 +34,20 @@ void CGContext::endTransparencyLayer() {
   layers_.pop_back();
   // States saved inside and never restored end with the layer.
   while (saved_.size() > layer.depth) restoreGState();
-  if (layer.grouped) endGroup(layer.alpha, layer.blendMode);
+  if (layer.grouped) endGroup(layer.alpha, layer.blendMode, layer.shadow);
   restoreGState();
+}
+
+void CGContext::setShadowWithColor(CGSize offset, double blur, std::optional<UIColor> color) {
+  if (!color || color->alpha() <= 0) {
+    state_.shadow.reset();
+    return;
+  }
+  state_.shadow = CGShadow{offset, std::max(0.0, blur), *color};
+}
+
+void CGContext::fillShadowOfPath(const CGPath& path) {
+  if (state_.shadow && !path.isEmpty()) renderShadowOfPath(path);
 }
 
 void CGContext::concatCTM(const CGAffineTransform& t) { state_.ctm = t.concat(state_.ctm); }

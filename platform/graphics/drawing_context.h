@@ -37,6 +37,16 @@ enum CGGradientDrawingOptions : unsigned {
   kCGGradientDrawsAfterEndLocation = 2,
 };
 
+// A shadow under what is drawn: its offset and blur in the context's base space (points of the
+// surface, whatever the transform), positive heights downwards; the blur is about twice the
+// spread's standard deviation, as the platform's.
+struct CGShadow {
+  CGSize offset;
+  double blur = 0;
+  UIColor color = UIColor::colorWithWhite(0, 1.0 / 3);
+  bool operator==(const CGShadow&) const = default;
+};
+
 // The state every drawing operation is made with.
 struct CGGState {
   CGAffineTransform ctm;
@@ -49,6 +59,8 @@ struct CGGState {
   CGBlendMode blendMode = CGBlendMode::Normal;
   // The clip in device space, as the rectangle it is bounded by; none means unclipped.
   std::optional<CGRect> clipBounds;
+  // Cast by every operation while set.
+  std::optional<CGShadow> shadow;
   bool operator==(const CGGState&) const = default;
 };
 
@@ -87,6 +99,10 @@ class CGContext {
   void setLineJoin(CGLineJoin join) { state_.lineJoin = join; }
   void setAlpha(double alpha) { state_.alpha = alpha; }
   void setBlendMode(CGBlendMode mode) { state_.blendMode = mode; }
+  // Black at a third of full strength, as the platform's default shadow.
+  void setShadow(CGSize offset, double blur) { setShadowWithColor(offset, blur, CGShadow().color); }
+  // No colour, or a clear one, turns the shadow off.
+  void setShadowWithColor(CGSize offset, double blur, std::optional<UIColor> color);
 
   // Building the current path.
   void beginPath() { path_ = CGPath(); }
@@ -111,15 +127,18 @@ class CGContext {
   void strokeRect(const CGRect& rect);
   void fillEllipseInRect(const CGRect& rect);
   void strokeEllipseInRect(const CGRect& rect);
+  // Only the shadow in force that filling the path would cast, not the path itself (what a
+  // layer's shadow path draws).
+  void fillShadowOfPath(const CGPath& path);
   // Intersects the clip with the current path, which it consumes.
   void clip();
   void clipToRect(const CGRect& rect);
 
   // What is drawn between the two is put together on its own and then laid on the surface at
-  // once, with the alpha and blend mode in force at the beginning (inside, both start afresh),
-  // so overlapping parts of a half-transparent group do not show through each other. A context
-  // that cannot draw apart applies the alpha to each operation instead. The state at the end is
-  // the state at the beginning.
+  // once, with the alpha, blend mode and shadow in force at the beginning (inside, all three
+  // start afresh), so overlapping parts of a half-transparent group do not show through each
+  // other and the group casts one shadow. A context that cannot draw apart applies them to each
+  // operation instead. The state at the end is the state at the beginning.
   void beginTransparencyLayer();
   void endTransparencyLayer();
 
@@ -135,21 +154,24 @@ class CGContext {
  protected:
   // Puts the path on the surface with the state in force.
   virtual void renderPath(const CGPath& path, CGPathDrawingMode mode) = 0;
+  // Puts down the shadow of the filled path alone; called only while a shadow is in force.
+  virtual void renderShadowOfPath(const CGPath& path) {}
   // Told of every clip change (the state's clip bounds are kept here already).
   virtual void applyClip(const CGPath& path, bool evenOdd) {}
   virtual void didSaveGState() {}
   virtual void didRestoreGState() {}
   // Starts drawing apart; false when the context cannot.
   virtual bool beginGroup() { return false; }
-  // Lays what was drawn apart on the surface at the alpha with the blend mode, inside the clip
-  // in force when the group began.
-  virtual void endGroup(double alpha, CGBlendMode mode) {}
+  // Lays what was drawn apart on the surface at the alpha with the blend mode, its shadow
+  // first when it has one, inside the clip in force when the group began.
+  virtual void endGroup(double alpha, CGBlendMode mode, const std::optional<CGShadow>& shadow) {}
 
  private:
   struct TransparencyLayer {
     bool grouped;
     double alpha;
     CGBlendMode blendMode;
+    std::optional<CGShadow> shadow;
     std::size_t depth;  // saved states when it began
   };
   void drawCurrentPath(CGPathDrawingMode mode);

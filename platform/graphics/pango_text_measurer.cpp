@@ -20,8 +20,8 @@ void appendFont(std::string& key, const UIFont& font) {
   key += font.isBold() ? 'b' : 'r';
 }
 
-// Everything the size depends on: the options, the runs' fonts, line spacing and alignment
-// (justified lines take the whole width; colours move nothing), then the text.
+// Everything the size depends on: the options, the runs' fonts, attachments, line spacing and
+// alignment (justified lines take the whole width; colours move nothing), then the text.
 std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& options) {
   std::string key;
   key.reserve(text.length() + 64);
@@ -32,10 +32,14 @@ std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& opti
   appendFont(key, options.defaultFont);
   for (const auto& run : text.runs()) {
     const TextAttributes& a = run.attributes;
-    if (!a.font && !a.lineSpacing && !a.alignment) continue;
+    if (!a.font && !a.lineSpacing && !a.alignment && !a.attachment) continue;
     appendBytes(key, run.location);
     appendBytes(key, run.length);
     if (a.font) appendFont(key, *a.font);
+    if (a.attachment) {
+      const CGRect box = a.attachment->displayBounds();
+      for (double v : {box.minX(), box.minY(), box.width(), box.height()}) appendBytes(key, v);
+    }
     if (a.lineSpacing) appendBytes(key, *a.lineSpacing);
     if (a.alignment) appendBytes(key, *a.alignment);
   }

@@ -120,6 +120,11 @@ void DrawingRecording::replay(CGContext& target) const {
     target.setLineJoin(s.lineJoin);
     target.setAlpha(s.alpha);
     target.setBlendMode(s.blendMode);
+    if (s.shadow) {
+      target.setShadowWithColor(s.shadow->offset, s.shadow->blur, s.shadow->color);
+    } else {
+      target.setShadowWithColor({}, 0, std::nullopt);
+    }
   };
   for (auto& op : ops) {
     switch (op.kind) {
@@ -161,6 +166,10 @@ void DrawingRecording::replay(CGContext& target) const {
         apply(op.state);
         target.drawText(op.text, op.rect, op.textOptions);
         break;
+      case DrawOp::Kind::Shadow:
+        apply(op.state);
+        target.fillShadowOfPath(op.path);
+        break;
     }
   }
   target.restoreGState();
@@ -187,6 +196,8 @@ void RecordingContext::renderPath(const CGPath& path, CGPathDrawingMode mode) {
   op.path = path;
   op.mode = mode;
 }
+
+void RecordingContext::renderShadowOfPath(const CGPath& path) { add(DrawOp::Kind::Shadow).path = path; }
 
 void RecordingContext::applyClip(const CGPath& path, bool evenOdd) {
   auto& op = add(DrawOp::Kind::Clip);

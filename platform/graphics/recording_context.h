@@ -9,9 +9,10 @@
 
 namespace zelvo::platform {
 
-// One operation a recording context took, with the state it was made in.
+// One operation a recording context took, with the state it was made in (a Shadow is the shadow
+// of `path` alone, as fillShadowOfPath draws it).
 struct DrawOp {
-  enum class Kind { Save, Restore, Path, Clip, Clear, LinearGradient, RadialGradient, Image, Text };
+  enum class Kind { Save, Restore, Path, Clip, Clear, LinearGradient, RadialGradient, Image, Text, Shadow };
   Kind kind = Kind::Path;
   CGGState state;
   CGPath path;
@@ -99,6 +100,7 @@ class RecordingContext : public ImageContext {
 
  protected:
   void renderPath(const CGPath& path, CGPathDrawingMode mode) override;
+  void renderShadowOfPath(const CGPath& path) override;
   void applyClip(const CGPath& path, bool evenOdd) override;
   void didSaveGState() override;
   void didRestoreGState() override;

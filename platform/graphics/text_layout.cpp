@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graphics/cairo_support.h"
+#include "platform/foundation/utf16_text.h"
 #include "platform/graphics/font_system.h"
 
 namespace zelvo::platform {
@@ -44,17 +45,6 @@ PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
   }
 }
 
-double alignmentFactor(NSTextAlignment alignment) {
-  switch (alignment) {
-    case NSTextAlignment::Center:
-      return 0.5;
-    case NSTextAlignment::Right:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 // A byte range of the text.
 struct Range {
   std::size_t start;
@@ -78,24 +68,18 @@ void insertColor(PangoAttrList* list, const UIColor& c, bool background, Range r
               range);
 }
 
-// The start of the character a byte offset falls in.
-std::size_t characterStart(const std::string& s, std::size_t offset) {
-  auto continues = [&s](std::size_t i) {
-    return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-  };
-  while (offset > 0 && offset < s.size() && continues(offset)) --offset;
-  return offset;
+// The byte range of a run, whose range counts UTF-16 units; a boundary inside a character goes
+// to that character's start (Pango would read past the text there).
+Range byteRange(const NSAttributedString& text, const NSAttributedString::Run& run) {
+  return {utf8OffsetOfUTF16(text.string(), run.location), utf8OffsetOfUTF16(text.string(), run.location + run.length)};
 }
 
 void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
   PangoAttrList* list = nullptr;
   for (const auto& run : text.runs()) {
     const TextAttributes& a = run.attributes;
-    if (!a.font && !a.foregroundColor && !a.backgroundColor) continue;
-    // Pango reads past the text at a range that starts or ends inside a character; such a
-    // boundary goes to the start of that character.
-    const Range range{characterStart(text.string(), run.location),
-                      characterStart(text.string(), run.location + run.length)};
+    if (!a.font && !a.foregroundColor && !a.backgroundColor && !a.attachment) continue;
+    const Range range = byteRange(text, run);
     if (range.start >= range.end) continue;
     if (!list) list = pango_attr_list_new();
     if (a.font) {
@@ -105,6 +89,13 @@ void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
     }
     if (a.foregroundColor) insertColor(list, *a.foregroundColor, false, range);
     if (a.backgroundColor) insertColor(list, *a.backgroundColor, true, range);
+    if (a.attachment) {
+      // The image's box stands in for the character's glyph; Pango's y grows downwards.
+      const CGRect box = a.attachment->displayBounds();
+      PangoRectangle logical{pangoUnits(box.minX()), -pangoUnits(box.maxY()), pangoUnits(box.width()),
+                             pangoUnits(box.height())};
+      insertRange(list, pango_attr_shape_new(&logical, &logical), range);
+    }
   }
   if (list) {
     pango_layout_set_attributes(layout, list);
@@ -160,9 +151,14 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   pango_layout_set_text(layout_, s.data(), static_cast<int>(s.size()));
   if (s.empty()) return;  // nothing to show: no lines, no size
   applyAttributes(layout_, text);
+  for (const auto& run : text.runs()) {
+    if (!run.attributes.attachment) continue;
+    const Range range = byteRange(text, run);
+    attachments_.push_back({range.start, range.end, run.attributes.attachment});
+  }
 
   // Paragraph settings come from the start of the text, as a paragraph style would.
-  const TextAttributes first = text.attributesAt(0);
+  const TextAttributes first = text.attributesAtIndex(0);
   if (first.alignment) alignment_ = *first.alignment;
   if (first.lineSpacing)
     pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, *first.lineSpacing)));
@@ -216,7 +212,8 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
-void TextLayout::draw(cairo_t* cr, CGPoint origin, const UIColor& color, double alpha) const {
+void TextLayout::draw(cairo_t* cr, CGPoint origin, const UIColor& color, double alpha,
+                      const AttachmentDrawer& drawAttachment) const {
   if (lineCount_ == 0) return;
   const int total = pango_layout_get_line_count(layout_);
   cairo_save(cr);
@@ -242,7 +239,27 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin, const UIColor& color, double 
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
   }
+  if (drawAttachment && !attachments_.empty()) drawAttachments({x, origin.y}, drawAttachment);
   cairo_restore(cr);
+}
+
+void TextLayout::drawAttachments(CGPoint origin, const AttachmentDrawer& drawAttachment) const {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+  do {
+    if (pango_layout_iter_get_line_readonly(iter) == nullptr) break;
+    const auto index = static_cast<std::size_t>(pango_layout_iter_get_index(iter));
+    for (const auto& span : attachments_) {
+      if (index < span.start || index >= span.end) continue;
+      // Where the character starts, on its line's baseline.
+      PangoRectangle logical;
+      pango_layout_iter_get_char_extents(iter, &logical);
+      const double baseline = points(pango_layout_iter_get_baseline(iter));
+      const CGRect box = span.attachment->displayBounds();
+      drawAttachment(*span.attachment, CGRect::make(origin.x + points(logical.x) + box.minX(),
+                                                    origin.y + baseline - box.maxY(), box.width(), box.height()));
+    }
+  } while (pango_layout_iter_next_char(iter));
+  pango_layout_iter_free(iter);
 }
 
 }  // namespace zelvo::platform

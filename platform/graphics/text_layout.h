@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/foundation/geometry.h"
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/color.h"
@@ -41,11 +45,24 @@ class TextLayout {
   bool isTruncated() const { return truncated_; }
 
   // Draws the lines with the layout's top left at `origin` in the context's user space; text
-  // without a colour of its own is drawn in `color`, and everything at `alpha`.
-  void draw(cairo_t* cr, CGPoint origin, const UIColor& color, double alpha) const;
+  // without a colour of its own is drawn in `color`, and everything at `alpha`. Attachments
+  // take their room in the lines; `drawAttachment` draws each into its rectangle (in the same
+  // space) when given.
+  using AttachmentDrawer = std::function<void(const NSTextAttachment&, const CGRect&)>;
+  void draw(cairo_t* cr, CGPoint origin, const UIColor& color, double alpha,
+            const AttachmentDrawer& drawAttachment = nullptr) const;
 
  private:
+  // The bytes of the text an attachment stands on.
+  struct AttachmentSpan {
+    std::size_t start;
+    std::size_t end;
+    std::shared_ptr<const NSTextAttachment> attachment;
+  };
+  void drawAttachments(CGPoint origin, const AttachmentDrawer& drawAttachment) const;
+
   PangoLayout* layout_ = nullptr;
+  std::vector<AttachmentSpan> attachments_;
   double width_ = 0;  // the wrap or clip width, 0 for none
   NSTextAlignment alignment_;
   bool pangoHasWidth_ = false;  // Pango wraps, ellipsizes and aligns within width_

@@ -31,11 +31,18 @@ std::vector<Glyph> glyphsOf(const NSAttributedString& text, const TextLayoutOpti
                             const StandInTextMeasurer& measurer) {
   std::vector<Glyph> out;
   const auto& s = text.string();
-  std::size_t i = 0;
+  std::size_t i = 0, unit = 0;
   while (i < s.size()) {
-    auto attributes = text.attributesAt(i);
+    auto attributes = text.attributesAtIndex(unit);
     UIFont font = attributes.font.value_or(options.defaultFont);
     char32_t code = decode(s, i);
+    unit += code > 0xFFFF ? 2 : 1;
+    if (attributes.attachment) {
+      // The image's own box, breaking as a wide character does.
+      const CGRect box = attributes.attachment->displayBounds();
+      out.push_back({code, box.width(), std::max(measurer.lineHeight(font), box.height())});
+      continue;
+    }
     double em = font.pointSize();
     out.push_back({code, code == U'\n' ? 0 : (isWide(code) ? em : em / 2), measurer.lineHeight(font)});
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/key_value_observing.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
 
@@ -64,11 +65,15 @@ class UIBarButtonItem : public std::enable_shared_from_this<UIBarButtonItem> {
   Action action_;
 };
 
-// What a navigation bar shows for one controller.
-class UINavigationItem {
+// What a navigation bar shows for one controller. The title is observable under "title".
+class UINavigationItem : public KeyValueObservable {
  public:
   const std::optional<std::string>& title() const { return title_; }
-  void setTitle(std::optional<std::string> title) { title_ = std::move(title); changed(); }
+  void setTitle(std::optional<std::string> title) {
+    title_ = std::move(title);
+    changed();
+    didChangeValueForKey("title");
+  }
   const std::shared_ptr<UIView>& titleView() const { return titleView_; }
   void setTitleView(std::shared_ptr<UIView> view) { titleView_ = std::move(view); changed(); }
   std::shared_ptr<UIBarButtonItem> leftBarButtonItem() const { return left_.empty() ? nullptr : left_.front(); }

@@ -46,6 +46,8 @@ class UIControl : public UIView {
   UIControl() : UIControl(CGRect{}) {}
   explicit UIControl(const CGRect& frame) : UIView(frame) {}
 
+  bool handlesTouchesItself() const override { return true; }
+
   // Target–action. A target is held weakly and its actions run only while it lives. An action
   // without a target (or with an empty link, see linksAnObject) belongs to the control, so it may
   // capture the control itself (a subclass handling its own events from its constructor).

@@ -1,5 +1,6 @@
 #include "platform/ui/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/recording_context.h"
@@ -71,7 +72,28 @@ void UILabel::setPreferredMaxLayoutWidth(double width) {
   setNeedsDisplay();
 }
 
-NSAttributedString UILabel::displayedText() const {
+void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  setNeedsDisplay();
+}
+
+void UILabel::setMinimumScaleFactor(double scale) {
+  minimumScaleFactor_ = scale < 0 ? 0 : scale;
+  setNeedsDisplay();
+}
+
+UIFont UILabel::fittingFont() const {
+  if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || attributedText_ || !text_ || text_->empty()) return font_;
+  double available = bounds().width();
+  double wanted = measureText(*text_, font_).width;
+  if (wanted <= available || wanted <= 0) return font_;
+  double scale = std::max(available / wanted, minimumScaleFactor_);
+  return font_.fontWithSize(font_.pointSize() * scale);
+}
+
+NSAttributedString UILabel::displayedText() const { return displayedTextInFont(font_); }
+
+NSAttributedString UILabel::displayedTextInFont(const UIFont& font) const {
   UIColor color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
   if (!enabled_) color = color.colorWithAlphaComponent(color.alpha() * 0.5);
   if (attributedText_) {
@@ -81,11 +103,11 @@ NSAttributedString UILabel::displayedText() const {
       TextAttributes a = run.attributes;
       if (!a.font) a.font = font_;
       if (!a.foregroundColor || (highlighted_ && highlightedTextColor_)) a.foregroundColor = color;
-      out.append(attributedText_->string().substr(run.location, run.length), a);
+      out.append(attributedText_->substring(run), a);
     }
     return out;
   }
-  return NSAttributedString(text_.value_or(""), TextAttributes{}.withFont(font_).withForegroundColor(color));
+  return NSAttributedString(text_.value_or(""), TextAttributes{}.withFont(font).withForegroundColor(color));
 }
 
 CGSize UILabel::sizeThatFits(CGSize size) const {
@@ -104,9 +126,10 @@ CGSize UILabel::sizeThatFits(CGSize size) const {
 }
 
 CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
-  auto text = displayedText();
+  auto font = fittingFont();
+  auto text = displayedTextInFont(font);
   TextLayoutOptions options;
-  options.defaultFont = font_;
+  options.defaultFont = font;
   options.numberOfLines = numberOfLines_;
   options.lineBreakMode = numberOfLines_ == 1 ? lineBreakMode_ : NSLineBreakMode::ByWordWrapping;
   options.constraint = {bounds.width(), bounds.height()};
@@ -117,13 +140,14 @@ CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
 
 void UILabel::drawRect(const CGRect& rect) {
   auto* context = UIGraphicsGetCurrentContext();
-  auto text = displayedText();
+  auto font = fittingFont();
+  auto text = displayedTextInFont(font);
   if (!context || text.length() == 0) return;
   TextDrawingOptions options;
   options.alignment = alignment_ == NSTextAlignment::Natural ? NSTextAlignment::Left : alignment_;
   options.lineBreakMode = lineBreakMode_;
   options.numberOfLines = numberOfLines_;
-  options.defaultFont = font_;
+  options.defaultFont = font;
   options.defaultColor = textColor_;
   context->drawText(text, textRectForBounds(bounds()), options);
 }

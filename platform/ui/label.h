@@ -39,6 +39,14 @@ class UILabel : public UIView {
   void setLineBreakMode(NSLineBreakMode mode);
   double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
   void setPreferredMaxLayoutWidth(double width);
+  // A one-line plain text wider than the label is drawn in a smaller font, down to the minimum
+  // scale of the font's size (0: no lower limit).
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double scale);
+  // The font the text is drawn in now: the font, or the shrunk one.
+  UIFont fittingFont() const;
 
   // The text as it is drawn: the attributed text, or the plain text in the font and colour.
   NSAttributedString displayedText() const;
@@ -49,6 +57,8 @@ class UILabel : public UIView {
   void drawRect(const CGRect& rect) override;
 
  private:
+  NSAttributedString displayedTextInFont(const UIFont& font) const;
+
   std::optional<std::string> text_;
   std::optional<NSAttributedString> attributedText_;
   UIFont font_ = UIFont::systemFontOfSize(17);
@@ -60,6 +70,8 @@ class UILabel : public UIView {
   int numberOfLines_ = 1;
   NSLineBreakMode lineBreakMode_ = NSLineBreakMode::ByTruncatingTail;
   double preferredMaxLayoutWidth_ = 0;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
 };
 
 }  // namespace zelvo::platform

@@ -135,6 +135,7 @@ void CALayer::setValueForKey(const std::string& key, LayerValue value) {
     addAnimation(action, key);
   }
   if (needsDisplayForKey(key) || (sizeChanged && needsDisplayOnBoundsChange_)) setNeedsDisplay();
+  didChangeValueForKey(key);
 }
 
 std::shared_ptr<CAAnimation> CALayer::actionForKey(const std::string& key) {
@@ -411,26 +412,63 @@ bool CALayer::hasRunningAnimations() const {
 
 CGRect CALayer::drawnBounds(const LayerProperties& shown) const {
   CGRect box = shown.bounds;
-  if (shown.masksToBounds) return box;
-  for (auto& sub : sublayers_) {
-    const LayerProperties subShown = sub->presentationProperties();
-    if (subShown.hidden || subShown.opacity <= 0) continue;
-    box = box.unionWith(subShown.toSuperlayer().apply(sub->drawnBounds(subShown)));
+  if (!shown.masksToBounds) {
+    for (auto& sub : sublayers_) {
+      const LayerProperties subShown = sub->presentationProperties();
+      if (subShown.hidden || subShown.opacity <= 0) continue;
+      box = box.unionWith(subShown.toSuperlayer().apply(sub->drawnBounds(subShown)));
+    }
+  }
+  if (shown.castsShadow()) {
+    // The blur reaches about three times its radius.
+    const CGRect caster = shown.shadowPath ? shown.shadowPath->boundingBox() : box;
+    const double spread = 3 * std::max(0.0, shown.shadowRadius);
+    box = box.unionWith(
+        caster.offsetBy(shown.shadowOffset.width, shown.shadowOffset.height).insetBy(-spread, -spread));
   }
   return box;
 }
 
+namespace {
+
+// The layer's shadow as the context's: its offset and blur follow the layer's transform on
+// screen, as the layer's own drawing does.
+void setLayerShadow(CGContext& context, const LayerProperties& shown) {
+  const CGAffineTransform m = context.getCTM();
+  const CGSize o = shown.shadowOffset;
+  const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+  const double opacity = std::clamp(shown.shadowOpacity, 0.0, 1.0);
+  context.setShadowWithColor({m.a * o.width + m.c * o.height, m.b * o.width + m.d * o.height},
+                             2 * std::max(0.0, shown.shadowRadius) * scale,
+                             shown.shadowColor.colorWithAlphaComponent(shown.shadowColor.alpha() * opacity));
+}
+
+}  // namespace
+
 void CALayer::renderInContext(CGContext& context) const {
   const LayerProperties shown = presentationProperties();
   if (shown.hidden || shown.opacity <= 0) return;
-  if (shown.opacity >= 1) return render(context, shown);
+  const bool shadow = shown.castsShadow();
+  if (shown.opacity >= 1 && !shadow) return render(context, shown);
   context.saveGState();
-  // The group needs no more room than the layer draws in.
-  context.clipToRect(drawnBounds(shown));
   context.setAlpha(context.gstate().alpha * shown.opacity);
-  context.beginTransparencyLayer();
-  render(context, shown);
-  context.endTransparencyLayer();
+  if (shadow) {
+    setLayerShadow(context, shown);
+    if (shown.shadowPath) {
+      // The path casts the shadow; the layer is drawn without one.
+      context.fillShadowOfPath(*shown.shadowPath);
+      context.setShadowWithColor({}, 0, std::nullopt);
+    }
+  }
+  if (shown.opacity >= 1 && !context.gstate().shadow) {
+    render(context, shown);
+  } else {
+    // The group needs no more room than the layer and its shadow draw in.
+    context.clipToRect(drawnBounds(shown));
+    context.beginTransparencyLayer();
+    render(context, shown);
+    context.endTransparencyLayer();
+  }
   context.restoreGState();
 }
 
@@ -461,7 +499,7 @@ void CALayer::render(CGContext& context, const LayerProperties& shown) const {
     if (subShown.hidden || subShown.opacity <= 0) continue;
     context.saveGState();
     context.concatCTM(subShown.toSuperlayer());
-    if (subShown.opacity >= 1) {
+    if (subShown.opacity >= 1 && !subShown.castsShadow()) {
       sub->render(context, subShown);
     } else {
       sub->renderInContext(context);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/key_value_observing.h"
 #include "platform/graphics/drawing_context.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/layer_properties.h"
@@ -30,8 +31,9 @@ class CALayerDelegate {
 
 // A layer of the render tree: geometry, opacity, colours, contents and sublayers, with
 // animations that run on the run loop's clock. A layer owns its sublayers; its superlayer and
-// its delegate are plain back links that their owners clear.
-class CALayer : public std::enable_shared_from_this<CALayer> {
+// its delegate are plain back links that their owners clear. Every key set through the
+// key-value storage is observable under that key.
+class CALayer : public std::enable_shared_from_this<CALayer>, public KeyValueObservable {
  public:
   CALayer();
   virtual ~CALayer();
@@ -78,6 +80,21 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void setContentsScale(double scale) { setValueForKey("contentsScale", scale); }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
+
+  // The shadow, drawn blurred under the layer's whole drawing (its sublayers included), or under
+  // the path when one is set. Off while the opacity is 0, which it is at first.
+  const UIColor& shadowColor() const { return model_.shadowColor; }
+  void setShadowColor(const UIColor& color) { setValueForKey("shadowColor", color); }
+  double shadowOpacity() const { return model_.shadowOpacity; }
+  void setShadowOpacity(double opacity) { setValueForKey("shadowOpacity", opacity); }
+  CGSize shadowOffset() const { return model_.shadowOffset; }
+  void setShadowOffset(CGSize offset) { setValueForKey("shadowOffset", offset); }
+  double shadowRadius() const { return model_.shadowRadius; }
+  void setShadowRadius(double radius) { setValueForKey("shadowRadius", radius); }
+  const std::optional<CGPath>& shadowPath() const { return model_.shadowPath; }
+  void setShadowPath(std::optional<CGPath> path) {
+    setValueForKey("shadowPath", path ? LayerValue(std::move(*path)) : LayerValue{});
+  }
 
   // Key-value storage: every property by its key path, and any key a subclass adds. Setting a
   // value stores it, then runs the key's action (asked for with the new value in the model and
@@ -141,7 +158,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
 
   // Draws the layer and its sublayers as they show now into the context, in this layer's
   // coordinates: background, contents, own drawing, sublayers, border. A half-transparent
-  // layer is drawn as one group, so its parts do not show through each other.
+  // layer, or one that casts a shadow, is drawn as one group, so its parts do not show through
+  // each other and the whole casts the shadow.
   void renderInContext(CGContext& context) const;
 
   // Whether an animation of the layer is running or waiting to start (one kept on after its
@@ -174,7 +192,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   };
   static void noteChange();
   void render(CGContext& context, const LayerProperties& shown) const;
-  // The part of this layer's coordinates that it and its visible sublayers draw in.
+  // The part of this layer's coordinates that it, its shadow and its visible sublayers draw in.
   CGRect drawnBounds(const LayerProperties& shown) const;
   void detach(Running& running, bool finished);
   void animationDidEnd(std::uint64_t id);

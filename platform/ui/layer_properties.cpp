@@ -45,6 +45,14 @@ LayerValue LayerProperties::value(const std::string& key) const {
   }
   if (key == "contentsGravity") return contentsGravity;
   if (key == "contentsScale") return contentsScale;
+  if (key == "shadowColor") return shadowColor;
+  if (key == "shadowOpacity") return shadowOpacity;
+  if (key == "shadowOffset") return shadowOffset;
+  if (key == "shadowRadius") return shadowRadius;
+  if (key == "shadowPath") {
+    if (shadowPath) return *shadowPath;
+    return std::monostate{};
+  }
   auto it = extra.find(key);
   return it == extra.end() ? LayerValue{} : it->second;
 }
@@ -112,6 +120,17 @@ void LayerProperties::setValue(const std::string& key, const LayerValue& v) {
     if (auto* s = std::get_if<std::string>(&v)) contentsGravity = *s;
   } else if (key == "contentsScale") {
     contentsScale = layerDouble(v);
+  } else if (key == "shadowColor") {
+    shadowColor = optionalColor(v).value_or(UIColor::clearColor());
+  } else if (key == "shadowOpacity") {
+    shadowOpacity = layerDouble(v);
+  } else if (key == "shadowOffset") {
+    if (auto* o = std::get_if<CGSize>(&v)) shadowOffset = *o;
+  } else if (key == "shadowRadius") {
+    shadowRadius = layerDouble(v);
+  } else if (key == "shadowPath") {
+    auto* path = std::get_if<CGPath>(&v);
+    shadowPath = path ? std::optional<CGPath>(*path) : std::nullopt;
   } else if (isNil(v)) {
     extra.erase(key);
   } else {
@@ -136,6 +155,7 @@ bool isBuiltInAnimatableKey(const std::string& key) {
       "transform.scale.x", "transform.scale.y", "transform.rotation", "transform.rotation.z",
       "transform.translation", "transform.translation.x", "transform.translation.y", "backgroundColor",
       "cornerRadius", "borderWidth", "borderColor", "hidden", "contents", "masksToBounds",
+      "shadowColor", "shadowOpacity", "shadowOffset", "shadowRadius", "shadowPath",
       // shape and gradient layers
       "path", "fillColor", "strokeColor", "lineWidth", "strokeStart", "strokeEnd", "colors", "locations",
       "startPoint", "endPoint", "foregroundColor", "fontSize"};

@@ -39,12 +39,19 @@ struct LayerProperties {
   std::shared_ptr<const UIImage> contents;
   std::string contentsGravity = kCAGravityResize;
   double contentsScale = 1;
+  // The shadow the layer casts, of its whole drawing or of the path when one is set.
+  UIColor shadowColor = UIColor::blackColor();
+  double shadowOpacity = 0;
+  CGSize shadowOffset{0, -3};
+  double shadowRadius = 3;
+  std::optional<CGPath> shadowPath;
   std::map<std::string, LayerValue> extra;
 
   // Key paths as the platform names them: "opacity", "position", "position.x", "bounds",
   // "bounds.size", "bounds.origin", "anchorPoint", "transform", "transform.scale",
   // "transform.scale.x", "transform.rotation", "transform.rotation.z", "transform.translation.x",
-  // "backgroundColor", "cornerRadius", "borderWidth", "borderColor", "hidden", "contents" ...;
+  // "backgroundColor", "cornerRadius", "borderWidth", "borderColor", "hidden", "contents",
+  // "shadowColor", "shadowOpacity", "shadowOffset", "shadowRadius", "shadowPath" ...;
   // any other key reads and writes `extra`.
   LayerValue value(const std::string& keyPath) const;
   void setValue(const std::string& keyPath, const LayerValue& value);
@@ -54,6 +61,8 @@ struct LayerProperties {
   CGRect frame() const;
   // The transform from this layer's coordinates to its superlayer's.
   CGAffineTransform toSuperlayer() const;
+  // Whether a shadow shows at all.
+  bool castsShadow() const { return shadowOpacity > 0 && shadowColor.alpha() > 0; }
 };
 
 // Whether a built-in key path animates when it changes (the platform's animatable properties).

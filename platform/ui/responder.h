@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/geometry.h"
+#include "platform/foundation/key_value_observing.h"
 
 namespace zelvo::platform {
 
@@ -16,8 +17,9 @@ class UIEvent;
 using TouchSet = std::vector<std::shared_ptr<UITouch>>;
 
 // The base of views, view controllers and the application: the touch handlers, which by default
-// hand the touches on to the next responder (a view's controller or superview).
-class UIResponder : public std::enable_shared_from_this<UIResponder> {
+// hand the touches on to the next responder (a view's controller or superview). Responders are
+// key-value observable ("title" of a controller, "contentOffset" of a scroll view ...).
+class UIResponder : public std::enable_shared_from_this<UIResponder>, public KeyValueObservable {
  public:
   UIResponder() = default;
   virtual ~UIResponder() = default;
@@ -26,16 +28,19 @@ class UIResponder : public std::enable_shared_from_this<UIResponder> {
 
   virtual UIResponder* nextResponder() const { return nullptr; }
 
+  // The first responder: the one object of a window that typing goes to. Only a view in a
+  // window can become it (see UIView); everything else answers no.
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder() { return false; }
+  virtual bool canResignFirstResponder() const { return true; }
+  // True also when this is not the first responder.
+  virtual bool resignFirstResponder() { return true; }
+  virtual bool isFirstResponder() const { return false; }
+
   virtual void touchesBegan(const TouchSet& touches, UIEvent* event);
   virtual void touchesMoved(const TouchSet& touches, UIEvent* event);
   virtual void touchesEnded(const TouchSet& touches, UIEvent* event);
   virtual void touchesCancelled(const TouchSet& touches, UIEvent* event);
-
-  // Key-value observing: the callback runs after every change of the key's value that the
-  // class announces ("title" of a controller, "contentOffset" of a scroll view ...).
-  using ObservationId = std::uint64_t;
-  ObservationId addObserver(const std::string& key, std::function<void()> callback);
-  void removeObserver(ObservationId id);
 
   // Lives exactly as long as the object; blocks scheduled for later hold it weakly.
   std::weak_ptr<int> lifeToken() const { return life_; }
@@ -50,18 +55,7 @@ class UIResponder : public std::enable_shared_from_this<UIResponder> {
     return std::dynamic_pointer_cast<const T>(weak_from_this().lock());
   }
 
- protected:
-  // Runs the key's observers, on a snapshot so an observer may remove itself.
-  void didChangeValueForKey(const std::string& key);
-
  private:
-  struct Observer {
-    ObservationId id;
-    std::string key;
-    std::function<void()> callback;
-  };
-  std::vector<Observer> observers_;
-  ObservationId nextObserverId_ = 1;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -24,10 +24,15 @@ UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) {
 
 UIScrollView::~UIScrollView() {
   stopAnimation();
+  holdTrackingMode(false);
   stopZoomAnimation();
 }
 
-void UIScrollView::setContentSize(CGSize size) { contentSize_ = size; }
+void UIScrollView::setContentSize(CGSize size) {
+  if (size == contentSize_) return;
+  contentSize_ = size;
+  didChangeValueForKey("contentSize");
+}
 
 void UIScrollView::setContentInset(UIEdgeInsets inset) { contentInset_ = inset; }
 
@@ -67,6 +72,8 @@ void UIScrollView::applyOffset(CGPoint offset) {
 }
 
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
+  // Setting the offset stops any coasting.
+  decelerating_ = false;
   stopAnimation();
   if (!animated) return applyOffset(offset);
   animateOffset(offset, kScrollAnimationDuration, [this] {
@@ -127,6 +134,18 @@ void UIScrollView::stopAnimation() {
   if (timer_) timer_->cancel();
   timer_.reset();
   animation_.reset();
+  if (!dragging_ && !decelerating_) holdTrackingMode(false);
+}
+
+void UIScrollView::holdTrackingMode(bool hold) {
+  if (hold == !trackingLoop_.expired()) return;
+  if (hold) {
+    trackingLoop_ = RunLoop::main().weak_from_this();
+    RunLoop::main().beginTracking();
+  } else if (auto loop = trackingLoop_.lock()) {
+    trackingLoop_.reset();
+    loop->endTracking();
+  }
 }
 
 bool UIScrollView::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
@@ -167,6 +186,7 @@ void UIScrollView::handlePan() {
     stopAnimation();
     decelerating_ = false;
     dragging_ = true;
+    holdTrackingMode(true);
     dragStart_ = contentOffset();
     if (wasDecelerating) {
       if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
@@ -207,6 +227,7 @@ void UIScrollView::handlePan() {
   if (life.expired()) return;
   bool decelerate = std::hypot(target.x - offset.x, target.y - offset.y) > 0.5;
   dragging_ = false;
+  if (!decelerate) holdTrackingMode(false);
   if (auto d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
   if (life.expired() || !decelerate) {
     if (!life.expired() && !decelerate) applyOffset(target);
@@ -218,6 +239,7 @@ void UIScrollView::handlePan() {
   double duration = pagingEnabled_ ? kPagingDuration : 0.5;
   animateOffset(target, duration, [this] {
     decelerating_ = false;
+    holdTrackingMode(false);
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
   });
 }

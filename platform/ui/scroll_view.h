@@ -10,6 +10,7 @@ namespace zelvo::platform {
 
 class UIRefreshControl;
 class UIScrollView;
+class RunLoop;
 class Timer;
 
 // Optional answers and notices of a scroll view; missing ones are skipped.
@@ -36,13 +37,15 @@ inline constexpr double UIScrollViewDecelerationRateFast = 0.99;
 
 // A view whose bounds origin is the content offset. Its own pan recogniser drags the content
 // (rubber-banding past the ends when it bounces); on release it coasts, or settles on a page,
-// stepping the offset on the run loop's clock and telling the delegate every step.
+// stepping the offset on the run loop's clock and telling the delegate every step. From the
+// start of a drag to the end of its coasting the main run loop runs in the tracking mode.
 class UIScrollView : public UIView {
  public:
   UIScrollView() : UIScrollView(CGRect{}) {}
   explicit UIScrollView(const CGRect& frame);
   ~UIScrollView() override;
 
+  // Observable under "contentSize".
   CGSize contentSize() const { return contentSize_; }
   void setContentSize(CGSize size);
   // Observable under "contentOffset".
@@ -115,6 +118,7 @@ class UIScrollView : public UIView {
 
   // The pan begins only along an axis the content can scroll.
   bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
+  bool handlesTouchesItself() const override { return true; }
 
  protected:
   // Told after every change of the offset, before the delegate.
@@ -126,6 +130,7 @@ class UIScrollView : public UIView {
   void applyOffset(CGPoint offset);
   void animateOffset(CGPoint target, double duration, std::function<void()> done);
   void stopAnimation();
+  void holdTrackingMode(bool hold);
   // Moves the content to the offset over a moment; a running animation or deceleration turns
   // towards it instead and keeps its ending.
   void settleAt(CGPoint target);
@@ -167,6 +172,7 @@ class UIScrollView : public UIView {
   };
   std::optional<Animation> animation_;
   std::shared_ptr<Timer> timer_;
+  std::weak_ptr<RunLoop> trackingLoop_;  // set while this view holds the loop in tracking mode
   std::weak_ptr<UIRefreshControl> refreshControl_;
   double zoomScale_ = 1;
   double minimumZoomScale_ = 1;

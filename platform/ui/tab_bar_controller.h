@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/utf16_text.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -14,7 +15,6 @@ namespace zelvo::platform {
 class UITabBarController;
 
 inline constexpr double kTabBarHeight = 49;
-inline constexpr std::size_t NSNotFound = static_cast<std::size_t>(-1);
 
 // One item of a tab bar as it shows: image over title, the selected image when selected.
 class UITabBarButton : public UIControl {

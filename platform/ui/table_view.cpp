@@ -20,6 +20,10 @@ double UITableViewDelegate::tableViewHeightForFooterInSection(UITableView& table
 UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
   setAlwaysBounceVertical(true);
   setBackgroundColor(UIColor::whiteColor());
+  deleteSwipe_ = std::make_shared<UISwipeGestureRecognizer>();
+  deleteSwipe_->setDirection(UISwipeGestureRecognizerDirectionLeft);
+  deleteSwipe_->addTarget([this](UIGestureRecognizer&) { handleSwipe(); });
+  addGestureRecognizer(deleteSwipe_);
 }
 
 void UITableView::setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) {
@@ -68,17 +72,31 @@ void UITableView::registerHeaderFooterViewBuilder(const std::string& identifier,
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
   auto& pool = cellPool_[identifier];
+  std::shared_ptr<UITableViewCell> cell;
   if (!pool.empty()) {
-    auto cell = pool.back();
+    cell = pool.back();
     pool.pop_back();
     cell->prepareForReuse();
-    return cell;
+  } else {
+    auto it = cellBuilders_.find(identifier);
+    if (it == cellBuilders_.end() || !it->second) return nullptr;
+    cell = it->second();
+    if (!cell) return nullptr;
+    cell->setReuseIdentifier(identifier);
   }
-  auto it = cellBuilders_.find(identifier);
-  if (it == cellBuilders_.end() || !it->second) return nullptr;
-  auto cell = it->second();
-  if (cell) cell->setReuseIdentifier(identifier);
+  sizeToWidth(*cell);
   return cell;
+}
+
+void UITableView::sizeToWidth(UITableViewCell& cell) const {
+  // So a cell that measures its own height does it for the width it will have.
+  double width = bounds().width();
+  if (width <= 0) return;
+  CGRect f = cell.frame();
+  if (f.width() != width) {
+    UIView::performWithoutAnimation([&] { cell.setFrame(CGRect::make(f.minX(), f.minY(), width, f.height())); });
+  }
+  cell.layoutIfNeeded();
 }
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier,
@@ -107,6 +125,9 @@ std::shared_ptr<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderF
 void UITableView::enqueue(const std::shared_ptr<UITableViewCell>& cell, const NSIndexPath& indexPath) {
   cell->removeFromSuperview();
   cell->setHighlighted(false);
+  cell->setShowsDeleteConfirmation(false, "", false);
+  cell->setUserInteractionEnabled(true);
+  cell->setAlpha(1);
   if (auto d = tableDelegate()) d->tableViewDidEndDisplayingCell(*this, *cell, indexPath);
   if (!cell->reuseIdentifier().empty()) cellPool_[cell->reuseIdentifier()].push_back(cell);
 }
@@ -129,6 +150,10 @@ void UITableView::reloadData() {
   auto shown = std::move(visible_);
   visible_.clear();
   for (auto& [indexPath, cell] : shown) enqueue(cell, indexPath);
+  auto leaving = std::move(leavingCells_);
+  leavingCells_.clear();
+  for (auto& [indexPath, cell] : leaving) enqueue(cell, indexPath);
+  deleteConfirmation_.reset();
   for (auto& [s, v] : headers_) v->removeFromSuperview();
   for (auto& [s, v] : footers_) v->removeFromSuperview();
   headers_.clear();
@@ -141,19 +166,6 @@ void UITableView::reloadData() {
   if (offset.y > max.y && !isDragging()) setContentOffset({offset.x, max.y});
   layoutVisibleViews();
   reloading_ = false;
-}
-
-void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths) {
-  reloadIfNeeded();
-  for (auto& ip : indexPaths) {
-    auto it = visible_.find(ip);
-    if (it == visible_.end()) continue;
-    auto cell = it->second;
-    visible_.erase(it);
-    enqueue(cell, ip);
-  }
-  computeLayout();
-  layoutVisibleViews();
 }
 
 double UITableView::headerHeightFor(std::int64_t section, bool header) {
@@ -226,8 +238,9 @@ void UITableView::layoutVisibleViews() {
     auto f = tableHeaderView_->frame();
     tableHeaderView_->setFrame(CGRect::make(0, 0, width, f.height()));
   }
-  // Cells that left the view go back to their queues first, so new rows can reuse them.
-  for (auto it = visible_.begin(); it != visible_.end();) {
+  // Cells that left the view go back to their queues first, so new rows can reuse them (once
+  // rows have stopped moving).
+  for (auto it = visible_.begin(); rowAnimations_ == 0 && it != visible_.end();) {
     bool keep = validIndexPath(it->first);
     if (keep) {
       auto& s = sections_[it->first.section];
@@ -288,11 +301,8 @@ void UITableView::layoutVisibleViews() {
       cell->setFrame(r);
       cell->setSelected(selected_ && *selected_ == ip);
       if (fresh) {
-        if (backgroundView_) {
-          insertSubviewAbove(cell, backgroundView_.get());
-        } else {
-          insertSubview(cell, 0);
-        }
+        prepareCell(*cell, ip);
+        addCellView(cell);
         if (d) d->tableViewWillDisplayCell(*this, *cell, ip);
         if (life.expired()) return;
       }
@@ -301,6 +311,14 @@ void UITableView::layoutVisibleViews() {
   if (tableFooterView_) {
     double y = sections_.empty() ? (tableHeaderView_ ? tableHeaderView_->frame().height() : 0) : sections_.back().bottom;
     tableFooterView_->setFrame(CGRect::make(0, y, width, tableFooterView_->frame().height()));
+  }
+}
+
+void UITableView::addCellView(const std::shared_ptr<UITableViewCell>& cell) {
+  if (backgroundView_) {
+    insertSubviewAbove(cell, backgroundView_.get());
+  } else {
+    insertSubview(cell, 0);
   }
 }
 
@@ -429,7 +447,9 @@ void UITableView::clearHighlight() {
 }
 
 void UITableView::touchesBegan(const TouchSet& touches, UIEvent*) {
-  if (!allowsSelection_ || touches.empty() || highlighted_) return;
+  // A touch beside a shown delete button only puts the button away.
+  if (deleteConfirmation_) return showDeleteConfirmation(std::nullopt, true);
+  if (!allowsSelection_ || editing_ || touches.empty() || highlighted_) return;
   auto ip = indexPathForRowAtPoint(touches.front()->locationInView(this));
   if (!ip) return;
   if (auto d = tableDelegate(); d && !d->tableViewShouldHighlightRowAtIndexPath(*this, *ip)) return;

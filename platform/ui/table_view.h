@@ -20,6 +20,11 @@ inline constexpr double UITableViewAutomaticDimension = -1;
 enum class UITableViewStyle { Plain = 0, Grouped = 1 };
 enum class UITableViewScrollPosition { None = 0, Top, Middle, Bottom };
 enum class UITableViewCellSeparatorStyle { None = 0, SingleLine = 1 };
+// How inserted, deleted and reloaded rows come and go; the others slide to their new places.
+enum class UITableViewRowAnimation { Fade = 0, Right, Left, Top, Bottom, None, Middle, Automatic = 100 };
+
+// How long rows take to move when the table changes.
+inline constexpr double kTableRowAnimationDuration = 0.3;
 
 class UITableViewDataSource {
  public:
@@ -35,6 +40,15 @@ class UITableViewDataSource {
   virtual std::optional<std::string> tableViewTitleForFooterInSection(UITableView& tableView, std::int64_t section) {
     return std::nullopt;
   }
+  // Whether the row may be edited: shown with its editing control while the table edits, and
+  // swiped to delete.
+  virtual bool tableViewCanEditRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) { return true; }
+  // The user confirmed a deletion (or an insertion) of the row: the data source changes its rows
+  // and tells the table (deleteRowsAtIndexPaths ...). Rows of a data source that does not
+  // implement it cannot be swiped to delete.
+  virtual void tableViewCommitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style,
+                                           const NSIndexPath& indexPath) {}
+  virtual bool implementsCommitEditingStyle() const { return false; }
 };
 
 // The default bodies answer as the table does when the delegate lacks the operation.
@@ -62,12 +76,20 @@ class UITableViewDelegate : public UIScrollViewDelegate {
   }
   virtual void tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {}
   virtual void tableViewDidDeselectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {}
+  virtual UITableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(UITableView& tableView,
+                                                                           const NSIndexPath& indexPath) {
+    return UITableViewCellEditingStyle::Delete;
+  }
+  virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
+                                                                                const NSIndexPath& indexPath) {
+    return "删除";
+  }
 };
 
 // A scrolling list of sections of rows. Heights are asked for every row at each reload; only the
 // rows in view have cells, and a cell that scrolls out waits in the reuse queue of its
 // identifier. Cells are registered as builders by identifier (the stand-in for interface files
-// and cell classes).
+// and cell classes); a dequeued cell already has the table's width.
 class UITableView : public UIScrollView {
  public:
   using CellBuilder = std::function<std::shared_ptr<UITableViewCell>()>;
@@ -121,7 +143,35 @@ class UITableView : public UIScrollView {
 
   // Data.
   void reloadData();
-  void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths);
+
+  // Changes of rows and sections. Between beginUpdates and the matching endUpdates the changes
+  // are collected; then the table asks its data source for the counts and heights again, checks
+  // the counts against the changes (std::logic_error when they disagree, as for an index path
+  // out of range) and animates: changed rows come and go with their row animation while the
+  // others slide to their new places, over kTableRowAnimationDuration on the run loop's clock.
+  // Deleted and reloaded rows are named by their old index paths, inserted ones by their new
+  // ones. A change made outside a batch is a batch of its own.
+  void beginUpdates();
+  void endUpdates();
+  // A batch of the changes `updates` makes; `completion` runs once the rows have stopped moving
+  // (with false when nothing was animated, as when the table had never shown its rows).
+  void performBatchUpdates(const std::function<void()>& updates, std::function<void(bool finished)> completion);
+  void insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
+  void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
+  void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                              UITableViewRowAnimation animation = UITableViewRowAnimation::None);
+  void insertSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation animation);
+  void deleteSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation animation);
+  void reloadSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation animation);
+
+  // Editing. While the table edits, the rows that may be edited show their editing control;
+  // tapping it, or swiping a row to the left (when the data source commits editing), shows the
+  // row's delete button, and tapping that commits the deletion. A tap anywhere else in the
+  // table puts the button away.
+  bool isEditing() const { return editing_; }
+  virtual void setEditing(bool editing, bool animated = false);
+  // The row whose delete button shows, if any.
+  std::optional<NSIndexPath> indexPathForDeleteConfirmation() const { return deleteConfirmation_; }
   std::int64_t numberOfSections();
   std::int64_t numberOfRowsInSection(std::int64_t section);
   CGRect rectForRowAtIndexPath(const NSIndexPath& indexPath);
@@ -141,6 +191,7 @@ class UITableView : public UIScrollView {
   void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
   void layoutSubviews() override;
+  bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
   void touchesBegan(const TouchSet& touches, UIEvent* event) override;
   void touchesMoved(const TouchSet& touches, UIEvent* event) override;
   void touchesEnded(const TouchSet& touches, UIEvent* event) override;
@@ -164,7 +215,25 @@ class UITableView : public UIScrollView {
   double headerHeightFor(std::int64_t section, bool header);
   bool validIndexPath(const NSIndexPath& indexPath) const;
   void clearHighlight();
+  void addCellView(const std::shared_ptr<UITableViewCell>& cell);
+  void prepareCell(UITableViewCell& cell, const NSIndexPath& indexPath);
+  void sizeToWidth(UITableViewCell& cell) const;
 
+  // Batch updates (table_view_updates.cpp).
+  struct PendingUpdates {
+    std::map<std::int64_t, UITableViewRowAnimation> deletedSections, insertedSections, reloadedSections;
+    std::map<NSIndexPath, UITableViewRowAnimation> deletedRows, insertedRows, reloadedRows;
+    std::vector<std::function<void(bool)>> completions;
+  };
+  void applyUpdates(PendingUpdates updates);
+  void finishUpdateAnimation();
+
+  // Editing (table_view_editing.cpp).
+  bool canEditRow(const NSIndexPath& indexPath);
+  UITableViewCellEditingStyle editingStyleFor(const NSIndexPath& indexPath);
+  void handleSwipe();
+  void showDeleteConfirmation(std::optional<NSIndexPath> indexPath, bool animated);
+  void commitDeletion(const UITableViewCell* cell);
   UITableViewStyle style_;
   std::weak_ptr<UITableViewDataSource> dataSource_;
   std::weak_ptr<UITableViewDelegate> tableDelegate_;
@@ -194,6 +263,16 @@ class UITableView : public UIScrollView {
   std::optional<NSIndexPath> selected_;
   std::optional<NSIndexPath> highlighted_;
   std::weak_ptr<UITouch> selectionTouch_;
+
+  int updateDepth_ = 0;
+  PendingUpdates pending_;
+  // While rows move, cells that leave the view stay until the move ends; deleted ones with them.
+  int rowAnimations_ = 0;
+  std::vector<std::pair<NSIndexPath, std::shared_ptr<UITableViewCell>>> leavingCells_;
+
+  bool editing_ = false;
+  std::optional<NSIndexPath> deleteConfirmation_;
+  std::shared_ptr<UISwipeGestureRecognizer> deleteSwipe_;
 };
 
 }  // namespace zelvo::platform

@@ -4,6 +4,11 @@ namespace zelvo::platform {
 
 namespace {
 constexpr double kAccessoryWidth = 38;
+constexpr double kEditingIndent = 38;
+constexpr double kEditingControlSize = 22;
+constexpr double kDeleteButtonMinimumWidth = 82;
+constexpr double kEditingAnimationDuration = 0.3;
+const UIColor kDeleteRed = UIColor::colorWithRGBA(1, 59 / 255.0, 48 / 255.0, 1);
 }
 
 UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
@@ -88,17 +93,97 @@ void UITableViewCell::updateSelectionLook() {
   }
 }
 
-void UITableViewCell::layoutSubviews() {
+void UITableViewCell::setEditing(bool editing, bool animated) {
+  if (editing == editing_) return;
+  editing_ = editing;
+  if (!editing) showingDeleteConfirmation_ = false;
+  if (editing && editingStyle_ == UITableViewCellEditingStyle::Delete && !editingControl_) {
+    editingControl_ = std::make_shared<UIButton>();
+    editingControl_->setBackgroundColor(kDeleteRed);
+    editingControl_->layer().setCornerRadius(kEditingControlSize / 2);
+    editingControl_->setTitle("−", UIControlStateNormal);
+    editingControl_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    editingControl_->addTarget([this](UIControl&, UIEvent*) {
+      if (onEditingControl_) onEditingControl_();
+    }, UIControlEventTouchUpInside);
+    UIView::performWithoutAnimation([&] { layoutForEditing(); });
+    addSubview(editingControl_);
+  }
+  setNeedsLayout();
+  if (animated) {
+    UIView::animateWithDuration(kEditingAnimationDuration, [this] { layoutForEditing(); });
+  } else {
+    layoutForEditing();
+  }
+}
+
+void UITableViewCell::setEditingStyle(UITableViewCellEditingStyle style) {
+  editingStyle_ = style;
+  if (editingControl_) editingControl_->setHidden(style != UITableViewCellEditingStyle::Delete);
+  setNeedsLayout();
+}
+
+void UITableViewCell::setShowsDeleteConfirmation(bool shows, const std::string& title, bool animated) {
+  if (shows == showingDeleteConfirmation_) return;
+  showingDeleteConfirmation_ = shows;
+  if (shows) {
+    if (!deleteButton_) {
+      deleteButton_ = std::make_shared<UIButton>();
+      deleteButton_->setBackgroundColor(kDeleteRed);
+      deleteButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+      deleteButton_->addTarget([this](UIControl&, UIEvent*) {
+        if (onDeleteConfirmed_) onDeleteConfirmed_();
+      }, UIControlEventTouchUpInside);
+    }
+    deleteButton_->setTitle(title, UIControlStateNormal);
+    // It starts just off the right edge and slides in with the content.
+    CGRect b = bounds();
+    UIView::performWithoutAnimation([&] {
+      double width = std::max(kDeleteButtonMinimumWidth, deleteButton_->sizeThatFits({0, 0}).width + 30);
+      deleteButton_->setFrame(CGRect::make(b.width(), 0, width, b.height()));
+    });
+    addSubview(deleteButton_);
+  }
+  auto done = [this, life = lifeToken()](bool) {
+    if (!life.expired() && !showingDeleteConfirmation_ && deleteButton_) deleteButton_->removeFromSuperview();
+  };
+  if (animated) {
+    UIView::animateWithDuration(kEditingAnimationDuration, [this] { layoutForEditing(); }, done);
+  } else {
+    layoutForEditing();
+    done(true);
+  }
+}
+
+void UITableViewCell::layoutForEditing() {
   CGRect b = bounds();
   bool hasAccessory = accessoryView_ || accessoryType_ != UITableViewCellAccessoryType::None;
-  double contentWidth = b.width() - (hasAccessory ? kAccessoryWidth : 0);
-  contentView_->setFrame(CGRect::make(0, 0, contentWidth, b.height()));
-  if (backgroundView_) backgroundView_->setFrame(b);
-  if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+  double indent = editing_ && editingStyle_ != UITableViewCellEditingStyle::None ? kEditingIndent : 0;
+  double shift = showingDeleteConfirmation_ && deleteButton_ ? deleteButton_->frame().width() : 0;
+  double contentWidth = b.width() - (hasAccessory ? kAccessoryWidth : 0) - indent;
+  contentView_->setFrame(CGRect::make(indent - shift, 0, contentWidth, b.height()));
   if (accessoryView_) {
     CGSize s = accessoryView_->frame().size;
-    accessoryView_->setFrame(CGRect::make(b.width() - 15 - s.width, (b.height() - s.height) / 2, s.width, s.height));
+    accessoryView_->setFrame(
+        CGRect::make(b.width() - 15 - s.width - shift, (b.height() - s.height) / 2, s.width, s.height));
   }
+  if (editingControl_) {
+    double x = editing_ ? (kEditingIndent - kEditingControlSize) / 2 - shift : -kEditingIndent;
+    editingControl_->setFrame(
+        CGRect::make(x, (b.height() - kEditingControlSize) / 2, kEditingControlSize, kEditingControlSize));
+  }
+  if (deleteButton_) {
+    double width = deleteButton_->frame().width();
+    deleteButton_->setFrame(CGRect::make(b.width() - shift, 0, width, b.height()));
+  }
+}
+
+void UITableViewCell::layoutSubviews() {
+  layoutForEditing();
+  CGRect b = bounds();
+  double contentWidth = contentView_->frame().width();
+  if (backgroundView_) backgroundView_->setFrame(b);
+  if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
   double x = layoutMargins_.left;
   if (imageView_ && imageView_->image()) {
     CGSize s = imageView_->image()->size();

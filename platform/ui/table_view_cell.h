@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
@@ -22,6 +24,7 @@ struct NSIndexPath {
 enum class UITableViewCellStyle { Default = 0, Value1, Value2, Subtitle };
 enum class UITableViewCellAccessoryType { None = 0, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
 enum class UITableViewCellSelectionStyle { None = 0, Blue, Gray, Default };
+enum class UITableViewCellEditingStyle { None = 0, Delete, Insert };
 
 // A row of a table: a content view with optional text, detail text and image, an accessory,
 // and the selected and highlighted looks.
@@ -63,9 +66,28 @@ class UITableViewCell : public UIView {
   // Called when the table hands the cell out again from its reuse queue.
   virtual void prepareForReuse() {}
 
+  // Editing, as the table drives it. An editing cell shows its editing control (the red minus
+  // of a deletable row) at the left, and its content moves right to make room; the delete
+  // button slides in from the right, pushing the content left.
+  bool isEditing() const { return editing_; }
+  virtual void setEditing(bool editing, bool animated = false);
+  UITableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+  bool showingDeleteConfirmation() const { return showingDeleteConfirmation_; }
+  // Made when first needed; nullptr before.
+  const std::shared_ptr<UIButton>& editingControl() const { return editingControl_; }
+  const std::shared_ptr<UIButton>& deleteConfirmationButton() const { return deleteButton_; }
+
   void layoutSubviews() override;
 
  private:
+  friend class UITableView;
+  // The table sets what its row allows and what the two buttons do.
+  void setEditingStyle(UITableViewCellEditingStyle style);
+  void setShowsDeleteConfirmation(bool shows, const std::string& title, bool animated);
+  void layoutForEditing();
+  std::function<void()> onEditingControl_;
+  std::function<void()> onDeleteConfirmed_;
+
   void updateSelectionLook();
   UITableViewCellStyle style_;
   std::string reuseIdentifier_;
@@ -82,6 +104,11 @@ class UITableViewCell : public UIView {
   UIEdgeInsets layoutMargins_{8, 15, 8, 15};
   bool selected_ = false;
   bool highlighted_ = false;
+  bool editing_ = false;
+  bool showingDeleteConfirmation_ = false;
+  UITableViewCellEditingStyle editingStyle_ = UITableViewCellEditingStyle::None;
+  std::shared_ptr<UIButton> editingControl_;
+  std::shared_ptr<UIButton> deleteButton_;
 };
 
 // A section header or footer that a table can reuse.

@@ -1,10 +1,13 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "platform/foundation/class_name.h"
 #include "platform/graphics/screen_metrics.h"
 #include "platform/ui/animation_context.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/update_cycle.h"
 #include "platform/ui/window.h"
 
@@ -206,6 +209,7 @@ void UIView::removeFromSuperview() {
 }
 
 void UIView::notifyWindowChange(UIWindow* oldWindow, UIWindow* newWindow, bool did) {
+  if (!did && oldWindow && oldWindow->firstResponder_.lock().get() == this) stopBeingFirstResponder(*oldWindow);
   if (did) {
     didMoveToWindow();
   } else {
@@ -324,6 +328,48 @@ void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer) {
   recognizers_.erase(it);
   keep->view_ = nullptr;
   keep->reset();
+}
+
+std::string UIView::className() const { return NSStringFromClass(typeid(*this)); }
+
+bool UIView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  UIWindow* window = this->window();
+  if (!window || !canBecomeFirstResponder()) return false;
+  Keyboard::Change change;
+  if (auto current = window->firstResponderView(); current && !current->resignFirstResponder()) return false;
+  auto life = lifeToken();
+  window->firstResponder_ = sharedAs<UIView>();
+  didBecomeFirstResponder();
+  return !life.expired();
+}
+
+bool UIView::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  if (!canResignFirstResponder()) return false;
+  stopBeingFirstResponder(*window());
+  return true;
+}
+
+void UIView::stopBeingFirstResponder(UIWindow& window) {
+  Keyboard::Change change;
+  window.firstResponder_.reset();
+  didResignFirstResponder();
+}
+
+bool UIView::isFirstResponder() const {
+  UIWindow* window = this->window();
+  return window && window->firstResponder_.lock().get() == this;
+}
+
+bool UIView::endEditing(bool force) {
+  UIWindow* window = this->window();
+  auto current = window ? window->firstResponderView() : nullptr;
+  if (!current || !current->isDescendantOfView(this)) return true;
+  if (current->resignFirstResponder()) return true;
+  if (!force) return false;
+  current->stopBeingFirstResponder(*window);
+  return true;
 }
 
 UIResponder* UIView::nextResponder() const {

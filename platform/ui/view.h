@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/geometry.h"
@@ -46,6 +47,14 @@ enum UIViewAnimationOptions : unsigned {
   UIViewAnimationOptionCurveEaseIn = 1 << 16,
   UIViewAnimationOptionCurveEaseOut = 2 << 16,
   UIViewAnimationOptionCurveLinear = 3 << 16,
+  // Of transitionFromView and transitionWithView.
+  UIViewAnimationOptionShowHideTransitionViews = 1 << 8,
+  UIViewAnimationOptionTransitionNone = 0 << 20,
+  UIViewAnimationOptionTransitionFlipFromLeft = 1 << 20,
+  UIViewAnimationOptionTransitionFlipFromRight = 2 << 20,
+  UIViewAnimationOptionTransitionCrossDissolve = 5 << 20,
+  UIViewAnimationOptionTransitionFlipFromTop = 6 << 20,
+  UIViewAnimationOptionTransitionFlipFromBottom = 7 << 20,
 };
 
 // The platform's tint colour when no view on the way up sets one.
@@ -115,6 +124,14 @@ class UIView : public UIResponder, public CALayerDelegate {
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
   UIWindow* window() const;
   void addSubview(const std::shared_ptr<UIView>& view);
+  // Makes a view of type T from the arguments and adds it on top, for builder code:
+  // `auto title = addSubview<UILabel>(CGRect{15, 0, 200, 44});`.
+  template <class T, class... Args>
+  std::shared_ptr<T> addSubview(Args&&... args) {
+    auto view = std::make_shared<T>(std::forward<Args>(args)...);
+    addSubview(view);
+    return view;
+  }
   void insertSubview(const std::shared_ptr<UIView>& view, std::size_t index);
   void insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIView* sibling);
   void insertSubviewBelow(const std::shared_ptr<UIView>& view, const UIView* sibling);
@@ -161,6 +178,9 @@ class UIView : public UIResponder, public CALayerDelegate {
   // coordinates), front subviews first.
   virtual std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event);
   virtual bool pointInside(CGPoint point, const UIEvent* event) const;
+  // Whether the view takes its touches itself (controls, scroll views), so that a container's
+  // tap recogniser should leave them to it.
+  virtual bool handlesTouchesItself() const { return false; }
 
   // Gesture recognisers, held by the view.
   void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
@@ -180,12 +200,36 @@ class UIView : public UIResponder, public CALayerDelegate {
     animateWithDuration(duration, 0, 0, std::move(animations), std::move(completion));
   }
   static void performWithoutAnimation(const std::function<void()>& changes);
+  // Transitions on the run loop's clock: a flip turns the old look away and the new one in
+  // (drawn flat, as a squeeze about the centre line), a cross-dissolve fades one into the other.
+  // transitionFromView puts `to` in place of `from` in from's superview and takes `from` out
+  // at the end (with ShowHideTransitionViews it hides `from` and shows `to` instead).
+  static void transitionFromView(const std::shared_ptr<UIView>& from, const std::shared_ptr<UIView>& to,
+                                 double duration, unsigned options,
+                                 std::function<void(bool finished)> completion = nullptr);
+  // The changes `animations` makes to the view are shown with the transition.
+  static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, unsigned options,
+                                 std::function<void()> animations,
+                                 std::function<void(bool finished)> completion = nullptr);
   static void setAnimationsEnabled(bool enabled);
   static bool areAnimationsEnabled();
+
+  // The class's own name, without namespaces ("UIView", "UITableView"...).
+  virtual std::string className() const;
 
   // The controller whose view this is.
   UIViewController* viewController() const { return viewController_; }
   UIResponder* nextResponder() const override;
+
+  // The first responder of the view's window. Becoming it needs a window and
+  // canBecomeFirstResponder, and first resigns the one before; a view that leaves its window
+  // (or whose window hides) stops being it. The keyboard follows (keyboard.h).
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  bool isFirstResponder() const override;
+  // Resigns the first responder when it is this view or one inside it; with `force` even when
+  // it would not resign. True when none of them is first responder afterwards.
+  bool endEditing(bool force);
 
   // CALayerDelegate.
   Action actionForLayer(CALayer& layer, const std::string& key) override;
@@ -194,14 +238,20 @@ class UIView : public UIResponder, public CALayerDelegate {
  protected:
   // For views whose layer is a subclass (shape, gradient, text layers).
   UIView(const CGRect& frame, std::shared_ptr<CALayer> layer);
+  // Told right after the view became or stopped being first responder, before the keyboard
+  // moves.
+  virtual void didBecomeFirstResponder() {}
+  virtual void didResignFirstResponder() {}
 
  private:
   friend class UIViewController;
+  friend class UIWindow;
   void insertSubviewAt(const std::shared_ptr<UIView>& view, std::size_t index);
   void detachFromSuperview(bool notify);
   void notifyWindowChange(UIWindow* oldWindow, UIWindow* newWindow, bool did);
   void boundsSizeChanged(CGSize oldSize);
   void propagateTintChange();
+  void stopBeingFirstResponder(UIWindow& window);
 
   std::shared_ptr<CALayer> layer_;
   UIView* superview_ = nullptr;

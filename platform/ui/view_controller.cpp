@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/modal_transition.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
@@ -119,12 +120,12 @@ void UIViewController::finishTransition() {
 
 namespace {
 // Runs a step once, whichever of its callers comes first.
-std::function<void()> once(std::function<void()> step) {
+std::function<void(bool)> once(std::function<void(bool)> step) {
   auto done = std::make_shared<bool>(false);
-  return [done, step = std::move(step)] {
+  return [done, step = std::move(step)](bool completed) {
     if (*done) return;
     *done = true;
-    step();
+    step(completed);
   };
 }
 }  // namespace
@@ -143,18 +144,42 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
   controller->presenting_ = root;
   auto shown = controller->view();
   CGRect full = window->bounds();
-  window->addSubview(shown);
-  root->beginAppearanceTransition(false, animated);
+  auto container = std::make_shared<UITransitionView>(full);
+  container->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  window->addSubview(container);
+  controller->transitionView_ = container;
+  bool custom = controller->modalPresentationStyle_ == UIModalPresentationStyle::Custom;
+  std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
+  if (auto delegate = controller->transitioningDelegate(); delegate && custom && animated) {
+    animator = delegate->animationControllerForPresentedController(*controller, *root, *this);
+  }
+  // An animator puts the presented view into the container itself.
+  if (!animator) container->addSubview(shown);
+  if (!custom) root->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
 
   std::weak_ptr<int> rootLife = root->lifeToken();
   std::weak_ptr<UIViewController> weakShown = controller;
-  auto finish = once([root, rootLife, weakShown, completion] {
+  auto finish = once([root, rootLife, weakShown, custom, animated, completion](bool completed) {
     auto shownController = weakShown.lock();
     if (rootLife.expired() || !shownController) return;
     root->runningTransition_ = nullptr;
-    // The covered hierarchy leaves the window until the presented one goes.
-    if (auto coveredView = root->viewIfLoaded(); coveredView && coveredView->superviewPointer()) {
+    if (!completed) {
+      // Called off: as if it had never been presented.
+      root->presented_.reset();
+      shownController->presenting_ = nullptr;
+      shownController->beginAppearanceTransition(false, animated);
+      if (auto v = shownController->viewIfLoaded()) v->removeFromSuperview();
+      shownController->dropTransitionView();
+      shownController->endAppearanceTransition();
+      if (!custom) {
+        root->beginAppearanceTransition(true, animated);
+        root->endAppearanceTransition();
+      }
+      return;
+    }
+    // With the full-screen style the covered hierarchy leaves the window until the presented one goes.
+    if (auto coveredView = root->viewIfLoaded(); !custom && coveredView && coveredView->superviewPointer()) {
       auto* parent = coveredView->superviewPointer();
       auto& siblings = parent->subviews();
       root->coveredIndex_ = static_cast<std::size_t>(
@@ -163,36 +188,52 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
       root->coveredSuperviewLife_ = parent->lifeToken();
       coveredView->removeFromSuperview();
     }
-    root->endAppearanceTransition();
+    if (!custom) root->endAppearanceTransition();
     shownController->endAppearanceTransition();
     if (completion) completion();
   });
-  if (animated) {
+  if (animator) {
+    auto context = std::make_shared<ModalTransitionContext>(container, root->sharedAs<UIViewController>(), controller,
+                                                            finish);
+    root->runningTransition_ = [context] { context->completeTransition(true); };
+    context->runAnimator(animator);
+  } else if (animated) {
     UIView::performWithoutAnimation([&] { shown->setFrame(full.offsetBy(0, full.height())); });
     root->runningTransition_ = [finish, shown] {
       shown->layer().removeAllAnimations();
-      finish();
+      finish(true);
     };
     UIView::animateWithDuration(kModalTransitionDuration, 0, UIViewAnimationOptionCurveEaseOut,
-                                [&] { shown->setFrame(full); }, [finish](bool) { finish(); });
+                                [&] { shown->setFrame(full); }, [finish](bool) { finish(true); });
   } else {
     shown->setFrame(full);
-    finish();
+    finish(true);
   }
 }
 
-void UIViewController::uncover() {
+bool UIViewController::uncover() {
   auto coveredView = viewIfLoaded();
   if (!coveredView || coveredView->superviewPointer()) {
     coveredSuperview_ = nullptr;
-    return;
+    return coveredView && coveredView->window();
   }
   UIView* parent = coveredSuperviewLife_.expired() ? nullptr : coveredSuperview_;
   if (!parent) {
     if (presented_ && presented_->viewIfLoaded()) parent = presented_->viewIfLoaded()->window();
   }
-  if (parent) parent->insertSubview(coveredView, coveredIndex_);
   coveredSuperview_ = nullptr;
+  // A root that another root replaced on its window meanwhile stays off it.
+  if (auto* window = dynamic_cast<UIWindow*>(parent); window && !presenting_ && window->rootViewController() &&
+                                                      window->rootViewController().get() != this) {
+    return false;
+  }
+  if (parent) parent->insertSubview(coveredView, coveredIndex_);
+  return coveredView->window() != nullptr;
+}
+
+void UIViewController::dropTransitionView() {
+  if (auto container = transitionView_.lock()) container->removeFromSuperview();
+  transitionView_.reset();
 }
 
 void UIViewController::detachPresentations() {
@@ -203,6 +244,7 @@ void UIViewController::detachPresentations() {
   uncover();
   gone->beginAppearanceTransition(false, false);
   if (auto v = gone->viewIfLoaded()) v->removeFromSuperview();
+  gone->dropTransitionView();
   gone->endAppearanceTransition();
   presented_.reset();
   gone->presenting_ = nullptr;
@@ -222,33 +264,56 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
 
   auto gone = target->viewIfLoaded();
   UIWindow* window = gone ? gone->window() : nullptr;
-  presenter->uncover();
-  presenter->beginAppearanceTransition(true, animated);
+  bool custom = target->modalPresentationStyle_ == UIModalPresentationStyle::Custom;
+  bool presenterShows = presenter->uncover() && !custom;
+  if (presenterShows) presenter->beginAppearanceTransition(true, animated);
   target->beginAppearanceTransition(false, animated);
+  std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
+  if (auto delegate = target->transitioningDelegate(); delegate && custom && animated && window) {
+    animator = delegate->animationControllerForDismissedController(*target);
+  }
 
   std::weak_ptr<int> presenterLife = presenter->lifeToken();
-  auto finish = once([presenter, presenterLife, target, completion] {
+  auto finish = once([presenter, presenterLife, target, presenterShows, animated, completion](bool completed) {
+    if (!completed) {
+      // Called off: it stays presented.
+      if (!presenterLife.expired()) presenter->runningTransition_ = nullptr;
+      target->beginAppearanceTransition(true, animated);
+      target->endAppearanceTransition();
+      if (presenterShows && !presenterLife.expired()) {
+        presenter->beginAppearanceTransition(false, animated);
+        presenter->endAppearanceTransition();
+      }
+      return;
+    }
     if (auto v = target->viewIfLoaded()) v->removeFromSuperview();
+    target->dropTransitionView();
     target->endAppearanceTransition();
     if (!presenterLife.expired()) {
       presenter->runningTransition_ = nullptr;
-      presenter->endAppearanceTransition();
+      if (presenterShows) presenter->endAppearanceTransition();
       if (presenter->presented_ == target) presenter->presented_.reset();
     }
     target->presenting_ = nullptr;
     if (completion) completion();
   });
-  if (animated && gone && window) {
+  if (animator) {
+    auto container = target->transitionView_.lock();
+    auto context = std::make_shared<ModalTransitionContext>(container ? container : gone->superview(), target,
+                                                            presenter->sharedAs<UIViewController>(), finish);
+    presenter->runningTransition_ = [context] { context->completeTransition(true); };
+    context->runAnimator(animator);
+  } else if (animated && gone && window) {
     CGRect full = window->bounds();
     presenter->runningTransition_ = [finish, gone] {
       gone->layer().removeAllAnimations();
-      finish();
+      finish(true);
     };
     UIView::animateWithDuration(kModalTransitionDuration, 0, UIViewAnimationOptionCurveEaseIn,
                                 [&] { gone->setFrame(full.offsetBy(0, full.height())); },
-                                [finish](bool) { finish(); });
+                                [finish](bool) { finish(true); });
   } else {
-    finish();
+    finish(true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/bar_items.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/view.h"
+#include "platform/ui/view_controller_transitioning.h"
 
 namespace zelvo::platform {
 
@@ -83,6 +84,19 @@ class UIViewController : public UIResponder {
   void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
   // What this controller or one of its parents presents.
   std::shared_ptr<UIViewController> presentedViewController() const;
+  // A presented controller's view sits in a "UITransitionView" over the window. With the
+  // full-screen style the presenter's view leaves the window once the presentation ends (and
+  // comes back at the dismissal, unless another root has taken the window meanwhile); with the
+  // custom style it stays, the presented controller's transitioning delegate gives animators
+  // for animated transitions, and the presenter is not told it disappears.
+  UIModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+  void setModalPresentationStyle(UIModalPresentationStyle style) { modalPresentationStyle_ = style; }
+  std::shared_ptr<UIViewControllerTransitioningDelegate> transitioningDelegate() const {
+    return transitioningDelegate_.lock();
+  }
+  void setTransitioningDelegate(std::weak_ptr<UIViewControllerTransitioningDelegate> delegate) {
+    transitioningDelegate_ = std::move(delegate);
+  }
   // The controller that presented this one (or one of its parents).
   UIViewController* presentingViewController() const;
 
@@ -109,7 +123,9 @@ class UIViewController : public UIResponder {
   UIViewController* rootOfHierarchy();
   void finishTransition();
   void detachPresentations();
-  void uncover();
+  // Puts the covered view back; answers whether this controller shows on a window again.
+  bool uncover();
+  void dropTransitionView();
 
   std::shared_ptr<UIView> view_;
   bool loadingView_ = false;
@@ -128,6 +144,9 @@ class UIViewController : public UIResponder {
   std::weak_ptr<int> coveredSuperviewLife_;
   std::size_t coveredIndex_ = 0;
   std::function<void()> runningTransition_;
+  UIModalPresentationStyle modalPresentationStyle_ = UIModalPresentationStyle::FullScreen;
+  std::weak_ptr<UIViewControllerTransitioningDelegate> transitioningDelegate_;
+  std::weak_ptr<UIView> transitionView_;
   Appearance appearance_ = Appearance::Disappeared;
   bool appearanceAnimated_ = false;
 };

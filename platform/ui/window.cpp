@@ -39,12 +39,23 @@ UIWindow::UIWindow(const CGRect& frame) : UIView(frame) {
 
 UIWindow::~UIWindow() = default;
 
+namespace {
+// Whether `controller` is among what `root` presents, directly or through other presented ones.
+bool presentedBy(const UIViewController* controller, const UIViewController* root) {
+  for (auto* p = controller ? controller->presentingViewController() : nullptr; p; p = p->presentingViewController()) {
+    if (p == root) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
   if (controller == root_) return;
   auto old = root_;
   bool visible = !isHidden();
   if (old) {
-    old->detachPresentations();
+    // A controller the old root presents may become the root while it stays presented.
+    if (!presentedBy(controller.get(), old.get())) old->detachPresentations();
     if (visible) old->beginAppearanceTransition(false, false);
     if (auto v = old->viewIfLoaded(); v && v->superviewPointer() == this) v->removeFromSuperview();
     if (visible) old->endAppearanceTransition();
@@ -84,6 +95,7 @@ void UIWindow::setWindowLevel(double level) {
 void UIWindow::setHidden(bool hidden) {
   if (hidden == isHidden()) return;
   if (hidden) cancelAllTouches();
+  if (auto current = firstResponderView(); hidden && current) current->stopBeingFirstResponder(*this);
   if (hidden && root_) root_->beginAppearanceTransition(false, false);
   if (!hidden && root_) root_->beginAppearanceTransition(true, false);
   UIView::setHidden(hidden);

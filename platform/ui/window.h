@@ -34,7 +34,7 @@ class UIWindow : public UIView {
 
   std::shared_ptr<UIViewController> rootViewController() const { return root_; }
   // Replacing the root on a visible window makes the old root disappear (with whatever it
-  // presents) and the new one appear.
+  // presents, unless the new root is one of those) and the new one appear.
   void setRootViewController(std::shared_ptr<UIViewController> controller);
 
   void makeKeyAndVisible();
@@ -53,15 +53,20 @@ class UIWindow : public UIView {
 
   void layoutSubviews() override;
 
+  // The view typing goes to in this window, while it lives (UIView::becomeFirstResponder).
+  std::shared_ptr<UIView> firstResponderView() const { return firstResponder_.lock(); }
+
   // For recognisers: whether one may begin now, and what its beginning does to the others.
   bool gestureMayBegin(UIGestureRecognizer& recognizer);
   void gestureDidBegin(UIGestureRecognizer& recognizer);
 
  private:
+  friend class UIView;
   void deliver(const TouchSet& changed, UITouchPhase phase);
   bool blockedByExclusiveTouch(const UIView& hit) const;
   void cleanUpArena();
   std::shared_ptr<UIViewController> root_;
+  std::weak_ptr<UIView> firstResponder_;
   double level_ = UIWindowLevelNormal;
   std::map<int, std::shared_ptr<UITouch>> touches_;
   std::vector<std::shared_ptr<UIGestureRecognizer>> arena_;

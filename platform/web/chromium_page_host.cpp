@@ -219,6 +219,10 @@ void ChromiumPageHost::detach() {
   loading_ = false;
   progress_ = 0;
   showedDocument_ = false;
+  history_.clear();
+  historyIndex_ = -1;
+  historyLoads_.clear();
+  historyTarget_.reset();
 }
 
 void ChromiumPageHost::command(const std::string& method, nlohmann::json params,
@@ -537,7 +541,9 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
   } else if (method == "Page.frameNavigated") {
     onFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument") {
-    if (params.value("frameId", "") == targetId_) url_ = params.value("url", url_);
+    if (params.value("frameId", "") != targetId_) return;
+    url_ = params.value("url", url_);
+    refreshHistory(std::nullopt);
   } else if (method == "Page.domContentEventFired") {
     if (loading_) setProgress(0.9);
   } else if (method == "Page.loadEventFired") {
@@ -589,7 +595,12 @@ void ChromiumPageHost::onPageFacts(const nlohmann::json& params) {
     setContentSize({size[0].get<double>(), size[1].get<double>()});
   }
   const auto& pull = facts.value("pull", nlohmann::json());
-  if (pull.is_number()) pulledPastBottom(pull.get<double>());
+  if (!pull.is_number()) return;
+  if (facts.value("edge", "") == "top") {
+    pulledPastTop(pull.get<double>());
+  } else {
+    pulledPastBottom(pull.get<double>());
+  }
 }
 
 void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {

@@ -31,7 +31,11 @@ namespace zelvo::platform {
 // ("iospay", "tel", ...) are offered when they start; nothing of them loads.
 //
 // Every top-level document also runs a script of this host's that reports the content size and
-// pulls past the bottom (through a binding of its own) and keeps the scroll settings.
+// pulls past the top and bottom (through a binding of its own) and keeps the scroll settings.
+//
+// Back, forward and reload follow the browser's own history of the page, read again after every
+// document it commits; a document this host filled with an HTML text is filled with it again
+// when it comes back.
 //
 // Nothing here times out on the browser: starting it, making the target and loading a document
 // take what they take (seconds on a busy machine), and a load ends only with the browser's own
@@ -57,6 +61,12 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   std::string url() const override { return url_; }
   bool isLoading() const override { return loading_; }
   double estimatedProgress() const override { return progress_; }
+  bool canGoBack() const override;
+  bool canGoForward() const override;
+  void goBack() override;
+  void goForward() override;
+  void reload() override;
+  void stopLoading() override;
 
  protected:
   void scrollingDidChange() override;
@@ -130,6 +140,14 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void onPageFacts(const nlohmann::json& params);
   void onScreencastFrame(const nlohmann::json& params);
 
+  // Reads the browser's history of the page again, `shown` being this host's load behind the
+  // document just committed.
+  void refreshHistory(std::optional<HostLoad> shown);
+  // Goes `step` entries along the history.
+  void goBy(int step);
+  // The host's load behind the history entry a history navigation to `url` goes to.
+  std::optional<HostLoad> hostLoadOfHistory(const std::string& url) const;
+
   void reportStart(const std::string& loaderId);
   void reportFailure(const std::string& loaderId, const std::string& description);
   void setProgress(double progress);
@@ -167,6 +185,17 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   bool loading_ = false;
   double progress_ = 0;
   bool showedDocument_ = false;  // a load has started since the target was made
+
+  // The browser's history of the page, from its first entry that is not the target's own blank
+  // document; the loads of this host that its entries show, by entry id.
+  struct HistoryEntry {
+    int id = 0;
+    std::string url;
+  };
+  std::vector<HistoryEntry> history_;
+  int historyIndex_ = -1;
+  std::map<int, HostLoad> historyLoads_;
+  std::optional<int> historyTarget_;  // the entry goBack or goForward asked for
 };
 
 }  // namespace zelvo::platform

@@ -79,8 +79,13 @@ void ChromiumPageHost::onNavigationStarted(const nlohmann::json& params) {
   navigation.url = params.value("url", "");
   if (kind == "historyDifferentDocument") {
     navigation.type = WebNavigationType::BackForward;
+    navigation.hostLoad = hostLoadOfHistory(navigation.url);
   } else if (kind == "reload" || kind == "reloadBypassingCache") {
     navigation.type = WebNavigationType::Reload;
+    if (historyIndex_ >= 0) {
+      auto load = historyLoads_.find(history_[historyIndex_].id);
+      if (load != historyLoads_.end()) navigation.hostLoad = load->second;
+    }
   } else if (requested_ && requested_->url == navigation.url) {
     navigation.type = typeForReason(requested_->reason);
   } else if (!hostLoads_.empty()) {
@@ -88,17 +93,20 @@ void ChromiumPageHost::onNavigationStarted(const nlohmann::json& params) {
     hostLoads_.pop_front();
   }
   requested_.reset();
+  historyTarget_.reset();
 
   auto loaderId = params.value("loaderId", "");
   auto& stored = navigations_[loaderId] = navigation;
   if (isFetchable(navigation.url)) return;  // offered when its request pauses
 
-  if (navigation.hostLoad) {
-    if (navigation.hostLoad->decided && loadsWithoutRequest(navigation.url)) reportStart(loaderId);
+  if (navigation.hostLoad && navigation.hostLoad->decided) {
+    if (loadsWithoutRequest(navigation.url)) reportStart(loaderId);
     return;
   }
   stored.offered = true;
-  WebNavigation offered{navigation.url, "GET", {}, navigation.type};
+  // A text coming back is offered at its base address, as it was the first time.
+  WebNavigation offered{navigation.hostLoad ? navigation.hostLoad->url : navigation.url, "GET", {},
+                        navigation.type};
   if (!offer(offered)) {
     navigations_[loaderId].finished = true;
     command("Page.stopLoading", nlohmann::json::object());
@@ -187,6 +195,10 @@ void ChromiumPageHost::onFrameNavigated(const nlohmann::json& params) {
   documentTrusted_ = !errorPage && !htmlText && isWebBundleURL(frame.value("url", ""));
   if (loading_) setProgress(0.5);
 
+  std::optional<HostLoad> load;
+  if (navigation && navigation->hostLoad) load = navigation->hostLoad;
+  refreshHistory(load);
+
   // Forget the navigations that can report nothing more.
   for (auto entry = navigations_.begin(); entry != navigations_.end();) {
     bool keep = entry->first == committedLoader_ || entry->first == currentLoader_ ||
@@ -204,6 +216,85 @@ void ChromiumPageHost::onLoadEvent() {
   // Scripts may have set cookies while the page loaded.
   WebEngine::shared().browserCookiesMayHaveChanged();
   if (auto delegate = this->delegate()) delegate->pageHostDidFinishLoad(*this);
+}
+
+// --- History ---
+
+void ChromiumPageHost::refreshHistory(std::optional<HostLoad> shown) {
+  // Coming back, the document is offered again.
+  if (shown) shown->decided = false;
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
+  command("Page.getNavigationHistory", nlohmann::json::object(),
+          [weak, serial, shown](const DevToolsResponse& response) {
+            auto self = weak.lock();
+            if (!self || self->serial_ != serial || !response.ok()) return;
+            const auto entries = response.result.value("entries", nlohmann::json::array());
+            const auto current = response.result.value("currentIndex", -1);
+            std::vector<HistoryEntry> history;
+            int index = -1;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+              HistoryEntry entry{entries[i].value("id", 0), entries[i].value("url", "")};
+              // The blank document the target opened with is none of the host's pages.
+              if (i == 0 && entry.url == "about:blank") continue;
+              if (static_cast<int>(i) == current) index = static_cast<int>(history.size());
+              history.push_back(std::move(entry));
+            }
+            if (shown && index >= 0) self->historyLoads_[history[index].id] = *shown;
+            std::erase_if(self->historyLoads_, [&history](const auto& load) {
+              return std::none_of(history.begin(), history.end(),
+                                  [&load](const HistoryEntry& entry) { return entry.id == load.first; });
+            });
+            self->history_ = std::move(history);
+            self->historyIndex_ = index;
+          });
+}
+
+bool ChromiumPageHost::canGoBack() const { return historyIndex_ > 0; }
+
+bool ChromiumPageHost::canGoForward() const {
+  return historyIndex_ >= 0 && historyIndex_ + 1 < static_cast<int>(history_.size());
+}
+
+void ChromiumPageHost::goBack() { goBy(-1); }
+
+void ChromiumPageHost::goForward() { goBy(1); }
+
+void ChromiumPageHost::goBy(int step) {
+  const int target = historyIndex_ + step;
+  if (state_ != State::Open || historyIndex_ < 0 || target < 0 ||
+      target >= static_cast<int>(history_.size())) {
+    return;
+  }
+  historyTarget_ = history_[target].id;
+  command("Page.navigateToHistoryEntry", {{"entryId", history_[target].id}});
+}
+
+std::optional<ChromiumPageHost::HostLoad> ChromiumPageHost::hostLoadOfHistory(
+    const std::string& url) const {
+  auto loadOf = [this](int id) -> std::optional<HostLoad> {
+    auto it = historyLoads_.find(id);
+    if (it == historyLoads_.end()) return std::nullopt;
+    return it->second;
+  };
+  if (historyTarget_) return loadOf(*historyTarget_);
+  // The page went along its history itself: the neighbour at that address.
+  for (int step : {-1, 1}) {
+    const int index = historyIndex_ + step;
+    if (historyIndex_ < 0 || index < 0 || index >= static_cast<int>(history_.size())) continue;
+    if (history_[index].url == url) return loadOf(history_[index].id);
+  }
+  return std::nullopt;
+}
+
+void ChromiumPageHost::reload() {
+  if (state_ == State::Open && showedDocument_) command("Page.reload", nlohmann::json::object());
+}
+
+void ChromiumPageHost::stopLoading() {
+  if (state_ != State::Open) return;
+  if (loading_) reportFailure(currentLoader_, "net::ERR_ABORTED");
+  command("Page.stopLoading", nlohmann::json::object());
 }
 
 // --- Reports ---
@@ -227,7 +318,7 @@ void ChromiumPageHost::reportFailure(const std::string& loaderId, const std::str
   auto url = it->second.url;
   if (loaderId == currentLoader_) {
     loading_ = false;
-    progress_ = 0;
+    setProgress(0);
   }
   if (auto delegate = this->delegate()) {
     delegate->pageHostDidFailLoad(*this, WebLoadError{url, description, false});

@@ -66,31 +66,43 @@ constexpr const char* kTemplate = R"JS((function () {
   addEventListener('resize', measure);
   if (window.visualViewport) visualViewport.addEventListener('resize', measure);
 
-  // Where the finger was when the page reached its bottom, and how far up it has gone since.
-  var bottomY = null, pull = 0;
-  function atBottom() {
-    var element = root();
-    return element.scrollTop + innerHeight >= element.scrollHeight - 1;
-  }
+  // For each end of the page: where the finger was when the page reached it, and how far past
+  // it the finger has gone since.
+  function edge(name, reached, beyond) { return {name: name, reached: reached, beyond: beyond}; }
+  var edges = [
+    edge('top', function (element) { return element.scrollTop <= 0; },
+         function (from, y) { return y - from; }),
+    edge('bottom', function (element) {
+      return element.scrollTop + innerHeight >= element.scrollHeight - 1;
+    }, function (from, y) { return from - y; })];
+  function reset() { edges.forEach(function (e) { e.from = null; e.pull = 0; }); }
+  reset();
   var options = {capture: true, passive: true};
   addEventListener('touchstart', function (event) {
-    pull = 0;
-    bottomY = event.touches.length && atBottom() ? event.touches[0].clientY : null;
+    reset();
+    if (!event.touches.length) return;
+    var y = event.touches[0].clientY;
+    edges.forEach(function (e) { if (e.reached(root())) e.from = y; });
   }, options);
   addEventListener('touchmove', function (event) {
     if (!event.touches.length) return;
     var y = event.touches[0].clientY;
-    if (!atBottom()) { bottomY = null; return; }
-    if (bottomY === null || y > bottomY) bottomY = y;
-    pull = Math.max(pull, bottomY - y);
+    edges.forEach(function (e) {
+      if (!e.reached(root())) { e.from = null; return; }
+      // The finger going back towards the page moves where the pull starts from.
+      if (e.from === null || e.beyond(e.from, y) < 0) e.from = y;
+      e.pull = Math.max(e.pull, e.beyond(e.from, y));
+    });
   }, options);
-  function release() {
-    if (pull > 0 && settings.scroll && settings.bounce) post(JSON.stringify({pull: pull}));
-    bottomY = null;
-    pull = 0;
-  }
-  addEventListener('touchend', release, options);
-  addEventListener('touchcancel', function () { bottomY = null; pull = 0; }, options);
+  addEventListener('touchend', function () {
+    edges.forEach(function (e) {
+      if (e.pull > 0 && settings.scroll && settings.bounce) {
+        post(JSON.stringify({pull: e.pull, edge: e.name}));
+      }
+    });
+    reset();
+  }, options);
+  addEventListener('touchcancel', reset, options);
 })();)JS";
 
 }  // namespace

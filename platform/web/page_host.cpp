@@ -77,6 +77,11 @@ void PageHost::pulledPastBottom(double distance) {
   if (auto delegate = this->delegate()) delegate->pageHostDidPullPastBottom(*this, distance);
 }
 
+void PageHost::pulledPastTop(double distance) {
+  if (distance <= 0 || !scrollEnabled_ || !bounces_) return;
+  if (auto delegate = this->delegate()) delegate->pageHostDidPullPastTop(*this, distance);
+}
+
 std::shared_ptr<PageHost> makePageHost() {
   auto& slot = factorySlot();
   if (slot.factory) return slot.factory();

@@ -83,6 +83,8 @@ class PageHostDelegate {
   // The user let go of the page after dragging it `distance` points past its bottom; never while
   // scrolling or bouncing is off.
   virtual void pageHostDidPullPastBottom(PageHost& host, double distance) {}
+  // The same past the page's top.
+  virtual void pageHostDidPullPastTop(PageHost& host, double distance) {}
   // The page's pixels after it repainted, while screencasting: JPEG or PNG bytes of the
   // viewport at the screen's scale.
   virtual void pageHostDidDrawFrame(PageHost& host, const std::string& image) {}
@@ -133,6 +135,17 @@ class PageHost {
   // From 0 to 1 while a document loads; 1 once it has loaded.
   virtual double estimatedProgress() const = 0;
 
+  // The documents this host has shown, in order. Going back or forward offers the neighbouring
+  // one to the delegate as a BackForward navigation, and a reload offers the present one as a
+  // Reload; each does nothing when there is nothing to go to.
+  virtual bool canGoBack() const = 0;
+  virtual bool canGoForward() const = 0;
+  virtual void goBack() = 0;
+  virtual void goForward() = 0;
+  virtual void reload() = 0;
+  // Ends the load under way, which the delegate hears as failed with "net::ERR_ABORTED".
+  virtual void stopLoading() = 0;
+
   // The size of the document's content in points, never smaller than the viewport; zero before
   // the first document. Observers run after every change, in the order they were added.
   CGSize contentSize() const { return contentSize_; }
@@ -159,6 +172,7 @@ class PageHost {
   // The implementations report what the page shows through these.
   void setContentSize(CGSize size);
   void pulledPastBottom(double distance);
+  void pulledPastTop(double distance);
   // Told after a setting above changed, to pass it to the page.
   virtual void scrollingDidChange() {}
   virtual void backgroundColorDidChange() {}

@@ -16,29 +16,58 @@ void ScriptedPageHost::setViewport(CGSize size, double scale) {
 
 void ScriptedPageHost::loadRequest(const WebRequest& request) {
   loads_.push_back({request, std::nullopt});
-  offerLoad(request.url, request.headers, false);
+  offerLoad({request.url, "GET", request.headers, WebNavigationType::Other}, false, std::nullopt);
 }
 
 void ScriptedPageHost::loadHTMLString(const std::string& html, const std::string& baseURL) {
   auto url = baseURL.empty() ? std::string("about:blank") : baseURL;
   loads_.push_back({WebRequest{url, {}}, html});
-  offerLoad(url, {}, true);
+  offerLoad({url, "GET", {}, WebNavigationType::Other}, true, std::nullopt);
 }
 
-void ScriptedPageHost::offerLoad(const std::string& url, const HTTPHeaders& headers,
-                                 bool htmlText) {
+void ScriptedPageHost::goBack() {
+  if (canGoBack()) goTo(index_ - 1);
+}
+
+void ScriptedPageHost::goForward() {
+  if (canGoForward()) goTo(index_ + 1);
+}
+
+void ScriptedPageHost::goTo(std::size_t entry) {
+  const auto& target = history_[entry];
+  offerLoad({target.url, "GET", {}, WebNavigationType::BackForward}, target.htmlText, entry);
+}
+
+void ScriptedPageHost::reload() {
+  if (history_.empty()) return;
+  const auto& shown = history_[index_];
+  offerLoad({shown.url, "GET", {}, WebNavigationType::Reload}, shown.htmlText, index_);
+}
+
+void ScriptedPageHost::stopLoading() { failLoad("net::ERR_ABORTED"); }
+
+void ScriptedPageHost::offerLoad(const WebNavigation& navigation, bool htmlText,
+                                 std::optional<std::size_t> entry) {
   std::weak_ptr<ScriptedPageHost> weak = weak_from_this();
-  RunLoop::main().dispatchAsync([weak, url, headers, htmlText] {
+  RunLoop::main().dispatchAsync([weak, navigation, htmlText, entry] {
     auto self = weak.lock();
     if (!self) return;
     auto delegate = self->delegate();
-    WebNavigation navigation{url, "GET", headers, WebNavigationType::Other};
     if (delegate && !delegate->pageHostShouldStartNavigation(*self, navigation)) return;
-    self->begin(url, htmlText);
+    self->begin(navigation.url, htmlText, entry);
   });
 }
 
-void ScriptedPageHost::begin(const std::string& url, bool htmlText) {
+void ScriptedPageHost::begin(const std::string& url, bool htmlText,
+                             std::optional<std::size_t> entry) {
+  if (entry && *entry < history_.size()) {
+    index_ = *entry;
+  } else {
+    // A new document drops the ones ahead of the present one.
+    if (!history_.empty()) history_.resize(index_ + 1);
+    history_.push_back({url, htmlText});
+    index_ = history_.size() - 1;
+  }
   url_ = url;
   documentTrusted_ = !htmlText && isWebBundleURL(url);
   loading_ = true;
@@ -68,6 +97,7 @@ void ScriptedPageHost::failLoad(const std::string& description) {
   progress_ = 0;
   auto self = shared_from_this();
   if (auto delegate = this->delegate()) {
+    delegate->pageHostDidChangeProgress(*this, progress_);
     delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false});
   }
 }

@@ -59,6 +59,13 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   std::string url() const override { return url_; }
   bool isLoading() const override { return loading_; }
   double estimatedProgress() const override { return progress_; }
+  // Along the documents begun so far, each offered on the next turn of the loop as the loads.
+  bool canGoBack() const override { return index_ > 0; }
+  bool canGoForward() const override { return index_ + 1 < history_.size(); }
+  void goBack() override;
+  void goForward() override;
+  void reload() override;
+  void stopLoading() override;
 
   const std::vector<Load>& loads() const { return loads_; }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
@@ -85,11 +92,20 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   void drawFrame(const std::string& image);
   // Plays a finger letting go after dragging the page that far past its bottom.
   void pullPastBottom(double distance) { pulledPastBottom(distance); }
+  void pullPastTop(double distance) { pulledPastTop(distance); }
 
  private:
   ScriptedPageHost() = default;
-  void offerLoad(const std::string& url, const HTTPHeaders& headers, bool htmlText);
-  void begin(const std::string& url, bool htmlText);
+  // One document begun, as the history keeps it.
+  struct Entry {
+    std::string url;
+    bool htmlText = false;
+  };
+  // Offers the navigation on the next turn; when allowed, begins it as a new document, or as the
+  // history's entry `entry`.
+  void offerLoad(const WebNavigation& navigation, bool htmlText, std::optional<std::size_t> entry);
+  void goTo(std::size_t entry);
+  void begin(const std::string& url, bool htmlText, std::optional<std::size_t> entry = {});
 
   std::vector<Load> loads_;
   std::vector<std::string> scripts_;
@@ -104,6 +120,8 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   bool documentTrusted_ = false;
   bool loading_ = false;
   double progress_ = 0;
+  std::vector<Entry> history_;
+  std::size_t index_ = 0;  // in history_, when it has entries
 };
 
 }  // namespace zelvo::platform

@@ -52,6 +52,12 @@ class UIWebView::HostEvents : public PageHostDelegate {
   void pageHostDidPullPastBottom(PageHost&, double distance) override {
     if (auto delegate = view_.delegate()) delegate->webViewDidPullPastBottom(view_, distance);
   }
+  void pageHostDidPullPastTop(PageHost&, double distance) override {
+    if (auto delegate = view_.delegate()) delegate->webViewDidPullPastTop(view_, distance);
+  }
+  void pageHostDidChangeProgress(PageHost&, double) override {
+    view_.didChangeValueForKey("estimatedProgress");
+  }
   void pageHostDidDrawFrame(PageHost&, const std::string& image) override {
     view_.showFrame(image);
   }
@@ -141,7 +147,7 @@ void UIWebView::sendTouches(const TouchSet& touches, WebTouchPhase phase) {
 void UIWebView::touchesBegan(const TouchSet& touches, UIEvent*) {
   sendTouches(touches, WebTouchPhase::Began);
   // Typing then reaches whatever field of the page the touch focused.
-  if (auto self = sharedAs<UIWebView>()) KeyboardFocus::shared().setTarget(self);
+  becomeFirstResponder();
 }
 
 void UIWebView::touchesMoved(const TouchSet& touches, UIEvent*) {

@@ -30,6 +30,8 @@ class UIWebViewDelegate {
                                         BridgeReply reply) {}
   // The user let go after pulling the page `distance` points past its bottom.
   virtual void webViewDidPullPastBottom(UIWebView& webView, double distance) {}
+  // The same past the page's top.
+  virtual void webViewDidPullPastTop(UIWebView& webView, double distance) {}
 };
 
 // The classic web view: a view showing one page of the browser engine, sized to its frame at
@@ -62,6 +64,17 @@ class UIWebView : public UIView, public UIKeyInput {
 
   std::string url() const { return host_->url(); }
   bool isLoading() const { return host_->isLoading(); }
+  // From 0 to 1 as a document loads; observable as "estimatedProgress".
+  double estimatedProgress() const { return host_->estimatedProgress(); }
+
+  // Along the pages shown, each offered to the delegate before it loads again.
+  bool canGoBack() const { return host_->canGoBack(); }
+  bool canGoForward() const { return host_->canGoForward(); }
+  void goBack() { host_->goBack(); }
+  void goForward() { host_->goForward(); }
+  void reload() { host_->reload(); }
+  // The delegate hears the load under way fail.
+  void stopLoading() { host_->stopLoading(); }
   PageHost& pageHost() const { return *host_; }
 
   void touchesBegan(const TouchSet& touches, UIEvent* event) override;
@@ -73,6 +86,7 @@ class UIWebView : public UIView, public UIKeyInput {
   void updateContentsForScreenshot() override;
 
   // Typing goes to the page.
+  bool canBecomeFirstResponder() const override { return true; }
   bool hasText() const override { return false; }
   void insertText(const std::string& text) override { host_->insertText(text); }
   void deleteBackward() override { host_->deleteBackward(); }

@@ -22,6 +22,10 @@ constexpr std::uint32_t kExtraTextColor = 0xFF5C5C5C;
 
 std::shared_ptr<UIView> makeBadge(std::shared_ptr<const platform::UIImage> image) {
   auto badge = std::make_shared<UIView>(CGRect::make(90, -35, 70, 70));
+  badge->layer().setShadowColor(platform::UIColor::blackColor());
+  badge->layer().setShadowOpacity(0.1);
+  badge->layer().setShadowRadius(1);
+  badge->layer().setShadowOffset({0, 2});
   auto circle = std::make_shared<UIView>(CGRect::make(5, 5, 60, 60));
   circle->setBackgroundColor(platform::UIColor::whiteColor());
   circle->layer().setCornerRadius(30);

@@ -517,12 +517,14 @@ void PopoverView::drawRect(const CGRect&) {
                   ? gradient(*contentBackgroundColor_, *contentBackgroundColor_)
                   : gradient(UIColor::colorWithWhite(1, 0.95), UIColor::colorWithWhite(0.98, 0.95));
   c->saveGState();
-  c->beginTransparencyLayer();
   c->beginPath();
   addOutline(*c, xMin, yMin, xMax, yMax);
+  // The soft shadow goes round the whole bubble, outside the clip its fill is drawn in.
+  c->setShadowWithColor({0, 1}, 10, UIColor::colorWithWhite(0, 0.4));
+  c->fillShadowOfPath(c->currentPath());
+  c->setShadowWithColor({}, 0, std::nullopt);
   c->clip();
   c->drawLinearGradient(fill, {midX, above_ ? yMin : yMin - 2}, {midX, above_ ? yMax + 2 : yMax}, 0);
-  c->endTransparencyLayer();
   c->restoreGState();
 
   if (titleView_) {

@@ -67,6 +67,9 @@ class ZelvoWebView::Bridge : public platform::UIWebViewDelegate {
       delegate->webViewDidPullPastBottom(view_, distance);
     }
   }
+  void webViewDidPullPastTop(UIWebView&, double distance) override {
+    if (auto delegate = view_.zelvoWebViewDelegate()) delegate->webViewDidPullPastTop(view_, distance);
+  }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data,
                                 BridgeReply reply) override {
     view_.routeMessage(data, replyOnce(std::move(reply)));

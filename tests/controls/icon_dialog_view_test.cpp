@@ -38,6 +38,11 @@ TEST_F(IconDialogViewTest, TheCardStacksBadgeContentAndButtons) {
   auto dialog = make({"点此更改教材", "第二行", "第三行"});
   auto& card = *dialog->contentView();
   EXPECT_EQ(dialog->badge()->frame(), CGRect::make(90, -35, 70, 70));
+  const auto& badge = dialog->badge()->layer();
+  EXPECT_EQ(argb(badge.shadowColor()), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(badge.shadowOpacity(), 0.1);
+  EXPECT_DOUBLE_EQ(badge.shadowRadius(), 1);
+  EXPECT_EQ(badge.shadowOffset(), (platform::CGSize{0, 2}));
   EXPECT_EQ(card.subviews()[0], dialog->contentBackgroundView());
   EXPECT_EQ(card.subviews()[2]->frame(), CGRect::make(25, 55, 200, 40));  // the caller's content
   auto& confirm = *dialog->confirmButton();

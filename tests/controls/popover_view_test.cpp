@@ -156,6 +156,12 @@ TEST_F(PopoverViewTest, TheBubbleIsDrawnFlatOrAsAGradientWithItsDividers) {
   ASSERT_FALSE(clips.empty());
   EXPECT_EQ(clips.back()->path.boundingBox(), box);
   EXPECT_EQ(endPoints(clips.back()->path).size(), 8u);
+  // The outline casts the soft shadow once; nothing drawn in it casts one.
+  auto shadows = plain->opsOfKind(DrawOp::Kind::Shadow);
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_EQ(shadows[0]->path, clips.back()->path);
+  EXPECT_EQ(shadows[0]->state.shadow, (platform::CGShadow{{0, 1}, 10, UIColor::colorWithWhite(0, 0.4)}));
+  EXPECT_FALSE(gradients[0]->state.shadow);
   // One divider between the rows, in the content's place.
   auto fills = plain->fills();
   ASSERT_EQ(fills.size(), 1u);
@@ -163,6 +169,7 @@ TEST_F(PopoverViewTest, TheBubbleIsDrawnFlatOrAsAGradientWithItsDividers) {
   const auto origin = popover->contentView()->frame().origin;
   EXPECT_EQ(fills[0]->path.boundingBox(), divider.offsetBy(origin.x, origin.y));
   EXPECT_EQ(fills[0]->state.fillColor, PopoverView::itemGrey().colorWithAlphaComponent(0.15));
+  EXPECT_FALSE(fills[0]->state.shadow);
 
   popover->setContentBackgroundColor(UIColor::colorWithRGBA(0, 0.6, 0.996, 1));
   auto flat = drawing(*popover)->opsOfKind(DrawOp::Kind::LinearGradient);
@@ -186,7 +193,9 @@ TEST_F(PopoverViewTest, ATitleBandOverABubbleBelowThePointCarriesTheArrow) {
     for (auto p : endPoints(clip->path)) arrow = arrow || p == popover->arrowPoint();
   }
   EXPECT_TRUE(arrow);
-  EXPECT_EQ(recording->opsOfKind(DrawOp::Kind::LinearGradient).size(), 2u);
+  auto gradients = recording->opsOfKind(DrawOp::Kind::LinearGradient);
+  ASSERT_EQ(gradients.size(), 2u);
+  EXPECT_EQ(recording->opsOfKind(DrawOp::Kind::Shadow).size(), 1u);  // the band casts none
   // The rule under the band.
   const auto& box = popover->boxFrame();
   auto fills = recording->fills();

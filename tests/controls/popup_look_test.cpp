@@ -45,14 +45,6 @@ class PopupLookTest : public testing::ScreenshotTest {
   std::shared_ptr<UIView> bar = std::make_shared<UIView>(CGRect::make(0, 0, 375, 64));
 };
 
-// Whether the text was drawn, wholly inside the rectangle.
-bool inside(const std::optional<platform::DrawnText>& drawn, const CGRect& outer) {
-  if (!drawn) return false;
-  const CGRect* inner = &drawn->frame;
-  return inner->minX() >= outer.minX() && inner->maxX() <= outer.maxX() && inner->minY() >= outer.minY() &&
-         inner->maxY() <= outer.maxY();
-}
-
 TEST_F(PopupLookTest, TheReportDialogOverTheBlur) {
   auto dialog = std::make_shared<PopupDialogSelector>(
       std::string("请选择举报类型"), std::vector<std::string>{"广告或垃圾信息", "人身攻击", "色情", "其他"},
@@ -63,7 +55,7 @@ TEST_F(PopupLookTest, TheReportDialogOverTheBlur) {
   const CGRect card = CGRect::make(72.5, 204.5, 230, 258);
   EXPECT_EQ(dialog->contentView()->frame(), card);
   for (const char* shown : {"请选择举报类型", "广告或垃圾信息", "其他", "取消", "确认举报"}) {
-    EXPECT_TRUE(inside(shot.text(shown), card)) << shown;
+    EXPECT_TRUE(shot.textInside(shown, card)) << shown;
   }
   EXPECT_TRUE(white(shot.pixelAt({100, 300})));       // an entry
   EXPECT_FALSE(white(shot.pixelAt({30, 600})));       // the dimmed screen beside the card
@@ -86,10 +78,10 @@ TEST_F(PopupLookTest, TheAvatarGridWithItsButtons) {
   auto shot = screenshot();
   const CGRect panel = CGRect::make(47.5, 216.5, 280, 234);
   EXPECT_EQ(grid->frame(), panel);
-  EXPECT_TRUE(inside(shot.text("头像1"), CGRect::make(47.5, 216.5, 70, 95)));
-  EXPECT_TRUE(inside(shot.text("头像6"), CGRect::make(117.5, 311.5, 70, 95)));
-  EXPECT_TRUE(inside(shot.text("相册"), CGRect::make(47.5, 406.5, 140, 44)));
-  EXPECT_TRUE(inside(shot.text("拍照"), CGRect::make(187.5, 406.5, 140, 44)));
+  EXPECT_TRUE(shot.textInside("头像1", CGRect::make(47.5, 216.5, 70, 95)));
+  EXPECT_TRUE(shot.textInside("头像6", CGRect::make(117.5, 311.5, 70, 95)));
+  EXPECT_TRUE(shot.textInside("相册", CGRect::make(47.5, 406.5, 140, 44)));
+  EXPECT_TRUE(shot.textInside("拍照", CGRect::make(187.5, 406.5, 140, 44)));
   EXPECT_TRUE(white(shot.pixelAt({320, 300})));  // the panel's empty half row
   EXPECT_FALSE(white(shot.pixelAt({20, 600})));  // the darkened screen
   grid->dismiss();
@@ -113,7 +105,7 @@ TEST_F(PopupLookTest, TheModuleSelectorWithItsMark) {
   auto shot = screenshot();
   auto column = selector->contentView()->frame();
   EXPECT_TRUE(shot.text("选择学习方式"));
-  for (auto [icon, title] : modules) EXPECT_TRUE(inside(shot.text(title), CGRect::make(0, column.minY(), 375, column.height())));
+  for (auto [icon, title] : modules) EXPECT_TRUE(shot.textInside(title, CGRect::make(0, column.minY(), 375, column.height())));
   ASSERT_NE(selector->selectedView(), nullptr);
   ASSERT_NE(selector->selectedView()->image(), nullptr);
   const CGRect mark = selector->selectedView()->convertRectToView(selector->selectedView()->bounds(), nullptr);
@@ -130,9 +122,9 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
   rollDown->showAtY(64);
   loop().advance(0.3);
   auto shot = screenshot();
-  EXPECT_TRUE(inside(shot.text("语文"), CGRect::make(0, 64, 125, 44)));
-  EXPECT_TRUE(inside(shot.text("政治"), CGRect::make(0, 152, 125, 44)));
-  EXPECT_TRUE(inside(shot.text("生物"), CGRect::make(250, 108, 125, 44)));
+  EXPECT_TRUE(shot.textInside("语文", CGRect::make(0, 64, 125, 44)));
+  EXPECT_TRUE(shot.textInside("政治", CGRect::make(0, 152, 125, 44)));
+  EXPECT_TRUE(shot.textInside("生物", CGRect::make(250, 108, 125, 44)));
   // The bar above the line stays sharp and uncovered; below the panel the screen is darkened.
   EXPECT_EQ(shot.pixelAt({300, 30}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
   EXPECT_FALSE(white(shot.pixelAt({300, 400})));
@@ -151,11 +143,13 @@ TEST_F(PopupLookTest, TheThemePopover) {
   const auto& box = popover->boxFrame();
   EXPECT_EQ(box.maxX(), 373);
   EXPECT_EQ(box.minY(), 66);
-  EXPECT_TRUE(inside(shot.text(" 夜间模式 "), box));
+  EXPECT_TRUE(shot.textInside(" 夜间模式 ", box));
   auto icon = shot.image("menu_icon_light_day");
   ASSERT_TRUE(icon);
   EXPECT_TRUE(box.contains(icon->frame.center()));
   EXPECT_EQ(shot.pixelAt({box.minX() + 4, box.midY()}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
+  EXPECT_FALSE(white(shot.pixelAt({box.midX(), box.maxY() + 2})));  // its shadow on the white screen
+  EXPECT_TRUE(white(shot.pixelAt({box.midX(), box.maxY() + 30})));
   popover->dismiss();
   loop().advance(0.3);
 }
@@ -211,7 +205,7 @@ TEST_F(PopupLookTest, TheTextbookNotice) {
   ASSERT_TRUE(badge);
   EXPECT_EQ(badge->frame, CGRect::make(card.midX() - 25, card.minY() - 25, 50, 50));
   for (const char* shown : {"数学练习将按照", "人教版A版 进行", "确定", "点此更改教材"}) {
-    EXPECT_TRUE(inside(shot.text(shown), card)) << shown;
+    EXPECT_TRUE(shot.textInside(shown, card)) << shown;
   }
   EXPECT_EQ(shot.pixelAt({card.midX(), card.minY() + 55 + 50 + 20 + 5}), (RGBA8{0xFF, 0xCC, 0x00, 0xFF}));
   EXPECT_TRUE(white(shot.pixelAt({card.midX(), card.minY() - 28})));  // the badge's ring above the card

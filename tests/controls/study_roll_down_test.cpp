@@ -118,6 +118,17 @@ TEST_F(StudyRollDownTest, ATapOnANameReportsItAndLeavesThePanelOpen) {
   EXPECT_FALSE(isOnWindow(*rollDown));
 }
 
+TEST_F(StudyRollDownTest, TheWindowHoldsThePanelOnlyWhileItShows) {
+  std::weak_ptr<StudyRollDown> watched = rollDown;
+  rollDown->showAtY(64);
+  rollDown.reset();
+  loop().advance(0.3);
+  ASSERT_FALSE(watched.expired());
+  testing::tap(window(), CGPoint{200, 400});
+  loop().advance(0.3);
+  EXPECT_TRUE(watched.expired());
+}
+
 class MenuRecorder : public RollDownMenuItemViewDelegate, public CallLog {
  public:
   void rollDownMenuItemViewDidClick(RollDownMenuItemView& row) override {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/graphics/image.h"
+#include "tests/support/png_header.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo {
@@ -13,22 +12,6 @@ namespace {
 using platform::CGRect;
 using platform::UIColor;
 using testing::Finger;
-
-// A PNG header of the size, which is all the image lookup reads.
-void writePng(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
-  std::ofstream out(path, std::ios::binary);
-  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.write(reinterpret_cast<const char*>(signature), 8);
-  auto be = [&](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.put(static_cast<char>((v >> shift) & 0xFF));
-  };
-  be(13);
-  out.write("IHDR", 4);
-  be(width);
-  be(height);
-  const char rest[9] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
-  out.write(rest, 9);
-}
 
 class Clicks : public TitleIconDelegate {
  public:
@@ -41,7 +24,7 @@ class TitleIconTest : public testing::WindowTest {
   TitleIconTest() {
     auto images = home() / "images";
     std::filesystem::create_directories(images);
-    writePng(images / "icon_star@2x.png", 48, 48);
+    testing::writePngHeader(images / "icon_star@2x.png", 48, 48);
     platform::setImageSearchDirectories({images});
   }
   ~TitleIconTest() override { platform::setImageSearchDirectories({}); }

@@ -8,6 +8,7 @@
 #include "platform/ui/navigation_controller.h"
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/theme/theme.h"
+#include "tests/support/ui/screenshot_test.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo::testing {
@@ -28,10 +29,14 @@ class RecordingScreen : public BaseThemableController {
   }
 };
 
-// A window, the shipped theme made active, and screens in a navigation controller.
-class ScreenFixture : public WindowTest {
+// A window, the shipped theme made active, and screens in a navigation controller; over
+// ScreenshotTest for look checks.
+template <class Window>
+class ScreenFixtureOn : public Window {
  protected:
-  ScreenFixture() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
+  ScreenFixtureOn() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
+  using Window::loop;
+  using Window::showRoot;
 
   // A navigation controller holding the screen, shown as the window's root.
   std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {
@@ -46,5 +51,7 @@ class ScreenFixture : public WindowTest {
     updateUI();
   }
 };
+
+using ScreenFixture = ScreenFixtureOn<WindowTest>;
 
 }  // namespace zelvo::testing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/http_client.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "tests/practice/practice_test.h"
 

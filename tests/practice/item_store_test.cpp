@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/http_client.h"
 #include "src/practice/item_proxy.h"
 #include "tests/practice/practice_test.h"
 

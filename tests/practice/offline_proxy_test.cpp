@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/http_client.h"
 #include "tests/practice/practice_test.h"
 
 namespace zelvo {

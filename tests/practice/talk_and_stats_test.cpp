@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/http_client.h"
 #include "src/core/model/db_proxy.h"
 #include "src/practice/exercise_stats.h"
 #include "src/practice/item_history.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/http_client.h"
 #include "platform/services/outbox.h"
 #include "platform/web/scripted_page_host.h"
 #include "platform/web/web_bundle.h"

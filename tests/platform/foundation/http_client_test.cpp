@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/device_profile.h"
 #include "tests/support/app_test.h"
@@ -131,7 +129,7 @@ TEST_F(HttpClientTest, AcceptLanguageFollowsTheDeviceLanguagesOfEachRequest) {
   EXPECT_FALSE(server.lastRequest().hasHeader("Accept-Language"));
 }
 
-// Transfers run one after another share the worker's handles: nothing of one may reach the next.
+// Transfers run one after another share easy handles: nothing of one may reach the next.
 TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
   server.on("/echo").body("ok");
   server.on("/slow").delay(2s);
@@ -170,6 +168,20 @@ TEST_F(HttpClientTest, AReplySlowerThanTheTimeOutFailsAsTimedOut) {
   request.timeout = 100ms;
   auto response = fetch(request);
   EXPECT_EQ(response.statusCode, 0);
+  ASSERT_TRUE(response.error);
+  EXPECT_EQ(response.error->code, NSURLErrorTimedOut);
+}
+
+// The second time-out falls after the one the first request left set: it must fire all the same.
+TEST_F(HttpClientTest, ATimeOutLaterThanTheOneBeforeItStillFires) {
+  server.on("/echo").body("ok");
+  server.on("/slow").delay(3s);
+  auto quick = make(HttpMethod::Get, server.url("/echo"));
+  quick.timeout = 300ms;
+  ASSERT_EQ(fetch(quick).statusCode, 200);
+  auto slow = make(HttpMethod::Get, server.url("/slow"));
+  slow.timeout = 800ms;
+  auto response = fetch(slow);
   ASSERT_TRUE(response.error);
   EXPECT_EQ(response.error->code, NSURLErrorTimedOut);
 }
@@ -218,13 +230,14 @@ TEST_F(HttpClientTest, UploadProgressRisesOnTheMainLoopUpToTheWholeBodyBeforeThe
 }
 
 TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {
-  server.on("/slow").delay(300ms);
+  // Held in the middle of its body, so the loop can serve the transfer without completing it.
+  server.on("/slow").body(std::string(1000, 'x')).holdAfter(100);
   bool called = false;
   HttpClient::shared().send(make(HttpMethod::Get, server.url("/slow")),
                             [&](const HttpResponse&) { called = true; });
-  // Wait off the loop: serving it would run the completion.
-  while (server.requestCount() == 0) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(loop().runUntil([&] { return server.requestCount() > 0; }));
   restartProcess();
+  server.release();
   loop().runUntil([] { return false; }, 400ms);
   EXPECT_FALSE(called);
 }

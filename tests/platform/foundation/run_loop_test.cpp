@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -144,6 +145,20 @@ TEST_F(RunLoopTest, WatchedFdWakesTheLoop) {
   close(fd);
 }
 
+TEST_F(RunLoopTest, AWatchAsksForTheEventsLastSetOnIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int writable = 0;
+  // The write end is writable at once but never readable.
+  auto id = loop().watchFd(fds[1], POLLIN, [&](short revents) { writable += (revents & POLLOUT) != 0; });
+  EXPECT_FALSE(loop().runUntil([&] { return writable > 0; }, std::chrono::milliseconds(20)));
+  loop().setWatchedEvents(id, POLLIN | POLLOUT);
+  EXPECT_TRUE(loop().runUntil([&] { return writable > 0; }, std::chrono::seconds(5)));
+  loop().unwatchFd(id);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 TEST_F(RunLoopTest, RepeatingTimerThatFellBehindFiresOnceAndKeepsItsSchedule) {
   int fired = 0;
   auto timer = loop().scheduleTimer(seconds(1), true, [&] { ++fired; });
@@ -155,6 +170,81 @@ TEST_F(RunLoopTest, RepeatingTimerThatFellBehindFiresOnceAndKeepsItsSchedule) {
   loop().advance(0.001);
   EXPECT_EQ(fired, 2);
   timer->cancel();
+}
+
+TEST_F(RunLoopTest, RepeatingTimerPausedInTheFarFutureResumesWhereItIsMovedBack) {
+  int fired = 0;
+  auto timer = loop().scheduleTimer(seconds(2), true, [&] { ++fired; });
+  loop().advance(2.0);
+  EXPECT_EQ(fired, 1);
+  timer->setFireDate(kDistantFuture);
+  loop().advance(60.0);
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(timer->isValid());
+  // Resumed one period from now, it keeps its interval from there.
+  timer->setFireDate(clock().monotonicNow() + seconds(2));
+  EXPECT_EQ(timer->fireDate(), clock().monotonicNow() + seconds(2));
+  loop().advance(1.999);
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.001);
+  EXPECT_EQ(fired, 2);
+  loop().advance(2.0);
+  EXPECT_EQ(fired, 3);
+  // A date already passed fires on the next turn.
+  timer->setFireDate(clock().monotonicNow() - seconds(5));
+  loop().runPending();
+  EXPECT_EQ(fired, 4);
+  timer->cancel();
+  timer->setFireDate(clock().monotonicNow());
+  EXPECT_EQ(timer->fireDate(), kDistantFuture);
+  loop().advance(10.0);
+  EXPECT_EQ(fired, 4);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerCanTickFirstAtOnce) {
+  int fired = 0;
+  auto timer = loop().scheduleRepeatingTimer(Duration{}, seconds(60), [&] { ++fired; });
+  EXPECT_EQ(fired, 0);
+  loop().runPending();
+  EXPECT_EQ(fired, 1);
+  loop().advance(59.999);
+  EXPECT_EQ(fired, 1);
+  loop().advance(0.001);
+  EXPECT_EQ(fired, 2);
+}
+
+TEST_F(RunLoopTest, DefaultModeTimersWaitOutTheTrackingMode) {
+  std::vector<std::string> ran;
+  auto plain = loop().scheduleTimer(seconds(1), true, [&] { ran.push_back("default"); }, RunLoopDefaultMode);
+  auto tracking = loop().scheduleTimer(seconds(1), true, [&] { ran.push_back("tracking"); }, RunLoopTrackingMode);
+  auto common = loop().scheduleTimer(seconds(1), true, [&] { ran.push_back("common"); });
+  auto added = loop().scheduleTimer(seconds(1), true, [&] { ran.push_back("added"); }, RunLoopDefaultMode);
+  added->addToModes(RunLoopTrackingMode);
+  loop().advance(1.0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"default", "common", "added"}));
+
+  ran.clear();
+  loop().beginTracking();
+  loop().beginTracking();  // trackers may overlap
+  EXPECT_EQ(loop().currentMode(), RunLoopTrackingMode);
+  loop().advance(3.0);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "default"), 0);
+  // The tracking-mode timer held since 1 s fires at once, then on its own schedule.
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "tracking"), 4);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "common"), 3);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 3);
+  loop().endTracking();
+  loop().advance(0.5);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "default"), 0);
+
+  // Back in the default mode the held timer fires once on the next turn, then keeps its period.
+  ran.clear();
+  loop().endTracking();
+  EXPECT_EQ(loop().currentMode(), RunLoopDefaultMode);
+  loop().runPending();
+  EXPECT_EQ(ran, (std::vector<std::string>{"default"}));
+  loop().advance(0.5);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "default"), 2);
 }
 
 TEST(SystemClockRunLoop, StopEndsRun) {

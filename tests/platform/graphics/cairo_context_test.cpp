@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/graphics/cairo_support.h"
+#include "platform/graphics/recording_context.h"
 #include "tests/platform/graphics/pixels.h"
 
 namespace zelvo::platform {
@@ -113,6 +114,62 @@ TEST_F(CairoContextTest, ATransparencyLayerLaysItsPartsDownAtOnce) {
   context.setFillColor(green());
   context.fillRect(CGRect::make(70, 0, 30, 10));
   EXPECT_TRUE(isNear(at(75, 5), kGreen));
+}
+
+TEST_F(CairoContextTest, AShadowFallsOffsetAndBlurredUnderWhatIsDrawn) {
+  // A blur of 8 spreads the edge by a standard deviation of 4 points.
+  context.setShadowWithColor({10, 0}, 8, UIColor::blackColor());
+  context.setFillColor(red());
+  context.fillRect(CGRect::make(20, 20, 30, 30));
+  EXPECT_TRUE(isNear(at(45, 35), kRed));  // the shape stays on top
+  const RGBA8 core = at(54, 35), edge = at(60, 35), out = at(72, 35);
+  EXPECT_LT(core.r, 40);  // the shadow beside the shape: dark
+  EXPECT_GT(edge.r, core.r + 40);  // its edge fades
+  EXPECT_LT(edge.r, 230);
+  EXPECT_TRUE(isNear(out, kWhite, 8));
+  EXPECT_TRUE(isNear(at(15, 35), kWhite, 8));  // nothing on the side away from the offset
+
+  // Without a blur the edge is sharp; with no colour there is no shadow.
+  context.setShadowWithColor({0, 10}, 0, UIColor::blackColor());
+  context.fillRect(CGRect::make(60, 60, 20, 10));
+  EXPECT_TRUE(isNear(at(70, 79), kBlack));
+  EXPECT_TRUE(isNear(at(70, 81), kWhite));
+  context.setShadowWithColor({0, 10}, 0, std::nullopt);
+  EXPECT_FALSE(context.gstate().shadow);
+  context.fillRect(CGRect::make(60, 85, 10, 5));
+  EXPECT_TRUE(isNear(at(65, 95), kWhite));
+}
+
+TEST_F(CairoContextTest, ATransparencyLayerCastsOneShadowAndTheRecordingKeepsIt) {
+  // Two overlapping squares in a layer with a half-strength shadow: where they overlap the
+  // shadow is no darker, as one shape's would be.
+  RecordingContext recording({100, 100}, 1);
+  for (CGContext* target : {static_cast<CGContext*>(&context), static_cast<CGContext*>(&recording)}) {
+    target->saveGState();
+    target->setShadowWithColor({0, 30}, 0, UIColor::colorWithWhite(0, 0.5));
+    target->beginTransparencyLayer();
+    target->setFillColor(blue());
+    target->fillRect(CGRect::make(10, 10, 30, 20));
+    target->fillRect(CGRect::make(30, 10, 30, 20));
+    target->endTransparencyLayer();
+    target->restoreGState();
+  }
+  EXPECT_TRUE(isNear(at(20, 50), RGBA8{128, 128, 128, 255}));
+  EXPECT_TRUE(isNear(at(35, 50), RGBA8{128, 128, 128, 255}));
+  EXPECT_FALSE(context.gstate().shadow);
+
+  // The recording draws apart into nothing, so it keeps the shadow on each shape it recorded.
+  const auto fills = recording.recording().fills();
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[1]->state.shadow, (CGShadow{{0, 30}, 0, UIColor::colorWithWhite(0, 0.5)}));
+  recording.setShadow({2, 2}, 4);
+  CGPath path;
+  path.addRect(CGRect::make(0, 0, 5, 5));
+  recording.fillShadowOfPath(path);
+  const auto shadows = recording.recording().opsOfKind(DrawOp::Kind::Shadow);
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_EQ(shadows[0]->path, path);
+  EXPECT_EQ(shadows[0]->state.shadow->color, UIColor::colorWithWhite(0, 1.0 / 3));
 }
 
 TEST_F(CairoContextTest, TransformsMoveAndTurnWhatIsDrawn) {
@@ -224,6 +281,38 @@ TEST_F(CairoContextTest, DrawsTextInsideItsRectangleInItsRangesColours) {
   EXPECT_TRUE(redInk);
   EXPECT_TRUE(isNear(at(82, 30), kWhite));  // past the two characters
   EXPECT_TRUE(isNear(at(26, 60), kWhite));  // below the rectangle
+}
+
+TEST_F(CairoContextTest, DrawsAnInlineImageWhereItsCharacterStands) {
+  CairoContext square({16, 16}, false, 1);
+  square.setFillColor(blue());
+  square.fillRect(CGRect::make(0, 0, 16, 16));
+  auto attachment = std::make_shared<NSTextAttachment>();
+  attachment->image = square.makeImage();
+  attachment->bounds = CGRect::make(0, -4, 16, 16);
+  TextDrawingOptions options;
+  options.defaultFont = UIFont::systemFontOfSize(32);
+  NSAttributedString text("中");
+  text.append(NSAttributedString::attributedStringWithAttachment(attachment));
+  text.append("中");
+  ASSERT_EQ(text.length(), 3u);
+  context.drawText(text, CGRect::make(0, 0, 100, 50), options);
+  // Between the characters, 16 points wide, standing 4 points below the baseline.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 50; ++y) {
+    if (isNear(at(40, y), kBlue)) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  ASSERT_GE(top, 0);
+  EXPECT_NEAR(bottom - top, 15, 1);  // the baseline may fall between pixel rows
+  EXPECT_TRUE(isNear(at(33, top + 8), kBlue));
+  EXPECT_TRUE(isNear(at(47, top + 8), kBlue));
+  EXPECT_FALSE(isNear(at(50, top + 8), kBlue));
+  bool secondInked = false;  // the second 中's stroke, 16 points into it
+  for (int y = 0; y < 50; ++y) secondInked = secondInked || at(64, y).r < 64;
+  EXPECT_TRUE(secondInked);
 }
 
 TEST_F(CairoContextTest, DrawsALabelsTruncatedTextOnTheLinesThatFit) {

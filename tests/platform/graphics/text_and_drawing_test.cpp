@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/graphics/bezier_path.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/recording_context.h"
 #include "platform/graphics/text_measurer.h"
+#include "tests/support/png_header.h"
 #include "tests/support/temp_home.h"
 
 namespace zelvo::platform {
@@ -49,11 +49,37 @@ TEST(StandInMeasurer, MixedFontsTakeTheTallestLine) {
 
 TEST(AttributedString, AddAttributesSplitsRuns) {
   NSAttributedString text("hello", TextAttributes{}.withFont(UIFont::systemFontOfSize(10)));
-  text.addAttributes(TextAttributes{}.withForegroundColor(UIColor::whiteColor()), 1, 2);
+  text.addAttributes(TextAttributes{}.withForegroundColor(UIColor::whiteColor()), {1, 2});
   ASSERT_EQ(text.runs().size(), 3u);
-  EXPECT_EQ(text.attributesAt(1).foregroundColor, UIColor::whiteColor());
-  EXPECT_EQ(text.attributesAt(1).font, UIFont::systemFontOfSize(10));
-  EXPECT_FALSE(text.attributesAt(3).foregroundColor);
+  EXPECT_EQ(text.attributesAtIndex(1).foregroundColor, UIColor::whiteColor());
+  EXPECT_EQ(text.attributesAtIndex(1).font, UIFont::systemFontOfSize(10));
+  EXPECT_FALSE(text.attributesAtIndex(3).foregroundColor);
+}
+
+TEST(AttributedString, RangesCountUTF16UnitsOverChineseAndEmoji) {
+  NSAttributedString text("数学😀语文");
+  EXPECT_EQ(text.length(), 6u);
+  const auto red = TextAttributes{}.withForegroundColor(UIColor::colorWithRGBA(1, 0, 0, 1));
+  text.addAttributes(red, {2, 3});  // the emoji and 语
+  ASSERT_EQ(text.runs().size(), 3u);
+  EXPECT_EQ(text.substring(text.runs()[1]), "😀语");
+  EXPECT_FALSE(text.attributesAtIndex(1).foregroundColor);
+  EXPECT_TRUE(text.attributesAtIndex(3).foregroundColor);
+  EXPECT_FALSE(text.attributesAtIndex(5).foregroundColor);
+  const auto part = text.attributedSubstringFromRange({1, 3});
+  EXPECT_EQ(part.string(), "学😀");
+  ASSERT_EQ(part.runs().size(), 2u);
+  EXPECT_EQ(part.runs()[1], (NSAttributedString::Run{1, 2, red}));
+  text.append("！");
+  EXPECT_EQ(text.runs().back().location, 6u);
+}
+
+TEST(StandInMeasurer, AnAttachmentTakesItsImagesBox) {
+  auto attachment = std::make_shared<NSTextAttachment>();
+  attachment->image = std::make_shared<UIImage>(CGSize{30, 40});
+  NSAttributedString text("ab", TextAttributes{}.withFont(UIFont::systemFontOfSize(10)));
+  text.append(NSAttributedString::attributedStringWithAttachment(attachment));
+  EXPECT_EQ(textMeasurer().measure(text, {}), (CGSize{40, 40}));
 }
 
 TEST(RecordingContext, RecordsStateWithEachOperation) {
@@ -134,25 +160,16 @@ TEST(RecordingContext, ListsDrawnTextsAndImagesWithTheirFramesInsidePictures) {
   EXPECT_EQ(texts[1].color, UIColor::colorWithRGBA(1, 0, 0, 1));
 }
 
-void writePngHeader(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
-  unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (int i = 0; i < 4; ++i) {
-    bytes[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
-    bytes[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(bytes), sizeof bytes);
-}
-
 TEST(ImageNamed, PrefersTheScreenScaleThenOthersThenTheBareName) {
   testing::TempHome home;
   setImageSearchDirectories({home.path()});
-  writePngHeader(home.path() / "icon.png", 10, 10);
-  writePngHeader(home.path() / "icon@3x.png", 30, 30);
+  testing::writePngHeader(home.path() / "icon.png", 10, 10);
+  testing::writePngHeader(home.path() / "icon@3x.png", 30, 30);
   auto image = UIImage::imageNamed("icon");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->scale(), 3);
   EXPECT_EQ(image->size(), (CGSize{10, 10}));
-  writePngHeader(home.path() / "icon@2x.png", 20, 20);
+  testing::writePngHeader(home.path() / "icon@2x.png", 20, 20);
   EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
   EXPECT_EQ(UIImage::imageNamed("icon")->name(), "icon");
   // A PNG name finds the file for the screen as the bare name does; a scale in it is kept.

@@ -125,23 +125,24 @@ TEST(TextLayout, AttributedRangesChangeFontAndSize) {
   EXPECT_NEAR(TextLayout(spaced, optionsFor(0)).size().height, 2 * kLine16 + 10, 0.01);
 }
 
-TEST(TextLayout, RangesEndingInsideACharacterEndAtItsStart) {
+TEST(TextLayout, RangesCountUTF16UnitsAndASplitEmojiEndsAtItsStart) {
   struct Case {
     const char* text;
-    std::size_t location, length;       // in bytes, splitting a character
-    std::size_t fromStart, fromLength;  // the same, at the starts of characters
+    NSRange range;       // in UTF-16 units, maybe splitting an emoji's two
+    NSRange fromStart;   // the same, at the starts of characters
     double width;
   } cases[] = {
-      {"数学语文英语", 1, 3, 0, 3, 40},
-      {"数学语文英语", 4, 1, 0, 0, 40},  // all within one character: no range at all
-      {"مرحبا بالعالم", 0, 3, 0, 2, 20},
-      {"hello 数学", 2, 5, 2, 4, 30},
+      {"数学语文英语", {1, 2}, {1, 2}, 40},
+      {"数学😀语文", {3, 2}, {2, 3}, 40},   // starts inside the emoji
+      {"😀😀数学", {1, 3}, {0, 4}, 40},
+      {"数学😀", {2, 1}, {2, 0}, 40},      // half an emoji: no range at all
+      {"hello 数学", {2, 5}, {2, 5}, 30},
   };
   const TextAttributes bold = TextAttributes{}.withFont(UIFont::boldSystemFontOfSize(20));
   for (const auto& c : cases) {
     NSAttributedString split(c.text), whole(c.text);
-    split.addAttributes(bold, c.location, c.length);
-    whole.addAttributes(bold, c.fromStart, c.fromLength);
+    split.addAttributes(bold, c.range);
+    whole.addAttributes(bold, c.fromStart);
     const auto options = optionsFor(c.width);
     const TextLayout splitLayout(split, options, NSTextAlignment::Right, TextTruncation::LastLine);
     const TextLayout wholeLayout(whole, options, NSTextAlignment::Right, TextTruncation::LastLine);
@@ -167,9 +168,9 @@ TEST(PangoTextMeasurer, KeptSizesAnswerOnlyTheSameTextAndOptions) {
   PangoTextMeasurer measurer;
   const NSAttributedString text("数学语文英语物理化学生物");
   auto big = text;
-  big.addAttributes(TextAttributes{}.withFont(UIFont::systemFontOfSize(32)), 0, 3);
+  big.addAttributes(TextAttributes{}.withFont(UIFont::systemFontOfSize(32)), {0, 3});
   auto spaced = text;
-  spaced.addAttributes(TextAttributes{}.withLineSpacing(6), 0, text.length());
+  spaced.addAttributes(TextAttributes{}.withLineSpacing(6), {0, text.length()});
   struct Case {
     const NSAttributedString* text;
     TextLayoutOptions options;

@@ -134,7 +134,7 @@ TEST(Label, DrawsItsTextVerticallyCentred) {
   auto texts = contents->recording()->texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text.string(), "hi");
-  EXPECT_EQ(texts[0]->text.attributesAt(0).foregroundColor, UIColor::whiteColor());
+  EXPECT_EQ(texts[0]->text.attributesAtIndex(0).foregroundColor, UIColor::whiteColor());
   EXPECT_EQ(texts[0]->rect, CGRect::make(0, 14, 100, 12));
   EXPECT_EQ(texts[0]->textOptions.alignment, NSTextAlignment::Center);
 }

@@ -5,28 +5,16 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "tests/support/ui/logging_screen.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo::platform {
 namespace {
 
 using testing::WindowTest;
-
-// Every controller writes its life-cycle calls into one shared log.
-class Screen : public UIViewController {
- public:
-  Screen(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
-  void viewDidLoad() override { log_->push_back(name_ + ".viewDidLoad"); }
-  void viewWillAppear(bool) override { log_->push_back(name_ + ".willAppear"); }
-  void viewDidAppear(bool) override { log_->push_back(name_ + ".didAppear"); }
-  void viewWillDisappear(bool) override { log_->push_back(name_ + ".willDisappear"); }
-  void viewDidDisappear(bool) override { log_->push_back(name_ + ".didDisappear"); }
-
- private:
-  std::string name_;
-  std::vector<std::string>* log_;
-};
+using Screen = testing::LoggingScreen;
 
 class Controllers : public WindowTest {
  protected:
@@ -296,6 +284,35 @@ TEST_F(Controllers, TheTitleIsObservable) {
   a->setTitle("二");
   EXPECT_EQ(seen, (std::vector<std::string>{"一", "nil"}));
   EXPECT_EQ(a->navigationItem().title(), "二");
+}
+
+TEST_F(Controllers, TheNavigationItemsTitleIsObservableWhoeverSetsIt) {
+  auto a = make("A");
+  std::vector<std::string> seen;
+  a->navigationItem().addObserver("title", [&] { seen.push_back(a->navigationItem().title().value_or("nil")); });
+  a->setTitle("一");
+  a->navigationItem().setTitle("二");
+  EXPECT_EQ(seen, (std::vector<std::string>{"一", "二"}));
+}
+
+TEST_F(Controllers, ObserversOfOtherPropertiesAndObjectsAreToldToo) {
+  auto layer = CALayer::layer();
+  auto scroll = std::make_shared<UIScrollView>(CGRect::make(0, 0, 100, 100));
+  int angles = 0, sizes = 0;
+  layer->addObserver("endAngle", [&] { ++angles; });
+  auto sizeId = scroll->addObserver("contentSize", [&] { ++sizes; });
+  layer->setValueForKey("endAngle", 1.5);
+  layer->setValueForKey("startAngle", 1.0);
+  scroll->setContentSize({100, 300});
+  scroll->setContentSize({100, 300});  // unchanged: no announcement
+  EXPECT_EQ(angles, 1);
+  EXPECT_EQ(sizes, 1);
+  // An observer that lets its object go stops the others.
+  scroll->addObserver("contentSize", [&] { scroll.reset(); });
+  scroll->addObserver("contentSize", [&] { ADD_FAILURE() << "ran on a destroyed object"; });
+  scroll->removeObserver(sizeId);
+  scroll->setContentSize({100, 400});
+  EXPECT_EQ(scroll, nullptr);
 }
 
 }  // namespace

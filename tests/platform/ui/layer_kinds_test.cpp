@@ -83,7 +83,7 @@ TEST(TextLayer, DrawsItsStringInItsFontAndAlignment) {
   auto texts = context.recording().texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text.string(), "12.000000");
-  EXPECT_EQ(texts[0]->text.attributesAt(0).font, UIFont::fontWithName("Helvetica", 14));
+  EXPECT_EQ(texts[0]->text.attributesAtIndex(0).font, UIFont::fontWithName("Helvetica", 14));
   EXPECT_EQ(texts[0]->textOptions.alignment, NSTextAlignment::Center);
 }
 

@@ -129,6 +129,35 @@ TEST_F(ScreenRenderTest, DrawsLabelsText) {
   EXPECT_GT(dark, 50);
 }
 
+TEST_F(ScreenRenderTest, ALayerShadowFallsUnderItsDrawingOrItsPath) {
+  // A card whose shadow comes from all it draws, and one whose shadow is a smaller path.
+  auto card = box(CGRect::make(40, 40, 60, 40), red());
+  card->addSubview(box(CGRect::make(0, 40, 30, 20), blue()));  // hangs below the card
+  card->layer().setShadowOpacity(1);
+  card->layer().setShadowOffset({20, 0});
+  card->layer().setShadowRadius(2);
+  show(card);
+  auto plate = box(CGRect::make(200, 40, 60, 40), green());
+  plate->layer().setShadowOpacity(0.5);
+  plate->layer().setShadowOffset({0, 10});
+  plate->layer().setShadowRadius(0);
+  CGPath path;
+  path.addRect(CGRect::make(0, 0, 20, 40));
+  plate->layer().setShadowPath(path);
+  show(plate);
+  render();
+
+  EXPECT_TRUE(isNear(at(70, 60), kRed));
+  EXPECT_LT(at(110, 60).r, 40);  // beside the card, 20 points over
+  EXPECT_LT(at(80, 95).r, 40);   // the hanging child casts too
+  EXPECT_GT(at(121, 60).r, at(110, 60).r + 40);  // blurred at the edge
+  EXPECT_LT(at(121, 60).r, 240);
+  EXPECT_TRUE(isNear(at(130, 60), kWhite, 8));
+  EXPECT_TRUE(isNear(at(210, 85), RGBA8{128, 128, 128, 255}));  // the path's shadow
+  EXPECT_TRUE(isNear(at(240, 85), kWhite));  // none beyond the path
+  EXPECT_TRUE(isNear(at(240, 60), kGreen));
+}
+
 TEST_F(ScreenRenderTest, SnapshotsAViewOrAPartOfIt) {
   auto panel = box(CGRect::make(50, 50, 100, 60), red());
   panel->addSubview(box(CGRect::make(50, 0, 50, 60), blue()));

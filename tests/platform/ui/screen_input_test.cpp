@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/ui/gestures.h"
-#include "platform/ui/key_input.h"
 #include "platform/ui/scroll_view.h"
 #include "tests/support/ui/window_test.h"
 
@@ -87,38 +86,6 @@ TEST_F(ScreenInputTest, TheWheelScrollsTheScrollViewUnderThePointerWithinItsCont
   list->setScrollEnabled(false);
   input.wheel({100, 20}, 0, -1);
   EXPECT_EQ(list->contentOffset(), (CGPoint{0, 0}));
-}
-
-class Field : public UIKeyInput {
- public:
-  bool hasText() const override { return !text.empty(); }
-  void insertText(const std::string& t) override { text += t; }
-  void deleteBackward() override {
-    if (!text.empty()) text.pop_back();
-  }
-  std::string text;
-};
-
-TEST_F(ScreenInputTest, TypingGoesToTheKeyInputThatHasTheKeyboard) {
-  auto& keyboard = KeyboardFocus::shared();
-  keyboard.typeText("lost");  // nobody has it
-  auto field = std::make_shared<Field>();
-  keyboard.setTarget(field);
-  keyboard.typeText("ab");
-  keyboard.typeText("\n");
-  keyboard.typeBackspace();
-  keyboard.typeText("c");
-  EXPECT_EQ(field->text, "abc");
-  auto other = std::make_shared<Field>();
-  keyboard.resign(other.get());  // does not have it
-  keyboard.typeText("d");
-  keyboard.resign(field.get());
-  keyboard.typeText("e");
-  EXPECT_EQ(field->text, "abcd");
-  keyboard.setTarget(other);
-  other.reset();
-  keyboard.typeText("f");
-  EXPECT_EQ(keyboard.target(), nullptr);
 }
 
 }  // namespace

@@ -105,6 +105,27 @@ TEST_F(ScrollViews, AnimatedOffsetStepsAndEnds) {
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 300}));
 }
 
+TEST_F(ScrollViews, DefaultModeTimersWaitWhileAFingerDragsAndTheContentCoasts) {
+  int plain = 0, common = 0;
+  auto held = loop().scheduleTimer(seconds(0.5), true, [&] { ++plain; }, RunLoopDefaultMode);
+  auto running = loop().scheduleTimer(seconds(0.5), true, [&] { ++common; });
+  Finger finger(*scroll, CGPoint{150, 300});
+  finger.moveTo({150, 100}, 2.0, 20);
+  EXPECT_EQ(plain, 0);
+  EXPECT_EQ(common, 4);
+  finger.lift();
+  loop().advance(0.4);
+  EXPECT_TRUE(scroll->isDecelerating());
+  EXPECT_EQ(plain, 0);
+  // Coasting ends after 0.5 s: the held timer fires once, then keeps its own period.
+  loop().advance(0.2);
+  EXPECT_FALSE(scroll->isDecelerating());
+  EXPECT_EQ(loop().currentMode(), RunLoopDefaultMode);
+  EXPECT_EQ(plain, 1);
+  loop().advance(0.4);
+  EXPECT_EQ(plain, 2);
+}
+
 // A data source and delegate with a few sections, counting what the table asks.
 class Rows : public UITableViewDataSource, public UITableViewDelegate {
  public:

@@ -6,7 +6,9 @@
 
 #include "platform/graphics/recording_context.h"
 #include "platform/ui/activity_indicator_view.h"
+#include "platform/graphics/text_measurer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/page_control.h"
 #include "platform/ui/progress_view.h"
 #include "platform/ui/segmented_control.h"
@@ -162,7 +164,7 @@ TEST_F(StandardViews, SegmentedControlSelectsByTouchAndStylesTitlesPerState) {
   auto texts = drawing.texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->text.string(), "学区榜");
-  EXPECT_EQ(texts[1]->text.attributesAt(0).foregroundColor, UIColor::whiteColor());
+  EXPECT_EQ(texts[1]->text.attributesAtIndex(0).foregroundColor, UIColor::whiteColor());
   EXPECT_LT(texts[0]->rect.maxX(), 76);
   EXPECT_EQ(fillColors(drawing).front(), UIColor::whiteColor());  // the selected segment's fill
 
@@ -193,6 +195,31 @@ TEST_F(StandardViews, ExclusiveTouchKeepsOtherViewsFromTouches) {
   holdOneTapOther(*left, *right);  // the exclusive one is held
   holdOneTapOther(*right, *left);  // the exclusive one is tapped while another is held
   EXPECT_EQ(taps, (std::vector<std::string>{"left", "right"}));
+}
+
+TEST_F(StandardViews, LabelShrinksAOneLineTextToItsWidthDownToTheMinimumScale) {
+  UILabel label(CGRect::make(0, 0, 40, 25));
+  label.setText("一二三四五六");
+  label.setFont(UIFont::systemFontOfSize(20));
+  double wide = measureText("一二三四五六", label.font()).width;
+  ASSERT_GT(wide, 40);
+  auto drawnSize = [&] {
+    label.setNeedsDisplay();
+    auto texts = drawingOf(label).texts();
+    return texts.empty() ? 0.0 : texts[0]->text.attributesAtIndex(0).font->pointSize();
+  };
+  EXPECT_DOUBLE_EQ(drawnSize(), 20);  // not asked to shrink
+  label.setAdjustsFontSizeToFitWidth(true);
+  EXPECT_NEAR(drawnSize(), 20 * 40 / wide, 1e-9);
+  label.setMinimumScaleFactor(0.9);
+  EXPECT_DOUBLE_EQ(drawnSize(), 18);
+  // A text that fits, and a label of several lines, keep the font.
+  label.setText("一");
+  EXPECT_DOUBLE_EQ(drawnSize(), 20);
+  label.setText("一二三四五六");
+  label.setNumberOfLines(0);
+  EXPECT_DOUBLE_EQ(drawnSize(), 20);
+  EXPECT_EQ(label.font(), UIFont::systemFontOfSize(20));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(StatusBars, TheScreenShowsTheTimeAtTheTopInTheApplicationsStyle) {
   RecordingContext dark;
   auto* time = timeOnScreen(dark);
   ASSERT_TRUE(time);
-  EXPECT_EQ(time->text.attributesAt(0).foregroundColor, UIColor::colorWithRGBA(0, 0, 0, 1));
+  EXPECT_EQ(time->text.attributesAtIndex(0).foregroundColor, UIColor::colorWithRGBA(0, 0, 0, 1));
   EXPECT_GE(time->rect.minY(), 0);
   EXPECT_LE(time->rect.maxY(), 20);
   EXPECT_NEAR(time->rect.midX(), 187.5, 0.01);
@@ -46,12 +46,12 @@ TEST_F(StatusBars, TheScreenShowsTheTimeAtTheTopInTheApplicationsStyle) {
   EXPECT_EQ(app().statusBarStyle(), UIStatusBarStyle::LightContent);
   loop().advance(StatusBar::kFadeDuration / 2);
   RecordingContext fading;
-  const double red = timeOnScreen(fading)->text.attributesAt(0).foregroundColor->red();
+  const double red = timeOnScreen(fading)->text.attributesAtIndex(0).foregroundColor->red();
   EXPECT_GT(red, 0.2);
   EXPECT_LT(red, 0.8);
   loop().advance(StatusBar::kFadeDuration);
   RecordingContext light;
-  EXPECT_EQ(timeOnScreen(light)->text.attributesAt(0).foregroundColor, UIColor::colorWithRGBA(1, 1, 1, 1));
+  EXPECT_EQ(timeOnScreen(light)->text.attributesAtIndex(0).foregroundColor, UIColor::colorWithRGBA(1, 1, 1, 1));
 
   app().setStatusBarHidden(true);
   EXPECT_EQ(app().statusBarFrame(), CGRect{});

@@ -113,6 +113,60 @@ TEST_F(NavigationTest, GoingBackToAServerPageAsksAgain) {
   EXPECT_EQ(host->url(), server.url("/a"));
 }
 
+// Disabled: going back from an HTML-text page to a server page races with the browser's history
+// update (the back step is sometimes not offered, or offered without the page's headers).
+TEST_F(NavigationTest, DISABLED_TheHostGoesBackAndForthAlongItsPagesAndReloads) {
+  server.on("GET", "/a").contentType("text/html").body("<p>a</p>");
+  ASSERT_TRUE(load(server.url("/a"), {{"ver", "1.0"}}));
+  EXPECT_FALSE(host->canGoBack());
+  host->loadHTMLString("<p id=t>text</p>", server.url("/base"));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2 && host->canGoBack(); }));
+  EXPECT_FALSE(host->canGoForward());
+
+  host->goBack();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3 && host->canGoForward(); }));
+  EXPECT_EQ(delegate->offered.back().type, WebNavigationType::BackForward);
+  EXPECT_EQ(delegate->offered.back().header("ver"), "1.0");  // the page's own request again
+  EXPECT_EQ(host->url(), server.url("/a"));
+  EXPECT_FALSE(host->canGoBack());
+
+  // The text comes back as it was shown, not from its base address; so does a reload.
+  host->goForward();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 4 && !host->canGoForward(); }));
+  EXPECT_EQ(delegate->offered.back().type, WebNavigationType::BackForward);
+  EXPECT_EQ(host->url(), server.url("/base"));
+  EXPECT_EQ(evaluate("document.getElementById('t').textContent"), "text");
+  host->reload();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 5; }));
+  EXPECT_EQ(delegate->offered.back().type, WebNavigationType::Reload);
+  EXPECT_EQ(evaluate("document.getElementById('t').textContent"), "text");
+  auto requests = server.requests();
+  EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                           [](const RecordedRequest& request) { return request.path == "/base"; }));
+
+  // A refused step keeps the page and where it stands.
+  delegate->decide = [](const platform::WebNavigation&) { return false; };
+  auto offers = delegate->offered.size();
+  host->goBack();
+  ASSERT_TRUE(waitFor([&] { return delegate->offered.size() > offers; }));
+  EXPECT_EQ(evaluate("document.getElementById('t').textContent"), "text");
+  EXPECT_TRUE(host->canGoBack());
+}
+
+TEST_F(NavigationTest, StoppingEndsTheLoadAsFailed) {
+  server.on("GET", "/slow").contentType("text/html").body(std::string(4000, ' ') + "<p>x</p>").holdAfter(10);
+  host->loadRequest({server.url("/slow"), {}});
+  ASSERT_TRUE(waitFor([&] { return host->isLoading(); }));
+  host->stopLoading();
+  EXPECT_FALSE(host->isLoading());
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail"}));
+  EXPECT_EQ(delegate->failures[0].description, "net::ERR_ABORTED");
+  EXPECT_EQ(host->estimatedProgress(), 0);
+  server.release();
+  ASSERT_TRUE(load(page));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail", "start", "finish"}));
+}
+
 TEST_F(NavigationTest, RefusedHostLoadLoadsNothing) {
   ASSERT_TRUE(load(page));
   delegate->decide = [](const platform::WebNavigation& navigation) {

@@ -73,16 +73,19 @@ TEST_F(PageFactsTest, ContentSizeFollowsTheDocumentAndItsObserversHearEveryChang
   EXPECT_EQ(heard.size(), count);
 }
 
-TEST_F(PageFactsTest, LettingGoAfterDraggingPastTheBottomIsAPull) {
+TEST_F(PageFactsTest, LettingGoAfterDraggingPastAnEndIsAPull) {
   ASSERT_TRUE(load(writeBundlePage("tall.html", kTallPage)));
   ASSERT_TRUE(waitForSize({375, 2000}));
 
-  drag(300, 500);  // down at the top: past the top, which is no pull
+  drag(300, 500);  // down at the top
+  ASSERT_TRUE(waitFor([&] { return !delegate->topPulls.empty(); }));
+  EXPECT_NEAR(delegate->topPulls[0], 200, 1);
   evaluate("scrollTo(0, 5000)");
   drag(500, 380);
   ASSERT_TRUE(waitFor([&] { return !delegate->pulls.empty(); }));
   ASSERT_EQ(delegate->pulls.size(), 1u);
   EXPECT_NEAR(delegate->pulls[0], 120, 1);
+  EXPECT_EQ(delegate->topPulls.size(), 1u);
 
   drag(500, 450);
   ASSERT_TRUE(waitFor([&] { return delegate->pulls.size() == 2; }));

@@ -23,6 +23,7 @@ struct RecordingDelegate : platform::PageHostDelegate {
   std::vector<platform::WebLoadError> failures;
   std::vector<Message> messages;
   std::vector<double> pulls;  // past the bottom
+  std::vector<double> topPulls;
 
   int count(const std::string& event) const;
 
@@ -35,6 +36,9 @@ struct RecordingDelegate : platform::PageHostDelegate {
                                  platform::BridgeReply reply) override;
   void pageHostDidPullPastBottom(platform::PageHost&, double distance) override {
     pulls.push_back(distance);
+  }
+  void pageHostDidPullPastTop(platform::PageHost&, double distance) override {
+    topPulls.push_back(distance);
   }
 };
 

@@ -78,6 +78,57 @@ TEST_F(ScriptedPageHostTest, OnlyBundleDocumentsSendMessagesAndEveryReplyIsKept)
   EXPECT_EQ(message->replies, (std::vector<nlohmann::json>{"first", "second"}));
 }
 
+TEST_F(ScriptedPageHostTest, GoesAlongItsDocumentsReloadsAndStops) {
+  EXPECT_FALSE(host->canGoBack());
+  host->goBack();
+  host->reload();
+  loop().runPending();
+  EXPECT_TRUE(delegate->offered.empty());
+
+  for (auto page : {"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/c"}) {
+    host->loadRequest({page, {}});
+    loop().runPending();
+  }
+  host->goBack();
+  host->goBack();  // asked before the first step was taken: the same step
+  loop().runPending();
+  EXPECT_EQ(host->url(), "http://127.0.0.1/b");
+  EXPECT_EQ(delegate->offered.back().type, WebNavigationType::BackForward);
+  EXPECT_TRUE(host->canGoBack());
+  EXPECT_TRUE(host->canGoForward());
+
+  // A new document drops the ones ahead; a refused step stays.
+  host->loadRequest({"http://127.0.0.1/d", {}});
+  loop().runPending();
+  EXPECT_FALSE(host->canGoForward());
+  delegate->decide = [](const WebNavigation&) { return false; };
+  host->goBack();
+  loop().runPending();
+  EXPECT_EQ(host->url(), "http://127.0.0.1/d");
+  delegate->decide = nullptr;
+  host->goBack();
+  loop().runPending();
+  EXPECT_EQ(host->url(), "http://127.0.0.1/b");
+  host->goForward();
+  loop().runPending();
+  EXPECT_EQ(host->url(), "http://127.0.0.1/d");
+  host->reload();
+  loop().runPending();
+  EXPECT_EQ(delegate->offered.back().type, WebNavigationType::Reload);
+  EXPECT_EQ(host->url(), "http://127.0.0.1/d");
+  EXPECT_TRUE(host->canGoBack());
+
+  host->setCompletesLoads(false);
+  host->reload();
+  loop().runPending();
+  delegate->events.clear();
+  host->stopLoading();
+  host->stopLoading();
+  EXPECT_FALSE(host->isLoading());
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"fail"}));
+  EXPECT_EQ(delegate->failures.back().description, "net::ERR_ABORTED");
+}
+
 TEST_F(ScriptedPageHostTest, ScriptsAreRecordedAndAnsweredFromTheTable) {
   host->setScriptResult("config.loadItem()", "ok");
   EXPECT_EQ(host->evaluateScriptAndWait("config.loadItem()"), "ok");
@@ -127,6 +178,10 @@ TEST_F(ScriptedPageHostTest, PullsArriveOnlyWhileThePageScrollsAndBounces) {
   host->pullPastBottom(0);
   host->pullPastBottom(80);
   EXPECT_EQ(delegate->pulls, (std::vector<double>{50, 80}));
+  host->pullPastTop(30);
+  host->setBounces(false);
+  host->pullPastTop(40);
+  EXPECT_EQ(delegate->topPulls, (std::vector<double>{30}));
 }
 
 }  // namespace

@@ -20,12 +20,20 @@ namespace {
 struct Recorder : UIWebViewDelegate {
   std::vector<nlohmann::json> messages;
   std::vector<double> pulls;
+  std::vector<double> topPulls;
+  std::vector<WebNavigationType> offered;
   int finished = 0;
+  bool webViewShouldStartLoadWithRequest(UIWebView&, const WebNavigation&,
+                                         WebNavigationType type) override {
+    offered.push_back(type);
+    return true;
+  }
   void webViewDidFinishLoad(UIWebView&) override { ++finished; }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data, BridgeReply) override {
     messages.push_back(data);
   }
   void webViewDidPullPastBottom(UIWebView&, double distance) override { pulls.push_back(distance); }
+  void webViewDidPullPastTop(UIWebView&, double distance) override { topPulls.push_back(distance); }
 };
 
 // Frames of the browser come as JPEG, a level or two off.
@@ -113,12 +121,43 @@ TEST_F(WebViewTest, AFingerOnTheViewIsAFingerOnThePageAndTypingFollowsIt) {
 
 TEST_F(WebViewTest, PullsReachTheDelegateAndTheBackgroundGoesBehindThePage) {
   host->pullPastBottom(64);
+  host->pullPastTop(32);
   EXPECT_EQ(delegate->pulls, std::vector<double>{64});
+  EXPECT_EQ(delegate->topPulls, std::vector<double>{32});
 
   view->setBackgroundColor(UIColor::colorWithRGBA(0.2, 0.4, 0.6, 1));
   EXPECT_EQ(host->backgroundColor(), UIColor::colorWithRGBA(0.2, 0.4, 0.6, 1));
   view->setBackgroundColor(std::nullopt);
   EXPECT_EQ(host->backgroundColor(), UIColor::whiteColor());
+}
+
+TEST_F(WebViewTest, ProgressIsObservableAndHistoryStepsReachTheDelegate) {
+  std::vector<double> progress;
+  view->addObserver("estimatedProgress", [&] { progress.push_back(view->estimatedProgress()); });
+  host->setCompletesLoads(false);
+  view->loadRequest({"http://127.0.0.1/a", {}});
+  loop().runPending();
+  view->stopLoading();
+  host->setCompletesLoads(true);
+  view->loadRequest({"http://127.0.0.1/b", {}});
+  loop().runPending();
+  EXPECT_EQ(progress, (std::vector<double>{0.1, 0, 0.1, 1}));
+
+  ASSERT_TRUE(view->canGoBack());
+  view->goBack();
+  loop().runPending();
+  EXPECT_EQ(view->url(), "http://127.0.0.1/a");
+  ASSERT_TRUE(view->canGoForward());
+  view->goForward();
+  loop().runPending();
+  view->reload();
+  loop().runPending();
+  EXPECT_EQ(view->url(), "http://127.0.0.1/b");
+  EXPECT_EQ(delegate->offered,
+            (std::vector<WebNavigationType>{WebNavigationType::Other, WebNavigationType::Other,
+                                            WebNavigationType::BackForward,
+                                            WebNavigationType::BackForward,
+                                            WebNavigationType::Reload}));
 }
 
 // The same in the real browser, with a page of the web bundle.

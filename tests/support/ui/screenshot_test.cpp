@@ -41,6 +41,12 @@ std::optional<platform::DrawnText> ScreenCapture::text(const std::string& text) 
   return std::nullopt;
 }
 
+bool ScreenCapture::textInside(const std::string& text, const platform::CGRect& rect) const {
+  auto drawn = this->text(text);
+  return drawn && drawn->frame.minX() >= rect.minX() && drawn->frame.maxX() <= rect.maxX() &&
+         drawn->frame.minY() >= rect.minY() && drawn->frame.maxY() <= rect.maxY();
+}
+
 std::optional<platform::DrawnImage> ScreenCapture::image(const std::string& name) const {
   for (const auto& drawn : images_) {
     if (drawn.image && drawn.image->name() == name) return drawn;

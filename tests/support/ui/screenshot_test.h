@@ -24,6 +24,8 @@ class ScreenCapture {
   const std::vector<platform::DrawnImage>& images() const { return images_; }
   // The first text drawn that is exactly `text`; nothing when there is none.
   std::optional<platform::DrawnText> text(const std::string& text) const;
+  // Whether the text was drawn, wholly inside the rectangle.
+  bool textInside(const std::string& text, const platform::CGRect& rect) const;
   // The first image drawn of the resource name (as UIImage::imageNamed found it).
   std::optional<platform::DrawnImage> image(const std::string& name) const;
   platform::RGBA8 pixelAt(platform::CGPoint point) const;

@@ -4,7 +4,11 @@
 #include <stdexcept>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/utf16_text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/key_input.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 
 namespace zelvo::testing {
 
@@ -143,6 +147,65 @@ void pinch(const platform::UIView& view, double scale, double seconds, int steps
   }
   window->sendTouchEvent({TouchInput{a, UITouchPhase::Ended, p0}, TouchInput{b, UITouchPhase::Ended, p1}});
   updateUI();
+}
+
+namespace {
+
+// Whether the first responder is the view or inside it (a search bar's field).
+bool hasFocus(const platform::UIView& view) {
+  auto responder = platform::KeyboardFocus::shared().firstResponder();
+  return responder && responder->isDescendantOfView(&view);
+}
+
+// The text of the input being typed into, when it is one that shows its text.
+std::optional<std::string> focusedText() {
+  auto responder = platform::KeyboardFocus::shared().firstResponder();
+  if (auto* field = dynamic_cast<platform::UITextField*>(responder.get())) return field->text();
+  if (auto* view = dynamic_cast<platform::UITextView*>(responder.get())) return view->text();
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool focus(const platform::UIView& view) {
+  if (!hasFocus(view)) tap(view);
+  return hasFocus(view);
+}
+
+void type(const platform::UIView& view, const std::string& text) {
+  focus(view);
+  for (const auto& character : platform::composedCharacters(text)) {
+    platform::KeyboardFocus::shared().typeText(character);
+    updateUI();
+  }
+}
+
+void paste(const platform::UIView& view, const std::string& text) {
+  focus(view);
+  platform::KeyboardFocus::shared().typeText(text);
+  updateUI();
+}
+
+void pressReturn(const platform::UIView& view) {
+  focus(view);
+  platform::KeyboardFocus::shared().typeText("\n");
+  updateUI();
+}
+
+void clear(const platform::UIView& view) {
+  if (!focus(view)) return;
+  auto field = std::dynamic_pointer_cast<platform::UITextField>(platform::KeyboardFocus::shared().firstResponder());
+  if (field && !field->clearButton()->isHidden()) {
+    tap(*field->clearButton());
+    return;
+  }
+  auto& keyboard = platform::KeyboardFocus::shared();
+  for (auto input = keyboard.target(); input && input->hasText(); input = keyboard.target()) {
+    const auto before = focusedText();
+    keyboard.typeBackspace();
+    updateUI();
+    if (!before || focusedText() == before) break;  // the delegate keeps it, or nothing tells
+  }
 }
 
 }  // namespace zelvo::testing

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/geometry.h"
 #include "platform/ui/gestures.h"
@@ -55,6 +56,22 @@ void pan(const platform::UIView& view, platform::CGPoint from, platform::CGPoint
          int steps = 10);
 // Two fingers 100 points apart round the centre, moving to `scale` times that distance.
 void pinch(const platform::UIView& view, double scale, double seconds = 0.3, int steps = 10);
+
+// Typing, as a person does it: into the view (or the field inside it, as a search bar's) that
+// a tap made first responder. Each step goes through the keyboard's path (KeyboardFocus) to the
+// first responder's key input, so the delegate's checks see what they would see on the device.
+
+// Taps the view unless the first responder is it or inside it already. Answers whether it is now.
+bool focus(const platform::UIView& view);
+// One change per user-perceived character (an emoji with its modifiers is one), "\n" being
+// the return key.
+void type(const platform::UIView& view, const std::string& text);
+// The whole text as one change.
+void paste(const platform::UIView& view, const std::string& text);
+void pressReturn(const platform::UIView& view);
+// The clear button when the field shows one, else the backspace key until the text is gone
+// (or stops going).
+void clear(const platform::UIView& view);
 
 // Runs the pending layout and display pass.
 void updateUI();

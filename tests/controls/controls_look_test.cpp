@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "src/controls/animated_title_view.h"
+#include "src/controls/round_button_bar.h"
+#include "src/controls/scroll_title_page_control.h"
+#include "src/controls/se_filter_control.h"
+#include "src/controls/title_page_control.h"
+#include "src/core/model/color_tool.h"
+#include "tests/support/ui/screenshot_test.h"
+
+namespace zelvo {
+namespace {
+
+using platform::CGRect;
+using platform::UIColor;
+using platform::UIView;
+
+// The small controls on a white screen with a blue bar, as the screens that use them show them.
+class ControlsLookTest : public testing::ScreenshotTest {
+ protected:
+  ControlsLookTest() {
+    root->setBackgroundColor(UIColor::whiteColor());
+    bar->setBackgroundColor(ColorTool::colorFromHex(0x99FE));
+    root->addSubview(bar);
+    show(root);
+  }
+  std::shared_ptr<UIView> root = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
+  std::shared_ptr<UIView> bar = std::make_shared<UIView>(CGRect::make(0, 0, 375, 64));
+};
+
+TEST_F(ControlsLookTest, TheTargetSliderOnThirtyOverThePlanBar) {
+  // As the plan screen makes it.
+  auto slider = std::make_shared<SEFilterControl>(CGRect::make(0, 71, 375, 80),
+                                                  std::vector<std::string>{"10", "20", "30", "50", "∞"});
+  slider->setTitlesColor(ColorTool::colorFromHex(0x99FE));
+  slider->setHandlerColor(ColorTool::colorFromHex(0x99FE));
+  slider->setSelectedIndex(2);
+  auto plan = std::make_shared<RoundButtonBar>(std::vector<std::string>{"确定计划"}, CGRect::make(0, 560, 375, 60));
+  root->addSubview(slider);
+  root->addSubview(plan);
+  loop().advance(0.5);
+  auto shot = screenshot();
+  const auto knob = slider->handler()->convertRectToView(slider->handler()->bounds(), nullptr);
+  EXPECT_NEAR(knob.midX(), 187.5, 1);
+  auto thirty = shot.text("30");
+  ASSERT_TRUE(thirty);
+  EXPECT_NEAR(thirty->frame.midX(), knob.midX(), 2);
+  EXPECT_GT(thirty->frame.minY(), knob.maxY() - 5);
+  // The first and last titles under the ends of the track; the filled track reaches the knob.
+  ASSERT_TRUE(shot.text("10") && shot.text("∞"));
+  EXPECT_NEAR(shot.text("10")->frame.midX(), 25, 3);
+  EXPECT_NEAR(shot.text("∞")->frame.midX(), 350, 3);
+  auto filled = shot.pixelAt({120, knob.midY()});
+  EXPECT_TRUE(filled.b > 200 && filled.r < 30) << int(filled.r) << "," << int(filled.g) << "," << int(filled.b);
+  EXPECT_TRUE(shot.textInside("确定计划", CGRect::make(0, 560, 375, 60)));
+}
+
+TEST_F(ControlsLookTest, ATabStripWithADot) {
+  auto strip = std::make_shared<TitlePageControl>(std::vector<std::string>{"全部", "未读", "已读"},
+                                                  CGRect::make(0, 64, 375, 44));
+  strip->setSeparatorColor(ColorTool::colorFromHex(0xFFE4E4E4));
+  strip->setIndicatorFlags(0b10);
+  root->addSubview(strip);
+  loop().advance(0.5);
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.textInside("全部", CGRect::make(0, 64, 125, 44)));
+  EXPECT_TRUE(shot.textInside("未读", CGRect::make(125, 64, 125, 44)));
+  EXPECT_TRUE(shot.textInside("已读", CGRect::make(250, 64, 125, 44)));
+  // The green dot beside the second title, and the bar under the first.
+  auto unread = *shot.text("未读");
+  bool green = false;
+  for (double x = unread.frame.maxX(); x < 250 && !green; x += 1) {
+    for (double y = 64; y < unread.frame.midY() + 2 && !green; y += 1) {
+      auto p = shot.pixelAt({x, y});
+      green = p.g > 150 && p.r < 80 && p.b < 100;
+    }
+  }
+  EXPECT_TRUE(green);
+  auto under = shot.pixelAt({62, 64 + 43});
+  EXPECT_TRUE(under.b > 200 && under.r < 50);
+}
+
+TEST_F(ControlsLookTest, TheStudyTitleAndArrowOverTheChapterStrip) {
+  auto title = std::make_shared<AnimatedTitleView>(CGRect::make(87.5, 20, 200, 44));
+  title->setTitle("数学", "人教版");
+  title->setTintColor(UIColor::whiteColor());
+  title->setArrow(true);
+  title->setArrowDirection(1);
+  bar->addSubview(title);
+  auto chapters = std::make_shared<ScrollTitlePageControl>(
+      std::vector<std::string>{"第一章", "第二章", "第三章", "第四章"}, CGRect::make(0, 64, 375, 40));
+  chapters->setBackgroundColor(ColorTool::colorFromHex(0x99FE));
+  root->addSubview(chapters);
+  loop().advance(0.5);
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.textInside("数学", CGRect::make(87.5, 20, 200, 44)));
+  ASSERT_NE(title->arrowView(), nullptr);
+  const auto arrow = title->arrowView()->convertRectToView(title->arrowView()->bounds(), nullptr);
+  EXPECT_GT(arrow.minX(), shot.text("数学")->frame.maxX() - 1);
+  EXPECT_TRUE(shot.textInside("第一章", CGRect::make(0, 64, 375, 40)));
+  EXPECT_TRUE(shot.textInside("第二章", CGRect::make(0, 64, 375, 40)));
+  EXPECT_LT(shot.text("第一章")->frame.maxX(), shot.text("第二章")->frame.minX());
+}
+
+}  // namespace
+}  // namespace zelvo

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/label.h"
+#include "src/core/model/color_tool.h"
+#include "tests/frame/screen_fixture.h"
+#include "tests/support/screens/overlay_probe.h"
+
+namespace zelvo {
+namespace {
+
+using platform::CGRect;
+using platform::RGBA8;
+using platform::UIColor;
+using testing::RecordingScreen;
+
+// Whether the pixel is the colour, allowing for rounding of blended edges.
+bool near(RGBA8 pixel, const UIColor& colour) {
+  auto channel = [](std::uint8_t got, double want) { return std::abs(got - want * 255) <= 3; };
+  return channel(pixel.r, colour.red()) && channel(pixel.g, colour.green()) && channel(pixel.b, colour.blue());
+}
+
+// A newer-base screen of fixture rows, its labels under the theme's text category.
+class BaseLookTest : public testing::ScreenFixtureOn<testing::ScreenshotTest> {
+ protected:
+  std::shared_ptr<RecordingScreen> fixtureScreen() {
+    auto screen = std::make_shared<RecordingScreen>();
+    screen->setTitle("学习计划");
+    screen->view();
+    const char* rows[] = {"今日任务 3 项", "已完成 1 项", "连续学习 12 天"};
+    for (int i = 0; i < 3; ++i) {
+      auto label = std::make_shared<platform::UILabel>(CGRect::make(16, 20 + 50.0 * i, 343, 30));
+      label->setText(rows[i]);
+      screen->view()->addSubview(label);
+      screen->registerView(label, 2);
+    }
+    return screen;
+  }
+  UIColor colorOf(std::int32_t category) {
+    return *Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(category);
+  }
+};
+
+class BaseLookModeTest : public BaseLookTest, public ::testing::WithParamInterface<ThemeMode> {};
+
+TEST_P(BaseLookModeTest, AScreenWithItsTitleAndABannerToast) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  auto screen = fixtureScreen();
+  auto navigation = showInNavigation(screen);
+  screen->showNegativeToastWithMessage("网络连接失败");
+  loop().advance(0.5);
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+
+  ASSERT_TRUE(shot.textInside("学习计划", CGRect::make(0, 20, 375, 44)));
+  auto title = shot.text("学习计划");
+  EXPECT_NEAR(title->frame.midX(), 375 / 2.0, 1);
+  EXPECT_TRUE(shot.textInside("网络连接失败", CGRect::make(0, 64, 375, 32)));
+  EXPECT_TRUE(shot.textInside("今日任务 3 项", CGRect::make(0, 64, 375, 60)));
+  EXPECT_TRUE(shot.textInside("连续学习 12 天", CGRect::make(0, 164, 375, 60)));
+  EXPECT_TRUE(shot.image("icon_toast_negative"));
+
+  EXPECT_TRUE(near(shot.pixelAt({20, 40}), *navigation->navigationBar()->backgroundColor()));
+  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(8)));
+  // The negative banner is red over the page.
+  RGBA8 banner = shot.pixelAt({360, 70});
+  EXPECT_GT(banner.r, 200);
+  EXPECT_LT(banner.g, 160);
+  loop().advance(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BaseLookModeTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
+
+TEST_F(BaseLookTest, TheProgressOverlayWithItsResult) {
+  auto screen = fixtureScreen();
+  showInNavigation(screen);
+  screen->showHUDProgressingBar();
+  screen->dismissHUDProgressingBarWithSuccess("已保存");
+  loop().advance(0.2);
+  auto shot = screenshot();
+  const CGRect box = CGRect::make(147.5, 293.5, 80, 90);
+  ASSERT_EQ(testing::OverlayProbe::progressOverlay().frame, box);
+  EXPECT_TRUE(shot.textInside("已保存", box));
+  auto mark = shot.image("finished");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->frame, CGRect::make(162.5, 303.5, 50, 50));
+  // The box is dark over the page beside it.
+  RGBA8 inBox = shot.pixelAt({152, 320});
+  EXPECT_LT(inBox.r, 120);
+  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(8)));
+  loop().advance(2);
+}
+
+}  // namespace
+}  // namespace zelvo
