@@ -12,12 +12,12 @@
 #include "platform/foundation/error.h"
 #include "platform/foundation/geometry.h"
 #include "platform/ui/status_bar.h"
+#include "platform/ui/user_notification_settings.h"
 
 namespace zelvo::platform {
 
 class UIApplication;
 class UILocalNotification;
-class UIUserNotificationSettings;
 class UIWindow;
 
 enum class UIApplicationState { Active = 0, Inactive = 1, Background = 2 };
@@ -112,6 +112,26 @@ class UIApplication {
   // Whether an app here takes the URL's scheme (the deployment's "url_schemes").
   bool canOpenURL(const std::string& url) const;
 
+  // Push registration. The answer comes on a later turn of the loop: a device token that stays
+  // the same for the data root, or the failure call when none can be kept there.
+  void registerForRemoteNotifications();
+  // The older form, for systems before 8.0, with the types a push would be shown with.
+  void registerForRemoteNotificationTypes(unsigned types);
+  bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
+  // Granted as asked, there being no one here to refuse; the delegate hears of it on a later
+  // turn of the loop.
+  void registerUserNotificationSettings(const UIUserNotificationSettings& settings);
+  const std::optional<UIUserNotificationSettings>& currentUserNotificationSettings() const {
+    return notificationSettings_;
+  }
+
+  // Local notifications, kept by the system (local_notification_center.h). Scheduling and
+  // cancelling go by value: the list holds copies.
+  void scheduleLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
+  std::vector<std::shared_ptr<UILocalNotification>> scheduledLocalNotifications() const;
+  void cancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
+  void cancelAllLocalNotifications();
+
   // The visible windows ordered by level, then by when they were shown; the last is on top.
   std::vector<std::shared_ptr<UIWindow>> windows() const;
   std::shared_ptr<UIWindow> keyWindow() const;
@@ -139,6 +159,8 @@ class UIApplication {
   UIApplicationState state_ = UIApplicationState::Inactive;
   bool launched_ = false;
   bool terminated_ = false;
+  bool registeredForRemote_ = false;
+  std::optional<UIUserNotificationSettings> notificationSettings_;
   struct Entry {
     std::shared_ptr<UIWindow> window;
     unsigned long order;

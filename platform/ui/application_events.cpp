@@ -1,6 +1,7 @@
 #include "platform/ui/application_events.h"
 
 #include "platform/foundation/notification_center.h"
+#include "platform/ui/local_notification_center.h"
 
 namespace zelvo::platform {
 
@@ -30,10 +31,13 @@ bool ApplicationEvents::launch(std::shared_ptr<UIApplicationDelegate> delegate,
   application.setDelegate(delegate);
   application.launched_ = true;
   application.state_ = UIApplicationState::Inactive;
+  // What was scheduled at an earlier run goes on firing.
+  LocalNotificationCenter::shared();
   const bool willLaunch = delegate->applicationWillFinishLaunchingWithOptions(application, options);
   const bool didLaunch = delegate->applicationDidFinishLaunchingWithOptions(application, options);
   post(UIApplicationDidFinishLaunchingNotification);
   if (options.url && willLaunch && didLaunch) handOnURL(*options.url, options.sourceApplication, options.annotation);
+  if (!options.remoteNotification.is_null()) handOnRemoteNotification(options.remoteNotification);
   becomeActive();
   return true;
 }
@@ -96,6 +100,38 @@ bool ApplicationEvents::openURL(const std::string& url, const std::optional<std:
   const bool taken = handOnURL(url, sourceApplication, annotation);
   becomeActive();
   return taken;
+}
+
+void ApplicationEvents::receiveRemoteNotification(const nlohmann::json& userInfo) {
+  if (running()) handOnRemoteNotification(userInfo);
+}
+
+bool ApplicationEvents::openRemoteNotification(const nlohmann::json& userInfo) {
+  if (!running()) return false;
+  enterForeground();
+  handOnRemoteNotification(userInfo);
+  becomeActive();
+  return true;
+}
+
+bool ApplicationEvents::openLocalNotification(const std::shared_ptr<UILocalNotification>& notification) {
+  if (!running() || !LocalNotificationCenter::shared().take(notification)) return false;
+  enterForeground();
+  tell([&](UIApplicationDelegate& d) { d.applicationDidReceiveLocalNotification(app(), notification); });
+  becomeActive();
+  return true;
+}
+
+void ApplicationEvents::handOnRemoteNotification(const nlohmann::json& userInfo) {
+  auto delegate = app().delegate();
+  if (!delegate) return;
+  if (delegate->implementsApplicationDidReceiveRemoteNotificationFetchCompletionHandler()) {
+    // Whatever the delegate reports ends the system's wait; nothing here waits.
+    delegate->applicationDidReceiveRemoteNotificationFetchCompletionHandler(app(), userInfo,
+                                                                            [](UIBackgroundFetchResult) {});
+  } else {
+    delegate->applicationDidReceiveRemoteNotification(app(), userInfo);
+  }
 }
 
 bool ApplicationEvents::handOnURL(const std::string& url, const std::optional<std::string>& sourceApplication,

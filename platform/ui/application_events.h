@@ -18,8 +18,8 @@ namespace zelvo::platform {
 class ApplicationEvents {
  public:
   // Makes the delegate the application's and launches it, inactive: will and did finish
-  // launching with the options, the options' URL handed on when both answered true, then
-  // active. Only the first launch of a process counts.
+  // launching with the options, the options' URL handed on when both answered true, the
+  // options' push handed on as well, then active. Only the first launch of a process counts.
   static bool launch(std::shared_ptr<UIApplicationDelegate> delegate, const UIApplicationLaunchOptions& options = {});
 
   static void resignActive();     // active → inactive
@@ -36,7 +36,19 @@ class ApplicationEvents {
   static bool openURL(const std::string& url, const std::optional<std::string>& sourceApplication = std::nullopt,
                       const nlohmann::json& annotation = nullptr);
 
+  // A push reaches a running app in the state it is in, through its one entry (the one with
+  // the completion handler when the delegate implements it).
+  static void receiveRemoteNotification(const nlohmann::json& userInfo);
+  // The user taps a push: a running app comes forward and gets it while inactive. An app that
+  // is not running is launched with the push in its options instead (launch above).
+  static bool openRemoteNotification(const nlohmann::json& userInfo);
+  // The user opens a shown local notification (LocalNotificationCenter::shown()): a running
+  // app comes forward and gets it while inactive. One not shown, or an app not running (to be
+  // launched with it in its options), gives false.
+  static bool openLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
+
  private:
+  static void handOnRemoteNotification(const nlohmann::json& userInfo);
   static bool running();
   static bool handOnURL(const std::string& url, const std::optional<std::string>& sourceApplication,
                         const nlohmann::json& annotation);

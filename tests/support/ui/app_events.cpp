@@ -2,6 +2,7 @@
 
 #include "platform/ui/application_events.h"
 #include "platform/ui/application_main.h"
+#include "platform/ui/local_notification_center.h"
 
 namespace zelvo::testing {
 
@@ -27,6 +28,20 @@ void AppEvents::endInterruption() { ApplicationEvents::becomeActive(); }
 bool AppEvents::openURL(const std::string& url, const std::optional<std::string>& sourceApplication,
                         const nlohmann::json& annotation) {
   return ApplicationEvents::openURL(url, sourceApplication, annotation);
+}
+
+void AppEvents::receivePush(const nlohmann::json& userInfo) { ApplicationEvents::receiveRemoteNotification(userInfo); }
+
+bool AppEvents::openPush(const nlohmann::json& userInfo) { return ApplicationEvents::openRemoteNotification(userInfo); }
+
+void AppEvents::startNotices() { platform::LocalNotificationCenter::shared(); }
+
+std::vector<std::shared_ptr<platform::UILocalNotification>> AppEvents::shownNotifications() {
+  return platform::LocalNotificationCenter::shared().shown();
+}
+
+bool AppEvents::openNotification(const std::shared_ptr<platform::UILocalNotification>& notification) {
+  return ApplicationEvents::openLocalNotification(notification);
 }
 
 void AppEvents::receiveMemoryWarning() { ApplicationEvents::receiveMemoryWarning(); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,17 @@ class AppEvents {
 
   static bool openURL(const std::string& url, const std::optional<std::string>& sourceApplication = std::nullopt,
                       const nlohmann::json& annotation = nullptr);
+  // A push arrives while the app runs, in whatever state it is in.
+  static void receivePush(const nlohmann::json& userInfo);
+  // The user taps a push in the notice list; a running app comes forward with it.
+  static bool openPush(const nlohmann::json& userInfo);
+  // The phone's notices run whether the app does or not: starts the local notifications kept
+  // in the data root in a process that has not launched the app (launching starts them too).
+  static void startNotices();
+  // The local notifications shown while the app was not active and not opened yet.
+  static std::vector<std::shared_ptr<platform::UILocalNotification>> shownNotifications();
+  // The user opens a shown one; a running app comes forward with it.
+  static bool openNotification(const std::shared_ptr<platform::UILocalNotification>& notification);
   static void receiveMemoryWarning();
   static void terminate();
 };
