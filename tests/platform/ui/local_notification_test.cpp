@@ -178,7 +178,9 @@ TEST_F(LocalNotificationTest, NextFireDates) {
     notification.setRepeatInterval(c.repeat);
     auto next = notification.nextFireDate(dateFromComponents(c.from));
     ASSERT_EQ(next.has_value(), c.next.has_value()) << c.what;
-    if (next) EXPECT_EQ(dateComponents(*next), *c.next) << c.what;
+    if (next) {
+      EXPECT_EQ(dateComponents(*next), *c.next) << c.what;
+    }
   }
 }
 
