@@ -23,10 +23,10 @@ enum class NSCalendarUnit : std::uint64_t {
 
 inline constexpr const char* UILocalNotificationDefaultSoundName = "UILocalNotificationDefaultSoundName";
 
-// A notice the app asks the system to show at a moment, maybe again and again. With a time
-// zone the fire date is a wall-clock time of that zone, and each repeat falls at the same
-// wall-clock time (12:30 stays 12:30 across a daylight-saving change); without one it is an
-// absolute moment repeated in GMT. Scheduling copies it.
+// A notice the app asks the system to show at a moment, maybe again and again. Repeats count
+// in the notification's time zone, so each falls at the fire date's wall-clock time there
+// (12:30 stays 12:30 across a daylight-saving change); without a zone they count in GMT.
+// Scheduling copies it.
 class UILocalNotification {
  public:
   const std::optional<WallTime>& fireDate() const { return fireDate_; }
