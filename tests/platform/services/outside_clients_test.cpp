@@ -112,7 +112,7 @@ TEST_F(OutsideClientsTest, WithoutTheirAppsSocialClientsOnlyRegister) {
   EXPECT_FALSE(SocialClient::weChat().handleOpenURL("wechat://oauth", inbox));
   QQAuthorization qq("1104-secret", inbox);
   EXPECT_FALSE(qq.authorize({"get_user_info"}));
-  EXPECT_EQ(outbox("wechat"), std::vector<json>{{{"type", "register"}}});
+  EXPECT_EQ(outbox("wechat"), (std::vector<json>{{{"type", "register"}}}));
   EXPECT_FALSE(std::filesystem::exists(Outbox::path("qq")));
 }
 
@@ -123,7 +123,8 @@ TEST_F(OutsideClientsTest, AnInstalledQQAppGetsTheLoginAndAnswersThroughTheDeleg
   auto inbox = std::make_shared<SocialInbox>();
   QQAuthorization qq("1104-secret", inbox);
   ASSERT_TRUE(qq.authorize({"get_user_info"}));
-  EXPECT_EQ(app->received, std::vector<json>{json({{"type", "authorize"}, {"permissions", {"get_user_info"}}})});
+  ASSERT_EQ(app->received.size(), 1u);
+  EXPECT_EQ(app->received[0], json::parse(R"({"type": "authorize", "permissions": ["get_user_info"]})"));
   EXPECT_FALSE(SocialClient::qq().handleOpenURL("wechat://x", inbox));
   EXPECT_TRUE(SocialClient::qq().handleOpenURL("qq://response", inbox));
 
