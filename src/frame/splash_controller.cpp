@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/application.h"
 #include "platform/ui/image_view.h"
@@ -73,8 +74,14 @@ void SplashController::viewWillAppear(bool animated) {
 
 void SplashController::viewDidAppear(bool animated) {
   BaseThemableController::viewDidAppear(animated);
-  // Without pictures there is nothing to pull: the guide counts as seen.
-  if (imagesNames_.empty()) finish();
+  // Without pictures there is nothing to pull: the guide counts as seen and closes once its
+  // appearance has ended.
+  if (imagesNames_.empty()) {
+    std::weak_ptr<UIResponder> weak = weak_from_this();
+    platform::RunLoop::main().dispatchAsync([weak] {
+      if (auto self = std::static_pointer_cast<SplashController>(weak.lock())) self->finish();
+    });
+  }
 }
 
 void SplashController::viewWillDisappear(bool animated) {

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // From 8 July the exam year is the next one.
                       DateCase{2026, 7, 8, "距高考", "334", "Days"}));
 
-TEST_F(CountDownTexts, TheBlockIsLowerOnTheShortScreen) {
+using CountDownCard = testing::AppTest;
+
+TEST_F(CountDownCard, TheBlockIsLowerOnTheShortScreen) {
   for (auto [height, block] : {std::pair{480.0, 160.0}, {568.0, 230.0}, {667.0, 230.0}}) {
     platform::DeviceProfile::current().setScreenSize({320, height});
     auto card = std::make_shared<CountDownScreenView>(platform::UIScreen::mainScreen().bounds());

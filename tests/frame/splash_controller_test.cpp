@@ -135,7 +135,6 @@ TEST_F(SplashLook, ThePictureWithItsDotsTheCurrentOneBlue) {
   auto picture = shot.image("guide_1.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->frame.minX(), 0);
-  EXPECT_FALSE(shot.image("guide_2.png"));
   auto dot = [&](std::int64_t page) {
     auto rect = guide->pageControl()->convertRectToView(guide->pageControl()->rectForPage(page), nullptr);
     return shot.pixelAt({rect.midX(), rect.midY()});

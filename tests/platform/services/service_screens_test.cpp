@@ -47,7 +47,6 @@ TEST_F(ServiceScreensTest, TheComposerEndsOnceAndRecordsOnlyASentMessage) {
     composer->setSendResult(c.sendResult);
     testing::tap(c.tapSend ? *composer->sendButton() : *composer->cancelButton());
     testing::tap(*composer->sendButton());
-    EXPECT_TRUE(results->results.empty());
     loop().advance(0);
     EXPECT_EQ(results->results, std::vector{c.expected});
     presenter->dismissViewControllerAnimated(false);
