@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/foundation/device_profile.h"
@@ -19,6 +20,8 @@ struct DateCase {
   std::string title, count;
   std::optional<std::string> dayText;  // nothing: the interface's text stays
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
 class CountDownTexts : public testing::AppTest, public ::testing::WithParamInterface<DateCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/foundation/date_format.h"
 #include "tests/support/app_test.h"
 
@@ -12,6 +14,10 @@ struct FireCase {
   int month, day, hour, minute, second;
   const char* fires;
 };
+
+void PrintTo(const FireCase& c, std::ostream* os) {
+  *os << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":" << c.second;
+}
 
 class PlanReminderTest : public testing::AppTest, public ::testing::WithParamInterface<FireCase> {};
 
