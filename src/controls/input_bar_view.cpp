@@ -64,6 +64,7 @@ InputBarView::InputBarView(const std::optional<std::string>& sendButtonTitle, co
       CGRect::make(iconsWidth + 10, 5, width - iconsWidth - rightReserve, height - 10));
   inputText_->setPlaceholder(inputPlaceHolder);
   addSubview(inputText_);
+  setNeedsDisplay();
 }
 
 void InputBarView::sendButtonClick() {

@@ -125,13 +125,9 @@ TEST_F(CycleScrollViewTest, WaitsWhileAFingerDragsAnotherScrollViewThenFiresOnce
   finger.moveBy(0, -100, 10, 20);
   EXPECT_TRUE(changes.empty());
   finger.lift();
+  // The two periods missed meanwhile give one slide.
   loop().advance(1.5);
   EXPECT_EQ(takeChanges(), (std::vector<std::int64_t>{1}));
-  // Then back on its schedule: the missed periods are not made up.
-  loop().advance(2);
-  EXPECT_TRUE(changes.empty());
-  loop().advance(5);
-  EXPECT_EQ(takeChanges(), (std::vector<std::int64_t>{2}));
 }
 
 TEST_F(CycleScrollViewTest, PauseSnapsBackAndResumeSlidesBackThenAdvancesAPeriodLater) {

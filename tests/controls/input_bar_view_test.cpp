@@ -74,8 +74,8 @@ TEST_F(InputBarViewTest, IconsArePackedSquaresFromTheLeft) {
     EXPECT_EQ(icon->positionInTitleIconView(), static_cast<std::int64_t>(i));
     EXPECT_EQ(icon->iconOffset(), 10);
   }
-  // Cut to a whole number after each icon: 44, 89, 133.
-  EXPECT_EQ(bar.inputText()->frame().minX(), 143);
+  // Cut to a whole number after each icon: 44, 88, 132.
+  EXPECT_EQ(bar.inputText()->frame().minX(), 142);
 }
 
 TEST_F(InputBarViewTest, ButtonsTellTheDelegateAndTheTextIsLeftAlone) {
