@@ -117,5 +117,39 @@ TEST_F(SampleAccountTest, RegistrationSetsThePasswordOfTheUnregisteredNumber) {
   EXPECT_EQ(post("/users/bind/phone", registration, true).reply["created"], false);
 }
 
+TEST_F(SampleAccountTest, SavesOfTheProfileTargetsAndTextbooksComeBackWithTheNextFetch) {
+  logIn();
+  EXPECT_TRUE(CourseProxy::getInstance().setMaterialName("北师大版", "gaozhongshuxue", true));
+  settle();
+  EXPECT_EQ(post("/users/info", {{"school", "上海中学"}, {"_method", "POST"}}).reply["status"], 200);
+  EXPECT_EQ(post("/users/math/target", {{"stage", "gaozhong"},
+                                        {"target_year", 2028},
+                                        {"target_region", "上海"},
+                                        {"target_subject", 0},
+                                        {"_method", "PUT"}})
+                .reply["status"],
+            200);
+  EXPECT_EQ(post("/users/math/target", {{"target_year", "明年"}, {"_method", "PUT"}}).status, 400);
+
+  CourseProxy::getInstance().deleteAll();
+  EXPECT_EQ(fetch(), std::vector<std::string>{"success"});
+  const UserInfoEntity user = ZelvoDB::defaultDatabase().getUserInfo().value();
+  EXPECT_EQ(user.school(), "上海中学");
+  EXPECT_EQ(user.targetRegion(), "上海");
+  EXPECT_EQ(user.targetYear(), 2028);
+  EXPECT_EQ(user.subjectCategory(), 0);
+  auto& courses = CourseProxy::getInstance();
+  EXPECT_EQ(courses.getCurrentMaterialNameByCourseNullable("gaozhongshuxue"), "北师大版");
+  EXPECT_EQ(courses.getCurrentMaterialNameByCourseNullable("gaozhongwuli"), "人教版");
+}
+
+TEST_F(SampleAccountTest, TheSchoolSearchFindsSchoolsByNameOrPosition) {
+  const json byName = get("/geo/near", {{"key", "附属"}}).reply["schools"];
+  ASSERT_FALSE(byName.empty());
+  for (auto& school : byName) EXPECT_NE(school.get<std::string>().find("附属"), std::string::npos);
+  EXPECT_FALSE(get("/geo/near", {{"lng", 116.4}, {"lat", 39.9}}).reply["schools"].empty());
+  EXPECT_EQ(get("/geo/near", json::object()).status, 400);
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/foundation/http_client.h"
 #include "platform/foundation/run_loop.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"
@@ -55,6 +54,19 @@ SampleServerTest::Heard SampleServerTest::post(const std::string& path, const js
       }));
   EXPECT_TRUE(loop().runUntil([&] { return done; })) << path << " got no answer";
   return heard;
+}
+
+platform::HttpResponse SampleServerTest::fetch(const std::string& address) {
+  platform::HttpResponse response;
+  bool done = false;
+  platform::HttpRequest request;
+  request.url = address;
+  platform::HttpClient::shared().send(std::move(request), [&](platform::HttpResponse answer) {
+    response = std::move(answer);
+    done = true;
+  });
+  EXPECT_TRUE(loop().runUntil([&] { return done; })) << address << " got no answer";
+  return response;
 }
 
 SampleServerTest::Heard SampleServerTest::logIn() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/foundation/http_client.h"
 #include "tests/support/app_test.h"
 #include "tools/sample_server/sample_server.h"
 
@@ -32,6 +33,8 @@ class SampleServerTest : public AppTest {
   // GET or POST (parameters in the body and the query) of a path below the API base.
   Heard get(const std::string& path, const nlohmann::json& params);
   Heard post(const std::string& path, const nlohmann::json& params, bool jsonBody = false);
+  // A plain GET of an address, such as a picture's.
+  platform::HttpResponse fetch(const std::string& address);
   // The code login of the README.
   Heard logIn();
   // Serves the main loop until every request sent has been answered.
