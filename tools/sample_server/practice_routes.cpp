@@ -189,7 +189,8 @@ fake::FakeReply statistics(const SampleContext& context, SampleCall& call) {
   const std::string stage = stageOf(call.param("kemu"));
   json reply = {{"status", 200}};
   const json student = context.state.student(*call.phone);
-  for (auto& [kemu, stats] : student.value("stats", json::object()).items()) {
+  const json all = student.value("stats", json::object());
+  for (auto& [kemu, stats] : all.items()) {
     if (stageOf(kemu) != stage) continue;
     const std::int64_t total = stats.value("total_num", 0);
     const std::int64_t right = stats.value("right_num", 0);

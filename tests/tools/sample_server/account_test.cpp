@@ -82,7 +82,9 @@ TEST_F(SampleAccountTest, PasswordLoginTakesOnlyTheStudentsPassword) {
     const Heard heard =
         post("/auth", {{"username", c.phone}, {"password", c.password}, {"_method", "PUT"}});
     EXPECT_EQ(heard.reply["status"], c.status) << c.phone << " " << c.password;
-    if (c.status == 400) EXPECT_EQ(heard.reply["error_code"], 2000);
+    if (c.status == 400) {
+      EXPECT_EQ(heard.reply["error_code"], 2000);
+    }
   }
 }
 

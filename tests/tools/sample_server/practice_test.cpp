@@ -86,6 +86,9 @@ TEST_F(SamplePracticeTest, PulledFavouritesAndWrongItemsAreTheStudentsAndAddsCom
   settle();
   EXPECT_EQ(favourites.getFavoriteCountForCourse(maths), 1);
   EXPECT_EQ(favourites.getFavoriteQidByIndex(0, maths), "gz-sx-1002");
+  // The notebook lists only items whose detail is cached.
+  ItemDetail::fetchItemsDetail({"gz-sx-1003"}, "gaozhongshuxue");
+  settle();
   EXPECT_EQ(ItemHistory::defaultHistory().getIncorrectIDArray(maths),
             std::vector<std::string>{"gz-sx-1003"});
 
