@@ -36,8 +36,6 @@ class SampleServer {
   std::string uploadHost() const { return baseURL() + "/upload"; }
 
   const SampleContent& content() const { return content_; }
-  // Every request so far, as the fake server records them.
-  const fake::FakeServer& http() const { return *server_; }
 
  private:
   SampleContent content_;
