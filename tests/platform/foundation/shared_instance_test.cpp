@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation/life_token.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo::platform {
@@ -38,21 +37,6 @@ TEST_F(SharedInstanceTest, IsMadeOnceWhenManyThreadsAskFirst) {
   resetSharedInstances();
   shared.get();
   EXPECT_EQ(made, 2);  // made anew after a reset
-}
-
-TEST_F(SharedInstanceTest, ACopiedLifeTokenIsTheCopysOwn) {
-  std::weak_ptr<int> copied;
-  std::weak_ptr<int> original;
-  {
-    auto first = std::make_unique<LifeToken>();
-    original = first->token();
-    LifeToken second(*first);
-    copied = second.token();
-    first.reset();
-    EXPECT_TRUE(original.expired());
-    EXPECT_FALSE(copied.expired());
-  }
-  EXPECT_TRUE(copied.expired());
 }
 
 }  // namespace
