@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/life_token.h"
-
 namespace zelvo::platform {
 
 class RunLoop;
@@ -70,7 +68,7 @@ class NetworkReachabilityManager {
   int socket_ = -1;
   std::uint64_t watch_ = 0;
   std::weak_ptr<RunLoop> loop_;
-  LifeToken life_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zelvo::platform

@@ -1,5 +1,7 @@
 #include "platform/services/usage_analytics.h"
 
+#include <mutex>
+
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
 
@@ -10,7 +12,9 @@ constexpr const char* kOutbox = "usage_analytics";
 }
 
 UsageAnalytics& UsageAnalytics::sharedInstance() {
+  static std::mutex making;
   static SharedInstance<UsageAnalytics> shared;
+  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/foundation/geometry.h"
-#include "platform/foundation/life_token.h"
 #include "platform/ui/touch.h"
 
 namespace zelvo::platform {
@@ -106,7 +105,7 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   bool cancelsTouchesInView_ = true;
   std::weak_ptr<UIGestureRecognizerDelegate> delegate_;
   TouchSet touches_;
-  LifeToken life_;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace zelvo::platform

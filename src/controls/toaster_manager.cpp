@@ -1,5 +1,7 @@
 #include "src/controls/toaster_manager.h"
 
+#include <mutex>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/controls/overlay_support.h"
@@ -14,7 +16,9 @@ constexpr double kRemovalLead = 0.05;
 }  // namespace
 
 ToasterManager& ToasterManager::sharedManager() {
+  static std::mutex firstUse;
   static platform::SharedInstance<ToasterManager> instance;
+  std::lock_guard lock(firstUse);
   return instance.get();
 }
 
@@ -35,7 +39,7 @@ void ToasterManager::toast(const std::shared_ptr<Toaster>& toast) {
     toast->contentView()->layer().addAnimation(toast->toastStartAnimation(), kStartedKey);
   }
   // The steps hold the toast until it is removed.
-  platform::RunLoop::main().dispatchAfter(toast->duration(), [this, life = life_.token(), toast] {
+  platform::RunLoop::main().dispatchAfter(toast->duration(), [this, life = std::weak_ptr<int>(life_), toast] {
     if (life.expired()) return;
     auto& end = toast->toastEndAnimation();
     auto& content = toast->contentView();

@@ -1,5 +1,7 @@
 #include "src/outside/analytics_proxy.h"
 
+#include <mutex>
+
 #include "platform/foundation/shared_instance.h"
 #include "src/outside/bugly_qq_framework.h"
 #include "src/outside/ga_framework.h"
@@ -23,7 +25,9 @@ StatsProtocol* toolNamed(const std::string& name) {
 }  // namespace
 
 AnalyticsProxy& AnalyticsProxy::defaultProxy() {
+  static std::mutex making;
   static platform::SharedInstance<AnalyticsProxy> shared;
+  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,5 +1,7 @@
 #include "src/outside/bugly_qq_framework.h"
 
+#include <mutex>
+
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/crash_reporter.h"
 #include "src/core/model/system_tool.h"
@@ -8,7 +10,9 @@
 namespace zelvo {
 
 BuglyQQFrameWork& BuglyQQFrameWork::frameworkInit() {
+  static std::mutex making;
   static platform::SharedInstance<BuglyQQFrameWork> shared;
+  std::lock_guard lock(making);
   return shared.get();
 }
 

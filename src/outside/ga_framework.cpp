@@ -1,5 +1,7 @@
 #include "src/outside/ga_framework.h"
 
+#include <mutex>
+
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/web_analytics.h"
@@ -17,7 +19,9 @@ void sendThroughDefaultTracker(const nlohmann::json& record) {
 }  // namespace
 
 GAFrameWork& GAFrameWork::frameworkInit() {
+  static std::mutex making;
   static platform::SharedInstance<GAFrameWork> shared;
+  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,5 +1,7 @@
 #include "src/outside/umeng_framework.h"
 
+#include <mutex>
+
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/usage_analytics.h"
 #include "src/outside/service_key.h"
@@ -9,7 +11,9 @@ namespace zelvo {
 using platform::UsageAnalytics;
 
 UMengFrameWork& UMengFrameWork::frameworkInit() {
+  static std::mutex making;
   static platform::SharedInstance<UMengFrameWork> shared;
+  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,5 +1,7 @@
 #include "src/core/net/request_headers.h"
 
+#include <mutex>
+
 #include "platform/foundation/shared_instance.h"
 #include "src/core/model/stage_number.h"
 #include "src/core/model/system_tool.h"
@@ -32,7 +34,9 @@ std::shared_ptr<RequestHeaders::Headers> buildHeaders() {
 }  // namespace
 
 const RequestHeaders::Headers& RequestHeaders::allHeaders() {
+  static std::mutex mutex;
   static platform::SharedInstance<Headers> table;
+  std::lock_guard lock(mutex);
   return table.get(buildHeaders);
 }
 
