@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/application_main.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  openLogFile();
   installGraphicsBackend();
   auto& loop = RunLoop::main();
   // Without a display the same app runs with no window.
