@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/image_view.h"
 #include "src/controls/animated_title_view.h"
+#include "src/controls/cycle_scroll_view.h"
+#include "src/controls/input_bar_view.h"
 #include "src/controls/round_button_bar.h"
 #include "src/controls/scroll_title_page_control.h"
 #include "src/controls/se_filter_control.h"
@@ -100,6 +103,50 @@ TEST_F(ControlsLookTest, TheStudyTitleAndArrowOverTheChapterStrip) {
   EXPECT_TRUE(shot.textInside("第一章", CGRect::make(0, 64, 375, 40)));
   EXPECT_TRUE(shot.textInside("第二章", CGRect::make(0, 64, 375, 40)));
   EXPECT_LT(shot.text("第一章")->frame.maxX(), shot.text("第二章")->frame.minX());
+}
+
+TEST_F(ControlsLookTest, ABannerPage) {
+  // The daily-question card first, then banners, as the study tab's banner row gives them.
+  auto banners = std::make_shared<CycleScrollView>(CGRect::make(0, 64, 375, 150));
+  banners->setFetchContentViewAtIndex([](std::int64_t index) {
+    auto page = std::make_shared<platform::UIImageView>(
+        platform::UIImage::imageNamed(index == 0 ? "daily_question_background" : "banner_placeholder"));
+    page->setFrame(CGRect::make(0, 0, 375, 150));
+    return page;
+  });
+  banners->setAnimationDuration(5);
+  banners->setTotalPagesCount([] { return std::int64_t{3}; });
+  root->addSubview(banners);
+  loop().advance(0.5);
+  auto card = screenshot("card").image("daily_question_background");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->frame, CGRect::make(0, 64, 375, 150));
+
+  loop().advance(5);
+  auto shot = screenshot("banner");
+  auto banner = shot.image("banner_placeholder");
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->frame, CGRect::make(0, 64, 375, 150));
+  EXPECT_FALSE(shot.image("daily_question_background"));
+}
+
+TEST_F(ControlsLookTest, TheAskInputBar) {
+  auto bar = std::make_shared<InputBarView>("提问", "我要提问", std::nullopt, CGRect::make(0, 622, 375, 45));
+  bar->setBackgroundColor(UIColor::whiteColor());
+  root->addSubview(bar);
+  loop().advance(0.5);
+  auto shot = screenshot();
+  const auto button = bar->sendButton()->frame().offsetBy(0, 622);
+  EXPECT_TRUE(shot.textInside("提问", button));
+  EXPECT_TRUE(shot.textInside("我要提问", CGRect::make(0, 622, button.minX(), 45)));
+  EXPECT_LT(shot.text("我要提问")->frame.minX(), 30);
+  // The amber button, the grey field and the line along the top.
+  auto amber = shot.pixelAt({button.minX() + 3, button.midY()});
+  EXPECT_TRUE(amber.r > 240 && amber.g > 190 && amber.b < 40) << int(amber.r) << "," << int(amber.g) << "," << int(amber.b);
+  auto field = shot.pixelAt({button.minX() - 20, 622 + 22});
+  EXPECT_EQ(field.r, 0xEE);
+  auto line = shot.pixelAt({100, 622.2});
+  EXPECT_LT(line.r, 0xF0);
 }
 
 }  // namespace
