@@ -2,14 +2,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
+#include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screenshot.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
-#include "platform/ui/application.h"
 #include "shell/sdl_screen.h"
 #include "shell/shell_options.h"
 #include "src/frame/zelvo_app_delegate.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  openLogFile();
   installGraphicsBackend();
   auto& loop = RunLoop::main();
   showAppWindow();

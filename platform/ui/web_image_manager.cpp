@@ -74,10 +74,11 @@ void WebImageManager::fetch(const std::string& url, std::optional<CachedImageDat
     request.headers.emplace_back("If-Modified-Since", cached->lastModified);
 
   Fetch load{url, std::move(cached), std::move(progress), std::move(completion)};
-  HttpClient::shared().send(std::move(request), [this, alive = std::weak_ptr<bool>(alive_),
-                                                 load = std::move(load)](const HttpResponse& response) {
-    if (!alive.expired()) finish(load, response);
-  });
+  HttpClient::shared().send(
+      std::move(request),
+      [this, life = life_.token(), load = std::move(load)](const HttpResponse& response) {
+        if (!life.expired()) finish(load, response);
+      });
 }
 
 void WebImageManager::finish(const Fetch& load, const HttpResponse& response) {
@@ -125,11 +126,11 @@ void WebImageManager::setImage(const std::shared_ptr<UIImageView>& view, const s
   bindings_[view.get()] = Binding{view, token};
   view->setImage(std::move(placeholder));
   downloadImage(url, options, nullptr,
-                [this, alive = std::weak_ptr<bool>(alive_), weakView = std::weak_ptr<UIImageView>(view),
-                 token, completion = std::move(completion)](
+                [this, life = life_.token(), weakView = std::weak_ptr<UIImageView>(view), token,
+                 completion = std::move(completion)](
                     std::shared_ptr<const UIImage> image, const std::optional<NSError>& error,
                     ImageCacheType type, bool, const std::string& imageURL) {
-                  if (alive.expired()) return;
+                  if (life.expired()) return;
                   auto view = weakView.lock();
                   if (!view) return;
                   auto it = bindings_.find(view.get());

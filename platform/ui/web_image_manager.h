@@ -9,6 +9,7 @@
 
 #include "platform/foundation/error.h"
 #include "platform/foundation/http_client.h"
+#include "platform/foundation/life_token.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/image_cache.h"
 
@@ -72,7 +73,7 @@ class WebImageManager {
 
   std::map<const UIImageView*, Binding> bindings_;
   std::uint64_t nextToken_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace zelvo::platform

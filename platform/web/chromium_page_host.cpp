@@ -5,6 +5,7 @@
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/json_values.h"
+#include "platform/foundation/log.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/page_facts_script.h"
@@ -29,6 +30,12 @@ std::string resultText(const std::optional<DevToolsResponse>& response) {
   if (type == "number") return value.value("description", "");
   if (type == "boolean") return value.value("value", false) ? "true" : "false";
   return {};
+}
+
+// Says why, never what the page sent.
+void dropMessage(std::string_view why) {
+  writeLog(LogLevel::Warning, "web",
+           std::string("a bridge message was dropped: ") + std::string(why));
 }
 
 }  // namespace
@@ -610,13 +617,21 @@ void ChromiumPageHost::onBindingCalled(const nlohmann::json& params) {
   }
   if (params.value("name", "") != kBridgeBindingName) return;
   auto contextId = params.value("executionContextId", -1LL);
-  if (!trustedContexts_.count(contextId)) return;
+  if (!trustedContexts_.count(contextId)) {
+    dropMessage("its document is not one of the web bundle");
+    return;
+  }
   auto envelope = nlohmann::json::parse(params.value("payload", ""), nullptr, false);
-  if (!envelope.is_object()) return;
-  auto id = envelope.value("id", -1LL);
-  if (id < 0) return;
+  auto id = envelope.is_object() ? envelope.value("id", -1LL) : -1LL;
+  if (id < 0) {
+    dropMessage("it is not a bridge envelope");
+    return;
+  }
   auto delegate = this->delegate();
-  if (!delegate) return;
+  if (!delegate) {
+    dropMessage("the page has no delegate");
+    return;
+  }
 
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   auto serial = serial_;

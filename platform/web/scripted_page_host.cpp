@@ -153,8 +153,10 @@ std::shared_ptr<const ScriptedPageHost::Message> ScriptedPageHost::sendMessage(
   message->data = data;
   auto self = shared_from_this();
   if (auto delegate = this->delegate()) {
-    delegate->pageHostDidReceiveMessage(
-        *this, data, [message](const nlohmann::json& value) { message->replies.push_back(value); });
+    // Only the first reply reaches the page, as with the real host.
+    delegate->pageHostDidReceiveMessage(*this, data, [message](const nlohmann::json& value) {
+      if (message->replies.empty()) message->replies.push_back(value);
+    });
   }
   return message;
 }

@@ -21,8 +21,8 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
     WebRequest request;
     std::optional<std::string> html;
   };
-  // One message the test sent as the page, with every call its reply callback got (the real
-  // host passes on the first only).
+  // One message the test sent as the page, with the reply that reached it: the first call of
+  // its reply callback, as the real host passes on.
   struct Message {
     nlohmann::json data;
     std::vector<nlohmann::json> replies;

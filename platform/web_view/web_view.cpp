@@ -1,5 +1,6 @@
 #include "platform/web_view/web_view.h"
 
+#include "platform/foundation/log.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/graphics/image_codec.h"
@@ -41,6 +42,8 @@ class UIWebView::HostEvents : public PageHostDelegate {
     if (auto delegate = view_.delegate()) delegate->webViewDidFinishLoad(view_);
   }
   void pageHostDidFailLoad(PageHost&, const WebLoadError& error) override {
+    writeLog(LogLevel::Warning, "web",
+             "loading " + addressForLog(error.url) + " failed: " + error.description);
     if (auto delegate = view_.delegate()) delegate->webViewDidFailLoadWithError(view_, error);
   }
   void pageHostDidReceiveMessage(PageHost&, const nlohmann::json& data,

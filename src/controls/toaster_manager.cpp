@@ -1,7 +1,5 @@
 #include "src/controls/toaster_manager.h"
 
-#include <mutex>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/controls/overlay_support.h"
@@ -16,9 +14,7 @@ constexpr double kRemovalLead = 0.05;
 }  // namespace
 
 ToasterManager& ToasterManager::sharedManager() {
-  static std::mutex firstUse;
   static platform::SharedInstance<ToasterManager> instance;
-  std::lock_guard lock(firstUse);
   return instance.get();
 }
 

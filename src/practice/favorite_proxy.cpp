@@ -3,17 +3,16 @@
 #include "platform/foundation/clock.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
+#include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/async_api.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
-#include "src/practice/shared_handle.h"
 
 namespace zelvo {
 
 using nlohmann::json;
-using practice::withSharedHandle;
 
 namespace {
 
@@ -63,15 +62,16 @@ std::vector<json> recordsOf(const std::vector<FavoriteRow>& rows) {
 }
 
 std::optional<std::vector<json>> listRows(const char* sql, const SqlArguments& arguments) {
-  auto rows = withSharedHandle(std::optional<std::vector<FavoriteRow>>{}, [&](DatabaseHandle& db) {
-    std::vector<FavoriteRow> found;
-    auto row = db.executeQuery(sql, arguments);
-    while (row && row->next()) {
-      found.push_back({row->stringForColumnIndex(0).value_or(""), row->intForColumnIndex(1),
-                       static_cast<std::uint64_t>(row->longLongIntForColumnIndex(2))});
-    }
-    return std::optional(std::move(found));
-  });
+  auto rows =
+      ZelvoDB::withSharedHandle(std::optional<std::vector<FavoriteRow>>{}, [&](DatabaseHandle& db) {
+        std::vector<FavoriteRow> found;
+        auto row = db.executeQuery(sql, arguments);
+        while (row && row->next()) {
+          found.push_back({row->stringForColumnIndex(0).value_or(""), row->intForColumnIndex(1),
+                           static_cast<std::uint64_t>(row->longLongIntForColumnIndex(2))});
+        }
+        return std::optional(std::move(found));
+      });
   if (!rows) return std::nullopt;
   return recordsOf(*rows);
 }
@@ -81,7 +81,8 @@ std::optional<std::vector<json>> listRows(const char* sql, const SqlArguments& a
 FavoriteProxy& FavoriteProxy::defaultProxy() { return sharedProxy.get(); }
 
 FavoriteProxy::FavoriteProxy() {
-  withSharedHandle(false, [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+  ZelvoDB::withSharedHandle(false,
+                            [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
 }
 
 std::string FavoriteProxy::lastTimestampKey(std::int32_t course) {
@@ -90,7 +91,7 @@ std::string FavoriteProxy::lastTimestampKey(std::int32_t course) {
 
 bool FavoriteProxy::addFavoriteWithQid(const std::string& qid, std::int32_t course) {
   const bool favorited = checkIfFavoritedByQid(qid);
-  const bool stored = withSharedHandle(false, [&](DatabaseHandle& db) {
+  const bool stored = ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     if (favorited) {
       return db.executeUpdate(
           "UPDATE table_favorite SET favorite_timestamp = ? WHERE favorite_qid = ?",
@@ -104,7 +105,7 @@ bool FavoriteProxy::addFavoriteWithQid(const std::string& qid, std::int32_t cour
 }
 
 bool FavoriteProxy::deleteFavoriteWithQid(const std::string& qid, std::int32_t course) {
-  const bool deleted = withSharedHandle(false, [&](DatabaseHandle& db) {
+  const bool deleted = ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate("DELETE FROM table_favorite WHERE favorite_qid = ?", {qid});
   });
   if (deleted) notifyServerWithQid(qid, ZelvoKemu::getStringKemu(course), false, true);
@@ -112,7 +113,7 @@ bool FavoriteProxy::deleteFavoriteWithQid(const std::string& qid, std::int32_t c
 }
 
 bool FavoriteProxy::checkIfFavoritedByQid(const std::string& qid) {
-  return withSharedHandle(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     auto row =
         db.executeQuery("SELECT favorite_id FROM table_favorite WHERE favorite_qid = ?", {qid});
     return row && row->next();
@@ -121,7 +122,7 @@ bool FavoriteProxy::checkIfFavoritedByQid(const std::string& qid) {
 
 bool FavoriteProxy::addFavoriteWithQid(const std::string& qid, std::uint64_t timestamp,
                                        std::int32_t course) {
-  return withSharedHandle(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate(kInsert, {qid, static_cast<std::int64_t>(timestamp), course});
   });
 }
@@ -129,7 +130,7 @@ bool FavoriteProxy::addFavoriteWithQid(const std::string& qid, std::uint64_t tim
 std::optional<std::string> FavoriteProxy::getFavoriteQidByIndex(std::int32_t index,
                                                                 std::int32_t course) {
   if (index < 0) return std::nullopt;
-  return withSharedHandle(std::optional<std::string>{}, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(std::optional<std::string>{}, [&](DatabaseHandle& db) {
     auto row = db.executeQuery(
         "SELECT favorite_qid FROM table_favorite WHERE favorite_course = ? "
         "ORDER BY favorite_timestamp DESC, favorite_id DESC LIMIT 1 OFFSET ?",
@@ -161,7 +162,7 @@ std::optional<std::vector<json>> FavoriteProxy::getFavoriteByTimestampString(
 }
 
 std::int64_t FavoriteProxy::getFavoriteCountForCourse(std::int32_t course) {
-  return withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
+  return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery(
         "SELECT COUNT(favorite_id) FROM table_favorite WHERE favorite_course = ?", {course});
     return row && row->next() ? row->longLongIntForColumnIndex(0) : 0;
@@ -209,13 +210,13 @@ void FavoriteProxy::notifyServerWithQid(const std::string& qid, const std::strin
 }
 
 bool FavoriteProxy::deleteFavoriteForCourse(std::int32_t course) {
-  return withSharedHandle(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate("DELETE FROM table_favorite WHERE favorite_course = ?", {course});
   });
 }
 
 bool FavoriteProxy::wipeAllFavorite() {
-  return withSharedHandle(
+  return ZelvoDB::withSharedHandle(
       false, [](DatabaseHandle& db) { return db.executeUpdate("DELETE FROM table_favorite"); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/clock.h"
 #include "platform/foundation/json_values.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
@@ -13,15 +14,12 @@
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"
 #include "src/curriculum/zelvo_kemu.h"
-#include "src/practice/shared_handle.h"
 
 namespace zelvo {
 
 using nlohmann::json;
 
 namespace {
-
-using practice::withSharedHandle;
 
 platform::SharedInstance<ItemHistory> sharedHistory;
 
@@ -44,9 +42,15 @@ constexpr const char* kInsert =
 
 constexpr const char* kSyncKeyBase = "item_history_last_timestamp";
 
-DatabaseHandle& sharedHandle() { return ZelvoDB::defaultDatabase().getFMDB(); }
+void logRefused(const std::string& why) {
+  platform::writeLog(platform::LogLevel::Warning, "practice", "the answer history refused " + why);
+}
 
-bool validAnswerCode(std::int32_t answer) { return answer >= 1 && answer <= 4; }
+bool validAnswerCode(std::int32_t answer) {
+  if (answer >= 1 && answer <= 4) return true;
+  logRefused("the answer code " + std::to_string(answer));
+  return false;
+}
 
 // The stored `correct` of a self-assessment code; nothing for a code that changes nothing.
 std::optional<std::int32_t> assessedCorrect(std::int32_t answer) {
@@ -98,7 +102,8 @@ ReportRow readReportRow(const ResultSet& row) {
 ItemHistory& ItemHistory::defaultHistory() { return sharedHistory.get(); }
 
 ItemHistory::ItemHistory() {
-  withSharedHandle(false, [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+  ZelvoDB::withSharedHandle(false,
+                            [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
 }
 
 std::string ItemHistory::syncTimestampKey(std::int32_t kemu) {
@@ -156,22 +161,21 @@ std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std
 std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std::int32_t answer,
                                   bool isCorrect, std::int32_t elapsedTime, std::uint64_t timestamp,
                                   const std::string& taskId, bool synced, std::int32_t kemu) {
-  if (qid.empty()) return -1;
-  const std::string createdAt = historyTimeText(timestamp);
-  DatabaseHandle& db = sharedHandle();
-  if (!db.open()) return -1;
-  std::int64_t result = -1;
-  {
-    std::lock_guard lock(itemDBLock_);
-    const bool stored = db.executeUpdate(
-        kInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});
-    if (stored && synced) {
-      result = db.lastInsertRowId();
-      syncItemToRemote(result, qid, answer, isCorrect ? 1 : 0, elapsedTime, taskId, type, kemu);
-      if (!isCorrect) reportWrongForKemu(kemu, qid);
-    }
+  if (qid.empty()) {
+    logRefused("an answer without a question id");
+    return -1;
   }
-  db.close();
+  const std::string createdAt = historyTimeText(timestamp);
+  DatabaseScope scope(ZelvoDB::defaultDatabase().getFMDB());
+  if (!scope) return -1;
+  std::lock_guard lock(itemDBLock_);
+  DatabaseHandle& db = scope.db();
+  const bool stored = db.executeUpdate(
+      kInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});
+  if (!stored || !synced) return -1;
+  const std::int64_t result = db.lastInsertRowId();
+  syncItemToRemote(result, qid, answer, isCorrect ? 1 : 0, elapsedTime, taskId, type, kemu);
+  if (!isCorrect) reportWrongForKemu(kemu, qid);
   return result;
 }
 
@@ -180,7 +184,7 @@ std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std
 void ItemHistory::updateItemResponse(const std::string& qid, std::int32_t answer) {
   const auto correct = assessedCorrect(answer);
   if (!correct) return;
-  withSharedHandle(false, [&](DatabaseHandle& db) {
+  ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     std::optional<std::int32_t> kemu;
     if (auto row = db.executeQuery(
             "SELECT id, kemu FROM itemhistoryx WHERE qid = ? ORDER BY id DESC LIMIT 1", {qid});
@@ -196,7 +200,7 @@ void ItemHistory::updateItemResponse(const std::string& qid, std::int32_t answer
 }
 
 void ItemHistory::syncItemInDB(const std::string& qid, std::int32_t kemu) {
-  withSharedHandle(false, [&](DatabaseHandle& db) {
+  ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     auto row = db.executeQuery(
         "SELECT id, qid, elapsed, eid, answer, correct, type, kemu FROM itemhistoryx "
         "WHERE qid = ? AND kemu = ? AND sync = 0 ORDER BY id DESC LIMIT 1",
@@ -228,7 +232,7 @@ void ItemHistory::syncItemToRemote(std::int64_t rowId, const std::string& qid, s
 }
 
 bool ItemHistory::finishReportItem(std::int64_t rowId) {
-  return withSharedHandle(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate("UPDATE itemhistoryx SET sync = 1 WHERE id = ?", {rowId});
   });
 }
@@ -241,7 +245,7 @@ void ItemHistory::reportWrongForKemu(std::int32_t kemu, const std::string& qid) 
 
 void ItemHistory::syncFailedItems() {
   // Read every row before sending: a report's reply may arrive while nothing here is open.
-  auto rows = withSharedHandle(std::vector<ReportRow>{}, [](DatabaseHandle& db) {
+  auto rows = ZelvoDB::withSharedHandle(std::vector<ReportRow>{}, [](DatabaseHandle& db) {
     std::vector<ReportRow> found;
     auto row = db.executeQuery(
         "SELECT id, qid, elapsed, eid, answer, correct, type, kemu FROM itemhistoryx "
@@ -290,7 +294,7 @@ void ItemHistory::syncItemsForKemu(std::int32_t kemu) {
 // Wipe
 
 bool ItemHistory::clearAllHistory() {
-  return withSharedHandle(
+  return ZelvoDB::withSharedHandle(
       false, [](DatabaseHandle& db) { return db.executeUpdate("DELETE FROM itemhistoryx"); });
 }
 

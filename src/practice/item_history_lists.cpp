@@ -5,15 +5,12 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"
-#include "src/practice/shared_handle.h"
 
 namespace zelvo {
 
 using nlohmann::json;
 
 namespace {
-
-using practice::withSharedHandle;
 
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr std::size_t kMaxHistoryIDs = 50;
@@ -40,7 +37,7 @@ std::vector<json> ItemHistory::getHistory(const std::optional<std::string>& time
     std::string eid;
     bool correct;
   };
-  auto rows = withSharedHandle(std::vector<Row>{}, [&](DatabaseHandle& db) {
+  auto rows = ZelvoDB::withSharedHandle(std::vector<Row>{}, [&](DatabaseHandle& db) {
     SqlArguments arguments{kemu};
     if (time) arguments.emplace_back(*time);
     if (num > 0) arguments.emplace_back(num);
@@ -77,7 +74,7 @@ std::vector<json> ItemHistory::getHistory(const std::optional<std::string>& time
 
 std::int64_t ItemHistory::getIncorrectCount(std::int32_t, std::int32_t kemu) {
   std::lock_guard lock(itemDBLock_);
-  return withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
+  return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery("SELECT COUNT(id) FROM itemhistoryx WHERE kemu = ? AND correct = 0",
                                {kemu});
     return row && row->next() ? row->longLongIntForColumnIndex(0) : 0;
@@ -86,14 +83,14 @@ std::int64_t ItemHistory::getIncorrectCount(std::int32_t, std::int32_t kemu) {
 
 std::int64_t ItemHistory::getAllHistoryCountwithKemu(std::int32_t kemu) {
   std::lock_guard lock(itemDBLock_);
-  return withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
+  return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery("SELECT COUNT(id) FROM itemhistoryx WHERE kemu = ?", {kemu});
     return row && row->next() ? row->longLongIntForColumnIndex(0) : 0;
   });
 }
 
 std::vector<std::string> ItemHistory::getHistoryID(std::int32_t kemu, bool onlyIncorrect) {
-  auto qids = withSharedHandle(std::vector<std::string>{}, [&](DatabaseHandle& db) {
+  auto qids = ZelvoDB::withSharedHandle(std::vector<std::string>{}, [&](DatabaseHandle& db) {
     std::vector<std::string> found;
     auto row = db.executeQuery(onlyIncorrect ? "SELECT qid FROM itemhistoryx WHERE kemu = ? AND "
                                                "correct = 0 ORDER BY created_at DESC, id DESC"
@@ -120,7 +117,7 @@ std::vector<std::string> ItemHistory::getAllIDArray(std::int32_t kemu) {
 }
 
 std::vector<json> ItemHistory::getAllHistoryJSONByKemu(std::int32_t kemu) {
-  return withSharedHandle(std::vector<json>{}, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(std::vector<json>{}, [&](DatabaseHandle& db) {
     std::vector<json> records;
     auto row = db.executeQuery("SELECT id FROM itemhistoryx WHERE kemu = ?", {kemu});
     while (row && row->next()) records.push_back(json::object());
@@ -131,7 +128,7 @@ std::vector<json> ItemHistory::getAllHistoryJSONByKemu(std::int32_t kemu) {
 // Statistics
 
 json ItemHistory::getDateByTimestamp(std::int32_t kemu, const std::string& timestamp) {
-  return withSharedHandle(json::object(), [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(json::object(), [&](DatabaseHandle& db) {
     constexpr const char* kCounts =
         "SELECT COUNT(id), COUNT(CASE WHEN type = 1 THEN 1 END), "
         "COUNT(CASE WHEN type = 1 AND correct = 1 THEN 1 END) FROM itemhistoryx "

@@ -6,12 +6,10 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_tool.h"
 #include "src/practice/item_proxy.h"
-#include "src/practice/shared_handle.h"
 
 namespace zelvo {
 
 using nlohmann::json;
-using practice::withSharedHandle;
 
 namespace {
 
@@ -21,7 +19,7 @@ constexpr const char* kCreateTable =
     "topic varchar(256), items varchar(10240))";
 
 bool setOffset(std::int64_t id, std::int32_t offset) {
-  return withSharedHandle(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate("UPDATE frequent_items SET offset = ? WHERE id = ?", {offset, id});
   });
 }
@@ -33,14 +31,15 @@ DatabaseHandle& ItemStore::getdb() { return ZelvoDB::defaultDatabase().getFMDB()
 void ItemStore::init() { createTable(); }
 
 void ItemStore::createTable() {
-  withSharedHandle(false, [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+  ZelvoDB::withSharedHandle(false,
+                            [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
 }
 
 std::optional<ItemStore::Record> ItemStore::queryOneRecord(std::int32_t kemu,
                                                            const std::optional<std::string>& topic,
                                                            std::int32_t flag) {
   if (!topic) return std::nullopt;
-  return withSharedHandle(
+  return ZelvoDB::withSharedHandle(
       std::optional<Record>{}, [&](DatabaseHandle& db) -> std::optional<Record> {
         auto row = db.executeQuery(
             "SELECT id, len, offset, items FROM frequent_items WHERE kemu = ? AND topic = ? AND "
@@ -75,7 +74,7 @@ void ItemStore::storeData(std::int32_t kemu, const std::optional<std::string>& t
   list.insert(list.end(), items.begin(), items.end());
   const std::string text = ZelvoTool::parseObjectToJSONString(list).value_or("[]");
   const auto len = static_cast<std::int32_t>(list.size());
-  withSharedHandle(false, [&](DatabaseHandle& db) {
+  ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     if (record) {
       return db.executeUpdate(
           "UPDATE frequent_items SET len = ?, offset = 0, items = ? WHERE id = ?",
@@ -135,7 +134,7 @@ bool ItemStore::hasMore(std::int32_t kemu, const std::optional<std::string>& top
 
 bool ItemStore::hasLocalData() {
   init();
-  return withSharedHandle(false, [](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [](DatabaseHandle& db) {
     auto row = db.executeQuery("SELECT COUNT(id) FROM frequent_items");
     return row && row->next() && row->longLongIntForColumnIndex(0) > 0;
   });

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/foundation/ascii_text.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/web_bundle.h"
 #include "src/core/net/request_headers.h"
@@ -25,17 +26,6 @@ struct CommonHandlerSlot {
 CommonHandlerSlot& commonHandlerSlot() {
   static platform::SharedInstance<CommonHandlerSlot> shared;
   return shared.get();
-}
-
-// Lets the first value through to the page and no other.
-BridgeReply replyOnce(BridgeReply reply) {
-  auto pending = std::make_shared<BridgeReply>(std::move(reply));
-  return [pending](const nlohmann::json& value) {
-    if (!*pending) return;
-    auto deliver = std::move(*pending);
-    *pending = nullptr;
-    deliver(value);
-  };
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ class ZelvoWebView::Bridge : public platform::UIWebViewDelegate {
   }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data,
                                 BridgeReply reply) override {
-    view_.routeMessage(data, replyOnce(std::move(reply)));
+    view_.routeMessage(data, reply);
   }
 
  private:
@@ -98,9 +88,14 @@ void ZelvoWebView::initJSBridgewithHandler(std::shared_ptr<BaseJavascriptHandler
 }
 
 void ZelvoWebView::routeMessage(const nlohmann::json& data, const BridgeReply& reply) {
-  if (!data.is_string()) return;
-  auto message = nlohmann::json::parse(data.get<std::string>(), nullptr, false);
-  if (!message.is_object()) return;
+  auto message = data.is_string() ? nlohmann::json::parse(data.get<std::string>(), nullptr, false)
+                                  : nlohmann::json();
+  if (!message.is_object()) {
+    // Says why, never what the page sent.
+    platform::writeLog(platform::LogLevel::Warning, "web",
+                       "a page message was dropped: it is not the text of a JSON object");
+    return;
+  }
   if (adhocHandler_ && adhocHandler_->processJavascriptMessage(message, reply)) return;
   auto& common = commonHandlerSlot().handler;
   if (common) {

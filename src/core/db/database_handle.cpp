@@ -7,6 +7,8 @@
 #include <exception>
 #include <map>
 
+#include "platform/foundation/log.h"
+
 namespace zelvo {
 
 namespace detail {
@@ -31,6 +33,12 @@ struct DatabaseConnection {
 
 namespace {
 
+// SQLite's messages name tables, columns and statement text, never a bound value.
+void logFailure(std::string_view what, std::string_view why) {
+  platform::writeLog(platform::LogLevel::Warning, "db",
+                     std::string(what) + ": " + std::string(why));
+}
+
 void bindArguments(SQLite::Statement& statement, const SqlArguments& arguments) {
   int index = 1;
   for (const SqlValue& argument : arguments) {
@@ -52,7 +60,8 @@ void releaseStatement(detail::CachedStatement& cached) {
   cached.statement.tryReset();
   try {
     cached.statement.clearBindings();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    logFailure("clearing a statement's arguments failed", error.what());
   }
   cached.inUse = false;
 }
@@ -79,7 +88,8 @@ bool ResultSet::next() {
   if (!statement_) return false;
   try {
     hasRow_ = statement_->statement.executeStep();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    logFailure("reading a row failed", error.what());
     hasRow_ = false;
   }
   if (!hasRow_) release();
@@ -171,7 +181,8 @@ bool DatabaseHandle::connect() {
     schema.executeStep();
     connection_ = std::move(connection);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    logFailure("opening " + path_.filename().string() + " failed", error.what());
     return false;
   }
 }
@@ -225,7 +236,8 @@ std::shared_ptr<detail::CachedStatement> DatabaseHandle::prepare(std::string_vie
       throw;
     }
     return cached;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    logFailure("preparing a statement failed", error.what());
     return nullptr;
   }
 }
@@ -234,8 +246,10 @@ bool DatabaseHandle::executeUpdate(std::string_view sql, const SqlArguments& arg
   auto cached = prepare(sql, arguments);
   if (!cached) return false;
   int result = cached->statement.tryExecuteStep();
+  const bool ran = result == SQLITE_DONE || result == SQLITE_ROW;
+  if (!ran) logFailure("a statement failed", lastErrorMessage());
   releaseStatement(*cached);
-  return result == SQLITE_DONE || result == SQLITE_ROW;
+  return ran;
 }
 
 std::unique_ptr<ResultSet> DatabaseHandle::executeQuery(std::string_view sql,

@@ -8,15 +8,8 @@ ZELVO_DB_OWNER(DownloadDBManager)
 
 namespace {
 
-template <class T, class Work>
-T withDB(T fallback, Work&& work) {
-  T result = fallback;
-  ZelvoDB::accessDB([&](DatabaseHandle& db) { result = work(db); });
-  return result;
-}
-
 std::int64_t integerOfRow(const char* column, const std::string& url) {
-  return withDB(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
+  return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery(std::string("SELECT ") + column +
                                    " FROM download_manager_table WHERE download_manager_download_url = ?",
                                {url});
@@ -25,15 +18,16 @@ std::int64_t integerOfRow(const char* column, const std::string& url) {
 }
 
 std::optional<std::string> storedName(const std::string& url, const char* condition) {
-  return withDB(std::optional<std::string>{}, [&](DatabaseHandle& db) -> std::optional<std::string> {
-    auto row =
-        db.executeQuery(std::string("SELECT download_manager_file_store_name FROM download_manager_table "
-                                    "WHERE download_manager_download_url = ?") +
-                            condition,
-                        {url});
-    if (!row || !row->next()) return std::nullopt;
-    return row->stringForColumnIndex(0);
-  });
+  return ZelvoDB::withSharedHandle(
+      std::optional<std::string>{}, [&](DatabaseHandle& db) -> std::optional<std::string> {
+        auto row = db.executeQuery(
+            std::string("SELECT download_manager_file_store_name FROM download_manager_table "
+                        "WHERE download_manager_download_url = ?") +
+                condition,
+            {url});
+        if (!row || !row->next()) return std::nullopt;
+        return row->stringForColumnIndex(0);
+      });
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ bool DownloadDBManager::upgradeDB(DatabaseHandle& db, std::uint64_t, std::uint64
 
 bool DownloadDBManager::updateCurrentDownloadedBytes(std::int64_t bytes, const std::string& url) {
   if (url.empty()) return false;
-  return withDB(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate(
                "UPDATE download_manager_table SET download_manager_current_download_byte = ? "
                "WHERE download_manager_download_url = ?",
@@ -65,7 +59,7 @@ bool DownloadDBManager::updateCurrentDownloadedBytes(std::int64_t bytes, const s
 bool DownloadDBManager::addUrl(const std::string& url, std::int64_t totalBytes,
                                std::int64_t currentDownloadedBytes, const std::string& fileStoreName) {
   if (url.empty()) return false;
-  return withDB(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate(
         "INSERT INTO download_manager_table (download_manager_download_url, download_manager_total_byte, "
         "download_manager_current_download_byte, download_manager_file_store_name) VALUES (?, ?, ?, ?)",
@@ -82,7 +76,7 @@ std::int64_t DownloadDBManager::getTotalBytesByUrl(const std::string& url) {
 }
 
 bool DownloadDBManager::removeStoredUrl(const std::string& url) {
-  return withDB(false, [&](DatabaseHandle& db) {
+  return ZelvoDB::withSharedHandle(false, [&](DatabaseHandle& db) {
     return db.executeUpdate("DELETE FROM download_manager_table WHERE download_manager_download_url = ?",
                             {url});
   });

@@ -34,19 +34,6 @@ constexpr const char* kCreateMessageTable =
     "message_type VARCHAR(32) DEFAULT 'text', message_content VARCHAR(10240), "
     "message_timestamp INTEGER, message_read INTEGER DEFAULT 0, message_deleted INTEGER DEFAULT 0)";
 
-// Opens the handle and runs the work in a transaction that commits after it. Inside a transaction
-// already running on the handle the work joins it: beginning would fail, and committing would end
-// the outer one early. Commits and closes only what this call began and opened.
-template <class Work>
-void inTransaction(DatabaseHandle& db, Work&& work) {
-  const bool opened = db.open();
-  const bool joined = opened && db.inTransaction();
-  const bool began = opened && !joined && db.beginTransaction();
-  if (joined || began) work(db);
-  if (began) db.commit();
-  if (opened) db.close();
-}
-
 struct RegistryRow {
   std::optional<std::string> tableName;
   std::optional<std::string> className;
@@ -69,7 +56,7 @@ ZelvoDB::ZelvoDB() : handle_(databasePath()) {
 bool ZelvoDB::upgrade() { return false; }
 
 bool ZelvoDB::createTable() {
-  return withOpenHandle(false, [](DatabaseHandle& db) {
+  return withOpenHandle(handle_, false, [](DatabaseHandle& db) {
     bool ok = true;
     for (const char* sql :
          {kCreateRegistry, kCreateTokenTable, kCreateUserTable, kCreateMessageTable}) {
@@ -81,14 +68,15 @@ bool ZelvoDB::createTable() {
 
 void ZelvoDB::registerDB(const std::vector<const char*>& ownerClasses) {
   if (ownerClasses.empty() || ownerClasses.front() == nullptr) return;
-  inTransaction(defaultDatabase().getFMDB(), [&](DatabaseHandle& db) {
-    if (!db.executeUpdate(kCreateRegistry)) return;
-    for (const char* ownerClass : ownerClasses) {
-      if (ownerClass == nullptr) break;
-      registerDBForClass(ownerClass, db);
-    }
-    createTablesWithDB(db);
-  });
+  TransactionScope transaction(defaultDatabase().getFMDB());
+  if (!transaction) return;
+  DatabaseHandle& db = transaction.db();
+  if (!db.executeUpdate(kCreateRegistry)) return;
+  for (const char* ownerClass : ownerClasses) {
+    if (ownerClass == nullptr) break;
+    registerDBForClass(ownerClass, db);
+  }
+  createTablesWithDB(db);
 }
 
 void ZelvoDB::registerDBForClass(const char* ownerClass, DatabaseHandle& db) {
@@ -132,24 +120,23 @@ void ZelvoDB::createTablesWithDB(DatabaseHandle& db) {
 
 void ZelvoDB::accessDB(const DBBlock& block) {
   if (!block) return;
-  DatabaseHandle& db = defaultDatabase().getFMDB();
-  if (!db.open()) return;
-  block(db);
-  db.close();
+  DatabaseScope scope(defaultDatabase().getFMDB());
+  if (scope) block(scope.db());
 }
 
 void ZelvoDB::dbTransaction(const DBBlock& block) {
   if (!block) return;
-  inTransaction(defaultDatabase().getFMDB(), block);
+  TransactionScope transaction(defaultDatabase().getFMDB());
+  if (transaction) block(transaction.db());
 }
 
 bool ZelvoDB::update(const char* sql, const SqlArguments& arguments) {
-  return withOpenHandle(false,
+  return withOpenHandle(handle_, false,
                         [&](DatabaseHandle& db) { return db.executeUpdate(sql, arguments); });
 }
 
 std::int64_t ZelvoDB::queryInteger(const char* sql, const SqlArguments& arguments) {
-  return withOpenHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
+  return withOpenHandle(handle_, std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto result = db.executeQuery(sql, arguments);
     return result && result->next() ? result->longLongIntForColumnIndex(0) : 0;
   });

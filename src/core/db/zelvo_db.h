@@ -5,9 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/core/db/database_handle.h"
+#include "src/core/db/database_scope.h"
 #include "src/core/db/db_accessible.h"
 #include "src/core/db/message_entity.h"
 #include "src/core/db/token_info_entity.h"
@@ -53,7 +55,15 @@ class ZelvoDB {
   // the handle, the block joins it.
   static void dbTransaction(const DBBlock& block);
 
-  // The shared handle, not opened: the caller opens and closes it.
+  // The work's result on the shared handle, opened around it; the fallback when it does not
+  // open. The stores of other subsystems reach the file this way.
+  template <class T, class Work>
+  static T withSharedHandle(T fallback, Work&& work) {
+    return withOpenHandle(defaultDatabase().getFMDB(), std::move(fallback),
+                          std::forward<Work>(work));
+  }
+
+  // The shared handle, not opened: the caller opens it with a DatabaseScope.
   DatabaseHandle& getFMDB() { return handle_; }
 
   // The upgrade of the database's own tables: nothing to do yet, so it returns false.
@@ -98,14 +108,6 @@ class ZelvoDB {
   std::int64_t getLastestTimestampOfMessage();
 
  private:
-  // Runs the work on the open handle and closes it; gives the fallback when it does not open.
-  template <class T, class Work>
-  T withOpenHandle(T fallback, Work&& work) {
-    if (!handle_.open()) return fallback;
-    T result = work(handle_);
-    handle_.close();
-    return result;
-  }
   bool update(const char* sql, const SqlArguments& arguments = {});
   std::int64_t queryInteger(const char* sql, const SqlArguments& arguments = {});
 

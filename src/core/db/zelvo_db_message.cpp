@@ -71,7 +71,7 @@ std::vector<MessageEntity> ZelvoDB::getMessageForType(std::int32_t typeMask) {
   const std::string sql = std::string("SELECT ") + kMessageColumns +
                           " FROM message_table WHERE message_type IN (" + placeholders +
                           ") ORDER BY message_timestamp ASC";
-  return withOpenHandle(std::vector<MessageEntity>{}, [&](DatabaseHandle& db) {
+  return withOpenHandle(handle_, std::vector<MessageEntity>{}, [&](DatabaseHandle& db) {
     std::vector<MessageEntity> messages;
     if (auto rows = db.executeQuery(sql, types)) {
       while (rows->next()) {
@@ -88,7 +88,7 @@ std::vector<MessageEntity> ZelvoDB::getMessageForType(std::int32_t typeMask) {
 
 std::vector<MessageEntity> ZelvoDB::getMessage() {
   static const std::string sql = std::string("SELECT ") + kMessageColumns + " FROM message_table";
-  return withOpenHandle(std::vector<MessageEntity>{}, [&](DatabaseHandle& db) {
+  return withOpenHandle(handle_, std::vector<MessageEntity>{}, [&](DatabaseHandle& db) {
     std::vector<MessageEntity> messages;
     if (auto rows = db.executeQuery(sql)) {
       while (rows->next()) messages.push_back(messageFromRow(*rows));

@@ -2,6 +2,7 @@
 // phone number and its SMS code) are credentials: they live in the credential store, one entry
 // per type name, and the table's token and extra-data columns stay NULL.
 #include "platform/foundation/credential_store.h"
+#include "platform/foundation/log.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_tool.h"
 
@@ -10,6 +11,11 @@ namespace zelvo {
 namespace {
 
 using platform::CredentialStore;
+
+// Names the platform type only: the token's fields are credentials.
+void logRefused(std::string_view why) {
+  platform::writeLog(platform::LogLevel::Warning, "db", why);
+}
 
 constexpr std::int32_t kStoredTypes[] = {
     TokenInfoEntity::kQQ,     TokenInfoEntity::kSinaWeibo, TokenInfoEntity::kAnonymous,
@@ -54,10 +60,14 @@ void restoreCredential(const std::string& typeName, const std::optional<std::str
 
 bool ZelvoDB::insertTokenInfo(const TokenInfoEntity& info) {
   auto typeName = TokenInfoEntity::getSocialTypeNameForType(info.socialNetworkType());
-  if (!typeName) return false;
+  if (!typeName) {
+    logRefused("a social token of type " + std::to_string(info.socialNetworkType()) +
+               " was refused: the type has no stored name");
+    return false;
+  }
   auto credential = credentialText(info);
   if (!credential) return false;
-  return withOpenHandle(false, [&](DatabaseHandle& db) {
+  const bool stored = withOpenHandle(handle_, false, [&](DatabaseHandle& db) {
     CredentialStore& store = CredentialStore::defaultStore();
     const auto previous = store.secret(*typeName);
     if (!store.setSecret(*typeName, *credential)) return false;
@@ -69,12 +79,14 @@ bool ZelvoDB::insertTokenInfo(const TokenInfoEntity& info) {
     if (!stored) restoreCredential(*typeName, previous);
     return stored;
   });
+  if (!stored) logRefused("the social token of " + *typeName + " was not stored");
+  return stored;
 }
 
 std::optional<TokenInfoEntity> ZelvoDB::getTokenInfoForType(std::int32_t type) {
   auto typeName = TokenInfoEntity::getSocialTypeNameForType(type);
   if (!typeName) return std::nullopt;
-  return withOpenHandle(std::optional<TokenInfoEntity>{}, [&](DatabaseHandle& db) {
+  return withOpenHandle(handle_, std::optional<TokenInfoEntity>{}, [&](DatabaseHandle& db) {
     auto row = db.executeQuery(
         "SELECT open_id, expire_time, user_id FROM social_network_token_info_table "
         "WHERE social_network_type = ?",

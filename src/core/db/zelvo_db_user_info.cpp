@@ -30,7 +30,7 @@ bool ZelvoDB::insertUserInfo(const UserInfoEntity& info) {
 }
 
 std::optional<UserInfoEntity> ZelvoDB::getUserInfo() {
-  return withOpenHandle(std::optional<UserInfoEntity>{}, [](DatabaseHandle& db) {
+  return withOpenHandle(handle_, std::optional<UserInfoEntity>{}, [](DatabaseHandle& db) {
     UserInfoEntity info;
     auto row = db.executeQuery("SELECT * FROM user_info_table ORDER BY user_table_id DESC LIMIT 1");
     if (row && row->next()) {

@@ -44,8 +44,8 @@ std::int64_t NetworkRequest::getConnectionStatus() { return defaultRequest().con
 
 NetworkRequest::NetworkRequest() {
   auto& monitor = platform::NetworkReachabilityManager::sharedManager();
-  monitor.setReachabilityStatusChangeBlock([this, alive = std::weak_ptr<bool>(alive_)](auto status) {
-    if (alive.expired()) return;
+  monitor.setReachabilityStatusChangeBlock([this, life = life_.token()](auto status) {
+    if (life.expired()) return;
     connectionStatus_ = status;
     platform::NSNotificationCenter::defaultCenter().postNotificationName("network_connection_status_changed",
                                                                          {{"status", status}});

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/error.h"
 #include "platform/foundation/http_session_manager.h"
+#include "platform/foundation/life_token.h"
 #include "src/core/net/zv_url.h"
 
 namespace zelvo {
@@ -92,7 +93,7 @@ class NetworkRequest {
             const Host& host);
 
   std::int64_t connectionStatus_ = 2;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::LifeToken life_;
 };
 
 // The query weirdPost adds: "key=value" pairs in key order, each value escaped like a form value,

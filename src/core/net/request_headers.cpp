@@ -1,7 +1,5 @@
 #include "src/core/net/request_headers.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "src/core/model/stage_number.h"
 #include "src/core/model/system_tool.h"
@@ -34,9 +32,7 @@ std::shared_ptr<RequestHeaders::Headers> buildHeaders() {
 }  // namespace
 
 const RequestHeaders::Headers& RequestHeaders::allHeaders() {
-  static std::mutex mutex;
   static platform::SharedInstance<Headers> table;
-  std::lock_guard lock(mutex);
   return table.get(buildHeaders);
 }
 

@@ -57,7 +57,7 @@ TEST_F(ScriptedPageHostTest, RefusedLoadLeavesThePageAndHeldLoadWaits) {
   EXPECT_EQ(delegate->failures[0].url, "http://127.0.0.1/b");
 }
 
-TEST_F(ScriptedPageHostTest, OnlyBundleDocumentsSendMessagesAndEveryReplyIsKept) {
+TEST_F(ScriptedPageHostTest, OnlyBundleDocumentsSendMessagesAndOnlyTheFirstReplyArrives) {
   delegate->onMessage = [](const nlohmann::json&, BridgeReply reply) {
     reply("first");
     reply("second");
@@ -75,7 +75,7 @@ TEST_F(ScriptedPageHostTest, OnlyBundleDocumentsSendMessagesAndEveryReplyIsKept)
   auto message = host->sendMessage(R"({"function":"getTalk","params":[]})");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(delegate->messages.size(), 1u);
-  EXPECT_EQ(message->replies, (std::vector<nlohmann::json>{"first", "second"}));
+  EXPECT_EQ(message->replies, (std::vector<nlohmann::json>{"first"}));
 }
 
 TEST_F(ScriptedPageHostTest, GoesAlongItsDocumentsReloadsAndStops) {
