@@ -24,7 +24,9 @@ class PushProxy {
   std::int32_t toolsType() const { return toolsType_; }
   void setToolsType(std::int32_t type) { toolsType_ = type; }
 
-  // Stores the type; for the push service and a delegate, registers the client with it.
+  // Stores the type; for the push service, registers the client with the delegate, which then
+  // hears how the client's requests ended. A null delegate (one that does not take the
+  // client's answers) registers nothing.
   void registerToolsByToolsType(std::int32_t type, const std::shared_ptr<platform::PushServiceDelegate>& delegate);
   // Stores the type; for the push service, unregisters the client.
   void unregisterToolsByToolsType(std::int32_t type);
@@ -32,6 +34,10 @@ class PushProxy {
   void bindDeviceToken(const std::vector<std::uint8_t>& token);
   // The notification's user info: "_id_", "payload" (JSON text) and "aps"."alert".
   void handleReceivedMessage(const nlohmann::json& userInfo);
+
+  // Registers the app for pushes with the platform itself, with the "Accept" and "Reject"
+  // actions on systems from 8.0. Nothing calls it: the client registers on its own.
+  static void compatiableRegister();
 
  private:
   std::int32_t toolsType_ = 0;
