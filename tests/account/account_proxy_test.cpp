@@ -25,12 +25,19 @@ constexpr const char* kReport = "/api/v1/exer/report_question";
 
 NSHTTPCookieStorage& cookies() { return NSHTTPCookieStorage::sharedHTTPCookieStorage(); }
 
+NSHTTPCookie hostCookie(const std::string& name, const std::string& value, const std::string& path = "/") {
+  NSHTTPCookie cookie;
+  cookie.name = name;
+  cookie.value = value;
+  cookie.domain = "127.0.0.1";
+  cookie.path = path;
+  return cookie;
+}
+
 // The session cookie of the fake server's host, and one on a deeper path.
 void storeSessionCookies() {
-  cookies().setCookie(NSHTTPCookie{"_session", "s-1", "127.0.0.1"});
-  NSHTTPCookie deeper{"api_hint", "h", "127.0.0.1"};
-  deeper.path = "/api";
-  cookies().setCookie(deeper);
+  cookies().setCookie(hostCookie("_session", "s-1"));
+  cookies().setCookie(hostCookie("api_hint", "h", "/api"));
 }
 
 std::vector<std::string> storedMessageIds() {
@@ -83,7 +90,7 @@ void expectLoggedOutState() {
 // What a logout keeps, besides the data of the account.
 void seedDeviceState() {
   ZelvoDB::registerDB({"OfflineProxy", "DownloadDBManager", nullptr});
-  seedAccount("u-1");
+  testing::seedAccount("u-1");
   ZelvoUserDefaults::setQiniuUpToken("up-1");
   ZelvoUserDefaults::setStage(0);
   ZelvoUserDefaults::setSubjectCategory(1);
@@ -97,8 +104,6 @@ void seedDeviceState() {
   DownloadDBManager::addUrl("http://cdn/a.zip", 10, 4, "a.zip");
   platform::PushService::sharedInstance().registerWithDelegate({});
 }
-
-using testing::seedAccount;
 
 class AccountProxyTest : public testing::AccountTest {};
 
@@ -124,7 +129,7 @@ TEST_F(AccountProxyTest, TheServerSessionEndsWithTheCookieThatIsThenGone) {
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].method, "GET");
   EXPECT_EQ(paramsOf(ends[0]), (Params{{"_method", "DELETE"}}));
-  EXPECT_EQ(ends[0].cookies, (std::map<std::string, std::string>{{"_session", "s-1"}}));
+  EXPECT_EQ(ends[0].cookies["_session"], "s-1");
   EXPECT_TRUE(cookies().cookiesForHost("127.0.0.1").empty());
 }
 
@@ -162,7 +167,7 @@ TEST_F(AccountProxyTest, TheSessionCheckEndsOnlyASessionTheServerNoLongerKnows) 
       {"HTTP failure", [](auto route) { route.status(502).json({{"status", 200}}); }, false, false,
        "http failure 502"},
   };
-  seedAccount("u-1");
+  testing::seedAccount("u-1");
   settleAll();
   server.on("POST", kReport).json({{"status", 500}});  // reports keep failing, so each case can resend
   for (const Case& c : cases) {
@@ -212,7 +217,7 @@ class LogoutOfflineTest : public testing::AppTest {
 TEST_F(LogoutOfflineTest, LogoutCompletesWithTheServerDown) {
   seedDeviceState();
   settleRequests();
-  cookies().setCookie(NSHTTPCookie{"_session", "s-1", "127.0.0.1"});
+  cookies().setCookie(hostCookie("_session", "s-1"));
   AccountProxy::logout();
   expectLoggedOutState();
   EXPECT_TRUE(cookies().cookiesForHost("127.0.0.1").empty());

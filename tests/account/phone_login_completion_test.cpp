@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/account/account_proxy.h"
 #include "src/frame/screen_classes.h"
 #include "tests/account/account_fixture.h"
 
@@ -25,7 +26,7 @@ class PhoneLoginCompletionTest : public testing::AccountTest {
     page = std::make_shared<LoginPage>();
     delegate->setWelcomeController(page);
     appWindow->setRootViewController(page);
-    AppScreenTest::settle();
+    testing::AppScreenTest::settle();
   }
 
   void scriptChannel(const std::string& code) {
@@ -54,7 +55,7 @@ TEST_F(PhoneLoginCompletionTest, ANewAccountGoesToTheFirstRunConfigurationAnyOth
     delegate->setRootController(nullptr);
     delegate->setWelcomeController(page);
     appWindow->setRootViewController(page);
-    AppScreenTest::settle();
+    testing::AppScreenTest::settle();
     scriptChannel("u-1");
     json reply = {{"status", 200}, {"code", "u-1"}};
     if (!c.created.is_null()) reply["created"] = c.created;
@@ -84,7 +85,9 @@ TEST_F(PhoneLoginCompletionTest, AFailedFetchToastsAndKeepsTheRecordOfTheLoginRe
               {"profile", {{"school", "一中"}, {"sex", "男"}, {"nick", "小明"}, {"extra", "x"}}}});
     auto toast = toastOnScreen();
     ASSERT_TRUE(toast) << status;
-    EXPECT_EQ(*toast, (testing::ToastSeen{"登录失败", 0, 1}));
+    EXPECT_EQ(toast->text, "登录失败");
+    EXPECT_EQ(toast->style, 0);
+    EXPECT_EQ(toast->context, 1);
     EXPECT_FALSE(showsTabRoot());
     EXPECT_EQ(appWindow->visibleViewController(), page);
     UserInfoEntity user = stored();
@@ -121,7 +124,9 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
     if (!c.code.is_null()) reply["code"] = c.code;
     complete(reply);
 
-    if (c.wiped) EXPECT_EQ(testing::rowCount("user_info_table"), 1);
+    if (c.wiped) {
+      EXPECT_EQ(testing::rowCount("user_info_table"), 1);
+    }
     UserInfoEntity user = stored();
     EXPECT_EQ(user.uniqueId(), c.code.is_null() ? c.storedId : c.code.get<std::string>());
     EXPECT_EQ(user.school(), "二中");
@@ -137,7 +142,9 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
     complete(reply);
     auto reports = requestsTo(kReport);
     ASSERT_EQ(reports.size(), c.wiped ? 0u : 1u);
-    if (!c.wiped) EXPECT_EQ(paramsOf(reports[0])["qid"], "q-" + c.storedId);
+    if (!c.wiped) {
+      EXPECT_EQ(paramsOf(reports[0])["qid"], "q-" + c.storedId);
+    }
     loop().advance(5);
   }
 }
