@@ -61,15 +61,16 @@ bool acceptsFieldChange(std::string_view text, platform::NSRange range, std::str
 std::shared_ptr<DispatchTimer> startCodeCountDown(std::weak_ptr<platform::UILabel> label,
                                                   std::function<void()> finished) {
   auto self = std::make_shared<std::weak_ptr<DispatchTimer>>();
+  // The timer keeps copies of its block, so the count lives outside it.
+  auto counter = std::make_shared<int>(kCodeCountDownSeconds);
   auto timer = createDispatchTimer(
-      1.0, platform::RunLoop::main(),
-      [label = std::move(label), finished = std::move(finished), self, counter = kCodeCountDownSeconds]() mutable {
+      1.0, platform::RunLoop::main(), [label = std::move(label), finished = std::move(finished), self, counter] {
         auto shown = label.lock();
         if (shown) {
           shown->setTextColor(ColorTool::colorFromHex(kSendLabelCountingColor));
-          shown->setText(std::to_string(counter) + "秒后重新发送");
+          shown->setText(std::to_string(*counter) + "秒后重新发送");
         }
-        if (--counter > 0) return;
+        if (--*counter > 0) return;
         cancelDispatchTimer(self->lock());
         if (shown) {
           shown->setText(kSendCodeTitle);

@@ -8,6 +8,7 @@
 #include "src/account/zv_register_controller.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
+#include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
 #include "src/frame/screen_classes.h"
 
@@ -60,9 +61,15 @@ void ZVLoginController::loadView() {
   logo->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
   root->addSubview(logo);
 
+  // The selected title is cut out in the colour the control sits on, and the page's own view
+  // takes the theme's page colour.
+  auto segmentsHolder = std::make_shared<platform::UIView>(
+      CGRect::make(40, 190, width - 80, platform::UISegmentedControl::kHeight));
+  segmentsHolder->setBackgroundColor(ColorTool::colorFromHex(kPhoneFormBackground));
   auto segments = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{"动态密码", "密码"});
-  segments->setFrame(CGRect::make(40, 190, width - 80, platform::UISegmentedControl::kHeight));
-  root->addSubview(segments);
+  segments->setFrame(segmentsHolder->bounds());
+  segmentsHolder->addSubview(segments);
+  root->addSubview(segmentsHolder);
   segmentControl_ = segments;
 
   const double boxWidth = width - 40;
@@ -268,7 +275,7 @@ void ZVLoginController::loginByPassword() {
                                   {"_method", "PUT"}});
   std::weak_ptr<BaseThemableController> page = weakPage();
   NetworkRequest::defaultRequest().weirdPost(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t, const auto&) {
+      url, NetworkHandler::block([page](const json& reply, std::int64_t, const std::optional<platform::NSError>&) {
         if (!hasStatus(reply)) return;
         switch (statusOf(reply)) {
           case 200:
@@ -292,7 +299,7 @@ void ZVLoginController::loginByCode() {
                         {{"phone_number", *recordedPhoneNumber_}, {"code", passwordInputField()->text()}});
   std::weak_ptr<BaseThemableController> page = weakPage();
   NetworkRequest::defaultRequest().get(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const auto&) {
+      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode == 200 && isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
           completePhoneLogin(reply, page);
         } else {
@@ -312,7 +319,7 @@ void ZVLoginController::sendDynamicCode() {
   auto page = weakPage();
   NetworkRequest::defaultRequest().get(
       ZVUrl::api("/users/sms", {{"phone_number", phone}}),
-      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const auto&) {
+      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         auto self = page.lock();
         if (!self) return;
         if (statusCode != 200) {
@@ -344,7 +351,7 @@ void ZVLoginController::sendVoiceCode() {
   auto page = weakPage();
   NetworkRequest::defaultRequest().get(
       ZVUrl::api("/users/call", {{"phone_number", phone}}),
-      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const auto&) {
+      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode != 200 || !hasStatus(reply)) return;
         switch (statusOf(reply)) {
           case 400:

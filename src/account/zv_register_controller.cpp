@@ -7,6 +7,7 @@
 #include "src/account/phone_form_views.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
+#include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
 
 namespace zelvo {
@@ -188,7 +189,7 @@ void ZVRegisterController::sendDynamicCode() {
   auto page = weakPage();
   NetworkRequest::defaultRequest().get(
       ZVUrl::api("/users/sms", {{"phone_number", phoneInputField()->text()}}),
-      NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const auto&) {
+      NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         auto self = page.lock();
         if (!self) return;
         if (statusCode == 200 && isStatus200(reply)) {
@@ -207,7 +208,7 @@ void ZVRegisterController::sendVoiceCode() {
   if (!checkPhone()) return;
   NetworkRequest::defaultRequest().get(
       ZVUrl::api("/users/call", {{"phone_number", phoneInputField()->text()}}),
-      NetworkHandler::block([](const json& reply, std::int64_t statusCode, const auto&) {
+      NetworkHandler::block([](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode != 200 || !reply.is_object() || !reply.contains("status")) return;
         const std::int32_t status = platform::intValue(reply["status"]);
         if (status == 400) showNegativeToast("请不要连续发送语音验证");
@@ -221,7 +222,7 @@ void ZVRegisterController::submit() {
   auto page = weakPage();
   NetworkRequest::defaultRequest().get(
       ZVUrl::api("/auth", {{"username", submission.phone}}),
-      NetworkHandler::block([page, submission](const json& reply, std::int64_t statusCode, const auto&) {
+      NetworkHandler::block([page, submission](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (auto self = page.lock()) self->didTestAvailability(reply, statusCode, submission);
       }));
 }
@@ -266,7 +267,7 @@ void ZVRegisterController::setPassword(const Submission& submission) {
   url->setSerializerType(URLSerializerJSON);
   std::weak_ptr<BaseThemableController> page = weakPage();
   NetworkRequest::defaultRequest().weirdPost(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const auto&) {
+      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode != 200) return;
         if (isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
           completePhoneLogin(reply, page);

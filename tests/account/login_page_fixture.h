@@ -30,8 +30,8 @@ class PhonePageTest : public AppScreenTest {
     for (auto& waiting : waitingToasts()) all.push_back(waiting);
     return all;
   }
-  static ToastSeen negative(std::string text) { return {std::move(text), 0, 1}; }
-  static ToastSeen positive(std::string text) { return {std::move(text), 0, 0}; }
+  static ToastSeen negative(std::string text) { return {std::move(text), 0, 1, {}}; }
+  static ToastSeen positive(std::string text) { return {std::move(text), 0, 0, {}}; }
 
   // Lets every toast run its time.
   void dropToasts() {
