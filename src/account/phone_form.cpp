@@ -2,12 +2,8 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
-#include "platform/foundation/json_values.h"
-#include "src/account/sns_server.h"
 #include "src/controls/toaster.h"
 #include "src/core/model/color_tool.h"
-#include "src/frame/screen_classes.h"
-#include "src/frame/zelvo_app_delegate.h"
 
 namespace zelvo {
 
@@ -86,23 +82,6 @@ std::shared_ptr<DispatchTimer> startCodeCountDown(std::weak_ptr<platform::UILabe
 void showPasswordHidden(platform::UITextField& field, platform::UIImageView& eye, bool hidden) {
   eye.setImage(platform::UIImage::imageNamed(hidden ? "icon_login_pwd_invisible" : "icon_login_pwd_visible"));
   field.setSecureTextEntry(hidden);
-}
-
-void completePhoneLogin(const json& reply, std::weak_ptr<BaseThemableController> page) {
-  const bool created = reply.is_object() && platform::boolValue(reply.value("created", json()));
-  auto failed = [](std::int64_t, const auto&) { showNegativeToast("登录失败"); };
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [created, page](const json&) {
-        if (created) {
-          if (auto opener = page.lock()) opener->startViewController(ScreenClasses::make("ZVFirstConfigController"), true);
-          return;
-        }
-        if (auto delegate = ZelvoAppDelegate::getAppDelegate()) {
-          delegate->switchRootViewController(ZelvoAppDelegate::kTabRoot);
-        }
-      },
-      failed, failed, failed);
-  SnsServer::defaultSns().getUserInfoWithHandler(handler);
 }
 
 }  // namespace zelvo

@@ -13,12 +13,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 #include "src/core/model/dispatch_timer.h"
-#include "src/frame/base/base_themable_controller.h"
 
 namespace zelvo {
 
 // What the phone login page and the registration page share: their toasts, the checks of the
-// three fields, the input filter, the send label's count-down and the hand-off of a login.
+// three fields, the input filter and the send label's count-down.
 
 inline constexpr std::size_t kPhoneLength = 11;
 inline constexpr std::size_t kCodeLength = 6;
@@ -55,9 +54,5 @@ std::shared_ptr<DispatchTimer> startCodeCountDown(std::weak_ptr<platform::UILabe
 
 // Shows the password as dots (hidden) or as text, with the matching eye image.
 void showPasswordHidden(platform::UITextField& field, platform::UIImageView& eye, bool hidden);
-
-// Hands a successful login on: the own-server fetch, then the first-run configuration (opened
-// from the page) for a new account ("created"), else the tabs; a failed fetch shows "登录失败".
-void completePhoneLogin(const nlohmann::json& reply, std::weak_ptr<BaseThemableController> page);
 
 }  // namespace zelvo

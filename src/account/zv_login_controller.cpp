@@ -5,6 +5,7 @@
 #include "platform/graphics/image.h"
 #include "src/account/phone_form.h"
 #include "src/account/phone_form_views.h"
+#include "src/account/phone_login_completion.h"
 #include "src/account/zv_register_controller.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
@@ -279,7 +280,7 @@ void ZVLoginController::loginByPassword() {
         if (!hasStatus(reply)) return;
         switch (statusOf(reply)) {
           case 200:
-            completePhoneLogin(reply, page);
+            completePhoneLogin(reply, page.lock());
             break;
           case 400:
             showNegativeToast(platform::intValue(reply.value("error_code", json())) == 2000 ? "用户名或者密码错误"
@@ -301,7 +302,7 @@ void ZVLoginController::loginByCode() {
   NetworkRequest::defaultRequest().get(
       url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode == 200 && isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
-          completePhoneLogin(reply, page);
+          completePhoneLogin(reply, page.lock());
         } else {
           showReasonToast(reply, "登录失败");
         }

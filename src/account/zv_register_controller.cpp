@@ -5,6 +5,7 @@
 #include "platform/graphics/image.h"
 #include "src/account/phone_form.h"
 #include "src/account/phone_form_views.h"
+#include "src/account/phone_login_completion.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/net/async_api.h"
@@ -270,7 +271,7 @@ void ZVRegisterController::setPassword(const Submission& submission) {
       url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
         if (statusCode != 200) return;
         if (isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
-          completePhoneLogin(reply, page);
+          completePhoneLogin(reply, page.lock());
         } else {
           showReasonToast(reply, "登录失败");
         }
