@@ -7,6 +7,7 @@
 #include "platform/services/feedback_service.h"
 #include "platform/services/push_service.h"
 #include "platform/services/social_client.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
@@ -85,7 +86,7 @@ TEST_P(ExamCountDown, OnlyForALoggedInSeniorOfThisExamYear) {
   if (!c.shown) return;
   EXPECT_EQ(card->superview().get(), delegate()->window().get());
   EXPECT_EQ(delegate()->window()->subviews().back(), card);
-  EXPECT_FALSE(card->countDownLabel()->text().empty());
+  EXPECT_FALSE(card->countDownLabel()->text().value_or("").empty());
   loop().advance(4.1);
   EXPECT_EQ(card->superview(), nullptr);
 }
