@@ -6,6 +6,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/application_main.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/screenshot.h"
 #include "shell/sdl_screen.h"
 #include "shell/shell_options.h"
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvo: cannot write %s\n", options.screenshot->c_str());
         status = 1;
       }
+      loop.stop();
+    });
+  }
+  if (options.firstFrame) {
+    // Runs on the loop's first turn, after the launch has made the first root.
+    loop.dispatchAsync([&] {
+      ScreenRenderer frames;
+      if (!frames.renderFrame()) status = 1;
       loop.stop();
     });
   }
