@@ -11,6 +11,7 @@
 #include "src/curriculum/stage.h"
 #include "src/frame/theme/theme.h"
 #include "src/outside/analytics_proxy.h"
+#include "src/outside/push_proxy.h"
 #include "src/outside/service_key.h"
 #include "src/practice/favorite_proxy.h"
 
@@ -41,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::UIApplicati
   const auto user = ZelvoDB::defaultDatabase().getUserInfo();
   if (user && user->uniqueId()) platform::PushService::sharedInstance().setAlias(*user->uniqueId());
   platform::FeedbackService::sharedInstance().setAppKey(serviceKey("usage_analytics_app_key"));
+  PushProxy::defaultProxy().registerToolsByToolsType(PushProxy::kPushService, shared_from_this());
 
   if (const auto key = serviceKey("sina_weibo_app_key"); !key.empty()) platform::SocialClient::weibo().registerApp(key);
   if (const auto key = serviceKey("weixin_app_id"); !key.empty()) platform::SocialClient::weChat().registerApp(key);

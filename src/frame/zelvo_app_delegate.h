@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/push_service.h"
 #include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
@@ -23,6 +24,7 @@ namespace zelvo {
 class ZelvoAppDelegate : public platform::UIApplicationDelegate,
                          public platform::UITabBarControllerDelegate,
                          public platform::QQLoginDelegate,
+                         public platform::PushServiceDelegate,
                          public Themable,
                          public std::enable_shared_from_this<ZelvoAppDelegate> {
  public:

@@ -14,6 +14,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
 #include "src/outside/analytics_proxy.h"
+#include "src/outside/push_proxy.h"
 #include "tests/app/launch_fixture.h"
 
 namespace zelvo {
@@ -122,6 +123,8 @@ TEST_F(LaunchTest, StartsTheServicesWithTheKeysTheDeploymentGives) {
   launch();
   EXPECT_EQ(AnalyticsProxy::defaultProxy().flags(), 7);
   EXPECT_EQ(platform::PushService::sharedInstance().alias(), "u-42");
+  EXPECT_EQ(PushProxy::defaultProxy().toolsType(), PushProxy::kPushService);
+  EXPECT_TRUE(platform::PushService::sharedInstance().isRegistered());
   EXPECT_EQ(platform::FeedbackService::sharedInstance().appKey(), "ua-key");
   EXPECT_EQ(platform::SocialClient::weibo().appKey(), "wb-key");
   EXPECT_FALSE(platform::SocialClient::weChat().isRegistered());
