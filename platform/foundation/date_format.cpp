@@ -3,6 +3,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +94,16 @@ std::optional<double> parseDate(std::string_view text, std::string_view pattern)
   auto millis = parseWhole(*format, input);
   if (!millis) return std::nullopt;
   return *millis / 1000.0;
+}
+
+std::string dateDescription(WallTime time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(
+      std::chrono::floor<std::chrono::seconds>(time));
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &utc);
+  return text;
 }
 
 }  // namespace zelvo::platform

@@ -20,4 +20,7 @@ std::string formatDate(WallTime time, std::string_view pattern);
 // (so the start of such a day still parses).
 std::optional<double> parseDate(std::string_view text, std::string_view pattern);
 
+// A date as a "%@" of it reads: "yyyy-MM-dd HH:mm:ss +0000", in UTC whatever the clock's zone.
+std::string dateDescription(WallTime time);
+
 }  // namespace zelvo::platform

@@ -32,6 +32,11 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate {
     rootController_ = std::move(controller);
   }
 
+  // A view that the first-run guide's end takes off its superview when nobody is logged in;
+  // nothing in the app sets it.
+  const std::shared_ptr<platform::UIView>& cover() const { return cover_; }
+  void setCover(std::shared_ptr<platform::UIView> cover) { cover_ = std::move(cover); }
+
   // The navigation controller of the selected tab; nullptr without a tab root.
   std::shared_ptr<ZVNavigationController> getMainNavigationController() const;
   // Nothing to do: the bars have no shadow.
@@ -41,6 +46,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate {
   std::shared_ptr<IConfig> config_;
   std::shared_ptr<ZVSlidingMenuWindow> window_;
   std::shared_ptr<platform::UITabBarController> rootController_;
+  std::shared_ptr<platform::UIView> cover_;
 };
 
 }  // namespace zelvo

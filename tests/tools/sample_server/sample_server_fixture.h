@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/foundation/http_client.h"
+#include "tests/support/app_test.h"
+#include "tools/sample_server/sample_server.h"
+
+namespace zelvo::testing {
+
+// The sample server on a free port standing as every host of the deployment, with the login the
+// README gives taken from its content.
+class SampleServerTest : public AppTest {
+ protected:
+  SampleServerTest();
+  ~SampleServerTest() override;
+
+  // What an endpoint-record request heard.
+  struct Heard {
+    nlohmann::json reply;
+    std::int64_t status = -1;
+  };
+
+  const nlohmann::json& student() const { return server.content().accounts["students"][0]; }
+  std::string phone() const { return student()["phone"]; }
+  std::string smsCode() const { return server.content().accounts["sms_code"]; }
+  std::string unregistered() const { return server.content().accounts["unregistered"][0]; }
+
+  // GET or POST (parameters in the body and the query) of a path below the API base.
+  Heard get(const std::string& path, const nlohmann::json& params);
+  Heard post(const std::string& path, const nlohmann::json& params, bool jsonBody = false);
+  // A plain GET of an address, such as a picture's.
+  platform::HttpResponse fetch(const std::string& address);
+  // The code login of the README.
+  Heard logIn();
+  // Serves the main loop until every request sent has been answered.
+  static void settle();
+
+  sample::SampleServer server;
+};
+
+}  // namespace zelvo::testing

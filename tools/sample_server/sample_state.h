@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sample_server/sample_content.h"
+
+namespace zelvo::sample {
+
+// One entry of a student's favourites ("timu") or wrong items ("wrong").
+struct CollectionEntry {
+  std::int64_t id = 0;  // grows with every add, so a pull asks for what came after its "last_id"
+  std::string kemu;
+  std::string qid;
+  std::int64_t timeMs = 0;
+};
+
+// A stored picture: an upload or a new avatar.
+struct StoredFile {
+  std::string contentType;
+  std::string content;
+};
+
+// What the sample server remembers while it runs, starting from its content: the students and
+// their changes, sessions, collections, answers and uploads. Nothing is written back to the
+// content. Every operation may be called from any of the server's threads.
+class SampleState {
+ public:
+  explicit SampleState(const SampleContent& content);
+
+  bool isRegistered(const std::string& phone) const;
+  // Whether the code is the one every SMS or voice call "sends".
+  bool isSmsCode(const std::string& code) const;
+  // Whether the student of that phone has this password; false for a number without an account.
+  bool passwordMatches(const std::string& phone, const std::string& password) const;
+  // Sets the password of the number, making the account when there is none; true when it made one.
+  bool setPassword(const std::string& phone, const std::string& password);
+  // Makes an account without a password for a number that has none; true when it made one.
+  bool ensureAccount(const std::string& phone);
+
+  // A copy of the student's record (accounts.json's fields as they stand now); null when none.
+  nlohmann::json student(const std::string& phone) const;
+  // Changes the student's record in place.
+  void updateStudent(const std::string& phone, const std::function<void(nlohmann::json&)>& change);
+
+  // A new session for the phone: the value of the session cookie.
+  std::string openSession(const std::string& phone);
+  void closeSession(const std::string& token);
+  std::optional<std::string> phoneOfSession(const std::string& token) const;
+
+  // The token an upload must carry; made anew for every start of the server.
+  const std::string& uploadToken() const { return uploadToken_; }
+
+  // Adds the qid to a collection ("timu" or "wrong") of the student, or moves it to the end with
+  // a new time when it is there already.
+  void addToCollection(const std::string& phone, const std::string& type, const std::string& kemu,
+                       const std::string& qid);
+  void removeFromCollection(const std::string& phone, const std::string& type,
+                            const std::string& kemu, const std::string& qid);
+  // The entries of one subject added after lastId, oldest first.
+  std::vector<CollectionEntry> collectionAfter(const std::string& phone, const std::string& type,
+                                               const std::string& kemu, std::int64_t lastId) const;
+
+  // Counts one reported answer in the student's statistics of the subject.
+  void recordAnswer(const std::string& phone, const std::string& kemu, bool correct);
+
+  void storeFile(const std::string& key, StoredFile file);
+  std::optional<StoredFile> file(const std::string& key) const;
+
+ private:
+  nlohmann::json* findStudent(const std::string& phone);
+  const nlohmann::json* findStudent(const std::string& phone) const;
+  void addEntry(const std::string& phone, const std::string& type, const std::string& kemu,
+                const std::string& qid, std::int64_t timeMs);
+
+  mutable std::mutex mutex_;
+  std::string smsCode_;
+  nlohmann::json students_;  // array of student records
+  std::map<std::string, std::string> sessions_;  // cookie value → phone
+  std::map<std::string, std::vector<CollectionEntry>> collections_;  // "phone type" → entries
+  std::int64_t lastEntryId_ = 0;
+  std::map<std::string, StoredFile> files_;
+  std::string uploadToken_;
+  std::int64_t nextAccount_ = 0;
+};
+
+// Milliseconds since 1970 now.
+std::int64_t nowMs();
+// Random hexadecimal text of 2 × bytes characters.
+std::string randomHex(std::size_t bytes);
+
+}  // namespace zelvo::sample
