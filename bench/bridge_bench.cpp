@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/app_info.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/web/browser_process.h"
 #include "platform/web/chromium_page_host.h"
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
   setenv("ZELVO_RESOURCES", resources.c_str(), 1);
   // The app's own details, for the request headers of the web view.
   std::filesystem::create_directories(resources);
-  std::filesystem::copy_file(std::filesystem::path(ZELVO_RESOURCES_DIR) / "Info.json",
+  std::filesystem::copy_file(zelvo::platform::builtResourcesDirectory() / "Info.json",
                              resources / "Info.json");
 
   benchmark::Initialize(&argc, argv);

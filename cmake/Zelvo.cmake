@@ -5,9 +5,13 @@ set(ZELVO_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources")
 
 add_library(zelvo_options INTERFACE)
 target_compile_options(zelvo_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
-target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}")
-target_compile_definitions(zelvo_options INTERFACE
-  ZELVO_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+# The checkout's and the build's folders live in a generated header, not on the command line,
+# so builds of different checkouts share the compiler cache for every file that does not
+# include it.
+configure_file("${CMAKE_SOURCE_DIR}/cmake/build_paths.h.in"
+  "${CMAKE_BINARY_DIR}/generated/zelvo/build_paths.h" @ONLY)
+target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
+  "${CMAKE_BINARY_DIR}/generated")
 if(ZELVO_SANITIZE)
   target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -5,7 +5,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
-#include "platform/ui/application.h"
+#include "platform/ui/application_main.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screenshot.h"
 #include "platform/ui/text_field.h"
@@ -20,23 +20,29 @@ namespace {
 
 using namespace zelvo::platform;
 
-// Until the launch sequence exists: the app's delegate and window, with a root screen that
-// holds one text field to type into.
-void showAppWindow() {
-  auto delegate = std::make_shared<zelvo::ZelvoAppDelegate>();
-  auto window = std::make_shared<zelvo::ZVSlidingMenuWindow>(UIScreen::mainScreen().bounds());
-  auto root = std::make_shared<UIViewController>();
-  root->view()->setBackgroundColor(UIColor::whiteColor());
-  auto field = std::make_shared<UITextField>(CGRect::make(20, 80, UIScreen::mainScreen().bounds().width() - 40, 40));
-  field->setBorderStyle(UITextBorderStyle::RoundedRect);
-  field->setPlaceholder("在这里输入");
-  field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
-  root->view()->addSubview(field);
-  window->setRootViewController(root);
-  delegate->setWindow(window);
-  UIApplication::sharedApplication().setDelegate(delegate);
-  window->makeKeyAndVisible();
-}
+// Until the launch sequence exists: the app's delegate, whose launch makes the window with a
+// root screen that holds one text field to type into.
+class ShellDelegate : public zelvo::ZelvoAppDelegate {
+ public:
+  bool applicationDidFinishLaunchingWithOptions(UIApplication& application,
+                                                const UIApplicationLaunchOptions& launchOptions) override {
+    auto window = std::make_shared<zelvo::ZVSlidingMenuWindow>(UIScreen::mainScreen().bounds());
+    auto root = std::make_shared<UIViewController>();
+    root->view()->setBackgroundColor(UIColor::whiteColor());
+    auto field =
+        std::make_shared<UITextField>(CGRect::make(20, 80, UIScreen::mainScreen().bounds().width() - 40, 40));
+    field->setBorderStyle(UITextBorderStyle::RoundedRect);
+    field->setPlaceholder("在这里输入");
+    field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    root->view()->addSubview(field);
+    window->setRootViewController(root);
+    setWindow(window);
+    window->makeKeyAndVisible();
+    return true;
+  }
+};
+
+ZELVO_APPLICATION_DELEGATE(ShellDelegate)
 
 }  // namespace
 
@@ -55,7 +61,6 @@ int main(int argc, char** argv) {
   openLogFile();
   installGraphicsBackend();
   auto& loop = RunLoop::main();
-  showAppWindow();
   // Without a display the same app runs with no window.
   std::unique_ptr<zelvo::shell::SdlScreen> screen;
   if (!options.headless) screen = zelvo::shell::SdlScreen::open();
@@ -70,7 +75,9 @@ int main(int argc, char** argv) {
       loop.stop();
     });
   }
-  loop.run();
+  // Launches the app, runs the loop until the window closes or the screenshot is written, and
+  // ends with the app's termination.
+  const int result = UIApplicationMain(argc, argv, std::nullopt, "ShellDelegate");
   screen.reset();
-  return status;
+  return status != 0 ? status : result;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/ui/application_events.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/screen.h"
 #include "platform/web_view/web_view.h"
@@ -119,11 +120,35 @@ void SdlScreen::handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.cancel();
+      followWindow(event.window.event);
       // The last frame again, at the window's new size or after it was covered.
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         present();
       }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlScreen::followWindow(std::uint8_t windowEvent) {
+  // The desktop window stands for the phone's screen: losing the focus is what a call coming in
+  // does to the app, minimising is going to the home screen.
+  using platform::ApplicationEvents;
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_.cancel();
+      ApplicationEvents::resignActive();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      ApplicationEvents::becomeActive();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      ApplicationEvents::enterBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      ApplicationEvents::enterForeground();
+      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) ApplicationEvents::becomeActive();
       break;
     default:
       break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/foundation/run_loop.h"
@@ -15,7 +16,8 @@ namespace zelvo::shell {
 
 // The phone's screen in a desktop window: the rendered windows of the app, redrawn when they
 // change or animate, at up to 60 frames a second; the mouse as a finger, the wheel as
-// scrolling, keys as typed text. Closing the window stops the main run loop.
+// scrolling, keys as typed text; the window's focus, minimising and restoring as the app's
+// life-cycle steps. Closing the window stops the main run loop.
 class SdlScreen {
  public:
   // Nothing when there is no display to open a window on.
@@ -28,6 +30,7 @@ class SdlScreen {
   SdlScreen() = default;
   void tick();
   void handle(const SDL_Event& event);
+  void followWindow(std::uint8_t windowEvent);
   void present();
   void placeInputMethod();
   platform::CGPoint toPoints(int x, int y) const;

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/shared_instance.h"
+#include "zelvo/build_paths.h"
 
 namespace zelvo::platform {
 
@@ -12,6 +13,8 @@ std::filesystem::path resourcesDirectory() {
   if (overridden && *overridden) return overridden;
   return ZELVO_RESOURCES_DIR;
 }
+
+std::filesystem::path builtResourcesDirectory() { return ZELVO_RESOURCES_DIR; }
 
 std::filesystem::path artDirectory() { return ZELVO_ART_DIR; }
 

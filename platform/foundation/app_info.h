@@ -10,6 +10,9 @@ namespace zelvo::platform {
 // The folder the app's resources ship in: $ZELVO_RESOURCES when set, else the one the build
 // names.
 std::filesystem::path resourcesDirectory();
+// The resources folder of the checkout this program was built from, whatever $ZELVO_RESOURCES
+// says.
+std::filesystem::path builtResourcesDirectory();
 // The pictures the build renders from the art table of the resources (ARCHITECTURE.md §9), laid
 // out as the resources are: "images" and the theme bundles. They count as part of the
 // resources folder: the main bundle and the bundles inside it find them too.

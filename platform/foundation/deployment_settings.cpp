@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/app_info.h"
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/shared_instance.h"
 
@@ -70,6 +71,15 @@ void DeploymentSettings::apply(const json& settings) {
   take(settings, "upload_host", uploadHost_);
   take(settings, "app_store_page_address", appStorePageAddress_);
   take(settings, "app_store_id", appStoreId_);
+  if (auto schemes = settings.find("url_schemes"); schemes != settings.end() && schemes->is_array()) {
+    urlSchemes_.clear();
+    for (const auto& scheme : *schemes) {
+      if (scheme.is_string() && !scheme.get<std::string>().empty()) urlSchemes_.push_back(lowercased(scheme.get<std::string>()));
+    }
+  }
+  if (auto location = settings.find("location"); location != settings.end() && location->is_object()) {
+    location_ = *location;
+  }
   auto keys = settings.find("service_keys");
   if (keys == settings.end() || !keys->is_object()) return;
   // Only the known names: the table never grows keys nobody reads.

@@ -13,7 +13,8 @@ namespace zelvo::platform {
 // environment (ZELVO_GLOBAL_HOST, ZELVO_SECOND_REMOTE_HOST, ZELVO_CDN_API_BASE,
 // ZELVO_PICTURE_HOST, ZELVO_UPLOAD_HOST); a later source wins. Both files use the same field
 // names: "global_host", "second_remote_host", "cdn_api_base", "picture_host", "upload_host",
-// "app_store_page_address", "app_store_id" and "service_keys" (an object of texts).
+// "app_store_page_address", "app_store_id", "service_keys" (an object of texts), "url_schemes"
+// (an array of texts) and "location" (an object).
 // Host values keep no trailing slash.
 class DeploymentSettings {
  public:
@@ -41,6 +42,11 @@ class DeploymentSettings {
   const std::map<std::string, std::string>& serviceKeys() const { return serviceKeys_; }
   static const std::vector<std::string>& serviceKeyNames();
 
+  // The URL schemes that apps on this machine take, in lower case; none unless given.
+  const std::vector<std::string>& urlSchemes() const { return urlSchemes_; }
+  // Where the device stands, for the location stand-in; null unless given.
+  const nlohmann::json& location() const { return location_; }
+
  private:
   void apply(const nlohmann::json& settings);
 
@@ -52,6 +58,8 @@ class DeploymentSettings {
   std::string appStorePageAddress_;
   std::string appStoreId_;
   std::map<std::string, std::string> serviceKeys_;
+  std::vector<std::string> urlSchemes_;
+  nlohmann::json location_;
 };
 
 }  // namespace zelvo::platform

@@ -1,7 +1,10 @@
 #include "platform/foundation/url_opener.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/ascii_text.h"
+#include "platform/foundation/deployment_settings.h"
 #include "platform/foundation/shared_instance.h"
 
 namespace zelvo::platform {
@@ -26,6 +29,13 @@ bool hasScheme(const std::string& url) {
 URLOpener& URLOpener::shared() {
   static SharedInstance<URLOpener> instance;
   return instance.get();
+}
+
+bool URLOpener::canOpenURL(const std::string& url) const {
+  if (!hasScheme(url)) return false;
+  const auto scheme = lowercased(url.substr(0, url.find(':')));
+  const auto& schemes = DeploymentSettings::current().urlSchemes();
+  return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
 }
 
 bool URLOpener::openURL(const std::string& url) {

@@ -14,6 +14,8 @@ class URLOpener {
   // False, and nothing kept, for a text that is not an absolute URL (scheme ":" rest).
   bool openURL(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }
+  // Whether an app here takes the URL's scheme: one the deployment lists in "url_schemes".
+  bool canOpenURL(const std::string& url) const;
 
  private:
   std::vector<std::string> opened_;

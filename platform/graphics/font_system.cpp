@@ -18,7 +18,7 @@ std::filesystem::path FontSystem::configurationFile() {
   const auto file = resourcesDirectory() / "fonts" / "fonts.conf";
   std::error_code error;
   if (std::filesystem::is_regular_file(file, error)) return file;
-  return std::filesystem::path(ZELVO_RESOURCES_DIR) / "fonts" / "fonts.conf";
+  return builtResourcesDirectory() / "fonts" / "fonts.conf";
 }
 
 FontSystem::FontSystem() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/shared_instance.h"
+#include "platform/foundation/url_opener.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/update_cycle.h"
 #include "platform/ui/window.h"
@@ -13,6 +14,8 @@ UIApplication& UIApplication::sharedApplication() {
   static SharedInstance<UIApplication> instance;
   return instance.get();
 }
+
+bool UIApplication::canOpenURL(const std::string& url) const { return URLOpener::shared().canOpenURL(url); }
 
 std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
   auto entries = windows_;

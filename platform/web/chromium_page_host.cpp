@@ -550,7 +550,7 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
   } else if (method == "Page.navigatedWithinDocument") {
     if (params.value("frameId", "") != targetId_) return;
     url_ = params.value("url", url_);
-    refreshHistory(std::nullopt);
+    refreshHistory(std::nullopt, url_);
   } else if (method == "Page.domContentEventFired") {
     if (loading_) setProgress(0.9);
   } else if (method == "Page.loadEventFired") {

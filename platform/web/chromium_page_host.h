@@ -141,8 +141,9 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void onScreencastFrame(const nlohmann::json& params);
 
   // Reads the browser's history of the page again, `shown` being this host's load behind the
-  // document just committed.
-  void refreshHistory(std::optional<HostLoad> shown);
+  // document just committed at `committedURL`. The page reports a commit before the browser's
+  // history may have it, so a read that fails or whose current entry is elsewhere is made again.
+  void refreshHistory(std::optional<HostLoad> shown, std::string committedURL, int attemptsLeft = 50);
   // Goes `step` entries along the history.
   void goBy(int step);
   // The host's load behind the history entry a history navigation to `url` goes to.
@@ -174,6 +175,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   std::map<std::string, Navigation> navigations_;
   std::string currentLoader_;
   std::string committedLoader_;
+  std::string committedURL_;  // as the browser's history holds it
 
   std::string url_;
   bool documentTrusted_ = false;

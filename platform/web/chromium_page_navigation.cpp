@@ -18,6 +18,8 @@ std::string schemeOf(const std::string& url) {
   return lowercased(std::string_view(url).substr(0, colon));
 }
 
+std::string_view withoutFragment(std::string_view url) { return url.substr(0, url.find('#')); }
+
 // The host's headers over the request's own, each replacing one of the same name.
 void setHeaders(HTTPHeaders& headers, const HTTPHeaders& replacements) {
   for (const auto& [name, value] : replacements) {
@@ -197,7 +199,8 @@ void ChromiumPageHost::onFrameNavigated(const nlohmann::json& params) {
 
   std::optional<HostLoad> load;
   if (navigation && navigation->hostLoad) load = navigation->hostLoad;
-  refreshHistory(load);
+  committedURL_ = errorPage ? url_ : frame.value("url", "");
+  refreshHistory(load, committedURL_);
 
   // Forget the navigations that can report nothing more.
   for (auto entry = navigations_.begin(); entry != navigations_.end();) {
@@ -213,6 +216,9 @@ void ChromiumPageHost::onLoadEvent() {
   it->second.finished = true;
   if (committedLoader_ == currentLoader_) loading_ = false;
   setProgress(1);
+  // Read once more now that the document is surely in the history: the read at the commit can
+  // come too early for the browser.
+  refreshHistory(it->second.hostLoad, committedURL_);
   // Scripts may have set cookies while the page loaded.
   WebEngine::shared().browserCookiesMayHaveChanged();
   if (auto delegate = this->delegate()) delegate->pageHostDidFinishLoad(*this);
@@ -220,17 +226,30 @@ void ChromiumPageHost::onLoadEvent() {
 
 // --- History ---
 
-void ChromiumPageHost::refreshHistory(std::optional<HostLoad> shown) {
+void ChromiumPageHost::refreshHistory(std::optional<HostLoad> shown, std::string committedURL,
+                                      int attemptsLeft) {
   // Coming back, the document is offered again.
   if (shown) shown->decided = false;
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   auto serial = serial_;
   command("Page.getNavigationHistory", nlohmann::json::object(),
-          [weak, serial, shown](const DevToolsResponse& response) {
+          [weak, serial, shown, committedURL, attemptsLeft](const DevToolsResponse& response) {
             auto self = weak.lock();
-            if (!self || self->serial_ != serial || !response.ok()) return;
+            if (!self || self->serial_ != serial) return;
+            // Between two documents the browser may not answer ("Not attached to an active page").
+            if (!response.ok()) {
+              if (attemptsLeft > 0) self->refreshHistory(shown, committedURL, attemptsLeft - 1);
+              return;
+            }
             const auto entries = response.result.value("entries", nlohmann::json::array());
             const auto current = response.result.value("currentIndex", -1);
+            const bool stale = current < 0 || current >= static_cast<int>(entries.size()) ||
+                               withoutFragment(entries[current].value("url", "")) !=
+                                   withoutFragment(committedURL);
+            if (stale && attemptsLeft > 0) {
+              self->refreshHistory(shown, committedURL, attemptsLeft - 1);
+              return;
+            }
             std::vector<HistoryEntry> history;
             int index = -1;
             for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -240,7 +259,8 @@ void ChromiumPageHost::refreshHistory(std::optional<HostLoad> shown) {
               if (static_cast<int>(i) == current) index = static_cast<int>(history.size());
               history.push_back(std::move(entry));
             }
-            if (shown && index >= 0) self->historyLoads_[history[index].id] = *shown;
+            // A load is only tied to the entry that shows it.
+            if (shown && index >= 0 && !stale) self->historyLoads_[history[index].id] = *shown;
             std::erase_if(self->historyLoads_, [&history](const auto& load) {
               return std::none_of(history.begin(), history.end(),
                                   [&load](const HistoryEntry& entry) { return entry.id == load.first; });

@@ -99,6 +99,10 @@ void CycleScrollView::layoutSubviews() {
 
 void CycleScrollView::setFrame(const CGRect& frame) {
   UIView::setFrame(frame);
+  // Autoresizing shares a change among the margins too when everything was zero; the scroll view
+  // always fills the carousel.
+  const auto size = bounds().size;
+  scrollView_->setFrame(CGRect::make(0, 0, size.width, size.height));
   scrollView_->setContentSize({3 * pageWidth(), scrollView_->frame().size.height});
   showMiddlePage(false);
   configContentViews();

@@ -25,8 +25,9 @@ constexpr double kShowSeconds = 2;
 constexpr double kLeaveSeconds = 2;
 // Above every other view of the window, the root screen's included.
 constexpr std::size_t kWindowIndex = 99999;
-constexpr std::uint32_t kTextColor = 0xFF333333;
-constexpr std::uint32_t kNumberColor = 0xFF0099FE;
+// White texts on the brand blue, over the white launch image.
+constexpr std::uint32_t kBlockColor = 0xFF0099FE;
+constexpr std::uint32_t kTextColor = 0xFFFFFFFF;
 
 std::shared_ptr<UILabel> makeLabel(const UIFont& font, std::uint32_t color) {
   auto label = std::make_shared<UILabel>();
@@ -68,9 +69,9 @@ void CountDownScreenView::loadInterface() {
   background->setClipsToBounds(true);
   root->addSubview(background);
   auto container = std::make_shared<UIView>();
-  container->setBackgroundColor(UIColor::whiteColor());
+  container->setBackgroundColor(ColorTool::colorFromHex(kBlockColor));
   auto title = makeLabel(UIFont::systemFontOfSize(22), kTextColor);
-  auto count = makeLabel(UIFont::boldSystemFontOfSize(64), kNumberColor);
+  auto count = makeLabel(UIFont::boldSystemFontOfSize(64), kTextColor);
   auto day = makeLabel(UIFont::systemFontOfSize(18), kTextColor);
   container->addSubview(title);
   container->addSubview(count);
@@ -104,7 +105,7 @@ void CountDownScreenView::layoutSubviews() {
   bgImage()->setFrame(CGRect::make(0, 0, size.width, size.height));
   const double height = containerHeightConstraint_;
   calendarContainer()->setFrame(
-      CGRect::make((size.width - kContainerWidth) / 2, (size.height - height) / 2 - 40, kContainerWidth, height));
+      CGRect::make((size.width - kContainerWidth) / 2, (size.height - height) / 2, kContainerWidth, height));
   countDownTitleLabel()->setFrame(CGRect::make(0, height * 0.08, kContainerWidth, 30));
   countDownLabel()->setFrame(CGRect::make(0, height * 0.5 - 40, kContainerWidth, 80));
   countDownDayLabel()->setFrame(CGRect::make(0, height * 0.92 - 24, kContainerWidth, 24));

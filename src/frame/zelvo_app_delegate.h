@@ -1,20 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/view.h"
 #include "src/core/model/zelvo_config.h"
+#include "src/frame/theme/themable.h"
 #include "src/frame/zv_navigation_controller.h"
 #include "src/frame/zv_sliding_menu_window.h"
 
 namespace zelvo {
 
-// The application's delegate, as every part of the app reaches it: the configuration, the window,
-// the tab root and the page of the selected tab. The launch issue adds the launch sequence and
-// the life-cycle handling.
-class ZelvoAppDelegate : public platform::UIApplicationDelegate {
+// The application's delegate, as every part of the app reaches it: the configuration, the
+// window, the two roots (the two-tab root and the login page) and the switch between them,
+// and the tab bar painted in the theme. The app's own delegate adds the launch and the
+// life-cycle handling.
+class ZelvoAppDelegate : public platform::UIApplicationDelegate,
+                         public platform::UITabBarControllerDelegate,
+                         public Themable,
+                         public std::enable_shared_from_this<ZelvoAppDelegate> {
  public:
+  // The two roots of switchRootViewController.
+  static constexpr std::int32_t kTabRoot = 0;
+  static constexpr std::int32_t kLoginRoot = 1;
+  // How long the flip between the roots takes.
+  static constexpr double kRootFlipDuration = 0.65;
+
   // The running application's delegate; nullptr when it is not one of these. Asked anew on every
   // call, so callers keep no copy.
   static std::shared_ptr<ZelvoAppDelegate> getAppDelegate();
@@ -31,22 +45,52 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate {
   void setRootController(std::shared_ptr<platform::UITabBarController> controller) {
     rootController_ = std::move(controller);
   }
-
+  // The login page while it is, or is about to become, the root.
+  const std::shared_ptr<platform::UIViewController>& welcomeController() const { return welcomeController_; }
+  void setWelcomeController(std::shared_ptr<platform::UIViewController> controller) {
+    welcomeController_ = std::move(controller);
+  }
   // A view that the first-run guide's end takes off its superview when nobody is logged in;
   // nothing in the app sets it.
   const std::shared_ptr<platform::UIView>& cover() const { return cover_; }
   void setCover(std::shared_ptr<platform::UIView> cover) { cover_ = std::move(cover); }
+  // The type last passed to changeTabByType.
+  std::int32_t currentTabType() const { return currentTabType_; }
 
   // The navigation controller of the selected tab; nullptr without a tab root.
   std::shared_ptr<ZVNavigationController> getMainNavigationController() const;
   // Nothing to do: the bars have no shadow.
   void showNavigationBarShadow(bool show) {}
 
+  // Makes the two-tab root, its bar painted in the theme, and fills its pages.
+  void buildTabRoot();
+  // Builds the pages afresh: the study tab and the personal centre; every type builds the same.
+  void changeTabByType(std::int64_t type);
+  // The screen, titled, in a tab's navigation controller with the tab's images (stem +
+  // "_normal", stem + "_highlight", never tinted) and the blue bar.
+  std::shared_ptr<ZVNavigationController> setupController(const std::shared_ptr<platform::UIViewController>& screen,
+                                                          const std::string& title, const std::string& imageName);
+  // Flips the window to the tab root (0) or the login page (1), from whatever screen is on top;
+  // any other number only brings the top screen to the root.
+  void switchRootViewController(std::int32_t target);
+
+  // Stores the tab the user chose under "last_selected_tab".
+  void tabBarControllerDidSelectViewController(platform::UITabBarController& tabBarController,
+                                               platform::UIViewController& viewController) override;
+  // The tab bar in the theme's category 0, the status bar light on dark themes.
+  void onThemeChangeForRes(ThemeRes& res) override;
+
  private:
+  // Takes every presented screen's view off and makes the top-most one the window's root.
+  void bringTopScreenToRoot();
+  void flipTo(const std::shared_ptr<platform::UIViewController>& next, std::function<void()> done);
+
   std::shared_ptr<IConfig> config_;
   std::shared_ptr<ZVSlidingMenuWindow> window_;
   std::shared_ptr<platform::UITabBarController> rootController_;
+  std::shared_ptr<platform::UIViewController> welcomeController_;
   std::shared_ptr<platform::UIView> cover_;
+  std::int32_t currentTabType_ = 0;
 };
 
 }  // namespace zelvo

@@ -89,6 +89,20 @@ TEST_F(CycleScrollViewTest, SwipesWrapAroundBothEnds) {
   EXPECT_EQ(carousel->scrollView()->contentOffset().x, 375);
 }
 
+TEST_F(CycleScrollViewTest, AFrameSetLaterRebuildsThePagesAroundTheMiddle) {
+  carousel->removeFromSuperview();
+  carousel = std::make_shared<CycleScrollView>();
+  carousel->setFetchContentViewAtIndex(taggedPage);
+  start(3);
+  carousel->setFrame(CGRect::make(0, 100, 375, 150));
+  show(carousel);
+  EXPECT_EQ(carousel->scrollView()->frame(), CGRect::make(0, 0, 375, 150));
+  EXPECT_EQ(carousel->scrollView()->contentSize(), (platform::CGSize{1125, 150}));
+  EXPECT_EQ(carousel->scrollView()->contentOffset().x, 375);
+  EXPECT_EQ(carousel->contentViews()[1]->frame(), CGRect::make(375, 0, 375, 150));
+  EXPECT_EQ(tags(), (std::vector<std::int64_t>{2, 0, 1}));
+}
+
 TEST_F(CycleScrollViewTest, AdvancesOnePageEachPeriod) {
   start(3);
   loop().advance(4.9);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/navigation_controller.h"
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/theme/theme.h"
+#include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/support/ui/window_test.h"
 
@@ -26,29 +26,6 @@ class RecordingScreen : public BaseThemableController {
   bool handleData(const nlohmann::json& data, const std::string&) override {
     handled.push_back(data);
     return consumes;
-  }
-};
-
-// A window, the shipped theme made active, and screens in a navigation controller; over
-// ScreenshotTest for look checks.
-template <class Window>
-class ScreenFixtureOn : public Window {
- protected:
-  ScreenFixtureOn() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
-  using Window::loop;
-  using Window::showRoot;
-
-  // A navigation controller holding the screen, shown as the window's root.
-  std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {
-    auto navigation = std::make_shared<platform::UINavigationController>(screen);
-    showRoot(navigation);
-    loop().advance(1);
-    return navigation;
-  }
-  // Lets transitions and bar animations end.
-  void settle() {
-    loop().advance(1);
-    updateUI();
   }
 };
 

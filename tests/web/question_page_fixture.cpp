@@ -1,6 +1,7 @@
 #include "tests/web/question_page_fixture.h"
 
 #include "platform/foundation/file_locations.h"
+#include "zelvo/build_paths.h"
 
 namespace zelvo::testing {
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "zelvo/build_paths.h"
+
 namespace zelvo::sample {
 
 namespace {

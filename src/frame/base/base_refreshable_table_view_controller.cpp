@@ -176,6 +176,8 @@ void BaseRefreshableTableViewController::scrollViewWillBeginDragging(platform::U
 }
 
 void BaseRefreshableTableViewController::scrollViewDidScroll(platform::UIScrollView& scrollView) {
+  // A list that takes text lets the keyboard go as soon as it scrolls.
+  if (dynamic_cast<KeyboardInvoke*>(this) && isViewLoaded()) view()->endEditing(true);
   if (!shouldEnableLoadingMore()) return;
   if (visibleBottom(scrollView) >= static_cast<float>(scrollView.contentSize().height + kLoadingMorePull) &&
       !isLoadingMore_ && !inLoadingMoreArea_ && !loadingComplete_) {

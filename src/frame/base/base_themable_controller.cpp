@@ -42,6 +42,7 @@ void BaseThemableController::viewDidLoad() {
   }
   registerView(view(), kPageBackgroundCategory);
   dimBackgroundView_ = makeDimBackgroundView();
+  observeKeyboardIfInvoked(weak_from_this());
 }
 
 void BaseThemableController::viewWillAppear(bool animated) {

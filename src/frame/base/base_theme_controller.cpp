@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/bundle.h"
+#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
@@ -54,6 +55,19 @@ void BaseThemeController::viewDidLoad() {
     showNavigationBarShadow(false);
     navigationDidDisappear_ = true;
   }
+  observeKeyboardIfInvoked(weak_from_this());
+}
+
+void BaseThemeController::keyboardDidShow(const platform::NSNotification& notification) {
+  // The keyboard lies in the application's second window; its last view hosts the option toast.
+  auto windows = platform::UIApplication::sharedApplication().windows();
+  if (windows.size() > 1 && !windows[1]->subviews().empty()) keyboardHost_ = windows[1]->subviews().back();
+  KeyboardHooks::keyboardDidShow(notification);
+}
+
+void BaseThemeController::keyboardDidHide(const platform::NSNotification& notification) {
+  keyboardHost_.reset();
+  KeyboardHooks::keyboardDidHide(notification);
 }
 
 void BaseThemeController::viewWillAppear(bool animated) {

@@ -64,6 +64,8 @@ class BaseThemeController : public platform::UIViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void keyboardDidShow(const platform::NSNotification& notification) override;
+  void keyboardDidHide(const platform::NSNotification& notification) override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/geometry.h"
 #include "platform/ui/view_controller.h"
+#include "src/frame/base/keyboard_hooks.h"
 
 namespace zelvo {
 
@@ -42,25 +43,6 @@ class CrossControllerProtocol {
   static CrossControllerProtocol* implementedBy(platform::UIViewController* screen) {
     return dynamic_cast<CrossControllerProtocol*>(screen);
   }
-};
-
-// A marker: a screen that derives from it is told where the keyboard is.
-class KeyboardInvoke {
- public:
-  virtual ~KeyboardInvoke() = default;
-};
-
-// The keyboard hooks of every base screen, told the keyboard's end frame in screen coordinates;
-// only screens that derive from KeyboardInvoke are told.
-class KeyboardHooks {
- public:
-  virtual ~KeyboardHooks() = default;
-  virtual void keyboardWillShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidShowWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidChangeWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardWillHideWithFrame(const platform::CGRect& frame) {}
-  virtual void keyboardDidHideWithFrame(const platform::CGRect& frame) {}
 };
 
 }  // namespace zelvo

@@ -113,9 +113,7 @@ TEST_F(NavigationTest, GoingBackToAServerPageAsksAgain) {
   EXPECT_EQ(host->url(), server.url("/a"));
 }
 
-// Disabled: going back from an HTML-text page to a server page races with the browser's history
-// update (the back step is sometimes not offered, or offered without the page's headers).
-TEST_F(NavigationTest, DISABLED_TheHostGoesBackAndForthAlongItsPagesAndReloads) {
+TEST_F(NavigationTest, TheHostGoesBackAndForthAlongItsPagesAndReloads) {
   server.on("GET", "/a").contentType("text/html").body("<p>a</p>");
   ASSERT_TRUE(load(server.url("/a"), {{"ver", "1.0"}}));
   EXPECT_FALSE(host->canGoBack());

@@ -11,6 +11,7 @@
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/text_measurer.h"
 #include "platform/ui/screen.h"
+#include "zelvo/build_paths.h"
 
 namespace zelvo::testing {
 

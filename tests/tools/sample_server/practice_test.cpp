@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/foundation/app_info.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/daily_question_proxy.h"
 #include "src/practice/exercise_stats.h"
@@ -18,7 +19,7 @@ using nlohmann::json;
 
 // The course ids of a shipped textbook tree.
 std::set<std::string> chaptersOf(const std::string& rootId) {
-  std::ifstream in(std::string(ZELVO_RESOURCES_DIR) + "/textbooks/" + rootId + ".json");
+  std::ifstream in(platform::builtResourcesDirectory().string() + "/textbooks/" + rootId + ".json");
   std::set<std::string> ids;
   std::vector<json> open = {json::parse(in)["tree"]};
   while (!open.empty()) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/navigation_controller.h"
+#include "src/frame/theme/theme.h"
+#include "tests/support/screens/overlay_probe.h"
+#include "tests/support/ui/screen_test.h"
+#include "tests/support/ui/window_test.h"
+
+namespace zelvo::testing {
+
+// A window with the shipped theme made active, screens shown in a navigation controller, and
+// what the screens show over themselves (the toast queue, the progress overlay).
+template <class Window>
+class ScreenFixtureOn : public Window {
+ protected:
+  ScreenFixtureOn() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
+  using Window::loop;
+  using Window::showRoot;
+
+  // A navigation controller holding the screen, shown as the window's root.
+  std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {
+    auto navigation = std::make_shared<platform::UINavigationController>(screen);
+    showRoot(navigation);
+    loop().advance(1);
+    return navigation;
+  }
+  // Lets transitions and bar animations end.
+  void settle() {
+    loop().advance(1);
+    updateUI();
+  }
+
+  static std::optional<ToastSeen> toastOnScreen() { return OverlayProbe::toastOnScreen(); }
+  static std::vector<ToastSeen> waitingToasts() { return OverlayProbe::waitingToasts(); }
+  static ProgressOverlaySeen progressOverlay() { return OverlayProbe::progressOverlay(); }
+};
+
+// The base of the app's screen tests: ScreenTest (data root, clock, window, screenshots, the
+// fake server as the hosts) with the theme, navigation and overlays above.
+using AppScreenTest = ScreenFixtureOn<ScreenTest>;
+
+}  // namespace zelvo::testing
