@@ -1,6 +1,7 @@
 #include "platform/ui/application_events.h"
 
 #include "platform/foundation/notification_center.h"
+#include "platform/services/push_service.h"
 #include "platform/ui/local_notification_center.h"
 
 namespace zelvo::platform {
@@ -33,6 +34,9 @@ bool ApplicationEvents::launch(std::shared_ptr<UIApplicationDelegate> delegate,
   application.state_ = UIApplicationState::Inactive;
   // What was scheduled at an earlier run goes on firing.
   LocalNotificationCenter::shared();
+  // The push client asks for the device token as it registers, which on the phone it does
+  // through the application object.
+  PushService::sharedInstance().setTokenRequest([] { app().registerForRemoteNotifications(); });
   const bool willLaunch = delegate->applicationWillFinishLaunchingWithOptions(application, options);
   const bool didLaunch = delegate->applicationDidFinishLaunchingWithOptions(application, options);
   post(UIApplicationDidFinishLaunchingNotification);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
+#include "src/account/reply_fields.h"
 #include "src/community/message_proxy.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
@@ -19,18 +20,6 @@ using platform::NSError;
 
 platform::SharedInstance<SnsServer> sharedServer;
 
-// The value of a key that is present and not null.
-const json* present(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto found = object.find(key);
-  return found == object.end() || found->is_null() ? nullptr : &*found;
-}
-
-std::optional<std::string> textOf(const json& object, const char* key) {
-  const json* value = present(object, key);
-  return value ? platform::stringValue(*value) : std::nullopt;
-}
-
 // A handler whose REST success runs the step and whose failures go to the caller's blocks.
 std::shared_ptr<ZelvoAsyncJsonHandler> stepHandler(
     ZelvoAsyncJsonHandler::RESTSuccess step, const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
@@ -46,22 +35,22 @@ std::shared_ptr<ZelvoAsyncJsonHandler> stepHandler(
 
 // The targets reply: the junior region and year come after the senior ones, so they win.
 void applyTargets(const json& reply, UserInfoEntity& record) {
-  if (auto region = textOf(reply, "target_region")) record.setTargetRegion(region);
+  if (auto region = presentText(reply, "target_region")) record.setTargetRegion(region);
   // An answered reply without a category means arts.
-  const json* category = present(reply, "target_subject");
+  const json* category = presentField(reply, "target_subject");
   record.setSubjectCategory(category ? platform::intValue(*category) : 0);
-  if (const json* year = present(reply, "target_year")) {
+  if (const json* year = presentField(reply, "target_year")) {
     record.setTargetYear(platform::integerValue(*year));
   }
-  if (auto region = textOf(reply, "chuzhong_region")) record.setTargetRegion(region);
-  if (const json* year = present(reply, "chuzhong_year")) {
+  if (auto region = presentText(reply, "chuzhong_region")) record.setTargetRegion(region);
+  if (const json* year = presentField(reply, "chuzhong_year")) {
     record.setTargetYear(platform::integerValue(*year));
   }
 }
 
 // The server's textbook choices are its own already, so they are not sent back.
 void storeTextbooks(const json& reply) {
-  const json* textbooks = present(reply, "jiaocai");
+  const json* textbooks = presentField(reply, "jiaocai");
   if (!textbooks || !textbooks->is_object()) return;
   for (auto& [kemu, name] : textbooks->items()) {
     if (kemu.empty() || !name.is_string() || name.get<std::string>().empty()) continue;
@@ -80,8 +69,8 @@ void didFetchTargets(const json& reply, const std::shared_ptr<UserInfoEntity>& r
 void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& record,
                     const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
   if (isStatus200(reply)) {
-    if (auto code = textOf(reply, "code")) record->setUniqueId(code);
-    if (auto token = textOf(reply, "uptoken")) ZelvoUserDefaults::setQiniuUpToken(token);
+    if (auto code = presentText(reply, "code")) record->setUniqueId(code);
+    if (auto token = presentText(reply, "uptoken")) ZelvoUserDefaults::setQiniuUpToken(token);
     ZelvoDB::defaultDatabase().insertUserInfo(*record);
     // The session is valid again, so answers whose report failed can go now.
     ItemHistory::defaultHistory().syncFailedItems();
@@ -99,8 +88,8 @@ SnsServer& SnsServer::defaultSns() { return sharedServer.get(); }
 
 bool SnsServer::SSOLogin(const json& params, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
-  const json* outer = present(params, "params");
-  const json* report = outer ? present(*outer, "params") : nullptr;
+  const json* outer = presentField(params, "params");
+  const json* report = outer ? presentField(*outer, "params") : nullptr;
   if (!report || !report->is_object()) {
     if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
     return false;
@@ -168,11 +157,11 @@ bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandl
 std::optional<UserInfoEntity> SnsServer::parseUserInfo(const json& reply) {
   UserInfoEntity record;
   if (!reply.is_object()) return record;
-  if (auto head = textOf(reply, "head")) record.setAvatarUri(head);
-  if (const json* sex = present(reply, "sex")) record.setGender(getGender(*sex));
-  if (auto school = textOf(reply, "school")) record.setSchool(school);
-  if (auto nick = textOf(reply, "nick")) record.setNickName(nick);
-  if (const json* accounts = present(reply, "accounts"); accounts && accounts->is_object()) {
+  if (auto head = presentText(reply, "head")) record.setAvatarUri(head);
+  if (const json* sex = presentField(reply, "sex")) record.setGender(getGender(*sex));
+  if (auto school = presentText(reply, "school")) record.setSchool(school);
+  if (auto nick = presentText(reply, "nick")) record.setNickName(nick);
+  if (const json* accounts = presentField(reply, "accounts"); accounts && accounts->is_object()) {
     record.setBindInfo(*accounts);
   }
   return record;
@@ -185,7 +174,7 @@ std::int32_t SnsServer::getGender(const json& value) {
 }
 
 void SnsServer::handleResponse(const json& response) {
-  auto state = textOf(response, "state");
+  auto state = presentText(response, "state");
   auto handler = handlerFor(kSnsHandlerSSO);
   if (!state || !handler) return;
   if (*state == "login_success") {

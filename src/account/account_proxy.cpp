@@ -1,0 +1,102 @@
+#include "src/account/account_proxy.h"
+
+#include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/url.h"
+#include "platform/services/push_service.h"
+#include "src/community/message_proxy.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/core/net/host_provider.h"
+#include "src/curriculum/course_proxy.h"
+#include "src/frame/zelvo_app_delegate.h"
+#include "src/practice/exercise_stats.h"
+#include "src/practice/favorite_proxy.h"
+#include "src/practice/item_history.h"
+
+namespace zelvo {
+
+namespace {
+
+using nlohmann::json;
+
+// The study tab's cached choice of subject and module.
+constexpr const char* kStudyCacheKeys[] = {"zelvo_study_cache_kemu_int", "zelvo_study_cace_kemu_string",
+                                           "zelvo_study_cache_kemu_title", "zelvo_study_cache_module_type"};
+
+bool isUserResult(const json& reply) {
+  auto result = reply.find("result");
+  return result != reply.end() && *result == "user";
+}
+
+void unregisterPush() { platform::PushService::sharedInstance().unregister(); }
+
+// Every cookie the store holds for the global host, whatever its path.
+void deleteSessionCookies() {
+  auto host = platform::parseURL(HostProvider::globalHost());
+  if (host) platform::NSHTTPCookieStorage::sharedHTTPCookieStorage().deleteCookiesForHost(host->host);
+}
+
+}  // namespace
+
+void AccountProxy::logout() {
+  ZelvoUserDefaults::setIsLogin(false);
+  wipeLocalData();
+  unregisterPush();
+  // Sent before the cookies go, so that it carries the session it ends.
+  logoutSync();
+  deleteSessionCookies();
+}
+
+void AccountProxy::wipeLocalData() {
+  auto& db = ZelvoDB::defaultDatabase();
+  db.deleteUserInfo();
+  MessageProxy::wipeNonDeleteMessage();
+  ItemHistory::defaultHistory().clearAllHistory();
+  ExerciseStats::clearData();
+  db.deleteTokenInfo();
+  auto& favorites = FavoriteProxy::defaultProxy();
+  favorites.wipeAllFavorite();
+  favorites.cleanAllLastTimestamp();
+  ItemHistory::defaultHistory().clearAllSyncTimestamp();
+  ZelvoUserDefaults::setLastFavoriteTimestamp(0);
+  ZelvoUserDefaults::insertValue(0, "item_history_last_timestamp");
+  ZelvoUserDefaults::setPlanTargetAnswerCount(0);
+  ZelvoUserDefaults::setPlanAnswerCount(0);
+  ZelvoUserDefaults::setPlanUnanswerCount(0);
+  ZelvoUserDefaults::setLastEnterBackgroundTime(0);
+  ZelvoUserDefaults::setLastMessageTimestamp(0);
+  for (const char* key : kStudyCacheKeys) ZelvoUserDefaults::removeObjectForKey(key);
+  CourseProxy::getInstance().deleteAll();
+}
+
+void AccountProxy::logoutSync() {
+  AsyncAPI::getByApi("/auth", {{"_method", "DELETE"}}, false, nullptr);
+}
+
+void AccountProxy::sessionCheckWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) {
+  auto check = std::make_shared<ZelvoAsyncJsonHandler>();
+  check->setOnRESTSuccessBlock([handler](const json& reply) {
+    if (isStatus200(reply)) {
+      if (isUserResult(reply)) {
+        // The session holds, so answers whose report failed can go now.
+        ItemHistory::defaultHistory().syncFailedItems();
+      } else {
+        logoutSync();
+        // Otherwise every later start would open the tabs for a session the server has ended.
+        ZelvoUserDefaults::setIsLogin(false);
+        if (auto app = ZelvoAppDelegate::getAppDelegate()) {
+          app->switchRootViewController(ZelvoAppDelegate::kLoginRoot);
+        }
+      }
+    }
+    if (handler && handler->onRESTSuccessBlock()) handler->onRESTSuccessBlock()(reply);
+  });
+  if (handler) {
+    check->setOnRESTFailureBlock(handler->onRESTFailureBlock());
+    check->setOnInvalidDataBlock(handler->onInvalidDataBlock());
+    check->setOnHTTPFailureBlock(handler->onHTTPFailureBlock());
+  }
+  AsyncAPI::getByApi("/users/status", json::object(), false, check);
+}
+
+}  // namespace zelvo

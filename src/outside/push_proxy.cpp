@@ -1,0 +1,124 @@
+#include "src/outside/push_proxy.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/json_values.h"
+#include "platform/foundation/shared_instance.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+#include "src/community/message_proxy.h"
+#include "src/core/db/message_entity.h"
+#include "src/core/model/system_tool.h"
+#include "src/core/model/zelvo_tool.h"
+#include "src/frame/base/base_theme_controller.h"
+#include "src/frame/zv_sliding_menu_window.h"
+
+namespace zelvo {
+
+using nlohmann::json;
+
+namespace {
+const json* memberAt(const json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+std::optional<std::string> textAt(const json& object, const char* key) {
+  const json* member = memberAt(object, key);
+  if (!member || !member->is_string()) return std::nullopt;
+  return member->get<std::string>();
+}
+
+// The message a push carries; nothing without an id to store it under.
+std::optional<MessageEntity> messageOf(const json& data) {
+  auto id = textAt(data, "id");
+  if (!id) return std::nullopt;
+  MessageEntity message;
+  message.setMessageId(std::move(id));
+  message.setType(MessageEntity::getTypeByName(textAt(data, "type").value_or("")));
+  const json* timestamp = memberAt(data, "timestamp");
+  message.setTimestamp(timestamp ? platform::intValue(*timestamp) : 0);
+  if (const json* content = memberAt(data, "content"); content && content->is_object()) {
+    message.setTitle(textAt(*content, "title"));
+    message.setMessageContent(ZelvoTool::parseObjectToJSONString(*content));
+  }
+  message.setRead(false);
+  message.setDeleted(false);
+  return message;
+}
+
+std::shared_ptr<platform::UIViewController> visibleScreen() {
+  auto window = platform::UIApplication::sharedApplication().keyWindow();
+  return ZVSlidingMenuWindow::getVisibleViewControllerFrom(window ? window->rootViewController() : nullptr);
+}
+}  // namespace
+
+PushProxy& PushProxy::defaultProxy() {
+  static platform::SharedInstance<PushProxy> shared;
+  return shared.get();
+}
+
+void PushProxy::registerToolsByToolsType(std::int32_t type,
+                                         const std::shared_ptr<platform::PushServiceDelegate>& delegate) {
+  toolsType_ = type;
+  if (type == kPushService && delegate) platform::PushService::sharedInstance().registerWithDelegate(delegate);
+}
+
+void PushProxy::unregisterToolsByToolsType(std::int32_t type) {
+  toolsType_ = type;
+  if (type == kPushService) platform::PushService::sharedInstance().unregister();
+}
+
+void PushProxy::bindDeviceToken(const std::vector<std::uint8_t>& token) {
+  if (toolsType_ == kPushService) platform::PushService::sharedInstance().bindDeviceToken(token);
+}
+
+void PushProxy::handleReceivedMessage(const json& userInfo) {
+  if (toolsType_ == kPushService) {
+    platform::PushService::sharedInstance().handleReceiveRemoteNotification(textAt(userInfo, "_id_"));
+  }
+  const auto payload = ZelvoTool::parseJSONStringToDict(textAt(userInfo, "payload"));
+  const json* aps = memberAt(userInfo, "aps");
+  const auto alert = aps ? textAt(*aps, "alert") : std::nullopt;
+  if (!payload || !alert) return;
+  if (textAt(*payload, "type") != "message") return;
+
+  const auto visible = visibleScreen();
+  // A payload whose "data" is not a message with an id has nothing to store or show.
+  const json* data = memberAt(*payload, "data");
+  const auto message = data ? messageOf(*data) : std::nullopt;
+  if (!message) return;
+  MessageProxy::addMessage(*message);
+
+  auto* older = dynamic_cast<BaseThemeController*>(visible.get());
+  if (!older) return;
+  // A notification the user tapped opens the notification page, which comes with the
+  // notification screens.
+  if (platform::UIApplication::sharedApplication().applicationState() != platform::UIApplicationState::Active) return;
+  older->showPositiveToastWithMessage(*alert);
+}
+
+void PushProxy::compatiableRegister() {
+  auto& application = platform::UIApplication::sharedApplication();
+  if (SystemTool::getIOSVersion() < 8.0) {
+    application.registerForRemoteNotificationTypes(
+        platform::UIRemoteNotificationTypeBadge | platform::UIRemoteNotificationTypeSound |
+        platform::UIRemoteNotificationTypeAlert | platform::UIRemoteNotificationTypeNewsstandContentAvailability);
+    return;
+  }
+  platform::UIUserNotificationAction accept{"action1_identifer", "Accept",
+                                            platform::UIUserNotificationActivationMode::Foreground};
+  platform::UIUserNotificationAction reject{"action2_identifier", "Reject",
+                                            platform::UIUserNotificationActivationMode::Background, true, true};
+  platform::UIUserNotificationCategory category{"category1", {}};
+  category.setActions({accept, reject}, platform::UIUserNotificationActionContext::Default);
+  application.registerUserNotificationSettings(platform::UIUserNotificationSettings::settingsForTypes(
+      platform::UIUserNotificationTypeBadge | platform::UIUserNotificationTypeSound |
+          platform::UIUserNotificationTypeAlert,
+      {category}));
+  application.registerForRemoteNotifications();
+}
+
+}  // namespace zelvo
