@@ -7,6 +7,7 @@
 
 #include "platform/ui/application_events.h"
 #include "platform/ui/key_input.h"
+#include "platform/ui/notice_banner.h"
 #include "platform/ui/screen.h"
 #include "platform/web_view/web_view.h"
 
@@ -44,6 +45,8 @@ std::unique_ptr<SdlScreen> SdlScreen::open() {
   SDL_StartTextInput();
   // The pages of web views are drawn only while there is a display to show them.
   platform::UIWebView::setDrawsPagesOnScreen(true);
+  // A notice shown while the app is not in front waits on a banner, to be clicked open.
+  platform::NoticeBanner::shared().install();
   screen->timer_ = platform::RunLoop::main().scheduleTimer(
       std::chrono::nanoseconds(16'666'667), true, [raw = screen.get()] { raw->tick(); });
   return screen;

@@ -120,6 +120,8 @@ bool ApplicationEvents::openRemoteNotification(const nlohmann::json& userInfo) {
 
 bool ApplicationEvents::openLocalNotification(const std::shared_ptr<UILocalNotification>& notification) {
   if (!running() || !LocalNotificationCenter::shared().take(notification)) return false;
+  // Opening it from the notice list, which covers an app in front, leaves the app inactive.
+  resignActive();
   enterForeground();
   tell([&](UIApplicationDelegate& d) { d.applicationDidReceiveLocalNotification(app(), notification); });
   becomeActive();

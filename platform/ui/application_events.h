@@ -43,7 +43,7 @@ class ApplicationEvents {
   // is not running is launched with the push in its options instead (launch above).
   static bool openRemoteNotification(const nlohmann::json& userInfo);
   // The user opens a shown local notification (LocalNotificationCenter::shown()): a running
-  // app comes forward and gets it while inactive. One not shown, or an app not running (to be
+  // app, in front or not, gets it while inactive, then becomes active. One not shown, or an app not running (to be
   // launched with it in its options), gives false.
   static bool openLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
 

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/json_values.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
 #include "platform/ui/application.h"
@@ -12,6 +13,10 @@
 namespace zelvo::platform {
 
 namespace {
+
+void postShownChange() {
+  NSNotificationCenter::defaultCenter().postNotificationName(LocalNotificationCenterShownDidChangeNotification);
+}
 
 std::filesystem::path scheduleFile() { return FileLocations::dataRoot() / "Library" / "local_notifications.json"; }
 
@@ -69,6 +74,7 @@ bool LocalNotificationCenter::take(const std::shared_ptr<UILocalNotification>& n
   auto it = std::find(shown_.begin(), shown_.end(), notification);
   if (it == shown_.end()) return false;
   shown_.erase(it);
+  postShownChange();
   return true;
 }
 
@@ -139,6 +145,7 @@ void LocalNotificationCenter::deliver(const UILocalNotification& notification, W
   record["shown_at"] = seconds1970(firedAt);
   Outbox::append("notifications", record);
   shown_.push_back(std::move(copy));
+  postShownChange();
 }
 
 }  // namespace zelvo::platform

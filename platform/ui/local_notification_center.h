@@ -10,6 +10,10 @@
 
 namespace zelvo::platform {
 
+// Posted on the default centre whenever the shown list changes (one shown, one opened).
+inline constexpr const char* LocalNotificationCenterShownDidChangeNotification =
+    "LocalNotificationCenterShownDidChangeNotification";
+
 // The system's side of local notifications: what the app scheduled, kept in the data root
 // across restarts, fired on the clock whether or not the app was launched. A notification
 // that falls due while the app is active goes to its delegate; otherwise it is shown, which
