@@ -13,6 +13,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/session_check.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/theme_res.h"
 
@@ -100,6 +101,7 @@ void ZelvoAppDelegate::applicationDidBecomeActive(platform::UIApplication&) {
   returnThemeAfterADay();
   if (!sameLocalDay(lastLeft, platform::dateComponents(platform::clock().wallNow()))) resetPlanCounters();
   armMidnightReset();
+  SessionCheck::runOnActivation();
 }
 
 void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplication& application,

@@ -7,8 +7,8 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/services/outbox.h"
 #include "platform/services/push_service.h"
-#include "src/frame/session_check.h"
 #include "tests/account/account_fixture.h"
+#include "tests/support/ui/app_events.h"
 
 namespace zelvo {
 namespace {
@@ -24,12 +24,25 @@ std::vector<json> pushOutbox() {
   return records;
 }
 
+// The app launched on the tab root; each activation after the launch is the user coming back.
 class ActivationSessionCheckTest : public testing::AccountTest {
  protected:
+  ~ActivationSessionCheckTest() override { testing::AppEvents::terminate(); }
+
   void activate() {
-    SessionCheck::runOnActivation();
+    if (!launched_) {
+      showTabRoot();
+      testing::AppEvents::launch(delegate);
+      launched_ = true;
+    } else {
+      testing::AppEvents::pressHome();
+      testing::AppEvents::returnToApp();
+    }
     settleAll();
   }
+
+ private:
+  bool launched_ = false;
 };
 
 TEST_F(ActivationSessionCheckTest, AValidSessionBringsTheUploadTokenAndThePushAlias) {
@@ -74,10 +87,21 @@ TEST_F(ActivationSessionCheckTest, OnlyAReplyWithStatus200IsTaken) {
   }
 }
 
-TEST_F(ActivationSessionCheckTest, NobodyLoggedInAsksNothing) {
+TEST_F(ActivationSessionCheckTest, EachActivationChecksOnlyWhileLoggedIn) {
   server.on("GET", kStatus).json({{"status", 200}, {"result", "user"}});
   activate();
   EXPECT_TRUE(requestsTo(kStatus).empty());
+  ZelvoUserDefaults::setIsLogin(true);
+  activate();
+  activate();
+  EXPECT_EQ(requestsTo(kStatus).size(), 2u);
+  // A session the server dropped ends at the next activation.
+  server.on("GET", kStatus).json({{"status", 200}, {"result", "guest"}});
+  activate();
+  EXPECT_TRUE(showsLoginPage());
+  EXPECT_FALSE(ZelvoUserDefaults::isLogin());
+  activate();
+  EXPECT_EQ(requestsTo(kStatus).size(), 3u);
 }
 
 }  // namespace
