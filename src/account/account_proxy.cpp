@@ -2,13 +2,14 @@
 
 #include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/url.h"
-#include "platform/services/push_service.h"
 #include "src/community/message_proxy.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/course_proxy.h"
+#include "src/frame/session_check.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "src/outside/push_proxy.h"
 #include "src/practice/exercise_stats.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_history.h"
@@ -23,12 +24,13 @@ using nlohmann::json;
 constexpr const char* kStudyCacheKeys[] = {"zelvo_study_cache_kemu_int", "zelvo_study_cace_kemu_string",
                                            "zelvo_study_cache_kemu_title", "zelvo_study_cache_module_type"};
 
+// The application delegate runs the check at each activation.
+[[maybe_unused]] const bool sessionCheckInstalled = SessionCheck::install(&AccountProxy::sessionCheckWithHandler);
+
 bool isUserResult(const json& reply) {
   auto result = reply.find("result");
   return result != reply.end() && *result == "user";
 }
-
-void unregisterPush() { platform::PushService::sharedInstance().unregister(); }
 
 // Every cookie the store holds for the global host, whatever its path.
 void deleteSessionCookies() {
@@ -41,7 +43,7 @@ void deleteSessionCookies() {
 void AccountProxy::logout() {
   ZelvoUserDefaults::setIsLogin(false);
   wipeLocalData();
-  unregisterPush();
+  PushProxy::defaultProxy().unregisterToolsByToolsType(PushProxy::kPushService);
   // Sent before the cookies go, so that it carries the session it ends.
   logoutSync();
   deleteSessionCookies();

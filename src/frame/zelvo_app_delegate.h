@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/view.h"
@@ -80,10 +81,24 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // The tab bar in the theme's category 0, the status bar light on dark themes.
   void onThemeChangeForRes(ThemeRes& res) override;
 
+  // Life-cycle: leaving the front stores the time, for the day rollover of the next activation.
+  void applicationWillResignActive(platform::UIApplication& application) override;
+  void applicationDidEnterBackground(platform::UIApplication& application) override;
+  // Repaints with the theme while in front, returns the theme to automatic a day after an
+  // exercise-screen toggle, and starts the plan counters afresh on a new day.
+  void applicationDidBecomeActive(platform::UIApplication& application) override;
+  // The plan reminder opened by the user: schedules it again and opens the reminder page.
+  void applicationDidReceiveLocalNotification(platform::UIApplication& application,
+                                              const std::shared_ptr<platform::UILocalNotification>& notification) override;
+
  private:
   // Takes every presented screen's view off and makes the top-most one the window's root.
   void bringTopScreenToRoot();
   void flipTo(const std::shared_ptr<platform::UIViewController>& next, std::function<void()> done);
+  // Answered 0 and unanswered the day's target.
+  static void resetPlanCounters();
+  // Resets the counters at the next local midnight, and again at each one after, while active.
+  void armMidnightReset();
 
   std::shared_ptr<IConfig> config_;
   std::shared_ptr<ZVSlidingMenuWindow> window_;
@@ -91,6 +106,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   std::shared_ptr<platform::UIViewController> welcomeController_;
   std::shared_ptr<platform::UIView> cover_;
   std::int32_t currentTabType_ = 0;
+  std::shared_ptr<platform::Timer> midnightReset_;
 };
 
 }  // namespace zelvo

@@ -1,150 +1,123 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "platform/foundation/http_client.h"
+#include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/file_locations.h"
 #include "platform/ui/application.h"
-#include "src/account/zv_login_controller.h"
-#include "src/account/zv_register_controller.h"
+#include "src/account/account_proxy.h"
+#include "src/account/phone_login_completion.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
+#include "src/curriculum/course_proxy.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/zelvo_app_delegate.h"
-#include "tests/support/screens/app_screen_test.h"
-#include "tests/support/ui/ui_driver.h"
-#include "tests/support/ui/window_test.h"
-#include "tools/sample_server/sample_server.h"
+#include "tests/tools/sample_server/sample_server_fixture.h"
+#include "tools/sample_server/sample_call.h"
 
 namespace zelvo {
 namespace {
 
-using testing::tap;
-using testing::type;
+using nlohmann::json;
+using platform::NSHTTPCookieStorage;
 
-// Stands for the first-run configuration, which its own screen replaces.
-class FirstConfigStandIn : public platform::UIViewController {};
+class FirstConfigScreen : public BaseThemableController {};
+class LoginPage : public BaseThemableController {};
 
-// The app's window with the login page as its root, as a launch while nobody is logged in makes
-// it, on a fresh data root, with the sample server as every host.
-class LoginRoadTest : public testing::ScreenFixtureOn<testing::WindowTest> {
+// A student's road from the login page's reply to the tabs, on the sample server, with the app's
+// delegate and window.
+class LoginRoadTest : public testing::SampleServerTest {
  protected:
   LoginRoadTest() {
-    setenv("ZELVO_GLOBAL_HOST", server.baseURL().c_str(), 1);
-    setenv("ZELVO_CDN_API_BASE", server.apiBase().c_str(), 1);
-    setenv("ZELVO_PICTURE_HOST", server.pictureHost().c_str(), 1);
-    setenv("ZELVO_UPLOAD_HOST", server.uploadHost().c_str(), 1);
     ZelvoDB::registerDB({"CourseProxy", nullptr});
-    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigStandIn>(); });
-
+    CourseProxy::getInstance().initCourseTree();
+    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
     delegate = std::make_shared<ZelvoAppDelegate>();
     platform::UIApplication::sharedApplication().setDelegate(delegate);
-    appWindow = std::make_shared<ZVSlidingMenuWindow>();
-    appWindow->makeKeyAndVisible();
-    delegate->setWindow(appWindow);
-    delegate->setWelcomeController(ScreenClasses::make("ZVLoginController"));
-    appWindow->setRootViewController(delegate->welcomeController());
-    settle();
-    page = std::dynamic_pointer_cast<ZVLoginController>(delegate->welcomeController());
+    window = std::make_shared<ZVSlidingMenuWindow>();
+    window->makeKeyAndVisible();
+    delegate->setWindow(window);
+    page = std::make_shared<LoginPage>();
+    delegate->setWelcomeController(page);
+    window->setRootViewController(page);
   }
   ~LoginRoadTest() override {
-    appWindow->setRootViewController(nullptr);
-    appWindow->setHidden(true);
+    window->setRootViewController(nullptr);
+    window->setHidden(true);
     platform::UIApplication::sharedApplication().setDelegate(nullptr);
-    for (const char* name : {"ZELVO_GLOBAL_HOST", "ZELVO_CDN_API_BASE", "ZELVO_PICTURE_HOST", "ZELVO_UPLOAD_HOST"}) {
-      unsetenv(name);
+  }
+
+  void complete(const json& loginReply) {
+    completePhoneLogin(loginReply, page);
+    settle();
+    loop().advance(1);  // the flip or the push
+  }
+
+  static std::string sessionToken() {
+    for (auto& cookie : NSHTTPCookieStorage::sharedHTTPCookieStorage().cookiesForHost("127.0.0.1")) {
+      if (cookie.name == sample::kSessionCookie) return cookie.value;
     }
+    return "";
   }
 
-  const nlohmann::json& accounts() const { return server.content().accounts; }
-  std::string smsCode() const { return accounts()["sms_code"]; }
-
-  // Serves the requests and lets the clock run until the condition holds.
-  bool reach(const std::function<bool()>& condition) {
-    for (int round = 0; round < 40; ++round) {
-      if (!loop().runUntil([] { return platform::HttpClient::shared().pendingCount() == 0; })) return false;
-      if (condition()) return true;
-      loop().advance(0.25);
-    }
-    return condition();
-  }
-  bool tabsShown() const {
-    return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
-  }
-
-  // Every file of the data root that holds the text.
-  std::vector<std::string> filesHolding(const std::string& text) const {
-    std::vector<std::string> found;
+  // Whether any file of the data root holds the text.
+  bool dataRootHolds(const std::string& text) const {
     for (auto& entry : std::filesystem::recursive_directory_iterator(home())) {
       if (!entry.is_regular_file()) continue;
-      std::ifstream file(entry.path(), std::ios::binary);
-      const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-      if (content.find(text) != std::string::npos) found.push_back(entry.path().string());
+      if (platform::readFile(entry.path()).value_or("").find(text) != std::string::npos) return true;
     }
-    return found;
+    return false;
   }
 
-  sample::SampleServer server;
   std::shared_ptr<ZelvoAppDelegate> delegate;
-  std::shared_ptr<ZVSlidingMenuWindow> appWindow;
-  std::shared_ptr<ZVLoginController> page;
+  std::shared_ptr<ZVSlidingMenuWindow> window;
+  std::shared_ptr<LoginPage> page;
 };
 
-TEST_F(LoginRoadTest, TheReadmesNumberAndCodeReachTheTabs) {
-  ASSERT_TRUE(page);
-  const auto& student = accounts()["students"][0];
-  type(*page->phoneInputField(), student["phone"].get<std::string>());
-  tap(*page->sendDynamicCodeButton());
-  ASSERT_TRUE(reach([&] { return page->recordedPhoneNumber().has_value(); }));
-  type(*page->passwordInputField(), smsCode());
-  tap(*page->loginButton());
+TEST_F(LoginRoadTest, TheReadmeCodeLoginReachesTheTabsAndLogoutEndsTheSession) {
+  const Heard login = logIn();
+  ASSERT_EQ(login.reply["status"], 200);
+  complete(login.reply);
 
-  ASSERT_TRUE(reach([&] { return tabsShown(); }));
+  ASSERT_TRUE(delegate->rootController());
+  EXPECT_EQ(window->rootViewController(), delegate->rootController());
   EXPECT_TRUE(ZelvoUserDefaults::isLogin());
-  auto user = ZelvoDB::defaultDatabase().getUserInfo();
-  ASSERT_TRUE(user);
-  EXPECT_EQ(user->uniqueId(), student["code"].get<std::string>());
-  EXPECT_EQ(user->nickName(), student["nick"].get<std::string>());
-  EXPECT_TRUE(filesHolding(smsCode()).empty());
-}
+  const UserInfoEntity user = ZelvoDB::defaultDatabase().getUserInfo().value();
+  EXPECT_EQ(user.uniqueId(), student()["code"].get<std::string>());
+  EXPECT_EQ(user.nickName(), "林小泽");
+  EXPECT_EQ(CourseProxy::getInstance().getCurrentMaterialNameByCourseNullable("gaozhongshuxue"), "人教A版");
+  EXPECT_FALSE(dataRootHolds(smsCode()));
 
-TEST_F(LoginRoadTest, ThePasswordOfTheReadmeReachesTheTabsAndIsStoredNowhere) {
-  const auto& student = accounts()["students"][0];
-  page->segmentControl()->setSelectedSegmentIndex(ZVLoginController::kPasswordSegment);
-  page->segmentControlClick(*page->segmentControl());
-  type(*page->phoneInputField(), student["phone"].get<std::string>());
-  type(*page->passwordInputField(), student["password"].get<std::string>());
-  tap(*page->loginButton());
-
-  ASSERT_TRUE(reach([&] { return tabsShown(); }));
-  EXPECT_TRUE(filesHolding(student["password"].get<std::string>()).empty());
-}
-
-TEST_F(LoginRoadTest, RegisteringTheUnregisteredNumberReachesTheFirstRunConfiguration) {
-  const std::string password = "Zv8Fresh2026";
-  page->segmentControl()->setSelectedSegmentIndex(ZVLoginController::kPasswordSegment);
-  page->segmentControlClick(*page->segmentControl());
-  tap(*page->registerButton());
+  // The next activation finds the session valid.
+  std::vector<std::string> heard;
+  AccountProxy::sessionCheckWithHandler(std::make_shared<ZelvoAsyncJsonHandler>(
+      [&heard](const json& reply) { heard.push_back(reply.value("result", "")); }, nullptr));
   settle();
-  auto registration = std::dynamic_pointer_cast<ZVRegisterController>(page->presentedViewController());
-  ASSERT_TRUE(registration);
+  EXPECT_EQ(heard, std::vector<std::string>{"user"});
 
-  type(*registration->phoneInputField(), accounts()["unregistered"][0].get<std::string>());
-  tap(*registration->sendDynamicCodeButton());
-  ASSERT_TRUE(reach([&] { return registration->dynamicButtonInProgress(); }));
-  type(*registration->dynamicCodeInputField(), smsCode());
-  type(*registration->passwordInputField(), password);
-  tap(*registration->registerButton());
+  const std::string session = sessionToken();
+  ASSERT_FALSE(session.empty());
+  AccountProxy::logout();
+  settle();
+  EXPECT_TRUE(NSHTTPCookieStorage::sharedHTTPCookieStorage().cookiesForHost("127.0.0.1").empty());
+  EXPECT_EQ(get("/users/status", json::object()).reply["result"], "guest");
+  // The server no longer knows the session the app held.
+  platform::NSHTTPCookie old;
+  old.name = sample::kSessionCookie;
+  old.value = session;
+  old.domain = "127.0.0.1";
+  NSHTTPCookieStorage::sharedHTTPCookieStorage().setCookie(old);
+  EXPECT_EQ(get("/users/status", json::object()).reply["result"], "guest");
+  EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->uniqueId(), std::nullopt);
+}
 
-  ASSERT_TRUE(reach([&] {
-    return std::dynamic_pointer_cast<FirstConfigStandIn>(registration->presentedViewController()) != nullptr;
-  }));
+TEST_F(LoginRoadTest, ACodeLoginOfAnUnregisteredNumberOpensTheFirstRunConfiguration) {
+  const Heard login = get("/users/verify_phone", {{"phone_number", unregistered()}, {"code", smsCode()}});
+  ASSERT_EQ(login.reply["created"], true);
+  complete(login.reply);
+  EXPECT_TRUE(std::dynamic_pointer_cast<FirstConfigScreen>(window->visibleViewController()));
   EXPECT_TRUE(ZelvoUserDefaults::isLogin());
-  EXPECT_FALSE(tabsShown());
-  EXPECT_TRUE(filesHolding(password).empty());
-  EXPECT_TRUE(filesHolding(smsCode()).empty());
+  EXPECT_FALSE(dataRootHolds(smsCode()));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "src/frame/zelvo_app_delegate.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/foundation/calendar.h"
+#include "platform/foundation/clock.h"
+#include "platform/foundation/json_values.h"
+#include "platform/ui/local_notification.h"
+#include "src/core/model/date_tool.h"
+#include "src/core/model/plan_reminder.h"
+#include "src/core/model/system_tool.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/frame/base/base_theme_controller.h"
+#include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
+#include "src/frame/theme/theme_res.h"
+
+namespace zelvo {
+
+namespace {
+constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
+constexpr std::int64_t kAutomaticTheme = 2;
+// Notification titles came with system 8.2.
+constexpr double kFirstVersionWithTitles = 8.2;
+
+std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::floor(platform::clock().wallNowSeconds())); }
+
+bool sameLocalDay(std::int64_t seconds, const platform::DateComponents& today) {
+  return platform::intValue(DateTool::getFormatterDateByMS(seconds, "yyyy")) == today.year &&
+         platform::intValue(DateTool::getFormatterDateByMS(seconds, "MM")) == today.month &&
+         platform::intValue(DateTool::getFormatterDateByMS(seconds, "dd")) == today.day;
+}
+
+// A day or more after an exercise-screen toggle the theme goes back to automatic. The toggle
+// time goes with it, or every later activation would undo a choice made in the personal centre.
+void returnThemeAfterADay() {
+  const double toggled = platform::doubleValue(ZelvoUserDefaults::getValue(kLastThemeChangeTime, -1));
+  if (toggled == -1) return;
+  const auto from = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(toggled)));
+  const auto passed = platform::calendarDifference(from, platform::clock().wallNow(), platform::CalendarUnit::day);
+  if (passed.day <= 0) return;
+  ZelvoUserDefaults::setTheme(kAutomaticTheme);
+  ZelvoUserDefaults::removeObjectForKey(kLastThemeChangeTime);
+}
+
+std::shared_ptr<platform::UILocalNotification> planReminder() {
+  auto reminder = std::make_shared<platform::UILocalNotification>();
+  reminder->setFireDate(PlanReminder::nextFireDate(platform::clock().wallNow()));
+  reminder->setTimeZone(platform::clock().timeZoneId());
+  reminder->setRepeatInterval(platform::NSCalendarUnit::Day);
+  if (SystemTool::getIOSVersion() >= kFirstVersionWithTitles) reminder->setAlertTitle(PlanReminder::kTitle);
+  reminder->setAlertBody(PlanReminder::kBody);
+  return reminder;
+}
+}  // namespace
+
+void ZelvoAppDelegate::resetPlanCounters() {
+  ZelvoUserDefaults::setPlanAnswerCount(0);
+  ZelvoUserDefaults::setPlanUnanswerCount(ZelvoUserDefaults::getPlanTargetAnswerCount());
+}
+
+void ZelvoAppDelegate::armMidnightReset() {
+  if (midnightReset_) midnightReset_->cancel();
+  const auto now = platform::clock().wallNow();
+  auto today = platform::dateComponents(now);
+  // Day + 1 carries over the month's and the year's end; a skipped midnight becomes the first
+  // valid time after it.
+  const auto midnight = platform::dateFromComponents({.year = today.year, .month = today.month, .day = today.day + 1});
+  std::weak_ptr<ZelvoAppDelegate> weak = weak_from_this();
+  midnightReset_ = platform::RunLoop::main().scheduleTimer(
+      std::chrono::duration_cast<platform::Duration>(midnight - now), false, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        resetPlanCounters();
+        self->armMidnightReset();
+      });
+}
+
+void ZelvoAppDelegate::applicationWillResignActive(platform::UIApplication&) {
+  ZelvoUserDefaults::setLastEnterBackgroundTime(nowSeconds());
+  if (midnightReset_) midnightReset_->cancel();
+  midnightReset_ = nullptr;
+}
+
+void ZelvoAppDelegate::applicationDidEnterBackground(platform::UIApplication&) {
+  Theme::defaultThemeManager().unregisterThemable(this);
+}
+
+void ZelvoAppDelegate::applicationDidBecomeActive(platform::UIApplication&) {
+  const std::int64_t lastLeft = ZelvoUserDefaults::getLastEnterBackgroundTime();
+  auto& theme = Theme::defaultThemeManager();
+  theme.registerThemable(shared_from_this());
+  if (rootController_) {
+    const auto res = theme.currentThemeRes();
+    const auto color = res ? res->getGlobalColor(0) : std::nullopt;
+    rootController_->tabBar()->setBackgroundColor(color.value_or(platform::UIColor::whiteColor()));
+  }
+  returnThemeAfterADay();
+  if (!sameLocalDay(lastLeft, platform::dateComponents(platform::clock().wallNow()))) resetPlanCounters();
+  armMidnightReset();
+}
+
+void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplication& application,
+                                                              const std::shared_ptr<platform::UILocalNotification>&) {
+  if (application.applicationState() == platform::UIApplicationState::Active) return;
+  auto page = ScreenClasses::make("NotificationPlanController");
+  auto visible = window_ ? window_->visibleViewController() : nullptr;
+  application.cancelAllLocalNotifications();
+  application.scheduleLocalNotification(planReminder());
+  if (!visible) return;
+  if (auto* older = dynamic_cast<BaseThemeController*>(visible.get())) {
+    older->pushViewController(page);
+  } else {
+    visible->presentViewController(page, true);
+  }
+}
+
+}  // namespace zelvo
