@@ -224,6 +224,8 @@ void BM_FirstMessageOfANewPage(benchmark::State& state) {
       }
       waits.push_back(
           std::chrono::duration<double, std::milli>(delegate->arrivals[0] - start).count());
+      // A person opens pages some time apart; the browser settles in between.
+      loop.runUntil([] { return false; }, std::chrono::milliseconds(500));
     }
   }
   report(state, waits);

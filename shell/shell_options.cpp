@@ -38,11 +38,14 @@ ParsedOptions parseShellOptions(int argc, const char* const* argv) {
       if (!seconds) return {std::nullopt, "--after needs a number of seconds, not \"" + std::string(argv[i]) + "\""};
       options.after = *seconds;
       afterGiven = true;
+    } else if (arg == "--first-frame") {
+      options.firstFrame = true;
     } else {
       return {std::nullopt, "unknown option \"" + std::string(arg) + "\""};
     }
   }
   if (afterGiven && !options.screenshot) return {std::nullopt, "--after goes with --screenshot"};
+  if (options.firstFrame && options.screenshot) return {std::nullopt, "--first-frame and --screenshot both end the run"};
   return {options, {}};
 }
 

@@ -13,6 +13,8 @@ struct ShellOptions {
   // Write a PNG of the screen there after `after` seconds, then quit.
   std::optional<std::filesystem::path> screenshot;
   double after = 0;
+  // Render the screen's first frame after launch, then quit (what the launch benchmark times).
+  bool firstFrame = false;
 };
 
 // The options, or the reason the command line cannot be used.
@@ -23,9 +25,10 @@ struct ParsedOptions {
 ParsedOptions parseShellOptions(int argc, const char* const* argv);
 
 inline constexpr const char* kUsage =
-    "usage: zelvo [--headless] [--screenshot FILE [--after SECONDS]]\n"
+    "usage: zelvo [--headless] [--screenshot FILE [--after SECONDS] | --first-frame]\n"
     "  --headless            run without a window (also when there is no display)\n"
     "  --screenshot FILE     write a PNG of the screen, then quit\n"
-    "  --after SECONDS       how long the app runs before the screenshot (default 0)\n";
+    "  --after SECONDS       how long the app runs before the screenshot (default 0)\n"
+    "  --first-frame         render the first frame after launch, then quit\n";
 
 }  // namespace zelvo::shell

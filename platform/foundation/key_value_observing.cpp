@@ -20,9 +20,9 @@ void KeyValueObservable::notifyObservers(const std::string& key) {
   for (auto& o : observers_) {
     if (o.key == key) ids.push_back(o.id);
   }
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> life = life_.token();
   for (auto id : ids) {
-    if (alive.expired()) return;
+    if (life.expired()) return;
     auto it = std::find_if(observers_.begin(), observers_.end(), [id](const Observer& o) { return o.id == id; });
     if (it == observers_.end()) continue;
     auto callback = it->callback;

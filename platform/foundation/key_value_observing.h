@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/life_token.h"
+
 namespace zelvo::platform {
 
 // Key-value observing: an object announces each change of an observable property under the
@@ -41,7 +43,7 @@ class KeyValueObservable {
 
   std::vector<Observer> observers_;
   ObservationId nextObserverId_ = 1;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  LifeToken life_;
 };
 
 }  // namespace zelvo::platform

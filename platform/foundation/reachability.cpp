@@ -75,10 +75,7 @@ NetworkReachabilityManager& NetworkReachabilityManager::sharedManager() {
 
 NetworkReachabilityManager::NetworkReachabilityManager() : source_(currentNetworkInterfaces) {}
 
-NetworkReachabilityManager::~NetworkReachabilityManager() {
-  *alive_ = false;
-  stopMonitoring();
-}
+NetworkReachabilityManager::~NetworkReachabilityManager() { stopMonitoring(); }
 
 void NetworkReachabilityManager::startMonitoring() {
   if (monitoring_) return;
@@ -95,8 +92,8 @@ void NetworkReachabilityManager::startMonitoring() {
     });
   }
   // The first report comes on a later turn of the loop, as every later one does.
-  loop.dispatchAsync([this, alive = alive_] {
-    if (*alive && monitoring_) refresh();
+  loop.dispatchAsync([this, life = life_.token()] {
+    if (!life.expired() && monitoring_) refresh();
   });
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/life_token.h"
+
 namespace zelvo::platform {
 
 class RunLoop;
@@ -68,7 +70,7 @@ class NetworkReachabilityManager {
   int socket_ = -1;
   std::uint64_t watch_ = 0;
   std::weak_ptr<RunLoop> loop_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace zelvo::platform

@@ -11,6 +11,11 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
+std::recursive_mutex& detail::sharedInstanceMaking() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 void detail::registerSharedInstanceReset(std::function<void()> reset) {
   resets().push_back(std::move(reset));
 }

@@ -1,28 +1,40 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace zelvo::platform {
 
 namespace detail {
 void registerSharedInstanceReset(std::function<void()> reset);
-}
+// Held while a shared object is being made. Recursive, so a constructor may use other shared
+// objects.
+std::recursive_mutex& sharedInstanceMaking();
+}  // namespace detail
 
 // Drops every shared object made through SharedInstance, newest first, so the next use makes
 // them anew. Tests call it between cases; the app never does.
 void resetSharedInstances();
 
-// A process-wide object made on first use ("defaultX()"). Held by shared_ptr so the object may
-// hand out weak references to itself.
+// A process-wide object made on first use ("defaultX()"), once even when several threads ask
+// for it first: the one form of a shared instance, so callers add no lock of their own. Held by
+// shared_ptr so the object may hand out weak references to itself.
 template <class T>
 class SharedInstance {
  public:
   template <class Make>
   T& get(Make&& make) {
+    if (T* made = made_.load(std::memory_order_acquire)) return *made;
+    std::lock_guard lock(detail::sharedInstanceMaking());
     if (!object_) {
       object_ = make();
-      detail::registerSharedInstanceReset([this] { object_.reset(); });
+      made_.store(object_.get(), std::memory_order_release);
+      detail::registerSharedInstanceReset([this] {
+        made_.store(nullptr, std::memory_order_release);
+        object_.reset();
+      });
     }
     return *object_;
   }
@@ -35,6 +47,7 @@ class SharedInstance {
 
  private:
   std::shared_ptr<T> object_;
+  std::atomic<T*> made_{nullptr};
 };
 
 }  // namespace zelvo::platform

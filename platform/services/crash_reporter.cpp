@@ -1,16 +1,12 @@
 #include "platform/services/crash_reporter.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
 
 namespace zelvo::platform {
 
 CrashReporter& CrashReporter::sharedInstance() {
-  static std::mutex making;
   static SharedInstance<CrashReporter> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,7 +1,5 @@
 #include "platform/services/payment_client.h"
 
-#include <mutex>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
@@ -22,9 +20,7 @@ nlohmann::json chargeRecord(const std::string& text) {
 }  // namespace
 
 PaymentClient& PaymentClient::sharedInstance() {
-  static std::mutex making;
   static SharedInstance<PaymentClient> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

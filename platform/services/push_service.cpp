@@ -1,7 +1,6 @@
 #include "platform/services/push_service.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
@@ -14,9 +13,7 @@ constexpr const char* kOutbox = "push";
 }
 
 PushService& PushService::sharedInstance() {
-  static std::mutex making;
   static SharedInstance<PushService> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

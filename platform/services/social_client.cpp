@@ -1,7 +1,5 @@
 #include "platform/services/social_client.h"
 
-#include <mutex>
-
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
@@ -10,8 +8,6 @@ namespace zelvo::platform {
 
 namespace {
 SocialClient& client(SharedInstance<SocialClient>& shared, const char* platform) {
-  static std::mutex making;
-  std::lock_guard lock(making);
   return shared.get([platform] { return std::make_shared<SocialClient>(platform); });
 }
 }  // namespace

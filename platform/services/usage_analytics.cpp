@@ -1,7 +1,5 @@
 #include "platform/services/usage_analytics.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
 
@@ -12,9 +10,7 @@ constexpr const char* kOutbox = "usage_analytics";
 }
 
 UsageAnalytics& UsageAnalytics::sharedInstance() {
-  static std::mutex making;
   static SharedInstance<UsageAnalytics> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

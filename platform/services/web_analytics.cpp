@@ -1,7 +1,5 @@
 #include "platform/services/web_analytics.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/outbox.h"
 
@@ -32,9 +30,7 @@ nlohmann::json WebAnalyticsRecords::exception(const std::string& description, bo
 void WebAnalyticsTracker::send(const nlohmann::json& record) { Outbox::append(kOutbox, record); }
 
 WebAnalytics& WebAnalytics::sharedInstance() {
-  static std::mutex making;
   static SharedInstance<WebAnalytics> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

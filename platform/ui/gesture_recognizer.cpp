@@ -82,7 +82,7 @@ bool UIGestureRecognizer::shouldBegin() {
 }
 
 void UIGestureRecognizer::setState(State next) {
-  std::weak_ptr<int> life = life_;
+  std::weak_ptr<int> life = life_.token();
   auto keep = weak_from_this().lock();
   bool starting = state_ == State::Possible && (next == State::Began || next == State::Ended);
   if (starting) {
@@ -108,7 +108,7 @@ void UIGestureRecognizer::setState(State next) {
 }
 
 void UIGestureRecognizer::sendActions() {
-  std::weak_ptr<int> life = life_;
+  std::weak_ptr<int> life = life_.token();
   auto targets = targets_;
   for (auto& t : targets) {
     if (life.expired()) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/geometry.h"
+#include "platform/foundation/life_token.h"
 #include "platform/ui/touch.h"
 
 namespace zelvo::platform {
@@ -105,7 +106,7 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   bool cancelsTouchesInView_ = true;
   std::weak_ptr<UIGestureRecognizerDelegate> delegate_;
   TouchSet touches_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  LifeToken life_;
 };
 
 }  // namespace zelvo::platform

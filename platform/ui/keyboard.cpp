@@ -144,8 +144,9 @@ void Keyboard::move(bool up) {
   center.postNotificationName(UIKeyboardWillChangeFrameNotification, nullptr, info);
   center.postNotificationName(up ? UIKeyboardWillShowNotification : UIKeyboardWillHideNotification, nullptr, info);
   UIView::animateWithDuration(
-      kAnimationDuration, 0, UIViewAnimationOptionBeginFromCurrentState, [&] { panel_->setFrame(end); },
-      [this, life = std::weak_ptr<int>(life_), move, up, info](bool) {
+      kAnimationDuration, 0, UIViewAnimationOptionBeginFromCurrentState,
+      [&] { panel_->setFrame(end); },
+      [this, life = life_.token(), move, up, info](bool) {
         // A later move took over.
         if (life.expired() || move != moves_) return;
         if (!up) window_->setHidden(true);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/geometry.h"
+#include "platform/foundation/life_token.h"
 #include "platform/ui/key_input.h"
 
 namespace zelvo::platform {
@@ -82,7 +83,7 @@ class Keyboard {
   bool visible_ = false;
   int changes_ = 0;
   std::uint64_t moves_ = 0;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  LifeToken life_;
   UIKeyboardType keyboardType_ = UIKeyboardType::Default;
   UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
 };

@@ -27,7 +27,7 @@ class LayerRedrawTicker {
     for (auto& e : layers_) {
       if (e.layer == &layer && !e.life.expired()) return;
     }
-    layers_.push_back({layer.life_, &layer});
+    layers_.push_back({layer.life_.token(), &layer});
     if (!timer_) {
       timer_ = RunLoop::main().scheduleTimer(std::chrono::nanoseconds(16'666'667), true, [] {
         LayerRedrawTicker::shared().tick();
@@ -281,7 +281,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
   double end = start + copy->activeDuration();
   if (std::isfinite(end)) {
     auto id = running.id;
-    std::weak_ptr<int> life = life_;
+    std::weak_ptr<int> life = life_.token();
     running.endTimer = RunLoop::main().scheduleTimer(seconds(std::max(0.0, end - now)), false, [life, this, id] {
       if (!life.expired()) animationDidEnd(id);
     });

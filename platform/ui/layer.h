@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/key_value_observing.h"
+#include "platform/foundation/life_token.h"
 #include "platform/graphics/drawing_context.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/layer_properties.h"
@@ -170,7 +171,7 @@ class CALayer : public std::enable_shared_from_this<CALayer>, public KeyValueObs
   static std::uint64_t changeCount();
 
   // Lives exactly as long as the layer; blocks scheduled for later hold it weakly.
-  std::weak_ptr<int> lifeToken() const { return life_; }
+  std::weak_ptr<int> lifeToken() const { return life_.token(); }
 
  protected:
   // Sets a value without an action or a redraw, for a subclass's initial values.
@@ -213,7 +214,7 @@ class CALayer : public std::enable_shared_from_this<CALayer>, public KeyValueObs
   // What the screen shows while an action is being asked for (the change not yet drawn).
   const LayerProperties* pendingPresentation_ = nullptr;
   // Blocks scheduled on the run loop hold this weakly, so they can tell the layer is gone.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  LifeToken life_;
 
   friend class LayerRedrawTicker;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/geometry.h"
 #include "platform/foundation/key_value_observing.h"
+#include "platform/foundation/life_token.h"
 
 namespace zelvo::platform {
 
@@ -43,7 +44,7 @@ class UIResponder : public std::enable_shared_from_this<UIResponder>, public Key
   virtual void touchesCancelled(const TouchSet& touches, UIEvent* event);
 
   // Lives exactly as long as the object; blocks scheduled for later hold it weakly.
-  std::weak_ptr<int> lifeToken() const { return life_; }
+  std::weak_ptr<int> lifeToken() const { return life_.token(); }
 
   // The object as a shared_ptr of its own type; nullptr while it is still being constructed.
   template <class T>
@@ -56,7 +57,7 @@ class UIResponder : public std::enable_shared_from_this<UIResponder>, public Key
   }
 
  private:
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  LifeToken life_;
 };
 
 }  // namespace zelvo::platform

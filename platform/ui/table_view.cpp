@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ui/appearance.h"
+
 namespace zelvo::platform {
 
 double UITableViewDelegate::tableViewHeightForRowAtIndexPath(UITableView& tableView, const NSIndexPath&) {
@@ -20,6 +22,7 @@ double UITableViewDelegate::tableViewHeightForFooterInSection(UITableView& table
 UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
   setAlwaysBounceVertical(true);
   setBackgroundColor(UIColor::whiteColor());
+  separatorColor_ = UIAppearance::shared().tableViewSeparatorColor();
   deleteSwipe_ = std::make_shared<UISwipeGestureRecognizer>();
   deleteSwipe_->setDirection(UISwipeGestureRecognizerDirectionLeft);
   deleteSwipe_->addTarget([this](UIGestureRecognizer&) { handleSwipe(); });

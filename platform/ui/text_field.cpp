@@ -7,6 +7,7 @@
 #include "platform/graphics/bezier_path.h"
 #include "platform/graphics/recording_context.h"
 #include "platform/graphics/text_measurer.h"
+#include "platform/ui/appearance.h"
 
 namespace zelvo::platform {
 
@@ -58,6 +59,7 @@ class UITextField::ClearButton : public UIControl {
 
 UITextField::UITextField(const CGRect& frame) : UIControl(frame), clearButton_(std::make_shared<ClearButton>()) {
   setOpaque(false);
+  if (const auto& tint = UIAppearance::shared().textFieldTintColor()) setTintColor(*tint);
   setNeedsDisplay();
   clearButton_->setHidden(true);
   clearButton_->addTarget([this](UIControl&, UIEvent*) { clearTapped(); }, UIControlEventTouchUpInside);

@@ -68,49 +68,38 @@ void ChromiumPageHost::open() {
   auto serial = ++serial_;
   bundle_ = webBundleDirectory();
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
-  WebEngine::shared().whenReady(
-      [weak, serial](std::shared_ptr<DevToolsConnection> connection, const std::string& contextId) {
-        auto self = weak.lock();
-        if (!self || self->serial_ != serial) return;
-        if (!connection) {
-          self->openFailed(serial);
-          return;
-        }
-        self->connection_ = connection;
-        self->disconnectHandler_ = connection->addDisconnectHandler([weak, serial] {
-          if (auto self = weak.lock()) self->lost(serial, kBrowserEnded);
-        });
-        // The size comes with the device metrics once attached: a size here is refused for a
-        // target that does not open a window of its own.
-        nlohmann::json params{{"url", "about:blank"}, {"browserContextId", contextId}};
-        connection->send("Target.createTarget", params, {},
-                         [weak, serial](const DevToolsResponse& response) {
-                           if (auto self = weak.lock()) self->targetMade(serial, response);
-                         });
-      });
+  // The size comes with the device metrics once attached: a size at creation is refused for a
+  // target that does not open a window of its own.
+  WebEngine::shared().whenTargetReady([weak, serial](std::shared_ptr<DevToolsConnection> connection,
+                                                     const std::string& targetId,
+                                                     const std::string& sessionId) {
+    auto self = weak.lock();
+    if (!self || self->serial_ != serial) {
+      // Nobody wants it any more.
+      if (connection && !targetId.empty()) {
+        connection->send("Target.closeTarget", {{"targetId", targetId}});
+      }
+      return;
+    }
+    if (!connection) {
+      self->openFailed(serial);
+      return;
+    }
+    self->connection_ = connection;
+    self->disconnectHandler_ = connection->addDisconnectHandler([weak, serial] {
+      if (auto self = weak.lock()) self->lost(serial, kBrowserEnded);
+    });
+    self->targetId_ = targetId;
+    self->sessionId_ = sessionId;
+    if (sessionId.empty()) {
+      self->openFailed(serial);
+      return;
+    }
+    self->attached(serial);
+  });
 }
 
-void ChromiumPageHost::targetMade(std::uint64_t serial, const DevToolsResponse& response) {
-  if (serial != serial_) return;
-  targetId_ = response.ok() ? response.result.value("targetId", "") : "";
-  if (targetId_.empty()) {
-    openFailed(serial);
-    return;
-  }
-  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
-  connection_->send("Target.attachToTarget", {{"targetId", targetId_}, {"flatten", true}}, {},
-                    [weak, serial](const DevToolsResponse& response) {
-                      if (auto self = weak.lock()) self->attached(serial, response);
-                    });
-}
-
-void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& response) {
-  if (serial != serial_) return;
-  sessionId_ = response.ok() ? response.result.value("sessionId", "") : "";
-  if (sessionId_.empty()) {
-    openFailed(serial);
-    return;
-  }
+void ChromiumPageHost::attached(std::uint64_t serial) {
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   connection_->setSessionHandler(sessionId_,
                                  [weak](const std::string& method, const nlohmann::json& params) {
@@ -124,6 +113,9 @@ void ChromiumPageHost::attached(std::uint64_t serial, const DevToolsResponse& re
   };
   std::vector<Step> setup{
       {"Page.enable", nlohmann::json::object()},
+      // Made in the background ahead of time; the newest page is the one in front, as a page
+      // that is not runs no frames.
+      {"Page.bringToFront", nlohmann::json::object()},
       {"Runtime.enable", nlohmann::json::object()},
       {"Network.enable", nlohmann::json::object()},
       {"Runtime.addBinding", {{"name", kBridgeBindingName}}},

@@ -105,8 +105,8 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
 
   void whenOpen(Operation operation);
   void open();
-  void targetMade(std::uint64_t serial, const DevToolsResponse& response);
-  void attached(std::uint64_t serial, const DevToolsResponse& response);
+  // Sets the page up on the target and session just handed over.
+  void attached(std::uint64_t serial);
   void openFailed(std::uint64_t serial);
   void lost(std::uint64_t serial, const std::string& why);
   void detach();

@@ -1,5 +1,7 @@
 #include "platform/web/web_engine.h"
 
+#include <utility>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/browser_cookies.h"
@@ -8,12 +10,29 @@ namespace zelvo::platform {
 
 namespace {
 
+// The page target kept ready in the app's browser context, and the pages waiting for it.
+struct SpareTarget {
+  std::string targetId;
+  std::string sessionId;
+  bool making = false;
+  std::vector<WebEngine::TargetCallback> waiting;
+
+  ~SpareTarget() {
+    // The context went (between tests): the waiting pages learn that no target comes.
+    if (waiting.empty()) return;
+    RunLoop::main().dispatchAsync([waiting = std::move(waiting)] {
+      for (auto& ready : waiting) ready(nullptr, {}, {});
+    });
+  }
+};
+
 // The app's browser context, held as a shared object so that dropping the shared objects
-// disposes of it with its cookies and storage.
+// disposes of it with its cookies, storage and targets.
 struct BrowserContextLease {
   std::weak_ptr<DevToolsConnection> connection;
   std::string contextId;
   std::shared_ptr<BrowserCookies> cookies;
+  std::shared_ptr<SpareTarget> spare = std::make_shared<SpareTarget>();
 
   ~BrowserContextLease() {
     auto current = connection.lock();
@@ -26,6 +45,62 @@ struct BrowserContextLease {
 BrowserContextLease& contextLease() {
   static SharedInstance<BrowserContextLease> shared;
   return shared.get();
+}
+
+// Makes a target in the context and attaches to it; the spare counts as ready once its page
+// answers, i.e. once its renderer runs. Hands it to the first waiting page, if any, and then
+// makes the next one.
+void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
+                     const std::string& contextId, const std::shared_ptr<SpareTarget>& spare) {
+  spare->making = true;
+  std::weak_ptr<SpareTarget> weakSpare = spare;
+  std::weak_ptr<DevToolsConnection> weakConnection = connection;
+  auto failed = [weakSpare] {
+    auto spare = weakSpare.lock();
+    if (!spare) return;
+    spare->making = false;
+    auto waiting = std::move(spare->waiting);
+    spare->waiting.clear();
+    for (auto& ready : waiting) ready(nullptr, {}, {});
+  };
+  auto made = [weakSpare, weakConnection, contextId, failed](const std::string& targetId,
+                                                             const std::string& sessionId) {
+    auto spare = weakSpare.lock();
+    auto connection = weakConnection.lock();
+    if (!spare || !connection) return;
+    spare->making = false;
+    if (spare->waiting.empty()) {
+      spare->targetId = targetId;
+      spare->sessionId = sessionId;
+      return;
+    }
+    auto ready = std::move(spare->waiting.front());
+    spare->waiting.erase(spare->waiting.begin());
+    makeSpareTarget(connection, contextId, spare);
+    ready(connection, targetId, sessionId);
+  };
+  // In the background, so the page shown now stays the one in front.
+  nlohmann::json params{
+      {"url", "about:blank"}, {"browserContextId", contextId}, {"background", true}};
+  connection->send(
+      "Target.createTarget", params, {},
+      [weakConnection, made, failed](const DevToolsResponse& created) {
+        auto connection = weakConnection.lock();
+        auto targetId = created.ok() ? created.result.value("targetId", "") : "";
+        if (!connection || targetId.empty()) return failed();
+        connection->send(
+            "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {},
+            [weakConnection, targetId, made, failed](const DevToolsResponse& attached) {
+              auto connection = weakConnection.lock();
+              auto sessionId = attached.ok() ? attached.result.value("sessionId", "") : "";
+              if (!connection || sessionId.empty()) return failed();
+              connection->send("Page.enable", nlohmann::json::object(), sessionId,
+                               [targetId, sessionId, made, failed](const DevToolsResponse& page) {
+                                 if (!page.ok()) return failed();
+                                 made(targetId, sessionId);
+                               });
+            });
+      });
 }
 
 }  // namespace
@@ -114,6 +189,7 @@ void WebEngine::contextMade(std::shared_ptr<DevToolsConnection> connection,
   lease.connection = connection;
   lease.contextId = contextId;
   lease.cookies = BrowserCookies::make(connection, contextId);
+  lease.spare = std::make_shared<SpareTarget>();
   flush(connection, contextId);
 }
 
@@ -122,6 +198,31 @@ void WebEngine::flush(std::shared_ptr<DevToolsConnection> connection,
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& ready : waiting) ready(connection, contextId);
+}
+
+void WebEngine::whenTargetReady(TargetCallback ready) {
+  whenReady([this, ready](std::shared_ptr<DevToolsConnection> connection,
+                          const std::string& contextId) {
+    if (!connection) {
+      ready(nullptr, {}, {});
+      return;
+    }
+    takeSpareTarget(std::move(connection), contextId, ready);
+  });
+}
+
+void WebEngine::takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
+                                const std::string& contextId, TargetCallback ready) {
+  auto spare = contextLease().spare;
+  if (!spare->targetId.empty()) {
+    auto targetId = std::exchange(spare->targetId, {});
+    auto sessionId = std::exchange(spare->sessionId, {});
+    makeSpareTarget(connection, contextId, spare);
+    ready(connection, targetId, sessionId);
+    return;
+  }
+  spare->waiting.push_back(std::move(ready));
+  if (!spare->making) makeSpareTarget(connection, contextId, spare);
 }
 
 }  // namespace zelvo::platform

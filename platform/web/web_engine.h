@@ -30,6 +30,15 @@ class WebEngine {
                                            const std::string& contextId)>;
   void whenReady(ReadyCallback ready);
 
+  // Hands out a page target of the app's browser context, attached as a session of its own,
+  // with its renderer running. One is kept ready ahead of time, because starting a renderer is
+  // most of what opening a page costs. Null connection when the browser cannot start, empty
+  // ids when no target could be made.
+  using TargetCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
+                                            const std::string& targetId,
+                                            const std::string& sessionId)>;
+  void whenTargetReady(TargetCallback ready);
+
   // Runs the block once the browser holds the app's cookie store as it stands (at once when no
   // cookies are on their way, or no browser runs).
   void whenCookiesSynced(Block block);
@@ -47,6 +56,8 @@ class WebEngine {
   void contextMade(std::shared_ptr<DevToolsConnection> connection,
                    const DevToolsResponse& response);
   void flush(std::shared_ptr<DevToolsConnection> connection, const std::string& contextId);
+  void takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
+                       const std::string& contextId, TargetCallback ready);
   // The cookie sync of the running browser's context; nullptr while there is none.
   BrowserCookies* currentCookies() const;
 

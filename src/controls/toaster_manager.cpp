@@ -35,7 +35,7 @@ void ToasterManager::toast(const std::shared_ptr<Toaster>& toast) {
     toast->contentView()->layer().addAnimation(toast->toastStartAnimation(), kStartedKey);
   }
   // The steps hold the toast until it is removed.
-  platform::RunLoop::main().dispatchAfter(toast->duration(), [this, life = std::weak_ptr<int>(life_), toast] {
+  platform::RunLoop::main().dispatchAfter(toast->duration(), [this, life = life_.token(), toast] {
     if (life.expired()) return;
     auto& end = toast->toastEndAnimation();
     auto& content = toast->contentView();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/foundation/life_token.h"
 #include "src/controls/toaster.h"
 #include "src/core/model/zv_queue.h"
 
@@ -32,7 +33,7 @@ class ToasterManager {
   bool inToastAction_ = false;
   std::shared_ptr<Toaster> current_;
   // Delayed steps hold this weakly, so a manager made anew ignores the old one's.
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  platform::LifeToken life_;
 };
 
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 #include "src/frame/zelvo_app_delegate.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/screen.h"
 #include "src/controls/gradient_layer.h"
@@ -19,7 +20,6 @@ using platform::UIColor;
 using platform::UIViewController;
 
 namespace {
-constexpr const char* kLastSelectedTab = "last_selected_tab";
 constexpr double kTabBarAlpha = 0.94;
 constexpr std::uint32_t kTabTint = 0xFF00BFFF;
 constexpr std::uint32_t kBarColor = 0x0099FE;
@@ -50,6 +50,10 @@ std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationContr
 void ZelvoAppDelegate::buildTabRoot() {
   rootController_ = std::make_shared<platform::UITabBarController>();
   rootController_->setDelegate(std::weak_ptr<platform::UITabBarControllerDelegate>(shared_from_this()));
+  platform::UIAppearance::shared().tabBar().setShadowImage(std::make_shared<platform::UIImage>(platform::CGSize{}));
+  platform::UIAppearance::shared().tabBar().setBackgroundImage(std::make_shared<platform::UIImage>(platform::CGSize{}),
+                                                              platform::UIBarPosition::Any,
+                                                              platform::UIBarMetrics::Default);
   auto& bar = *rootController_->tabBar();
   bar.layer().setBackgroundColor(tabBarColor(Theme::defaultThemeManager().currentThemeRes().get(), kTabBarAlpha));
   // A 4-point shade just above the bar, which spans the screen once it is laid out.

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/services/push_service.h"
+#include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/view.h"
 #include "src/core/model/zelvo_config.h"
+#include "src/frame/count_down_screen_view.h"
 #include "src/frame/theme/themable.h"
 #include "src/frame/zv_navigation_controller.h"
 #include "src/frame/zv_sliding_menu_window.h"
@@ -17,10 +20,12 @@ namespace zelvo {
 
 // The application's delegate, as every part of the app reaches it: the configuration, the
 // window, the two roots (the two-tab root and the login page) and the switch between them,
-// and the tab bar painted in the theme. The app's own delegate adds the launch and the
-// life-cycle handling.
+// and the tab bar painted in the theme. The app's own delegate (AppDelegate) runs the launch,
+// which reaches subsystems above the frame, through the steps below.
 class ZelvoAppDelegate : public platform::UIApplicationDelegate,
                          public platform::UITabBarControllerDelegate,
+                         public platform::QQLoginDelegate,
+                         public platform::PushServiceDelegate,
                          public Themable,
                          public std::enable_shared_from_this<ZelvoAppDelegate> {
  public:
@@ -29,6 +34,8 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   static constexpr std::int32_t kLoginRoot = 1;
   // How long the flip between the roots takes.
   static constexpr double kRootFlipDuration = 0.65;
+  // The user-default key of the tab the user chose last.
+  static constexpr const char* kLastSelectedTab = "last_selected_tab";
 
   // The running application's delegate; nullptr when it is not one of these. Asked anew on every
   // call, so callers keep no copy.
@@ -57,6 +64,23 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   void setCover(std::shared_ptr<platform::UIView> cover) { cover_ = std::move(cover); }
   // The type last passed to changeTabByType.
   std::int32_t currentTabType() const { return currentTabType_; }
+  // The QQ client's authorisation object, made at launch when a QQ app id is configured.
+  const std::shared_ptr<platform::QQAuthorization>& tencentOAuth() const { return tencentOAuth_; }
+  void setTencentOAuth(std::shared_ptr<platform::QQAuthorization> oauth) { tencentOAuth_ = std::move(oauth); }
+  // The login type the social gateway last asked for; stored only.
+  std::int64_t requestLoginType() const { return requestLoginType_; }
+  void setRequestLoginType(std::int64_t type) { requestLoginType_ = type; }
+  // The exam count-down laid over the window at launch; nullptr when none was.
+  const std::shared_ptr<CountDownScreenView>& countDownScreen() const { return countDownScreen_; }
+
+  // Launch: the white full-screen window made key and visible, the light status bar and the
+  // global look of bars, table separators and text fields.
+  void makeWindow();
+  // Launch: the tab root on the stored tab for a logged-in user who has been here before, else
+  // the login page.
+  void showFirstRoot();
+  // Launch: the exam count-down, filled, over the window.
+  void showCountDown();
 
   // The navigation controller of the selected tab; nullptr without a tab root.
   std::shared_ptr<ZVNavigationController> getMainNavigationController() const;
@@ -105,6 +129,9 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   std::shared_ptr<platform::UITabBarController> rootController_;
   std::shared_ptr<platform::UIViewController> welcomeController_;
   std::shared_ptr<platform::UIView> cover_;
+  std::shared_ptr<platform::QQAuthorization> tencentOAuth_;
+  std::shared_ptr<CountDownScreenView> countDownScreen_;
+  std::int64_t requestLoginType_ = 0;
   std::int32_t currentTabType_ = 0;
   std::shared_ptr<platform::Timer> midnightReset_;
 };

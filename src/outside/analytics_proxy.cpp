@@ -1,7 +1,5 @@
 #include "src/outside/analytics_proxy.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "src/outside/bugly_qq_framework.h"
 #include "src/outside/ga_framework.h"
@@ -25,9 +23,7 @@ StatsProtocol* toolNamed(const std::string& name) {
 }  // namespace
 
 AnalyticsProxy& AnalyticsProxy::defaultProxy() {
-  static std::mutex making;
   static platform::SharedInstance<AnalyticsProxy> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,7 +1,5 @@
 #include "src/outside/bugly_qq_framework.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/crash_reporter.h"
 #include "src/core/model/system_tool.h"
@@ -10,9 +8,7 @@
 namespace zelvo {
 
 BuglyQQFrameWork& BuglyQQFrameWork::frameworkInit() {
-  static std::mutex making;
   static platform::SharedInstance<BuglyQQFrameWork> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

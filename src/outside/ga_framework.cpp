@@ -1,7 +1,5 @@
 #include "src/outside/ga_framework.h"
 
-#include <mutex>
-
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/web_analytics.h"
@@ -19,9 +17,7 @@ void sendThroughDefaultTracker(const nlohmann::json& record) {
 }  // namespace
 
 GAFrameWork& GAFrameWork::frameworkInit() {
-  static std::mutex making;
   static platform::SharedInstance<GAFrameWork> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -1,7 +1,5 @@
 #include "src/outside/umeng_framework.h"
 
-#include <mutex>
-
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/usage_analytics.h"
 #include "src/outside/service_key.h"
@@ -11,9 +9,7 @@ namespace zelvo {
 using platform::UsageAnalytics;
 
 UMengFrameWork& UMengFrameWork::frameworkInit() {
-  static std::mutex making;
   static platform::SharedInstance<UMengFrameWork> shared;
-  std::lock_guard lock(making);
   return shared.get();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/notification_center.h"
@@ -58,9 +57,7 @@ void applyMixing(ThemeRes& res) {
 }  // namespace
 
 Theme& Theme::defaultThemeManager() {
-  static std::mutex firstUse;
   static platform::SharedInstance<Theme> instance;
-  std::lock_guard lock(firstUse);
   return instance.get();
 }
 

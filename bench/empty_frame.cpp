@@ -1,0 +1,16 @@
+// The baseline of launch_bench: a bare program on the same platform that renders one frame of an
+// empty screen and ends.
+#include "platform/graphics/cairo_context.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+
+int main() {
+  using namespace zelvo::platform;
+  installGraphicsBackend();
+  auto window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+  window->setBackgroundColor(UIColor::whiteColor());
+  window->makeKeyAndVisible();
+  ScreenRenderer frames;
+  return frames.renderFrame() ? 0 : 1;
+}

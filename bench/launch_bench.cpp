@@ -1,0 +1,111 @@
+// The app's launch, as a returning logged-in user opens it: process start to the tab root's first
+// frame, headless, with every host refusing connections (zelvo --headless --first-frame). Beside
+// it a bare program of the same platform rendering one empty frame. Goals (bench/goals): under
+// 150 ms, and within 1.5x of the bare program in the same run.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "src/core/model/zelvo_user_defaults.h"
+
+extern char** environ;
+
+namespace zelvo {
+namespace {
+
+// The programs sit in the build folder beside this one's: shell/zelvo and bench/empty_frame.
+std::filesystem::path buildFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+const std::string& shell() {
+  static const std::string path = buildFolder() / "shell" / "zelvo";
+  return path;
+}
+const std::string& emptyFrame() {
+  static const std::string path = buildFolder() / "bench" / "empty_frame";
+  return path;
+}
+
+// A loopback address where nothing listens: a port the system handed out and took back.
+std::string refusingHost() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+// The program's exit status; -1 when it did not run or end normally.
+int run(const std::string& program, std::vector<std::string> arguments) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A data root of a user who has logged in before, and hosts that refuse; the first launch, which
+// makes the database and loads the textbook list, is not timed.
+bool prepareReturningUser() {
+  // Removed when the program ends.
+  struct Home {
+    std::filesystem::path path;
+    ~Home() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Home home;
+  static const bool prepared = [] {
+    char folder[] = "/tmp/zelvo-launch-bench-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    home.path = folder;
+    setenv("ZELVO_HOME", folder, 1);
+    const std::string host = refusingHost();
+    for (const char* name : {"ZELVO_GLOBAL_HOST", "ZELVO_SECOND_REMOTE_HOST", "ZELVO_PICTURE_HOST", "ZELVO_UPLOAD_HOST"}) {
+      setenv(name, host.c_str(), 1);
+    }
+    setenv("ZELVO_CDN_API_BASE", (host + "/api/v1").c_str(), 1);
+    ZelvoUserDefaults::setIsFirstTimeVisit(false);
+    ZelvoUserDefaults::setIsLogin(true);
+    return run(shell(), {"--headless", "--first-frame"}) == 0;
+  }();
+  return prepared;
+}
+
+void timeRuns(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
+  if (!prepareReturningUser()) {
+    state.SkipWithError("the first launch failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (run(program, arguments) != 0) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+  }
+}
+
+void BM_LaunchToTabRoot(benchmark::State& state) { timeRuns(state, shell(), {"--headless", "--first-frame"}); }
+BENCHMARK(BM_LaunchToTabRoot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_EmptyFrame(benchmark::State& state) { timeRuns(state, emptyFrame(), {}); }
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+}  // namespace
+}  // namespace zelvo
+
+BENCHMARK_MAIN();
