@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,24 +88,30 @@ bool prepareReturningUser() {
   return prepared;
 }
 
+// Each run's time; the median (in seconds) leaves out runs a busy machine held up.
 void timeRuns(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
   if (!prepareReturningUser()) {
     state.SkipWithError("the first launch failed");
     return;
   }
+  std::vector<double> seconds;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (run(program, arguments) != 0) {
       state.SkipWithError("the program failed");
       return;
     }
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
+  std::sort(seconds.begin(), seconds.end());
+  state.counters["median"] = seconds[seconds.size() / 2];
 }
 
 void BM_LaunchToTabRoot(benchmark::State& state) { timeRuns(state, shell(), {"--headless", "--first-frame"}); }
-BENCHMARK(BM_LaunchToTabRoot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_LaunchToTabRoot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 void BM_EmptyFrame(benchmark::State& state) { timeRuns(state, emptyFrame(), {}); }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace
 }  // namespace zelvo

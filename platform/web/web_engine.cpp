@@ -141,6 +141,34 @@ void WebEngine::browserCookiesMayHaveChanged() {
   if (auto* cookies = currentCookies()) cookies->setNeedsSync();
 }
 
+void WebEngine::clearCache(Block done) {
+  auto& lease = contextLease();
+  auto connection = connection_;
+  if (!done) done = [] {};
+  if (!connection || !connection->isConnected() || lease.connection.lock() != connection || lease.contextId.empty()) {
+    done();
+    return;
+  }
+  // The command needs a page of the context; its cache is the context's, whichever page asks.
+  connection->send(
+      "Target.createTarget", {{"url", "about:blank"}, {"browserContextId", lease.contextId}}, {},
+      [connection, done](const DevToolsResponse& made) {
+        const std::string targetId = made.ok() ? made.result.value("targetId", "") : "";
+        if (targetId.empty()) return done();
+        auto close = [connection, targetId, done] {
+          connection->send("Target.closeTarget", {{"targetId", targetId}}, {},
+                           [done](const DevToolsResponse&) { done(); });
+        };
+        connection->send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {},
+                         [connection, close](const DevToolsResponse& attached) {
+                           const std::string session = attached.ok() ? attached.result.value("sessionId", "") : "";
+                           if (session.empty()) return close();
+                           connection->send("Network.clearBrowserCache", nlohmann::json::object(), session,
+                                            [close](const DevToolsResponse&) { close(); });
+                         });
+      });
+}
+
 void WebEngine::ensureConnection() {
   if (connection_ && connection_->isConnected()) return;
   if (connection_) {

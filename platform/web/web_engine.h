@@ -45,6 +45,10 @@ class WebEngine {
   // A page saw the browser take cookies: they go to the app's store.
   void browserCookiesMayHaveChanged();
 
+  // Empties the HTTP cache of the app's browser context, through a blank page opened for it, and
+  // then runs the block; at once when no browser runs (there is no cache to empty).
+  void clearCache(Block done = {});
+
   // The running browser's process id, or -1.
   pid_t browserProcessId() const;
   // Ends the browser now; the next page that needs one starts it again.

@@ -49,7 +49,7 @@ void ZVLoginController::loadView() {
 
   auto navigation = std::make_shared<platform::UIView>(CGRect::make(0, 20, width, 44));
   auto backImage = std::make_shared<platform::UIImageView>();
-  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button"));
+  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button_day"));
   auto back = makeImageButton(CGRect::make(0, 0, 44, 44), backImage, 22);
   navigation->addSubview(back);
   root->addSubview(navigation);

@@ -41,7 +41,7 @@ void ZVRegisterController::loadView() {
 
   auto navigation = std::make_shared<platform::UIView>(CGRect::make(0, 20, width, 44));
   auto backImage = std::make_shared<platform::UIImageView>();
-  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button"));
+  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button_day"));
   auto back = makeImageButton(CGRect::make(0, 0, 44, 44), backImage, 22);
   navigation->addSubview(back);
   auto title = makeFormLabel(CGRect::make(60, 0, width - 120, 44), "注册", 18, 0xFFFFFFFF, NSTextAlignment::Center);

@@ -17,6 +17,24 @@ class AppDelegate : public ZelvoAppDelegate, public SnsGateWayDelegate {
   bool applicationDidFinishLaunchingWithOptions(platform::UIApplication& application,
                                                 const platform::UIApplicationLaunchOptions& launchOptions) override;
 
+  // A URL handed in: the payment client's return first, then the social gateway.
+  bool applicationOpenURL(platform::UIApplication& application, const std::string& url,
+                          const std::optional<std::string>& sourceApplication,
+                          const nlohmann::json& annotation) override;
+  bool implementsApplicationOpenURL() const override { return true; }
+  bool applicationHandleOpenURL(platform::UIApplication& application, const std::string& url) override;
+  // The token goes to the push client, which subscribes "all" and, once logged in, the stage's
+  // topic.
+  void applicationDidRegisterForRemoteNotificationsWithDeviceToken(platform::UIApplication& application,
+                                                                   const std::vector<std::uint8_t>& deviceToken) override;
+  // Both entries hand the push to the push wrapper.
+  void applicationDidReceiveRemoteNotification(platform::UIApplication& application,
+                                               const nlohmann::json& userInfo) override;
+  void applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+      platform::UIApplication& application, const nlohmann::json& userInfo,
+      std::function<void(platform::UIBackgroundFetchResult)> completionHandler) override;
+  bool implementsApplicationDidReceiveRemoteNotificationFetchCompletionHandler() const override { return true; }
+
   void switchToRequestLoginType(std::int32_t type) override { setRequestLoginType(type); }
   OAuth getSpecificOAuthForType(std::int32_t type) override;
 };

@@ -115,6 +115,14 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   void applicationDidReceiveLocalNotification(platform::UIApplication& application,
                                               const std::shared_ptr<platform::UILocalNotification>& notification) override;
 
+  // The push client's answers: a bound device token makes the stored user's id the alias.
+  void pushRequestSucceeded(const std::string& request, const nlohmann::json& data) override;
+  // How a QQ login ended, posted as "ZelvoDidBindWithQQ" with the bind status: 1 bound,
+  // 2 failed, 3 cancelled by the user, 4 without network.
+  void qqDidLogin() override;
+  void qqDidNotLogin(bool cancelled) override;
+  void qqDidNotReachNetwork() override;
+
  private:
   // Takes every presented screen's view off and makes the top-most one the window's root.
   void bringTopScreenToRoot();

@@ -5,8 +5,12 @@
 
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/clock.h"
+#include "platform/foundation/date_format.h"
 #include "platform/foundation/json_values.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/services/push_service.h"
 #include "platform/ui/local_notification.h"
+#include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/model/plan_reminder.h"
 #include "src/core/model/system_tool.h"
@@ -24,6 +28,11 @@ constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 constexpr std::int64_t kAutomaticTheme = 2;
 // Notification titles came with system 8.2.
 constexpr double kFirstVersionWithTitles = 8.2;
+constexpr const char* kDidBindWithQQ = "ZelvoDidBindWithQQ";
+constexpr int kQQBound = 1;
+constexpr int kQQFailed = 2;
+constexpr int kQQCancelled = 3;
+constexpr int kQQWithoutNetwork = 4;
 
 std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::floor(platform::clock().wallNowSeconds())); }
 
@@ -44,6 +53,15 @@ void returnThemeAfterADay() {
   if (passed.day <= 0) return;
   ZelvoUserDefaults::setTheme(kAutomaticTheme);
   ZelvoUserDefaults::removeObjectForKey(kLastThemeChangeTime);
+}
+
+nlohmann::json optionalText(const std::optional<std::string>& text) {
+  return text ? nlohmann::json(*text) : nlohmann::json();
+}
+
+// The dictionary travels as the notification's object, as its observers read it.
+void postQQBinding(const nlohmann::json& bound) {
+  platform::NSNotificationCenter::defaultCenter().postNotificationName(kDidBindWithQQ, bound);
 }
 
 std::shared_ptr<platform::UILocalNotification> planReminder() {
@@ -118,5 +136,28 @@ void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplic
     visible->presentViewController(page, true);
   }
 }
+
+void ZelvoAppDelegate::pushRequestSucceeded(const std::string& request, const nlohmann::json&) {
+  if (request != "bindDeviceToken") return;
+  const auto user = ZelvoDB::defaultDatabase().getUserInfo();
+  if (user && user->uniqueId()) platform::PushService::sharedInstance().setAlias(*user->uniqueId());
+}
+
+void ZelvoAppDelegate::qqDidLogin() {
+  nlohmann::json bound = {{"bind_status", kQQBound}};
+  if (tencentOAuth_) {
+    bound["token"] = optionalText(tencentOAuth_->accessToken());
+    bound["open_id"] = optionalText(tencentOAuth_->openId());
+    const auto& expiry = tencentOAuth_->expirationDate();
+    bound["exipre_time"] = expiry ? nlohmann::json(platform::dateDescription(*expiry)) : nlohmann::json();
+  }
+  postQQBinding(bound);
+}
+
+void ZelvoAppDelegate::qqDidNotLogin(bool cancelled) {
+  postQQBinding({{"bind_status", cancelled ? kQQCancelled : kQQFailed}});
+}
+
+void ZelvoAppDelegate::qqDidNotReachNetwork() { postQQBinding({{"bind_status", kQQWithoutNetwork}}); }
 
 }  // namespace zelvo

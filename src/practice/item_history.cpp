@@ -55,11 +55,11 @@ bool validAnswerCode(std::int32_t answer) {
 // The stored `correct` of a self-assessment code; nothing for a code that changes nothing.
 std::optional<std::int32_t> assessedCorrect(std::int32_t answer) {
   switch (answer) {
-    case 2:
+    case ItemAnswerWrong:
       return 0;
-    case 3:
+    case ItemAnswerPartlyRight:
       return 2;
-    case 4:
+    case ItemAnswerRight:
       return 1;
     default:
       return std::nullopt;
@@ -129,7 +129,7 @@ std::int64_t ItemHistory::addFillinItem(const std::string& qid, std::int32_t ans
                                         std::int32_t elapsedTime, const std::string& taskId,
                                         std::int32_t kemu) {
   if (!validAnswerCode(answer)) return -1;
-  addItem(qid, ItemTypeFillin, answer, answer != 2, elapsedTime, taskId, false, kemu);
+  addItem(qid, ItemTypeFillin, answer, answer != ItemAnswerWrong, elapsedTime, taskId, false, kemu);
   return -1;
 }
 
@@ -137,7 +137,7 @@ std::int64_t ItemHistory::addAnswerItem(const std::string& qid, std::int32_t ans
                                         std::int32_t elapsedTime, const std::string& taskId,
                                         std::int32_t kemu) {
   if (!validAnswerCode(answer)) return -1;
-  addItem(qid, ItemTypeAnswer, answer, answer != 2, elapsedTime, taskId, false, kemu);
+  addItem(qid, ItemTypeAnswer, answer, answer != ItemAnswerWrong, elapsedTime, taskId, false, kemu);
   return -1;
 }
 
@@ -194,7 +194,7 @@ void ItemHistory::updateItemResponse(const std::string& qid, std::int32_t answer
     if (!kemu) return false;
     const bool updated = db.executeUpdate(
         "UPDATE itemhistoryx SET answer = ?, correct = ? WHERE qid = ?", {answer, *correct, qid});
-    if (updated && answer == 2) reportWrongForKemu(*kemu, qid);
+    if (updated && answer == ItemAnswerWrong) reportWrongForKemu(*kemu, qid);
     return updated;
   });
 }

@@ -19,6 +19,15 @@ enum ItemHistoryType : std::int32_t {
   ItemTypeMultiple = 4,
 };
 
+// The self-assessment codes of fill-in and worked answers, which are also the codes they are
+// recorded with (from 1 to 4, where 1 is stored as right until assessed). A choice answer's code
+// is the chosen option, 1 to 4.
+enum ItemAnswerCode : std::int32_t {
+  ItemAnswerWrong = 2,
+  ItemAnswerPartlyRight = 3,
+  ItemAnswerRight = 4,
+};
+
 // The answer history: one row per answered item in the table "itemhistoryx" of the shared
 // database (a newer answer to a qid replaces its row). Choice and multiple-choice answers are
 // reported to the server as they are recorded; fill-in and worked answers wait for the

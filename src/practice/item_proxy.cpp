@@ -18,10 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::int32_t kJuniorChinese = 7;
-constexpr std::int32_t kJuniorEnglish = 8;
-constexpr std::int32_t kSeniorEnglish = 12;
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -52,15 +48,15 @@ std::int32_t ItemProxy::alterFlag(std::int32_t kemu, const std::optional<std::st
                                   std::int32_t flag) {
   if (!topic) return flag;
   const std::string_view t = *topic;
-  if (kemu == kJuniorEnglish && (t == "yuedujineng" || startsWith(t, "阅读理解")))
+  if (kemu == KemuChuzhongYingyu && (t == "yuedujineng" || startsWith(t, "阅读理解")))
     return flag | 0x40;
-  if ((kemu == kJuniorEnglish || kemu == kSeniorEnglish) &&
+  if ((kemu == KemuChuzhongYingyu || kemu == KemuGaozhongYingyu) &&
       (t == "shumianbiaoda" || startsWith(t, "文"))) {
     return flag | 0x100;
   }
-  if (kemu == kJuniorChinese && (t == "zuowen" || endsWith(t, "作文"))) return flag | 0x100;
-  if (kemu == kJuniorEnglish && t == "英汉互译") return flag | 4;
-  if (kemu == kJuniorChinese && t == "现代名句默写") return flag | 4;
+  if (kemu == KemuChuzhongYuwen && (t == "zuowen" || endsWith(t, "作文"))) return flag | 0x100;
+  if (kemu == KemuChuzhongYingyu && t == "英汉互译") return flag | 4;
+  if (kemu == KemuChuzhongYuwen && t == "现代名句默写") return flag | 4;
   return flag;
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "platform/foundation/calendar.h"
+#include "platform/foundation/subscription.h"
+#include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
 #include "platform/ui/local_notification.h"
 #include "src/core/model/color_tool.h"
@@ -175,6 +177,33 @@ TEST_F(LifeCycleTest, TheTabBarFollowsTheThemeOnlyWhileInFront) {
   theme.changeThemeWithMode(ThemeModeDay);
   EXPECT_EQ(ColorTool::colorToInt(*bar.layer().backgroundColor()),
             ColorTool::colorToInt(theme.currentThemeRes()->getGlobalColor(0)->colorWithAlphaComponent(0.94)));
+}
+
+TEST_F(LifeCycleTest, AQQLoginPostsHowItEndedAsTheBindStatus) {
+  launch();
+  auto oauth =
+      std::make_shared<platform::QQAuthorization>("qq-id", std::weak_ptr<platform::QQLoginDelegate>(delegate));
+  delegate->setTencentOAuth(oauth);
+  std::vector<nlohmann::json> posted;
+  auto seen = platform::observeNotification(
+      "ZelvoDidBindWithQQ", [&](const platform::NSNotification& notification) { posted.push_back(notification.object); });
+  oauth->completeLogin("token-1", "open-1", local(2026, 9, 4, 10));
+  loop().advance(0.1);
+  oauth->failLogin(false);
+  loop().advance(0.1);
+  oauth->failLogin(true);
+  loop().advance(0.1);
+  oauth->failWithoutNetwork();
+  loop().advance(0.1);
+  EXPECT_EQ(posted, (std::vector<nlohmann::json>{
+                        {{"bind_status", 1},
+                         {"token", "token-1"},
+                         {"open_id", "open-1"},
+                         {"exipre_time", "2026-09-04 02:00:00 +0000"}},
+                        {{"bind_status", 2}},
+                        {{"bind_status", 3}},
+                        {{"bind_status", 4}},
+                    }));
 }
 
 class ReminderTest : public LifeCycleTest {
