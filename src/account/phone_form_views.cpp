@@ -49,4 +49,22 @@ std::shared_ptr<ControlContainer> makeImageButton(const CGRect& frame,
   return button;
 }
 
+std::shared_ptr<platform::UIImageView> makeFormBackground(const CGRect& bounds) {
+  auto background = std::make_shared<platform::UIImageView>(bounds);
+  background->setBackgroundColor(ColorTool::colorFromHex(kPhoneFormBackground));
+  background->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth |
+                                  platform::UIViewAutoresizingFlexibleHeight);
+  return background;
+}
+
+FormNavigation makeFormNavigation(double width) {
+  FormNavigation navigation;
+  navigation.container = std::make_shared<platform::UIView>(CGRect::make(0, 20, width, 44));
+  navigation.backImage = std::make_shared<platform::UIImageView>();
+  navigation.backImage->setImage(platform::UIImage::imageNamed("navigation_back_button_day"));
+  navigation.back = makeImageButton(CGRect::make(0, 0, 44, 44), navigation.backImage, 22);
+  navigation.container->addSubview(navigation.back);
+  return navigation;
+}
+
 }  // namespace zelvo

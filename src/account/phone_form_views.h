@@ -37,4 +37,15 @@ std::shared_ptr<ControlContainer> makeImageButton(const platform::CGRect& frame,
                                                   const std::shared_ptr<platform::UIImageView>& image,
                                                   double imageSize);
 
+// The brand colour behind a page, filling the view of `bounds` as it grows.
+std::shared_ptr<platform::UIImageView> makeFormBackground(const platform::CGRect& bounds);
+
+// The bar under the status bar, with the back button at its left.
+struct FormNavigation {
+  std::shared_ptr<platform::UIView> container;
+  std::shared_ptr<ControlContainer> back;
+  std::shared_ptr<platform::UIImageView> backImage;
+};
+FormNavigation makeFormNavigation(double width);
+
 }  // namespace zelvo

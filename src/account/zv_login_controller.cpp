@@ -40,18 +40,11 @@ void ZVLoginController::loadView() {
   auto root = view();
   const double width = root->bounds().width();
 
-  auto background = std::make_shared<platform::UIImageView>(root->bounds());
-  background->setBackgroundColor(ColorTool::colorFromHex(kPhoneFormBackground));
-  background->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth |
-                                  platform::UIViewAutoresizingFlexibleHeight);
+  auto background = makeFormBackground(root->bounds());
   root->addSubview(background);
   bgImageView_ = background;
 
-  auto navigation = std::make_shared<platform::UIView>(CGRect::make(0, 20, width, 44));
-  auto backImage = std::make_shared<platform::UIImageView>();
-  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button_day"));
-  auto back = makeImageButton(CGRect::make(0, 0, 44, 44), backImage, 22);
-  navigation->addSubview(back);
+  auto [navigation, back, backImage] = makeFormNavigation(width);
   root->addSubview(navigation);
   navigationContainer_ = navigation;
   navigationLeftButton_ = back;

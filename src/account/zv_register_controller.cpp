@@ -32,18 +32,11 @@ void ZVRegisterController::loadView() {
   auto root = view();
   const double width = root->bounds().width();
 
-  auto background = std::make_shared<platform::UIImageView>(root->bounds());
-  background->setBackgroundColor(ColorTool::colorFromHex(kPhoneFormBackground));
-  background->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth |
-                                  platform::UIViewAutoresizingFlexibleHeight);
+  auto background = makeFormBackground(root->bounds());
   root->addSubview(background);
   bgImageView_ = background;
 
-  auto navigation = std::make_shared<platform::UIView>(CGRect::make(0, 20, width, 44));
-  auto backImage = std::make_shared<platform::UIImageView>();
-  backImage->setImage(platform::UIImage::imageNamed("navigation_back_button_day"));
-  auto back = makeImageButton(CGRect::make(0, 0, 44, 44), backImage, 22);
-  navigation->addSubview(back);
+  auto [navigation, back, backImage] = makeFormNavigation(width);
   auto title = makeFormLabel(CGRect::make(60, 0, width - 120, 44), "注册", 18, 0xFFFFFFFF, NSTextAlignment::Center);
   navigation->addSubview(title);
   root->addSubview(navigation);
