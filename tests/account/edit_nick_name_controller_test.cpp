@@ -74,6 +74,10 @@ TEST_F(EditNickNameTest, AnEmptyNameIsRefusedAndTheScreenStays) {
   auto alert = shownAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "名字不能为空");
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+  testing::tap(*alert->buttonViewAtIndex(0));
+  settle();
+  EXPECT_FALSE(shownAlert());
   EXPECT_TRUE(opener->handedBack.empty());
   EXPECT_TRUE(editorOnTop());
 }
