@@ -10,6 +10,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/services/push_service.h"
 #include "platform/ui/local_notification.h"
+#include "platform/web/url_cache.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/model/plan_reminder.h"
@@ -120,6 +121,10 @@ void ZelvoAppDelegate::applicationDidBecomeActive(platform::UIApplication&) {
   if (!sameLocalDay(lastLeft, platform::dateComponents(platform::clock().wallNow()))) resetPlanCounters();
   armMidnightReset();
   SessionCheck::runOnActivation();
+}
+
+void ZelvoAppDelegate::applicationDidReceiveMemoryWarning(platform::UIApplication&) {
+  platform::NSURLCache::sharedURLCache()->removeAllCachedResponses();
 }
 
 void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplication& application,
