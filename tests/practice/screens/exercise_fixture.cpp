@@ -1,10 +1,12 @@
 #include "tests/practice/screens/exercise_fixture.h"
 
 #include "platform/web/page_host.h"
+#include "src/core/model/zelvo_user_defaults.h"
 
 namespace zelvo::testing {
 
 ExerciseTest::ExerciseTest() {
+  ZelvoUserDefaults::setStage(1);
   platform::setPageHostFactory([] { return platform::ScriptedPageHost::make(); });
   ZelvoWebView::setCommonHandler([this](const nlohmann::json& message, const BridgeReply&) {
     common.push_back(message);
@@ -24,7 +26,7 @@ nlohmann::json ExerciseTest::launch(std::int64_t type, std::int64_t subtype, nlo
   config["type"] = type;
   config["subtype"] = subtype;
   extra["configParams"] = std::move(config);
-  if (!extra.contains("kemu_id")) extra["kemu_id"] = 2;
+  if (!extra.contains("kemu_id")) extra["kemu_id"] = 1;
   if (!extra.contains("page_id")) extra["page_id"] = 0;
   return extra;
 }
@@ -62,6 +64,17 @@ nlohmann::json ExerciseTest::nextQuestion(const ZelvoWebView& view) {
   auto replies = send(view, "getNextQuestionId");
   if (replies.empty() || !replies.front().is_string()) return nullptr;
   return nlohmann::json::parse(replies.front().get<std::string>());
+}
+
+std::vector<std::pair<std::string, std::int32_t>> ExerciseTest::toasts() {
+  std::vector<std::pair<std::string, std::int32_t>> all;
+  if (auto shown = toastOnScreen()) all.emplace_back(shown->text, shown->context);
+  for (auto& waiting : waitingToasts()) all.emplace_back(waiting.text, waiting.context);
+  return all;
+}
+
+void ExerciseTest::dropToasts() {
+  for (int i = 0; i < 120 && !toasts().empty(); ++i) loop().advance(0.5);
 }
 
 }  // namespace zelvo::testing

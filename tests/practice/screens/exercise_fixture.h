@@ -14,13 +14,15 @@
 namespace zelvo::testing {
 
 // The exercise screen in a navigation controller, its two web views on scripted page hosts, the
-// common commands recorded instead of run, and the fake server as the app's hosts.
+// common commands recorded instead of run, the senior stage, and the fake server as the app's
+// hosts.
 class ExerciseTest : public AppScreenTest {
  protected:
   ExerciseTest();
   ~ExerciseTest() override;
 
-  // A launch dictionary: the config's "type", "subtype" and the extra config keys, "kemu_id" 2.
+  // A launch dictionary: the config's "type", "subtype" and the extra config keys; "kemu_id" 1
+  // (senior mathematics) and "page_id" 0 unless the extra keys say otherwise.
   static nlohmann::json launch(std::int64_t type, std::int64_t subtype, nlohmann::json config = nlohmann::json::object(),
                                nlohmann::json extra = nlohmann::json::object());
 
@@ -36,6 +38,11 @@ class ExerciseTest : public AppScreenTest {
   static std::string loadedPage(const ZelvoWebView& view);
   // The JSON object of the screen's getNextQuestionId reply; null when it gave none.
   nlohmann::json nextQuestion(const ZelvoWebView& view);
+
+  // The texts and contexts (0 positive, 1 negative) of the toast on screen and those waiting.
+  static std::vector<std::pair<std::string, std::int32_t>> toasts();
+  // Lets every toast run its time.
+  void dropToasts();
 
   std::shared_ptr<BaseExerciseController> screen;
   std::shared_ptr<platform::UINavigationController> navigation;

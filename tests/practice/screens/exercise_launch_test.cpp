@@ -66,7 +66,7 @@ TEST_F(ExerciseLaunchTest, TheLaunchPicksSwipesStartPositionPageAndTitle) {
     EXPECT_EQ(exercise->title(), c.title);
     EXPECT_EQ(exercise->titleIconView() != nullptr, c.pageId == 0);
     EXPECT_EQ(exercise->currentType(), c.type);
-    EXPECT_EQ(exercise->currentCourse(), 2);
+    EXPECT_EQ(exercise->currentCourse(), 1);
 
     // The hidden view waits just right of the visible one; both reach the screen's commands.
     auto main = exercise->webView()->frame();
