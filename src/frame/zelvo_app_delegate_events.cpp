@@ -13,10 +13,9 @@
 #include "platform/web/url_cache.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/model/plan_reminder.h"
-#include "src/core/model/system_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/base/base_theme_controller.h"
+#include "src/frame/plan_reminder_notification.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/session_check.h"
 #include "src/frame/theme/theme.h"
@@ -27,8 +26,6 @@ namespace zelvo {
 namespace {
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 constexpr std::int64_t kAutomaticTheme = 2;
-// Notification titles came with system 8.2.
-constexpr double kFirstVersionWithTitles = 8.2;
 constexpr const char* kDidBindWithQQ = "ZelvoDidBindWithQQ";
 constexpr int kQQBound = 1;
 constexpr int kQQFailed = 2;
@@ -65,15 +62,6 @@ void postQQBinding(const nlohmann::json& bound) {
   platform::NSNotificationCenter::defaultCenter().postNotificationName(kDidBindWithQQ, bound);
 }
 
-std::shared_ptr<platform::UILocalNotification> planReminder() {
-  auto reminder = std::make_shared<platform::UILocalNotification>();
-  reminder->setFireDate(PlanReminder::nextFireDate(platform::clock().wallNow()));
-  reminder->setTimeZone(platform::clock().timeZoneId());
-  reminder->setRepeatInterval(platform::NSCalendarUnit::Day);
-  if (SystemTool::getIOSVersion() >= kFirstVersionWithTitles) reminder->setAlertTitle(PlanReminder::kTitle);
-  reminder->setAlertBody(PlanReminder::kBody);
-  return reminder;
-}
 }  // namespace
 
 void ZelvoAppDelegate::resetPlanCounters() {
@@ -133,7 +121,7 @@ void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplic
   auto page = ScreenClasses::make("NotificationPlanController");
   auto visible = window_ ? window_->visibleViewController() : nullptr;
   application.cancelAllLocalNotifications();
-  application.scheduleLocalNotification(planReminder());
+  application.scheduleLocalNotification(makePlanReminderNotification());
   if (!visible) return;
   if (auto* older = dynamic_cast<BaseThemeController*>(visible.get())) {
     older->pushViewController(page);
