@@ -1,7 +1,5 @@
 #include "shell/sdl_screen.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 
@@ -10,6 +8,7 @@
 #include "platform/ui/notice_banner.h"
 #include "platform/ui/screen.h"
 #include "platform/web_view/web_view.h"
+#include "shell/sdl_library.h"
 
 namespace zelvo::shell {
 
@@ -30,19 +29,21 @@ bool mayHaveDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || i
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::open() {
-  if (!mayHaveDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-  std::unique_ptr<SdlScreen> screen(new SdlScreen());
+  if (!mayHaveDisplay()) return nullptr;
+  const SdlLibrary* sdl = SdlLibrary::load();
+  if (!sdl || sdl->Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  std::unique_ptr<SdlScreen> screen(new SdlScreen(*sdl));
   const auto size = UIScreen::mainScreen().bounds().size;
   screen->scale_ = UIScreen::mainScreen().scale();
   // A window of the phone's size in points; the frame has its pixels and is scaled to fit.
-  screen->window_ = SDL_CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  screen->window_ = sdl->CreateWindow("Zelvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      static_cast<int>(size.width), static_cast<int>(size.height),
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!screen->window_) return nullptr;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  screen->renderer_ = SDL_CreateRenderer(screen->window_, -1, 0);
+  sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  screen->renderer_ = sdl->CreateRenderer(screen->window_, -1, 0);
   if (!screen->renderer_) return nullptr;
-  SDL_StartTextInput();
+  sdl->StartTextInput();
   // The pages of web views are drawn only while there is a display to show them.
   platform::UIWebView::setDrawsPagesOnScreen(true);
   // A notice shown while the app is not in front waits on a banner, to be clicked open.
@@ -55,15 +56,15 @@ std::unique_ptr<SdlScreen> SdlScreen::open() {
 SdlScreen::~SdlScreen() {
   platform::UIWebView::setDrawsPagesOnScreen(false);
   if (timer_) timer_->cancel();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_) sdl_->DestroyTexture(texture_);
+  if (renderer_) sdl_->DestroyRenderer(renderer_);
+  if (window_) sdl_->DestroyWindow(window_);
+  sdl_->Quit();
 }
 
 void SdlScreen::tick() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (sdl_->PollEvent(&event)) handle(event);
   placeInputMethod();
   if (frames_.needsFrame()) present();
 }
@@ -76,13 +77,13 @@ void SdlScreen::placeInputMethod() {
   if (!responder) return;
   const auto frame = responder->convertRectToView(responder->bounds(), nullptr);
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  sdl_->GetWindowSize(window_, &width, &height);
   // From points to the desktop window's coordinates, which may be scaled.
   const auto screen = UIScreen::mainScreen().bounds().size;
   const double sx = width / screen.width, sy = height / screen.height;
   SDL_Rect rect{static_cast<int>(frame.minX() * sx), static_cast<int>(frame.minY() * sy),
                 static_cast<int>(frame.width() * sx), static_cast<int>(frame.height() * sy)};
-  SDL_SetTextInputRect(&rect);
+  sdl_->SetTextInputRect(&rect);
 }
 
 platform::CGPoint SdlScreen::toPoints(int x, int y) const {
@@ -106,9 +107,9 @@ void SdlScreen::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
+      sdl_->GetMouseState(&x, &y);
       float lx = 0, ly = 0;
-      SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+      sdl_->RenderWindowToLogical(renderer_, x, y, &lx, &ly);
       const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       input_.wheel({lx / scale_, ly / scale_}, event.wheel.x * flip, event.wheel.y * flip);
       break;
@@ -151,7 +152,7 @@ void SdlScreen::followWindow(std::uint8_t windowEvent) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
       ApplicationEvents::enterForeground();
-      if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) ApplicationEvents::becomeActive();
+      if (sdl_->GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) ApplicationEvents::becomeActive();
       break;
     default:
       break;
@@ -162,20 +163,20 @@ void SdlScreen::present() {
   const auto frame = frames_.renderFrame();
   if (!frame) return;
   if (!texture_ || textureWidth_ != frame->width() || textureHeight_ != frame->height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_) sdl_->DestroyTexture(texture_);
     // cairo's ARGB32 words are SDL's ARGB8888.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  frame->width(), frame->height());
     if (!texture_) return;
     textureWidth_ = frame->width();
     textureHeight_ = frame->height();
-    SDL_RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
+    sdl_->RenderSetLogicalSize(renderer_, textureWidth_, textureHeight_);
   }
-  SDL_UpdateTexture(texture_, nullptr, frame->pixels(), frame->width() * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl_->UpdateTexture(texture_, nullptr, frame->pixels(), frame->width() * 4);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_->RenderPresent(renderer_);
 }
 
 }  // namespace zelvo::shell

@@ -13,6 +13,10 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace zelvo::shell {
+struct SdlLibrary;
+}
+
+namespace zelvo::shell {
 
 // The phone's screen in a desktop window: the rendered windows of the app, redrawn when they
 // change or animate, at up to 60 frames a second; the mouse as a finger, the wheel as
@@ -27,7 +31,7 @@ class SdlScreen {
   SdlScreen& operator=(const SdlScreen&) = delete;
 
  private:
-  SdlScreen() = default;
+  explicit SdlScreen(const SdlLibrary& sdl) : sdl_(&sdl) {}
   void tick();
   void handle(const SDL_Event& event);
   void followWindow(std::uint8_t windowEvent);
@@ -35,6 +39,7 @@ class SdlScreen {
   void placeInputMethod();
   platform::CGPoint toPoints(int x, int y) const;
 
+  const SdlLibrary* sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

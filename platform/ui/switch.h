@@ -4,7 +4,8 @@
 
 namespace zelvo::platform {
 
-// An on/off switch, 51 × 31 points; a tap flips it and sends value changed.
+// An on/off switch, 51 × 31 points; a tap flips it and sends value changed. It is drawn flat: a
+// rounded track, green when on (or the on tint) and outlined grey when off, with a white thumb.
 class UISwitch : public UIControl {
  public:
   UISwitch() : UISwitch(CGRect{}) {}
@@ -14,13 +15,14 @@ class UISwitch : public UIControl {
   // Setting the value from code sends no event.
   void setOn(bool on, bool animated = false);
   const std::optional<UIColor>& onTintColor() const { return onTintColor_; }
-  void setOnTintColor(std::optional<UIColor> color) { onTintColor_ = std::move(color); }
+  void setOnTintColor(std::optional<UIColor> color);
   const std::optional<UIColor>& thumbTintColor() const { return thumbTintColor_; }
-  void setThumbTintColor(std::optional<UIColor> color) { thumbTintColor_ = std::move(color); }
+  void setThumbTintColor(std::optional<UIColor> color);
 
   void setFrame(const CGRect& frame) override;
   CGSize sizeThatFits(CGSize) const override { return {51, 31}; }
   bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
+  void drawRect(const CGRect& rect) override;
 
  private:
   bool on_ = false;

@@ -111,6 +111,8 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // Repaints with the theme while in front, returns the theme to automatic a day after an
   // exercise-screen toggle, and starts the plan counters afresh on a new day.
   void applicationDidBecomeActive(platform::UIApplication& application) override;
+  // Empties the shared URL cache, the pages' responses kept in the browser.
+  void applicationDidReceiveMemoryWarning(platform::UIApplication& application) override;
   // The plan reminder opened by the user: schedules it again and opens the reminder page.
   void applicationDidReceiveLocalNotification(platform::UIApplication& application,
                                               const std::shared_ptr<platform::UILocalNotification>& notification) override;

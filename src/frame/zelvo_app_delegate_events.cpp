@@ -10,12 +10,12 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/services/push_service.h"
 #include "platform/ui/local_notification.h"
+#include "platform/web/url_cache.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/model/plan_reminder.h"
-#include "src/core/model/system_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/base/base_theme_controller.h"
+#include "src/frame/plan_reminder_notification.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/session_check.h"
 #include "src/frame/theme/theme.h"
@@ -26,8 +26,6 @@ namespace zelvo {
 namespace {
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 constexpr std::int64_t kAutomaticTheme = 2;
-// Notification titles came with system 8.2.
-constexpr double kFirstVersionWithTitles = 8.2;
 constexpr const char* kDidBindWithQQ = "ZelvoDidBindWithQQ";
 constexpr int kQQBound = 1;
 constexpr int kQQFailed = 2;
@@ -64,15 +62,6 @@ void postQQBinding(const nlohmann::json& bound) {
   platform::NSNotificationCenter::defaultCenter().postNotificationName(kDidBindWithQQ, bound);
 }
 
-std::shared_ptr<platform::UILocalNotification> planReminder() {
-  auto reminder = std::make_shared<platform::UILocalNotification>();
-  reminder->setFireDate(PlanReminder::nextFireDate(platform::clock().wallNow()));
-  reminder->setTimeZone(platform::clock().timeZoneId());
-  reminder->setRepeatInterval(platform::NSCalendarUnit::Day);
-  if (SystemTool::getIOSVersion() >= kFirstVersionWithTitles) reminder->setAlertTitle(PlanReminder::kTitle);
-  reminder->setAlertBody(PlanReminder::kBody);
-  return reminder;
-}
 }  // namespace
 
 void ZelvoAppDelegate::resetPlanCounters() {
@@ -122,13 +111,17 @@ void ZelvoAppDelegate::applicationDidBecomeActive(platform::UIApplication&) {
   SessionCheck::runOnActivation();
 }
 
+void ZelvoAppDelegate::applicationDidReceiveMemoryWarning(platform::UIApplication&) {
+  platform::NSURLCache::sharedURLCache()->removeAllCachedResponses();
+}
+
 void ZelvoAppDelegate::applicationDidReceiveLocalNotification(platform::UIApplication& application,
                                                               const std::shared_ptr<platform::UILocalNotification>&) {
   if (application.applicationState() == platform::UIApplicationState::Active) return;
   auto page = ScreenClasses::make("NotificationPlanController");
   auto visible = window_ ? window_->visibleViewController() : nullptr;
   application.cancelAllLocalNotifications();
-  application.scheduleLocalNotification(planReminder());
+  application.scheduleLocalNotification(makePlanReminderNotification());
   if (!visible) return;
   if (auto* older = dynamic_cast<BaseThemeController*>(visible.get())) {
     older->pushViewController(page);

@@ -7,6 +7,7 @@
 #include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
 #include "platform/ui/local_notification.h"
+#include "platform/web/url_cache.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/base/base_theme_controller.h"
@@ -177,6 +178,24 @@ TEST_F(LifeCycleTest, TheTabBarFollowsTheThemeOnlyWhileInFront) {
   theme.changeThemeWithMode(ThemeModeDay);
   EXPECT_EQ(ColorTool::colorToInt(*bar.layer().backgroundColor()),
             ColorTool::colorToInt(theme.currentThemeRes()->getGlobalColor(0)->colorWithAlphaComponent(0.94)));
+}
+
+// Stands in for the browser's cache, which these tests never start.
+class CountingURLCache : public platform::NSURLCache {
+ public:
+  void removeAllCachedResponses() override { ++emptied; }
+  int emptied = 0;
+};
+
+TEST_F(LifeCycleTest, AMemoryWarningEmptiesTheSharedURLCache) {
+  launch();
+  const auto previous = platform::NSURLCache::sharedURLCache();
+  auto cache = std::make_shared<CountingURLCache>();
+  platform::NSURLCache::setSharedURLCache(cache);
+  AppEvents::receiveMemoryWarning();
+  AppEvents::receiveMemoryWarning();
+  platform::NSURLCache::setSharedURLCache(previous);
+  EXPECT_EQ(cache->emptied, 2);
 }
 
 TEST_F(LifeCycleTest, AQQLoginPostsHowItEndedAsTheBindStatus) {

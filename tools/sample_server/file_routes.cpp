@@ -72,12 +72,18 @@ fake::FakeReply page(const SampleContext& context, SampleCall& call) {
                     call.request.path.substr(std::string("/pages/").size()));
 }
 
+// The gift centre, a page of the global host.
+fake::FakeReply prizePage(const SampleContext& context, SampleCall&) {
+  return folderFile(context.content.folder / "pages", "prize.html");
+}
+
 }  // namespace
 
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.prefix("/upload", withContext(context, upload));
   routes.prefix("/pictures/", withContext(context, picture));
   routes.prefix("/pages/", withContext(context, page));
+  routes.prefix("/campaign/prize/show", withContext(context, prizePage));
 }
 
 }  // namespace zelvo::sample

@@ -52,7 +52,7 @@ void addAccountRoutes(SampleRoutes& routes, const SampleContext& context);
 void addPracticeRoutes(SampleRoutes& routes, const SampleContext& context);
 // The user's messages.
 void addMessageRoutes(SampleRoutes& routes, const SampleContext& context);
-// The upload host, pictures and pages.
+// The upload host, pictures and pages, the gift centre among them.
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample

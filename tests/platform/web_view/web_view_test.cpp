@@ -10,6 +10,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/web/scripted_page_host.h"
 #include "platform/web/web_bundle.h"
+#include "platform/web_view/web_view_progress.h"
 #include "tests/support/ui/render_test.h"
 #include "tests/support/ui/screenshot_test.h"
 
@@ -129,6 +130,32 @@ TEST_F(WebViewTest, PullsReachTheDelegateAndTheBackgroundGoesBehindThePage) {
   EXPECT_EQ(host->backgroundColor(), UIColor::colorWithRGBA(0.2, 0.4, 0.6, 1));
   view->setBackgroundColor(std::nullopt);
   EXPECT_EQ(host->backgroundColor(), UIColor::whiteColor());
+}
+
+struct ProgressRecorder : WebViewProgressDelegate {
+  std::vector<double> values;
+  void webViewProgress(WebViewProgress&, double value) override { values.push_back(value); }
+};
+
+TEST_F(WebViewTest, TheProgressEstimatorPassesEveryEventOnAndReportsTheProgress) {
+  auto estimator = std::make_shared<WebViewProgress>();
+  auto screen = std::make_shared<Recorder>();
+  auto progress = std::make_shared<ProgressRecorder>();
+  estimator->setWebViewProxyDelegate(screen);
+  estimator->setProgressDelegate(progress);
+  estimator->attach(*view);
+  EXPECT_EQ(view->delegate(), estimator);
+
+  view->loadRequest({"http://127.0.0.1/a", {}});
+  loop().runPending();
+  host->pullPastBottom(40);
+  host->pullPastTop(20);
+  loop().runPending();
+  EXPECT_EQ(progress->values, (std::vector<double>{0.1, 1}));
+  EXPECT_EQ(screen->offered, std::vector<WebNavigationType>{WebNavigationType::Other});
+  EXPECT_EQ(screen->finished, 1);
+  EXPECT_EQ(screen->pulls, std::vector<double>{40});
+  EXPECT_EQ(screen->topPulls, std::vector<double>{20});
 }
 
 TEST_F(WebViewTest, ProgressIsObservableAndHistoryStepsReachTheDelegate) {

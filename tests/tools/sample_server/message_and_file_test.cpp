@@ -86,6 +86,9 @@ TEST_F(SampleMessageAndFileTest, ContentPicturesAndPagesAreServedAndNothingOutsi
   const auto page = fetch(banners[0]["detail"]["link"]);
   EXPECT_EQ(page.statusCode, 200);
   EXPECT_NE(page.body.find("高考数学复习计划"), std::string::npos);
+  const auto prizes = fetch(server.baseURL() + "/campaign/prize/show");
+  EXPECT_EQ(prizes.statusCode, 200);
+  EXPECT_NE(prizes.body.find("礼品中心"), std::string::npos);
 
   for (const char* path : {"/pictures/../accounts.json", "/pictures/%2e%2e%2faccounts.json",
                            "/pages/.hidden", "/pictures/missing.png"}) {

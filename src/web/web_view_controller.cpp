@@ -1,0 +1,62 @@
+#include "src/web/web_view_controller.h"
+
+#include "platform/foundation/run_loop.h"
+
+namespace zelvo {
+
+void WebViewController::viewDidLoad() {
+  BaseThemeController::viewDidLoad();
+  webView_ = std::make_shared<ZelvoWebView>(getFrameForContent());
+  view()->addSubview(webView_);
+
+  progressProxy_ = std::make_shared<platform::WebViewProgress>();
+  progressProxy_->attach(*webView_);
+  auto self = sharedAs<WebViewController>();
+  progressProxy_->setWebViewProxyDelegate(self);
+  progressProxy_->setProgressDelegate(self);
+
+  const auto& frame = webView_->frame();
+  progressView_ = std::make_shared<platform::UIProgressView>(
+      platform::CGRect{frame.origin, {frame.width(), platform::UIProgressView::kHeight}});
+  view()->addSubview(progressView_);
+
+  if (type_ == kPageType) {
+    loadRequestForUrl(url_);
+  } else if (type_ == kLocalContentType) {
+    sparesLocalLoad_ = true;
+    webView_->loadHTMLString(localContent_, url_);
+  }
+}
+
+void WebViewController::loadRequestForUrl(const std::string& url) {
+  // The web view puts every header of RequestHeaders on the request, "Referer" among them.
+  webView_->loadRequest({url, {}});
+}
+
+void WebViewController::backButtonClick() {
+  if (shouldInterceptBackButton_ && webView_ && webView_->canGoBack()) {
+    webView_->goBack();
+    return;
+  }
+  BaseThemeController::backButtonClick();
+}
+
+bool WebViewController::webViewShouldStartLoadWithRequest(platform::UIWebView&, const platform::WebNavigation& request,
+                                                          platform::WebNavigationType) {
+  if (sparesLocalLoad_ && request.url == url_) {
+    sparesLocalLoad_ = false;
+    return true;
+  }
+  if (request.header("Referer")) return true;
+  // Asked again, shortly, with the app's headers, which carry a "Referer".
+  platform::RunLoop::main().dispatchAsync([weak = std::weak_ptr<WebViewController>(sharedAs<WebViewController>()), url = request.url] {
+    if (auto self = weak.lock()) self->loadRequestForUrl(url);
+  });
+  return false;
+}
+
+void WebViewController::webViewProgress(platform::WebViewProgress&, double value) {
+  progressView_->setProgress(value, true);
+}
+
+}  // namespace zelvo
