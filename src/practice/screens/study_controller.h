@@ -143,8 +143,6 @@ class StudyController : public BaseThemableController,
   const nlohmann::json& banners() const { return banners_; }
   const nlohmann::json& dailyQuestionResponse() const { return dailyQuestionResponse_; }
   std::shared_ptr<StudyBannerCell> bannerCell() const { return bannerCell_.lock(); }
-  // The launch dictionary of the exercise screen opened last; null before the first.
-  const nlohmann::json& lastLaunchParams() const { return lastLaunchParams_; }
 
  private:
   // Building the screen.
@@ -227,7 +225,6 @@ class StudyController : public BaseThemableController,
   nlohmann::json banners_;
   nlohmann::json dailyQuestionResponse_;
   std::weak_ptr<StudyBannerCell> bannerCell_;
-  nlohmann::json lastLaunchParams_;
 };
 
 }  // namespace zelvo

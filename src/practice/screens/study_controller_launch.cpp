@@ -3,6 +3,7 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
+#include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/study_controller.h"
 #include "src/web/progress_web_view_controller.h"
 
@@ -79,8 +80,7 @@ void StudyController::launchGroup(const CourseEntity& group) {
 }
 
 void StudyController::openExercise(const json& params) {
-  lastLaunchParams_ = params;
-  startViewController(ScreenClasses::make("BaseExerciseController"), true);
+  startViewController(BaseExerciseController::initWithParams(params), true);
 }
 
 void StudyController::openWebPage(const std::string& url, const std::optional<std::string>& title) {

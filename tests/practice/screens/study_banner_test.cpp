@@ -186,7 +186,7 @@ TEST_F(StudyBannerTest, TheCardLaunchesTodaysQuestionOfTheStage) {
                            {"kemu_id", stage == 0 ? 2 : 1},
                            {"page_id", 0},
                            {"exercise_type", "single"}};
-    EXPECT_EQ(tab->lastLaunchParams(), expected) << stage;
+    EXPECT_EQ(launched(), expected) << stage;
   }
 }
 

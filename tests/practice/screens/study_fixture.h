@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/ui/navigation_controller.h"
+#include "platform/web/scripted_page_host.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
+#include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
 #include "tests/support/screens/app_screen_test.h"
@@ -22,19 +24,24 @@ inline constexpr const char* kBannersPath = "/api/v1/stream/top";
 inline constexpr const char* kDailyPath = "/api/v1/exer/daily";
 
 // The study tab in a navigation controller over the shipped textbook list and tree files in the
-// test's database, for a user past the first-run guide and the hint, with the record's subject
+// test's database, for a user past the first-run guide and the hints, with the record's subject
 // category equal to the stored one. The server answers no banners and no daily question unless
 // a test scripts them.
 class StudyTabTest : public AppScreenTest {
  protected:
   StudyTabTest() {
+    // Pages of the screens the tab opens load on scripted hosts.
+    platform::setPageHostFactory([] { return platform::ScriptedPageHost::make(); });
     ZelvoDB::registerDB({"CourseProxy", nullptr});
     CourseProxy::getInstance().initCourseTree();
     ZelvoUserDefaults::setIsFirstTimeVisit(false);
     ZelvoUserDefaults::insertBool(false, StudyController::kFirstEnterKey);
+    ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page");
     setStage(1);
     setCategory(1);
   }
+
+  ~StudyTabTest() override { platform::setPageHostFactory(nullptr); }
 
   static void setStage(std::int32_t stage) {
     ZelvoUserDefaults::setStage(stage);
@@ -104,6 +111,11 @@ class StudyTabTest : public AppScreenTest {
     ASSERT_TRUE(cell) << name;
     tap(*cell, platform::CGPoint{100, cell->bounds().height() / 2});
     settle();
+  }
+  // The launch dictionary of the exercise screen on top; null when another screen is.
+  nlohmann::json launched() const {
+    auto exercise = std::dynamic_pointer_cast<BaseExerciseController>(navigation->topViewController());
+    return exercise ? exercise->params() : nlohmann::json();
   }
   // The screen the tab opened last, when it is on top.
   std::shared_ptr<platform::UIViewController> pushed() const {

@@ -194,7 +194,7 @@ TEST_F(StudyTreeTest, LeavesAndGroupButtonsLaunchPracticeWithTheirDictionary) {
                            {"kemu_id", c.kemu},
                            {"kemu_subject_string", c.topic},
                            {"page_id", 0}};
-    EXPECT_EQ(tab->lastLaunchParams(), expected) << c.row << " in mode " << c.mode;
+    EXPECT_EQ(launched(), expected) << c.row << " in mode " << c.mode;
   }
 }
 
@@ -210,8 +210,8 @@ TEST_F(StudyTreeTest, SectionsOfLanguageSubjectsPractiseAsPapers) {
     ASSERT_NE(group, groups.end()) << kemu;
     tapRow(*(*group)->content()->name());
     tapRow(*(*group)->children()->front()->content()->name());
-    EXPECT_EQ(tab->lastLaunchParams()["configParams"]["tasktype"], tasktype) << kemu;
-    EXPECT_EQ(tab->lastLaunchParams()["configParams"]["subtype"], 3) << kemu;
+    EXPECT_EQ(launched()["configParams"]["tasktype"], tasktype) << kemu;
+    EXPECT_EQ(launched()["configParams"]["subtype"], 3) << kemu;
   }
 }
 
@@ -226,7 +226,7 @@ TEST_F(StudyTreeTest, KnowledgeLeavesOpenTheirCoursePageAndGroupsOpenNothing) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->title(), "集合");
   EXPECT_EQ(page->url(), HostProvider::globalHost() + "/course/show/" + *rowNode("集合")->content()->qid() + "?mode=light");
-  EXPECT_TRUE(tab->lastLaunchParams().is_null());
+  EXPECT_TRUE(launched().is_null());
   back();
   // Exercise buttons are off in this mode.
   row = rowCell("常用逻辑用语");
