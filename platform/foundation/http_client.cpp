@@ -19,6 +19,7 @@
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
+#include "platform/foundation/url_protocol.h"
 
 namespace zelvo::platform {
 
@@ -675,6 +676,16 @@ HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
 HttpClient::~HttpClient() { core_->close(); }
 
 void HttpClient::send(HttpRequest request, Completion completion) {
+  if (auto protocol = NSURLProtocol::claim(request)) {
+    auto canonical = protocol->canonicalRequestForRequest(request);
+    protocol->startLoading(canonical, [weak = std::weak_ptr<Core>(core_), completion = std::move(completion)](
+                                          HttpResponse response) mutable {
+      RunLoop::main().dispatchAsync([weak, completion = std::move(completion), response = std::move(response)]() mutable {
+        if (weak.lock() && completion) completion(std::move(response));
+      });
+    });
+    return;
+  }
   core_->submit(std::move(request), nullptr, std::move(completion), {});
 }
 
