@@ -11,6 +11,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_history.h"
+#include "src/practice/screens/base_exercise_controller.h"
 
 namespace zelvo {
 
@@ -179,19 +180,17 @@ void TopicCollectionController::openDetail(const json& arguments) {
   const json qid = arguments.is_array() && !arguments.empty() ? arguments[0] : json();
   if (qid.is_null()) return;
   const std::int32_t position = platform::intValue(arguments.size() > 1 ? arguments[1] : json());
-  ExerciseLaunch launch;
-  launch.params = {{"configParams",
-                    {{"type", 3},
-                     {"subtype", currentSubtype_},
-                     {"kemu", ZelvoKemu::getStringKemu(currentCourse_)},
-                     {"title", chineseName(currentCourse_)},
-                     {"current", position + 1},
-                     {"total", total_}}},
-                   {"kemu_id", currentCourse_},
-                   {"page_id", 0}};
-  launch.questions = currentQuestions_;
-  // The exercise screen takes the launch once it is built; until then the pick is kept here.
-  lastExerciseLaunch_ = std::move(launch);
+  auto exercise = BaseExerciseController::initWithParams({{"configParams",
+                                                           {{"type", 3},
+                                                            {"subtype", currentSubtype_},
+                                                            {"kemu", ZelvoKemu::getStringKemu(currentCourse_)},
+                                                            {"title", chineseName(currentCourse_)},
+                                                            {"current", position + 1},
+                                                            {"total", total_}}},
+                                                          {"kemu_id", currentCourse_},
+                                                          {"page_id", 0}});
+  if (!currentQuestions_.empty()) exercise->setQuestions(currentQuestions_);
+  startViewController(exercise, true);
 }
 
 void TopicCollectionController::webViewDidPullPastBottom(platform::UIWebView&, double distance) {

@@ -28,12 +28,6 @@ class TopicCollectionController : public BaseThemableController,
  public:
   static constexpr const char* kPage = "favorite.html";
 
-  // What picking an entry hands the exercise screen: its launch dictionary and the list's qids.
-  struct ExerciseLaunch {
-    nlohmann::json params;
-    std::vector<std::string> questions;
-  };
-
   static std::shared_ptr<TopicCollectionController> initWithParams(const nlohmann::json& params);
 
   const nlohmann::json& params() const { return params_; }
@@ -50,8 +44,6 @@ class TopicCollectionController : public BaseThemableController,
   const std::shared_ptr<platform::UILabel>& titleViewTitle() const { return titleViewTitle_; }
   const std::shared_ptr<platform::UIImageView>& titleViewImage() const { return titleViewImage_; }
   const std::shared_ptr<RollDown>& rollDownWidget() const { return rollDownWidget_; }
-  // The launch of the last entry picked, until the exercise screen takes it.
-  const std::optional<ExerciseLaunch>& lastExerciseLaunch() const { return lastExerciseLaunch_; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -89,7 +81,6 @@ class TopicCollectionController : public BaseThemableController,
   std::shared_ptr<platform::UIImageView> titleViewImage_;
   std::shared_ptr<RollDown> rollDownWidget_;
   platform::Subscription titleObservation_;
-  std::optional<ExerciseLaunch> lastExerciseLaunch_;
 };
 
 }  // namespace zelvo

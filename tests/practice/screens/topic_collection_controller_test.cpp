@@ -7,6 +7,7 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_detail.h"
+#include "src/practice/screens/base_exercise_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
 
 namespace zelvo {
@@ -93,21 +94,25 @@ TEST_F(CollectionPageTest, LaterPagesAddToTheListSoAnEntryOfTheFirstOpensItsOwnI
   EXPECT_EQ(page->total(), 25);
   ASSERT_EQ(page->currentQuestions().size(), 25u);
 
-  send("openDetail", {"h21", 3});
-  const auto& launch = page->lastExerciseLaunch();
-  ASSERT_TRUE(launch);
-  EXPECT_EQ(launch->params["configParams"]["current"], 4);
-  EXPECT_EQ(launch->params["configParams"]["total"], 25);
-  EXPECT_EQ(launch->params["configParams"]["subtype"], 1);
-  EXPECT_EQ(launch->params["configParams"]["type"], 3);
-  EXPECT_EQ(launch->params["configParams"]["title"], ZelvoKemu::getChineseKemu(kMath).value());
-  EXPECT_EQ(launch->params["kemu_id"], kMath);
-  ASSERT_EQ(launch->questions.size(), 25u);
-  EXPECT_EQ(launch->questions[3], "h21");
-
   // A first page again starts the list anew.
   send("getFavorite", {nullptr, 20, 0});
   EXPECT_EQ(page->currentQuestions().size(), 20u);
+  send("getFavorite", {first.back()["timestamp"], 20, 20});
+
+  send("openDetail", {"h21", 3});
+  settle();
+  auto exercise = std::dynamic_pointer_cast<BaseExerciseController>(topScreen());
+  ASSERT_TRUE(exercise);
+  const auto& config = exercise->configParams();
+  EXPECT_EQ(config["current"], 4);
+  EXPECT_EQ(config["total"], 25);
+  EXPECT_EQ(config["subtype"], 1);
+  EXPECT_EQ(config["type"], 3);
+  EXPECT_EQ(config["title"], ZelvoKemu::getChineseKemu(kMath).value());
+  EXPECT_EQ(exercise->params()["kemu_id"], kMath);
+  ASSERT_TRUE(exercise->questions());
+  ASSERT_EQ(exercise->questions()->size(), 25u);
+  EXPECT_EQ((*exercise->questions())[3], "h21");
 }
 
 TEST_F(CollectionPageTest, AnEmptyListSaysSoOnlyAtItsStart) {
@@ -145,7 +150,8 @@ TEST_F(CollectionPageTest, AnEntryWithoutQidOpensNothing) {
   openList(1);
   send("openDetail", {nullptr, 0});
   send("openDetail", json::array());
-  EXPECT_FALSE(page->lastExerciseLaunch());
+  settle();
+  EXPECT_EQ(topScreen(), page);
 }
 
 TEST_F(CollectionPageTest, APullAtTheBottomAsksThePageOnceAndItsAnswerStopsTheSpinner) {
