@@ -1,4 +1,5 @@
-// The list page: asks for its settings, then for pages of the list; a tap opens an entry.
+// The list page: asks for its settings, then for pages of the list; a tap opens an entry by its
+// place in the whole list shown.
 var PAGE_SIZE = 20;
 var list = { config: null, items: [], loading: false };
 
@@ -7,9 +8,21 @@ var config = {
   loadItem: function () { requestPage(); }
 };
 
+// The history and the wrong items go on from the last entry's time; the favourites by offset.
 function lastMark() {
   var last = list.items[list.items.length - 1];
-  return last && last.time !== undefined ? String(last.time) : null;
+  return last && last.timestamp !== undefined && last.timestamp !== null ? String(last.timestamp) : null;
+}
+
+function pictureBase() {
+  var host = list.config && list.config.host;
+  if (typeof host !== 'string') return null;
+  try {
+    var url = new URL(host);
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
+  } catch (e) {
+    return null;
+  }
 }
 
 function requestPage() {
@@ -23,10 +36,18 @@ function requestPage() {
 }
 
 function addEntry(item) {
+  if (!item || typeof item !== 'object') return;
   var position = list.items.length;
   list.items.push(item);
   var entry = document.createElement('li');
-  entry.textContent = item.content || item.qid || '';
+  var time = document.createElement('div');
+  time.className = 'time';
+  time.textContent = typeof item.qTime === 'string' ? item.qTime : '';
+  var text = document.createElement('div');
+  text.className = 'text';
+  text.appendChild(itemHtml.fragment(typeof item.qTxt === 'string' ? item.qTxt : '', pictureBase()));
+  entry.appendChild(time);
+  entry.appendChild(text);
   entry.addEventListener('click', function () {
     native.call('openDetail', [item.qid === undefined ? null : item.qid, position]);
   });
