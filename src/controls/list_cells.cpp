@@ -41,8 +41,9 @@ ListSelectorCommonCell::ListSelectorCommonCell(platform::UITableViewCellStyle st
   auto label = std::make_shared<UILabel>();
   label->setFont(UIFont::systemFontOfSize(15));
   label->setTextColor(ColorTool::colorFromHex(kTextColor));
-  auto check = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_dialog_list_selected"));
-  check->setHidden(true);
+  // The mark shows only while the picker highlights the view.
+  auto check = std::make_shared<platform::UIImageView>();
+  check->setHighlightedImage(platform::UIImage::imageNamed("icon_dialog_list_selected"));
   contentView()->addSubview(label);
   contentView()->addSubview(check);
   contentLabel_ = label;
