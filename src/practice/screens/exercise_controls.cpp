@@ -8,11 +8,11 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
+#include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/base_exercise_controller.h"
-#include "src/practice/screens/plan_controller.h"
 
 namespace zelvo {
 namespace {
@@ -23,17 +23,11 @@ constexpr std::int32_t kTitleCategory = 3;
 constexpr std::int64_t kPlanEvery = 5;
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 
-// Empty: the plan page.
 BaseExerciseController::ScreenMaker& planScreenMaker() {
-  static BaseExerciseController::ScreenMaker maker;
+  static BaseExerciseController::ScreenMaker maker = [] {
+    return ScreenClasses::isScreenClass("PlanController") ? ScreenClasses::make("PlanController") : nullptr;
+  };
   return maker;
-}
-
-std::shared_ptr<platform::UIViewController> makePlanScreen() {
-  if (auto& maker = planScreenMaker()) return maker();
-  auto plan = std::make_shared<PlanController>();
-  plan->setInExerciseMode(true);
-  return plan;
 }
 
 std::shared_ptr<const platform::UIImage> templateImage(const std::string& name) {
@@ -197,7 +191,8 @@ void BaseExerciseController::pushPlanPageIfDue() {
       ZelvoUserDefaults::getPlanTargetAnswerCount() < 1) {
     return;
   }
-  auto plan = makePlanScreen();
+  auto& maker = planScreenMaker();
+  auto plan = maker ? maker() : nullptr;
   if (!plan) return;
   planPushedAtCount_ = currentAnswerCount_;
   plan->setTitle("学习状况");
