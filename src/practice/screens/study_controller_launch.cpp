@@ -1,6 +1,7 @@
 // What the study tab opens: practice from a leaf or a group, knowledge pages, the notebook and
 // the textbook list.
 #include "src/core/net/host_provider.h"
+#include "src/curriculum/screens/first_config_material_controller.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
 #include "src/practice/screens/base_exercise_controller.h"
@@ -97,7 +98,7 @@ void StudyController::openNotebook() {
 }
 
 void StudyController::openTextbookList() {
-  auto list = ScreenClasses::make("FirstConfigMaterialController");
+  auto list = BaseThemableController::newInstance<FirstConfigMaterialController>();
   list->setTitle("设置教材");
   startViewController(list, true);
 }

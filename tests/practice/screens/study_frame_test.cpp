@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/controls/icon_dialog_view.h"
+#include "src/curriculum/screens/first_config_material_controller.h"
 #include "platform/ui/application.h"
 #include "src/frame/splash_controller.h"
 #include "src/frame/zelvo_app_delegate.h"
@@ -104,7 +105,7 @@ TEST_F(StudyFrameTest, TheExtraButtonStoresAndOpensTheTextbookListAfterAMoment) 
   EXPECT_FALSE(pushed());
   loop().advance(0.2);
   settle();
-  auto list = pushed();
+  auto list = std::dynamic_pointer_cast<FirstConfigMaterialController>(pushed());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->title(), "设置教材");
 }
