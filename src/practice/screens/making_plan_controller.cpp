@@ -51,6 +51,7 @@ void MakingPlanController::viewDidLoad() {
   tableView_ = std::make_shared<platform::UITableView>(
       CGRect::make(0, 0, bounds.width(), bounds.height() - kBarHeight - kBarGap), platform::UITableViewStyle::Plain);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
+  tableView_->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);
   tableView_->setDataSource(page);
   tableView_->setDelegate(page);
   registerCell<MakePlanCell>(*tableView_);

@@ -1,0 +1,223 @@
+#include "src/practice/screens/plan_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/bar_items.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/practice/screens/making_plan_controller.h"
+#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/practice/screens/plan_controller_cells.h"
+#include "tests/practice/screens/practice_screen_test.h"
+
+namespace zelvo {
+namespace {
+
+using platform::NSIndexPath;
+using testing::tap;
+using testing::updateUI;
+
+struct Plan {
+  std::int64_t answered, target, missing;
+};
+
+class PlanPageTest : public testing::PracticeScreenTest {
+ protected:
+  void openPage(const Plan& plan, bool exerciseMode = true) {
+    ZelvoUserDefaults::setPlanAnswerCount(plan.answered);
+    ZelvoUserDefaults::setPlanTargetAnswerCount(plan.target);
+    ZelvoUserDefaults::setPlanUnanswerCount(plan.missing);
+    page = PlanController::newInstance();
+    page->setTitle("学习状况");
+    page->setInExerciseMode(exerciseMode);
+    open(page);
+  }
+  template <class Cell>
+  std::shared_ptr<Cell> row(std::int64_t row) const {
+    return std::dynamic_pointer_cast<Cell>(page->tableView()->cellForRowAtIndexPath(NSIndexPath{0, row}));
+  }
+  std::shared_ptr<PlanControllerHeaderCell> header() const {
+    return row<PlanControllerHeaderCell>(PlanController::kHeaderRow);
+  }
+  std::shared_ptr<PlanControllerStateCell> state() const {
+    return row<PlanControllerStateCell>(PlanController::kStateRow);
+  }
+  std::string linkTitle() const {
+    return textOf(row<PersonalCenterCommonCell>(PlanController::kPlanLinkRow)->label());
+  }
+  void scrollTo(double y) {
+    page->tableView()->setContentOffset({0, y});
+    updateUI();
+  }
+
+  std::shared_ptr<PlanController> page;
+};
+
+TEST_F(PlanPageTest, RowsShowTheRingTheQuoteAndTheCounts) {
+  struct Case {
+    Plan plan;
+    const char* percentage;
+    const char* quote;
+    const char* link;
+    const char* answered;
+    const char* missing;
+    const char* target;
+  };
+  const Case cases[] = {
+      {{0, 10, 10}, "  0%", "继续刷题将超过996人", "今日学习计划", "0", "10", "10"},
+      {{10, 10, 0}, " 20%", "你已经100%完成今日学习计划", "今日计划已完成", "10", "0", "10"},
+      // Unlimited is never done.
+      {{10, 1000000, 999990}, " 20%", "继续刷题将超过939人", "今日学习计划", "10", "∞", "∞"},
+      {{50, 50, 0}, " 76%", "你已经100%完成今日学习计划", "今日计划已完成", "50", "0", "50"},
+      {{0, 20, 99999}, "  0%", "继续刷题将超过996人", "今日学习计划", "0", "99999", "20"},
+  };
+  for (const Case& c : cases) {
+    openPage(c.plan);
+    settle();
+    SCOPED_TRACE(c.quote);
+    EXPECT_EQ(textOf(header()->percentageLabel()), c.percentage);
+    EXPECT_EQ(textOf(page->totalPercentageLabel()), c.percentage);
+    EXPECT_EQ(textOf(header()->beatenLabel()), "本次超过同考区\n竞争对手");
+    const auto& quote = header()->bottomQuoteLabel();
+    const std::string shown = quote->attributedText() ? quote->attributedText()->string() : textOf(quote);
+    EXPECT_EQ(shown, c.quote);
+    EXPECT_EQ(linkTitle(), c.link);
+    EXPECT_FALSE(state()->stateLayout()->isHidden());
+    EXPECT_TRUE(state()->tipsLayout()->isHidden());
+    EXPECT_EQ(textOf(state()->answerCount()), c.answered);
+    EXPECT_EQ(textOf(state()->unanswerCount()), c.missing);
+    EXPECT_EQ(textOf(state()->totalCount()), c.target);
+  }
+}
+
+TEST_F(PlanPageTest, TheDoneQuoteSetsOffTheFigureAndTheBoldWord) {
+  openPage({10, 10, 0});
+  const auto& quote = header()->bottomQuoteLabel()->attributedText();
+  ASSERT_TRUE(quote);
+  const auto figure = quote->attributesAtIndex(3).font;
+  const auto word = quote->attributesAtIndex(7).font;
+  ASSERT_TRUE(figure && word);
+  EXPECT_EQ(figure->pointSize(), 18);
+  EXPECT_FALSE(figure->isBold());
+  EXPECT_EQ(word->pointSize(), 18);
+  EXPECT_TRUE(word->isBold());
+  EXPECT_FALSE(quote->attributesAtIndex(0).font);
+}
+
+TEST_F(PlanPageTest, ThePercentageCountsUpWithTheRing) {
+  openPage({50, 50, 0});
+  // Building the header row again starts the ring from nothing.
+  page->tableView()->reloadData();
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 40; ++frame) {
+    loop().advance(0.025);
+    updateUI();
+    const auto text = textOf(header()->percentageLabel());
+    if (seen.empty() || seen.back() != text) seen.push_back(text);
+  }
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), " 76%");
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(std::stoi(seen[i - 1]), std::stoi(seen[i]));
+}
+
+TEST_F(PlanPageTest, WithoutAPlanTheTipsLinkOpensThePlanSetting) {
+  openPage({0, 0, 0});
+  EXPECT_FALSE(state()->tipsLayout()->isHidden());
+  EXPECT_TRUE(state()->stateLayout()->isHidden());
+  tap(*state()->settingButton());
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<MakingPlanController>(topScreen()));
+}
+
+TEST_F(PlanPageTest, ANewTargetFromThePlanSettingRecountsTheMissingItems) {
+  openPage({12, 10, 0});
+  tap(*row<PersonalCenterCommonCell>(PlanController::kPlanLinkRow));
+  settle();
+  auto setting = std::dynamic_pointer_cast<MakingPlanController>(topScreen());
+  ASSERT_TRUE(setting);
+  auto& slider = *setting->filterControl();
+  tap(slider, platform::CGPoint{slider.getCenterPointForIndex(2).x, slider.bounds().height() / 2});
+  tap(*setting->buttonBar()->titleButtonViews().front());
+  settle();
+  ASSERT_EQ(topScreen(), page);
+  EXPECT_EQ(ZelvoUserDefaults::getPlanTargetAnswerCount(), 30);
+  EXPECT_EQ(ZelvoUserDefaults::getPlanUnanswerCount(), 18);
+  EXPECT_EQ(textOf(state()->unanswerCount()), "18");
+  EXPECT_EQ(textOf(state()->totalCount()), "30");
+  EXPECT_EQ(linkTitle(), "今日学习计划");
+  // Other hand-backs are not the page's.
+  EXPECT_FALSE(page->handleData({{"state_change", 1}}, "MakingPlanController"));
+}
+
+TEST_F(PlanPageTest, TheBackdropAndTheRippleFollowTheList) {
+  openPage({0, 10, 10});
+  const double rippleTop = page->rippleView()->frame().minY();
+  EXPECT_EQ(page->circularBackground()->frame().height(), 240);
+  scrollTo(-50);
+  EXPECT_EQ(page->circularBackground()->frame().height(), 290);
+  EXPECT_EQ(page->rippleView()->frame().minY(), rippleTop + 50);
+  scrollTo(100);
+  EXPECT_EQ(page->circularBackground()->frame().height(), 140);
+  EXPECT_EQ(page->rippleView()->frame().minY(), rippleTop - 100);
+  // The ripple stands centred on the ring.
+  auto ring = header() ? header()->circularProgressBar() : nullptr;
+  scrollTo(0);
+  ring = header()->circularProgressBar();
+  const auto ringOnPage = ring->convertRectToView(ring->bounds(), page->view().get());
+  EXPECT_NEAR(page->rippleView()->frame().midY(), ringOnPage.midY(), 1);
+  EXPECT_NEAR(page->rippleView()->frame().midX(), ringOnPage.midX(), 1);
+  EXPECT_TRUE(page->rippleLayer()->animationForKey("transform"));
+}
+
+TEST_F(PlanPageTest, ContinuingSlidesThePageOutAndReturnsToTheItems) {
+  openPage({5, 10, 5});
+  ASSERT_TRUE(page->continueBar());
+  EXPECT_EQ(page->tableView()->frame().height(), page->view()->bounds().height() - 68);
+  tap(*page->continueBar()->titleButtonViews().front());
+  loop().advance(0.15);
+  EXPECT_LT(page->view()->frame().minX(), 0);
+  EXPECT_EQ(topScreen(), page);
+  loop().advance(0.2);
+  updateUI();
+  EXPECT_EQ(topScreen(), opener);
+}
+
+TEST_F(PlanPageTest, OutsideExerciseModeThereIsNoContinueBar) {
+  openPage({5, 10, 5}, false);
+  EXPECT_FALSE(page->continueBar());
+  EXPECT_EQ(page->tableView()->frame().height(), page->view()->bounds().height());
+}
+
+TEST_F(PlanPageTest, SharingTakesASnapshotAndOffersNoChannelYet) {
+  openPage({5, 10, 5});
+  auto share = page->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(share);
+  share->performAction();
+  settle();
+  EXPECT_TRUE(page->shareImageCache());
+  ASSERT_TRUE(page->sharePanel());
+  EXPECT_TRUE(page->sharePanel()->items().empty());
+}
+
+TEST_F(PlanPageTest, LooksDoneAndNotDone) {
+  for (const Plan& plan : {Plan{10, 10, 0}, Plan{3, 10, 7}}) {
+    openPage(plan);
+    settle();
+    const bool done = plan.missing == 0;
+    auto shot = screenshot(done ? "done" : "not-done");
+    auto figure = shot.text(done ? " 20%" : "  6%");
+    auto link = shot.text(done ? "今日计划已完成" : "今日学习计划");
+    auto missing = shot.text(done ? "0" : "7");
+    ASSERT_TRUE(figure && link && missing);
+    EXPECT_LT(figure->frame.maxY(), 64 + 240);
+    EXPECT_GT(link->frame.minY(), 64 + 240);
+    EXPECT_GT(missing->frame.minY(), link->frame.maxY());
+    EXPECT_TRUE(shot.text("继续刷题"));
+    // The backdrop shows behind the ring's row.
+    const auto backdrop = shot.pixelAt({10, 64 + 120});
+    EXPECT_GT(backdrop.b, 200);
+    EXPECT_LT(backdrop.r, 60);
+  }
+}
+
+}  // namespace
+}  // namespace zelvo
