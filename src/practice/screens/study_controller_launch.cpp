@@ -5,6 +5,7 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
 #include "src/practice/screens/base_exercise_controller.h"
+#include "src/practice/screens/my_bag_controller.h"
 #include "src/practice/screens/study_controller.h"
 #include "src/web/progress_web_view_controller.h"
 
@@ -92,8 +93,10 @@ void StudyController::openWebPage(const std::string& url, const std::optional<st
 }
 
 void StudyController::openNotebook() {
-  auto notebook = ScreenClasses::make("MyBagController");
+  auto notebook = MyBagController::newInstance();
   notebook->setTitle(cachedKemuTitle_ + "本子");
+  notebook->setCachedCourseTitle(cachedKemuTitle_);
+  notebook->setCachedCourseInt(cachedKemuInt_);
   startViewController(notebook, true);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "src/frame/splash_controller.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "src/practice/screens/my_bag_controller.h"
 #include "tests/practice/screens/study_fixture.h"
 
 namespace zelvo {
@@ -114,9 +115,11 @@ TEST_F(StudyFrameTest, TheNotebookButtonOpensTheSubjectsNotebook) {
   openNow();
   tap(*tab->bagButton());
   settle();
-  auto notebook = pushed();
+  auto notebook = std::dynamic_pointer_cast<MyBagController>(pushed());
   ASSERT_TRUE(notebook);
   EXPECT_EQ(notebook->title(), "数学本子");
+  EXPECT_EQ(notebook->cachedCourseTitle(), "数学");
+  EXPECT_EQ(notebook->cachedCourseInt(), tab->cachedKemuInt());
 }
 
 TEST_F(StudyFrameTest, TheFirstRunCoversTheTabUntilTheGuideShows) {
