@@ -17,7 +17,7 @@ constexpr double kArrowGap = 10;
 
 FirstConfigMaterialCell::FirstConfigMaterialCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
     : ZVTableViewCell(style, std::move(reuseIdentifier)) {
-  auto icon = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_book"));
+  auto icon = std::make_shared<platform::UIImageView>();
   auto label = std::make_shared<UILabel>();
   label->setFont(platform::UIFont::systemFontOfSize(15));
   auto arrow = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));

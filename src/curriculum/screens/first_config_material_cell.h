@@ -10,7 +10,7 @@
 
 namespace zelvo {
 
-// A subject row of the first-run textbook page: a book icon in the subject's colour, the
+// A subject row of the first-run textbook page: the subject's icon in its colour, the
 // subject's name, and its textbook before an arrow. 44 points high.
 class FirstConfigMaterialCell : public ZVTableViewCell {
  public:

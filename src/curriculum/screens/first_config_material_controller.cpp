@@ -130,6 +130,8 @@ std::shared_ptr<platform::UITableViewCell> FirstConfigMaterialController::tableV
   if (platform::integerValue(row.value("style", json())) == kSubjectStyle) {
     auto subject = std::static_pointer_cast<FirstConfigMaterialCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<FirstConfigMaterialCell>()));
+    const std::string key = textOf(row, "title_string");
+    subject->icon()->setImage(platform::UIImage::imageNamed(ZelvoKemu::getStringKemuWithOutTitle(ZelvoKemu::getIntKemu(key))));
     subject->setTintIcon(true);
     subject->setTintColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(row["color"]))));
     subject->label()->setText(textOf(row, "title"));
