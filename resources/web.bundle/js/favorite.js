@@ -14,17 +14,6 @@ function lastMark() {
   return last && last.timestamp !== undefined && last.timestamp !== null ? String(last.timestamp) : null;
 }
 
-function pictureBase() {
-  var host = list.config && list.config.host;
-  if (typeof host !== 'string') return null;
-  try {
-    var url = new URL(host);
-    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
-  } catch (e) {
-    return null;
-  }
-}
-
 function requestPage() {
   if (list.loading) return;
   list.loading = true;
@@ -45,7 +34,8 @@ function addEntry(item) {
   time.textContent = typeof item.qTime === 'string' ? item.qTime : '';
   var text = document.createElement('div');
   text.className = 'text';
-  text.appendChild(itemHtml.fragment(typeof item.qTxt === 'string' ? item.qTxt : '', pictureBase()));
+  var html = typeof item.qTxt === 'string' ? item.qTxt : '';
+  text.appendChild(itemHtml.fragment(html, itemHtml.base(list.config && list.config.host)));
   entry.appendChild(time);
   entry.appendChild(text);
   entry.addEventListener('click', function () {
