@@ -9,6 +9,7 @@
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/update_cycle.h"
+#include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 
 namespace zelvo::platform {
@@ -260,7 +261,12 @@ void UIView::layoutIfNeeded() {
   auto life = lifeToken();
   if (needsLayout_) {
     needsLayout_ = false;
+    // A controller's root view tells its controller around its own layout.
+    if (viewController_) viewController_->viewWillLayoutSubviews();
+    if (life.expired()) return;
     layoutSubviews();
+    if (life.expired()) return;
+    if (viewController_) viewController_->viewDidLayoutSubviews();
     if (life.expired()) return;
   }
   auto children = subviews_;

@@ -40,7 +40,7 @@ class BundlePagesTest : public testing::AppTest {
 
 TEST_F(BundlePagesTest, ListPageAsksForPagesOfItsListAndOpensATappedEntry) {
   answers = {{"getPageConfig", R"({"type":2})"},
-             {"getFavorite", R"([{"qid":"a","time":"2026-06-01 08:00:00"},{"qid":"b","time":"2026-06-02 09:00:00"}])"}};
+             {"getFavorite", R"([{"qid":"a","timestamp":"2026-06-01 08:00:00"},{"qid":"b","timestamp":"2026-06-02 09:00:00"}])"}};
   view->loadHtmlFromLocal("favorite.html");
   ASSERT_TRUE(waitForMessages(2));
   EXPECT_EQ(messages[1]["function"], "getFavorite");

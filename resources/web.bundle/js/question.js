@@ -56,18 +56,6 @@ function qidOf(reply) {
   return qid === undefined || qid === null || qid === '' ? null : qid;
 }
 
-// The global host, which relative picture addresses in items are read against.
-function pictureBase() {
-  var host = page.config && page.config.host;
-  if (typeof host !== 'string') return null;
-  try {
-    var url = new URL(host);
-    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
-  } catch (e) {
-    return null;
-  }
-}
-
 function elapsedSeconds() {
   return Math.max(0, Math.round((Date.now() - page.shownAt) / 1000));
 }
@@ -81,7 +69,7 @@ function element(tag, className, text) {
 
 function itemElement(tag, className, html) {
   var made = element(tag, className);
-  made.appendChild(itemHtml.fragment(html, pictureBase()));
+  made.appendChild(itemHtml.fragment(html, itemHtml.base(page.config && page.config.host)));
   return made;
 }
 

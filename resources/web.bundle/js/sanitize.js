@@ -69,6 +69,18 @@ var itemHtml = (function () {
   }
 
   return {
+    // The host as a base for relative picture addresses: its address when it is an http(s) one,
+    // else null.
+    base: function (host) {
+      if (typeof host !== 'string') return null;
+      try {
+        var url = new URL(host);
+        return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
+      } catch (e) {
+        return null;
+      }
+    },
+
     // The HTML text as a fragment of this document; relative image sources are read against
     // `base` (an http(s) address) and dropped without one.
     fragment: function (html, base) {

@@ -13,6 +13,7 @@
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/base_exercise_controller.h"
+#include "src/practice/screens/plan_controller.h"
 
 namespace zelvo {
 namespace {
@@ -24,8 +25,10 @@ constexpr std::int64_t kPlanEvery = 5;
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 
 BaseExerciseController::ScreenMaker& planScreenMaker() {
-  static BaseExerciseController::ScreenMaker maker = [] {
-    return ScreenClasses::isScreenClass("PlanController") ? ScreenClasses::make("PlanController") : nullptr;
+  static BaseExerciseController::ScreenMaker maker = []() -> std::shared_ptr<platform::UIViewController> {
+    auto plan = PlanController::newInstance();
+    plan->setInExerciseMode(true);
+    return plan;
   };
   return maker;
 }

@@ -1,9 +1,11 @@
 // What the study tab opens: practice from a leaf or a group, knowledge pages, the notebook and
 // the textbook list.
 #include "src/core/net/host_provider.h"
+#include "src/curriculum/screens/first_config_material_controller.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
 #include "src/practice/screens/base_exercise_controller.h"
+#include "src/practice/screens/my_bag_controller.h"
 #include "src/practice/screens/study_controller.h"
 #include "src/web/progress_web_view_controller.h"
 
@@ -91,13 +93,15 @@ void StudyController::openWebPage(const std::string& url, const std::optional<st
 }
 
 void StudyController::openNotebook() {
-  auto notebook = ScreenClasses::make("MyBagController");
+  auto notebook = MyBagController::newInstance();
   notebook->setTitle(cachedKemuTitle_ + "本子");
+  notebook->setCachedCourseTitle(cachedKemuTitle_);
+  notebook->setCachedCourseInt(cachedKemuInt_);
   startViewController(notebook, true);
 }
 
 void StudyController::openTextbookList() {
-  auto list = ScreenClasses::make("FirstConfigMaterialController");
+  auto list = BaseThemableController::newInstance<FirstConfigMaterialController>();
   list->setTitle("设置教材");
   startViewController(list, true);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "src/controls/icon_dialog_view.h"
+#include "src/curriculum/screens/first_config_material_controller.h"
 #include "platform/ui/application.h"
 #include "src/frame/splash_controller.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "src/practice/screens/my_bag_controller.h"
 #include "tests/practice/screens/study_fixture.h"
 
 namespace zelvo {
@@ -104,7 +106,7 @@ TEST_F(StudyFrameTest, TheExtraButtonStoresAndOpensTheTextbookListAfterAMoment) 
   EXPECT_FALSE(pushed());
   loop().advance(0.2);
   settle();
-  auto list = pushed();
+  auto list = std::dynamic_pointer_cast<FirstConfigMaterialController>(pushed());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->title(), "设置教材");
 }
@@ -113,9 +115,11 @@ TEST_F(StudyFrameTest, TheNotebookButtonOpensTheSubjectsNotebook) {
   openNow();
   tap(*tab->bagButton());
   settle();
-  auto notebook = pushed();
+  auto notebook = std::dynamic_pointer_cast<MyBagController>(pushed());
   ASSERT_TRUE(notebook);
   EXPECT_EQ(notebook->title(), "数学本子");
+  EXPECT_EQ(notebook->cachedCourseTitle(), "数学");
+  EXPECT_EQ(notebook->cachedCourseInt(), tab->cachedKemuInt());
 }
 
 TEST_F(StudyFrameTest, TheFirstRunCoversTheTabUntilTheGuideShows) {
