@@ -132,7 +132,9 @@ TEST_F(StudyInfoTest, TheRowsFollowTheStageThroughEverySwitch) {
     EXPECT_EQ(subTitle(2), c.endStage == 0 ? "初中" : "高中");
     EXPECT_EQ(subTitle(3), "点击修改年份");
     EXPECT_EQ(subTitle(4), "北京");
-    if (c.rows.size() == 9) EXPECT_EQ(subTitle(6), "理科");
+    if (c.rows.size() == 9) {
+      EXPECT_EQ(subTitle(6), "理科");
+    }
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows.size()));
     personalTab()->popToRootViewControllerAnimated(false);
     settle();
@@ -177,7 +179,7 @@ TEST_F(StudyInfoTest, ARefusedPullBackLeavesTheYearForTheNextSaveToo) {
   sent();
   EXPECT_EQ(subTitle(3), "2030");
   answer("学校", 5, "二中");
-  FakeHost::settle();
+  sent();
   EXPECT_EQ(subTitle(5), "二中");
   // Reading the record back announces its values, so the announcements are looked at first.
   for (const auto& change : changes->take()) EXPECT_NE(change["user_data_changed_key"], 2);
