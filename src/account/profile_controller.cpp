@@ -56,6 +56,7 @@ double arrowAlpha() {
 void ProfileController::viewDidLoad() {
   BaseThemableController::viewDidLoad();
   tableView_ = std::make_shared<UITableView>(view()->bounds());
+  tableView_->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);
   auto self = sharedAs<ProfileController>();
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
@@ -87,6 +88,8 @@ void ProfileController::viewDidLoad() {
     finishBar_ = std::make_shared<RoundButtonBar>(
         std::vector<std::string>{"完成"},
         CGRect::make(0, list.maxY() - kFinishBarHeight, view()->bounds().width(), kFinishBarHeight));
+    finishBar_->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth |
+                                    platform::UIViewAutoresizingFlexibleTopMargin);
     finishBar_->setDelegate(self);
     view()->addSubview(finishBar_);
     tableView_->setFrame(CGRect::make(list.minX(), list.minY(), list.width(), list.height() - kFinishBarHeight));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/alert_view.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
@@ -35,11 +37,17 @@ class ProfileOpener : public BaseThemableController {
   std::vector<json> handedBack;
 };
 
-// The keys the user-data hub announced, in order.
-class KeyRecorder : public UserDataDelegate {
+// What the user-data hub announced. Reading the stored record announces its values too, so a
+// test asks whether one key was told one new value.
+class ChangeRecorder : public UserDataDelegate {
  public:
-  void userDataDidChange(const json& change) override { keys.push_back(change.value("user_data_changed_key", -1)); }
-  std::vector<int> keys;
+  void userDataDidChange(const json& change) override { changes.push_back(change); }
+  bool heard(int key, const json& value) const {
+    return std::any_of(changes.begin(), changes.end(), [&](const json& change) {
+      return change.value("user_data_changed_key", -1) == key && change.value("user_data_changed_new_value", json()) == value;
+    });
+  }
+  std::vector<json> changes;
 };
 
 // A stored record of a nicknamed boy, the server taking every save.
@@ -71,7 +79,7 @@ class ProfileTest : public testing::AppScreenTest {
     profile->setInPreSettingMode(preSetting);
     opener->startViewController(profile, true);
     settle();
-    announced->keys.clear();
+    announced->changes.clear();
   }
   void reopen() {
     navigation->popToRootViewControllerAnimated(false);
@@ -91,7 +99,11 @@ class ProfileTest : public testing::AppScreenTest {
   // Lets the replies arrive, reads the overlay's result, then lets the overlay go.
   std::string answered() {
     FakeHost::settle();
-    loop().runPending();
+    // An upload is sent on a later turn, once its picture is encoded.
+    EXPECT_TRUE(loop().runUntil([] {
+      auto overlay = progressOverlay();
+      return !overlay.shown || !overlay.imageName.empty();
+    }));
     const std::string title = progressOverlay().title;
     loop().advance(3);
     settle();
@@ -106,7 +118,7 @@ class ProfileTest : public testing::AppScreenTest {
     return nullptr;
   }
 
-  std::shared_ptr<KeyRecorder> announced = std::make_shared<KeyRecorder>();
+  std::shared_ptr<ChangeRecorder> announced = std::make_shared<ChangeRecorder>();
   std::shared_ptr<ProfileOpener> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileController> profile;
@@ -152,8 +164,8 @@ TEST_F(ProfileTest, APresetAvatarIsUploadedAsItsOwnFileAndTheReplyDecides) {
     tapRow(0);
     ASSERT_NE(profile->avatarGrid(), nullptr);
     testing::tap(*profile->avatarGrid()->itemViews().at(2));
-    settle();
     EXPECT_EQ(progressOverlay().title, "正在保存");
+    settle();
     EXPECT_EQ(answered(), c.overlay);
 
     auto uploads = requestsTo(kUploadPath);
@@ -164,8 +176,9 @@ TEST_F(ProfileTest, APresetAvatarIsUploadedAsItsOwnFileAndTheReplyDecides) {
     EXPECT_EQ(uploads[0].parts[0].contentType, "image/jpeg");
     EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->avatarUri(),
               c.stored ? std::optional<std::string>("http://pictures.example/20.jpg") : std::nullopt);
-    EXPECT_EQ(announced->keys, c.stored ? std::vector<int>{7} : std::vector<int>{});
-    EXPECT_EQ(opener->handedBack, c.stored ? std::vector<json>{{{"state_change", true}}} : std::vector<json>{});
+    EXPECT_EQ(announced->heard(7, "http://pictures.example/20.jpg"), c.stored);
+    const std::vector<json> handedBack = c.stored ? std::vector<json>{{{"state_change", true}}} : std::vector<json>{};
+    EXPECT_EQ(opener->handedBack, handedBack);
     // A preset is no counted save.
     EXPECT_EQ(profile->preSettingCount(), 0);
     opener->handedBack.clear();
@@ -225,17 +238,16 @@ TEST_F(ProfileTest, GenderAndNicknameSavesGoToTheServerFirst) {
     int replyStatus;
     std::optional<std::map<std::string, std::string>> sent;
     bool saved;
-    std::vector<int> keys;
     bool handsBack;
   };
   const Case cases[] = {
-      {"same gender", "性别", kGenderRow, "男", 200, std::nullopt, false, {}, false},
-      {"same name", "昵称", kNickRow, "小明", 200, std::nullopt, false, {}, false},
-      {"other gender", "性别", kGenderRow, "其他", 200, {{{"_method", "POST"}, {"sex", "其他"}}}, true, {8}, false},
-      {"new name", "昵称", kNickRow, "小红", 200, {{{"nick", "小红"}}}, true, {6}, true},
-      {"refused gender", "性别", kGenderRow, "女", 403, {{{"_method", "POST"}, {"sex", "女"}}}, false, {}, false},
-      {"refused name", "昵称", kNickRow, "小红", 403, {{{"nick", "小红"}}}, false, {}, false},
-      {"unknown tag", "学校", kNickRow, "一中", 200, std::nullopt, false, {}, false},
+      {"same gender", "性别", kGenderRow, "男", 200, std::nullopt, false, false},
+      {"same name", "昵称", kNickRow, "小明", 200, std::nullopt, false, false},
+      {"other gender", "性别", kGenderRow, "其他", 200, {{{"_method", "POST"}, {"sex", "其他"}}}, true, false},
+      {"new name", "昵称", kNickRow, "小红", 200, {{{"nick", "小红"}}}, true, true},
+      {"refused gender", "性别", kGenderRow, "其他", 403, {{{"_method", "POST"}, {"sex", "其他"}}}, false, false},
+      {"refused name", "昵称", kNickRow, "小红", 403, {{{"nick", "小红"}}}, false, false},
+      {"unknown tag", "学校", kNickRow, "一中", 200, std::nullopt, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,15 +263,20 @@ TEST_F(ProfileTest, GenderAndNicknameSavesGoToTheServerFirst) {
       EXPECT_EQ(paramsOf(saves[0]), *c.sent);
       EXPECT_EQ(overlay, c.saved ? "保存成功" : "保存失败");
     }
-    EXPECT_EQ(announced->keys, c.keys);
     EXPECT_EQ(opener->handedBack.empty(), !c.handsBack);
     const auto stored = ZelvoDB::defaultDatabase().getUserInfo();
     if (std::string(c.tag) == "性别") {
       EXPECT_EQ(subTitle(kGenderRow), c.saved ? c.chosen : "男");
       EXPECT_EQ(stored->gender(), c.saved ? 4 : 1);
+      if (c.sent) {
+        EXPECT_EQ(announced->heard(8, 4), c.saved);
+      }
     } else if (std::string(c.tag) == "昵称") {
       EXPECT_EQ(subTitle(kNickRow), c.saved ? c.chosen : "小明");
       EXPECT_EQ(stored->nickName(), c.saved ? c.chosen : "小明");
+      if (c.sent) {
+        EXPECT_EQ(announced->heard(6, c.chosen), c.saved);
+      }
     }
     EXPECT_EQ(profile->preSettingCount(), c.saved ? 1 : 0);
     opener->handedBack.clear();

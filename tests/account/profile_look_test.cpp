@@ -79,6 +79,9 @@ TEST_F(ProfileLookTest, TheAvatarGridShowsTheSixPresetsOverTheirButtons) {
   ASSERT_TRUE(album && camera);
   EXPECT_GT(album->frame.minY(), lowestCaption);
   EXPECT_LT(album->frame.midX(), camera->frame.midX());
+  // While shown, the grid and its container hold each other.
+  profile->avatarGrid()->dismiss();
+  loop().advance(1);
 }
 
 TEST_F(ProfileLookTest, TheSchoolPickerShowsItsSearchBarAndTipAboveTheSchools) {

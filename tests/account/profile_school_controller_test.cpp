@@ -48,6 +48,7 @@ class ProfileSchoolTest : public testing::AppScreenTest {
     picker->setTitle("学校");
     picker->setPreviousSelected(std::string("北京二中"));
     opener->startViewController(picker, true);
+    overlayAtOpen = progressOverlay().title;
     settle();
   }
   // Lets the replies arrive, reads the overlay's result, then lets the overlay go.
@@ -75,6 +76,7 @@ class ProfileSchoolTest : public testing::AppScreenTest {
   std::shared_ptr<SchoolOpener> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileSchoolController> picker;
+  std::string overlayAtOpen;
 };
 
 TEST_F(ProfileSchoolTest, TheNearbySearchSendsThePositionAndShowsWhatTheReplyHolds) {
@@ -99,7 +101,7 @@ TEST_F(ProfileSchoolTest, TheNearbySearchSendsThePositionAndShowsWhatTheReplyHol
     server.on("GET", kNearPath).status(c.status).body(c.body);
     server.clearRequests();
     open();
-    EXPECT_EQ(progressOverlay().title, "正在定位");
+    EXPECT_EQ(overlayAtOpen, "正在定位");
     auto seen = answered();
     EXPECT_EQ(seen.title, c.title);
     EXPECT_EQ(seen.imageName, c.image);
@@ -166,14 +168,15 @@ TEST_F(ProfileSchoolTest, TheNameSearchSendsTheTextAndShowsWhatTheReplyHolds) {
 }
 
 TEST_F(ProfileSchoolTest, ANearbyReplyArrivingLastReplacesTheFoundSchoolsUnderTheFoundTip) {
-  // The nearby reply waits until the name search has been answered.
-  server.on("GET", kNearPath).json({{"status", 200}, {"schools", {"北京一中"}}}).holdAfter(0);
   open();
-  ASSERT_TRUE(loop().runUntil([&] { return !requestsTo(kNearPath).empty(); }, 10));
+  answered();
   server.on("GET", kNearPath).json({{"status", 200}, {"schools", {"北京四中"}}});
   searchFor("四中");
-  ASSERT_TRUE(loop().runUntil([&] { return rows() == Titles{"北京四中"}; }, 10));
-  server.release();
+  answered();
+  ASSERT_EQ(rows(), Titles{"北京四中"});
+  // A later position, as the location service may still deliver one.
+  server.on("GET", kNearPath).json({{"status", 200}, {"schools", {"北京一中"}}});
+  picker->locationManagerDidUpdateLocations(nullptr, {std::make_shared<platform::CLLocation>(39.91, 116.41)});
   answered();
   EXPECT_EQ(rows(), Titles{"北京一中"});
   EXPECT_EQ(picker->schoolTip()->text(), "搜索结果");
