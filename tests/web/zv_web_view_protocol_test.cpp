@@ -86,9 +86,10 @@ TEST_F(ZVWebViewProtocolTest, CountsStartAgainAfterTheWipe) {
 }
 
 TEST_F(ZVWebViewProtocolTest, AFailedRequestIsNoLongerCountedAndNoDelegateHearsOfIt) {
-  load(testing::FakeServer::refusedURL(), client);
+  const auto refused = testing::FakeServer::refusedURL();
+  load(refused, client);
   EXPECT_EQ(client->events, std::vector<std::string>{"failure"});
-  EXPECT_EQ(log->reports, std::vector<std::string>{"new " + testing::FakeServer::refusedURL() + " 1"});
+  EXPECT_EQ(log->reports, std::vector<std::string>{"new " + refused + " 1"});
   log->reports.clear();
   load(server.url("/a"), std::make_shared<RecordingProtocolClient>());
   EXPECT_EQ(log->reports, (std::vector<std::string>{"new " + server.url("/a") + " 1", "done " + server.url("/a") + " 1/1"}));
