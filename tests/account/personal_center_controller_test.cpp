@@ -6,6 +6,7 @@
 #include "platform/graphics/image_codec.h"
 #include "platform/services/screens/feedback_view_controller.h"
 #include "platform/ui/application.h"
+#include "src/account/settings_controller.h"
 #include "src/core/model/user_data_proxy.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
@@ -190,6 +191,12 @@ TEST_F(PersonalCenterControllerTest, RowsOpenTheirScreens) {
   EXPECT_FALSE(page->shouldEnableShareButton());
   EXPECT_TRUE(page->shouldInterceptBackButton());
   EXPECT_EQ(page->titleString(), "礼品中心");
+  navigation->popToRootViewControllerAnimated(false);
+  settle();
+
+  tapRow("设置");
+  ASSERT_TRUE(std::dynamic_pointer_cast<SettingsController>(pushed()));
+  EXPECT_EQ(pushed()->title(), "设置");
   navigation->popToRootViewControllerAnimated(false);
   settle();
 
