@@ -4,6 +4,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/curriculum/screens/first_config_material_cell.h"
 #include "src/curriculum/screens/first_config_material_controller.h"
+#include "src/curriculum/screens/study_info_controller.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
 
 namespace zelvo {
@@ -47,6 +48,36 @@ TEST_F(StudySetupLookTest, TheTextbookPageTintsItsRowsAboveTheFinishBar) {
   auto yellow = shot.pixelAt({bar.midX() - 60, bar.midY()});
   EXPECT_EQ(yellow.r, 0xFF);
   EXPECT_EQ(yellow.g, 0xCC);
+}
+
+TEST_F(StudySetupLookTest, TheStudyInformationOfASeniorEndsWithItsNote) {
+  UserInfoEntity user;
+  user.setTargetYear(2027);
+  user.setTargetRegion(std::string("北京"));
+  user.setSchool(std::string("一中"));
+  user.setSubjectCategory(1);
+  ZelvoDB::defaultDatabase().insertUserInfo(user);
+  Stage::defaultStage().setCurrentZelvoStage(1);
+  auto info = std::make_shared<StudyInfoController>();
+  info->setTitle("学习信息");
+  push(info);
+  auto shot = screenshot();
+  double lastRow = 0;
+  for (const char* title : {"学习计划", "学习阶段", "考试年份", "考试省份", "学校", "文理", "教材设置"}) {
+    SCOPED_TRACE(title);
+    auto drawn = shot.text(title);
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawn->frame.minY(), lastRow);
+    lastRow = drawn->frame.minY();
+  }
+  for (const char* value : {"高中", "2027", "北京", "一中", "理科"}) EXPECT_TRUE(shot.text(value)) << value;
+  EXPECT_NEAR(shot.text("理科")->frame.midY(), shot.text("文理")->frame.midY(), 2);
+  EXPECT_GT(shot.text("理科")->frame.minX(), 187);
+  bool noteBelow = false;
+  for (const auto& text : shot.texts()) {
+    if (text.text.find("教材等为你精准出题") != std::string::npos) noteBelow = text.frame.minY() > lastRow;
+  }
+  EXPECT_TRUE(noteBelow);
 }
 
 }  // namespace
