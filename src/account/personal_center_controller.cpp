@@ -17,6 +17,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
 #include "src/core/ui/image_async.h"
+#include "src/curriculum/screens/study_info_controller.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "src/frame/screen_classes.h"
@@ -369,7 +370,7 @@ void PersonalCenterController::openRow(const std::string& title) {
   if (title == kProfileTitle) {
     screen = screenNamed("ProfileController");
   } else if (title == kStudyInfoTitle) {
-    screen = screenNamed("StudyInfoController");
+    screen = std::make_shared<StudyInfoController>();
   } else if (title == "泽沃君面授") {
     screen = webPage("/course/web?utm_source=zelvoapp&utm_medium=link");
   } else if (title == kPresentTitle) {

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "src/account/settings_controller.h"
 #include "src/core/model/user_data_proxy.h"
+#include "src/curriculum/screens/study_info_controller.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/web/web_view_controller.h"
@@ -165,12 +166,11 @@ TEST_F(PersonalCenterControllerTest, TheAvatarDownloadedReachesHeaderAndBackdrop
 }
 
 TEST_F(PersonalCenterControllerTest, RowsOpenTheirScreens) {
-  ScreenClasses::registerClass("StudyInfoController", [] { return std::make_shared<NamedStandIn>(); });
   ScreenClasses::registerClass("ProfileController", [] { return std::make_shared<NamedStandIn>(); });
   open();
 
   tapRow("学习信息");
-  ASSERT_TRUE(pushed());
+  ASSERT_TRUE(std::dynamic_pointer_cast<StudyInfoController>(pushed()));
   EXPECT_EQ(pushed()->title(), "学习信息");
   EXPECT_EQ(std::dynamic_pointer_cast<BaseThemableController>(pushed())->CCTPDelegate(), centre);
   navigation->popToRootViewControllerAnimated(false);
