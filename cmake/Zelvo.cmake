@@ -72,6 +72,9 @@ function(zelvo_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every test runs in a process of its own, and a sanitized position-independent program spends
+  # seconds of each start on millions of relocations; at a fixed address there are none.
+  target_link_options(${name} PRIVATE -no-pie)
   if(NOT ARG_BROWSER)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
     return()
