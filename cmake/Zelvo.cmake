@@ -15,7 +15,9 @@ target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
 if(ZELVO_SANITIZE)
   target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
-  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined)
+  # A sanitized position-independent program spends seconds of each start on millions of
+  # relocations, and every test runs in a process of its own; at a fixed address there are none.
+  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # The .cpp files of the calling folder and its subfolders, leaving out subfolders that are
@@ -72,9 +74,6 @@ function(zelvo_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Every test runs in a process of its own, and a sanitized position-independent program spends
-  # seconds of each start on millions of relocations; at a fixed address there are none.
-  target_link_options(${name} PRIVATE -no-pie)
   if(NOT ARG_BROWSER)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
     return()
