@@ -116,6 +116,8 @@ TEST_F(WebViewControllerTest, TheBackButtonStepsBackThroughPagesOnlyWhenIntercep
     ASSERT_TRUE(waitForPage("/page"));
     click("plain");
     ASSERT_TRUE(waitForPage("/plain"));
+    // The history learns of the new page shortly after the page itself.
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->canGoBack(); }));
     screen->backButtonClick();
     settle();
     if (intercept) {
