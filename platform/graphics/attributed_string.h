@@ -57,10 +57,6 @@ struct TextAttributes {
   std::optional<UIColor> backgroundColor;
   std::optional<NSTextAlignment> alignment;
   std::optional<double> lineSpacing;
-  // Paragraph settings, read from a paragraph's first character: the indent of every line but
-  // the first, and 0 for no hyphen where a word breaks.
-  std::optional<double> headIndent;
-  std::optional<double> hyphenationFactor;
   std::shared_ptr<const NSTextAttachment> attachment;
 
   TextAttributes withFont(UIFont f) const { auto a = *this; a.font = std::move(f); return a; }
@@ -68,8 +64,6 @@ struct TextAttributes {
   TextAttributes withBackgroundColor(UIColor c) const { auto a = *this; a.backgroundColor = c; return a; }
   TextAttributes withAlignment(NSTextAlignment v) const { auto a = *this; a.alignment = v; return a; }
   TextAttributes withLineSpacing(double v) const { auto a = *this; a.lineSpacing = v; return a; }
-  TextAttributes withHeadIndent(double v) const { auto a = *this; a.headIndent = v; return a; }
-  TextAttributes withHyphenationFactor(double v) const { auto a = *this; a.hyphenationFactor = v; return a; }
   // The fields this leaves unset, taken from `defaults`.
   TextAttributes fillingFrom(const TextAttributes& defaults) const;
   bool operator==(const TextAttributes&) const = default;

@@ -20,8 +20,8 @@ void appendFont(std::string& key, const UIFont& font) {
   key += font.isBold() ? 'b' : 'r';
 }
 
-// Everything the size depends on: the options, the runs' fonts, attachments, the paragraph
-// settings (justified lines take the whole width; colours move nothing), then the text.
+// Everything the size depends on: the options, the runs' fonts, attachments, line spacing and
+// alignment (justified lines take the whole width; colours move nothing), then the text.
 std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& options) {
   std::string key;
   key.reserve(text.length() + 64);
@@ -32,8 +32,7 @@ std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& opti
   appendFont(key, options.defaultFont);
   for (const auto& run : text.runs()) {
     const TextAttributes& a = run.attributes;
-    if (!a.font && !a.lineSpacing && !a.alignment && !a.headIndent && !a.hyphenationFactor && !a.attachment)
-      continue;
+    if (!a.font && !a.lineSpacing && !a.alignment && !a.attachment) continue;
     appendBytes(key, run.location);
     appendBytes(key, run.length);
     if (a.font) appendFont(key, *a.font);
@@ -43,14 +42,6 @@ std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& opti
     }
     if (a.lineSpacing) appendBytes(key, *a.lineSpacing);
     if (a.alignment) appendBytes(key, *a.alignment);
-    if (a.headIndent) {
-      key += 'i';
-      appendBytes(key, *a.headIndent);
-    }
-    if (a.hyphenationFactor) {
-      key += 'h';
-      appendBytes(key, *a.hyphenationFactor);
-    }
   }
   key += '|';
   key += text.string();

@@ -162,15 +162,6 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   if (first.alignment) alignment_ = *first.alignment;
   if (first.lineSpacing)
     pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, *first.lineSpacing)));
-  // A negative indent is Pango's hanging one: the first line whole, the others indented.
-  if (first.headIndent) pango_layout_set_indent(layout_, -pangoUnits(std::max(0.0, *first.headIndent)));
-  if (first.hyphenationFactor && *first.hyphenationFactor <= 0) {
-    PangoAttrList* list = pango_layout_get_attributes(layout_);
-    PangoAttrList* own = list ? pango_attr_list_copy(list) : pango_attr_list_new();
-    pango_attr_list_insert(own, pango_attr_insert_hyphens_new(FALSE));
-    pango_layout_set_attributes(layout_, own);
-    pango_attr_list_unref(own);
-  }
 
   width_ = limitOrZero(options.constraint.width);
   const double height = limitOrZero(options.constraint.height);

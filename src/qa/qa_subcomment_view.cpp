@@ -122,9 +122,7 @@ void QASubcommentView::configWithSubcommentContent(const std::shared_ptr<Subcomm
   if (content->relativeDateString) {
     shown.append(" " + *content->relativeDateString, TextAttributes{}
                                                          .withFont(UIFont::systemFontOfSize(kDateFontSize))
-                                                         .withForegroundColor(dateColor())
-                                                         .withHyphenationFactor(0)
-                                                         .withHeadIndent(8));
+                                                         .withForegroundColor(dateColor()));
   }
   contentLabel_->setAttributedText(shown);
   contentLabel_->layer().setBackgroundColor(UIColor::clearColor());

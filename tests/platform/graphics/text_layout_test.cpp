@@ -125,21 +125,6 @@ TEST(TextLayout, AttributedRangesChangeFontAndSize) {
   EXPECT_NEAR(TextLayout(spaced, optionsFor(0)).size().height, 2 * kLine16 + 10, 0.01);
 }
 
-TEST(TextLayout, HeadIndentTakesRoomFromEveryLineButTheFirstAndOnlyFromTheTextsStart) {
-  // Six characters fit a 100-point line: with an indent of 8 the later lines hold five.
-  const std::string text = "数学语文英语物理化学生物";
-  const auto indent = TextAttributes{}.withHeadIndent(8).withHyphenationFactor(0);
-  EXPECT_EQ(TextLayout(NSAttributedString(text), optionsFor(100)).lineCount(), 2);
-  EXPECT_EQ(TextLayout(NSAttributedString(text, indent), optionsFor(100)).lineCount(), 3);
-  EXPECT_EQ(TextLayout(NSAttributedString("数学语文英语", indent), optionsFor(100)).lineCount(), 1);
-  // Set further on, as on a time after a comment, the paragraph keeps its own settings.
-  NSAttributedString later("数学语文英语物理化学生");
-  later.append("物", indent);
-  EXPECT_EQ(TextLayout(later, optionsFor(100)).lineCount(), 2);
-  EXPECT_EQ(PangoTextMeasurer().measure(NSAttributedString(text, indent), optionsFor(100)).height,
-            TextLayout(NSAttributedString(text, indent), optionsFor(100)).size().height);
-}
-
 TEST(TextLayout, RangesCountUTF16UnitsAndASplitEmojiEndsAtItsStart) {
   struct Case {
     const char* text;
