@@ -179,7 +179,7 @@ void ZVCommunityInputView::setCurrentInputViewMode(std::int32_t mode) {
     };
     const std::uint64_t generation = ++collapseGeneration_;
     std::weak_ptr<ZVCommunityInputView> weakSelf = sharedAs<ZVCommunityInputView>();
-    platform::RunLoop::main().dispatchAfter(kDuration, [weakSelf, generation] {
+    platform::RunLoop::main().dispatchAfter(kAnimationDuration, [weakSelf, generation] {
       auto self = weakSelf.lock();
       if (self && self->collapseGeneration_ == generation) self->finishPendingCollapse();
     });

@@ -55,7 +55,7 @@ TEST_F(QARowsLookTest, AnAnswerWithItsCommentsAndTheBarWritingAReply) {
   bar->setInputTextViewAttributeText(prefix);
   bar->setConfirmButtonTitle("回复");
   bar->setCurrentInputViewMode(2);
-  loop().advance(0.3);
+  loop().advance(0.5);
   auto shot = screenshot();
 
   ASSERT_TRUE(shot.text("学霸小王"));

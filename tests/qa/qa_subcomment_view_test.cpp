@@ -49,6 +49,7 @@ class SubcommentViewTest : public testing::WindowTest {
   std::shared_ptr<QASubcommentView> configured(const std::shared_ptr<SubcommentContent>& content) {
     auto view = std::make_shared<QASubcommentView>(CGRect::make(48, 100, kWidth, 10));
     view->configWithSubcommentContent(content);
+    view->setFrame(CGRect::make(48, 100, kWidth, view->intrinsicContentSize().height));
     view->setDelegate(recorder);
     show(view);
     return view;
@@ -81,15 +82,19 @@ TEST_F(SubcommentViewTest, TheNameAndColonTakeTheTintTheCommentItsColourAndTheTi
     EXPECT_EQ(text.string(), c.text);
     EXPECT_EQ(text.attributesAtIndex(0).foregroundColor, hex(0xFF00BFFF));
     EXPECT_EQ(text.attributesAtIndex(2).foregroundColor, hex(0xFF00BFFF));  // the colon
-    if (!c.comment.empty()) EXPECT_EQ(text.attributesAtIndex(3).foregroundColor, hex(0xFF5C5C5C));
+    if (!c.comment.empty()) {
+      EXPECT_EQ(text.attributesAtIndex(3).foregroundColor, hex(0xFF5C5C5C));
+    }
     EXPECT_EQ(text.attributesAtIndex(0).lineSpacing, 8);
-    if (c.atName) EXPECT_NE(text.attributesAtIndex(6).foregroundColor, hex(0xFF00BFFF));  // the target's name
+    if (c.atName) {
+      EXPECT_NE(text.attributesAtIndex(6).foregroundColor, hex(0xFF00BFFF));  // the target's name
+    }
     if (c.date) {
       const auto date = text.attributesAtIndex(text.length() - 1);
       EXPECT_EQ(date.foregroundColor, hex(0xFFA0A0A0));
       EXPECT_EQ(date.font->pointSize(), 12);
     }
-    EXPECT_EQ(view->contentLabel()->frame().origin(), (platform::CGPoint{12, 12}));
+    EXPECT_EQ(view->contentLabel()->frame().origin, (platform::CGPoint{12, 12}));
     view->removeFromSuperview();
   }
 
@@ -152,6 +157,7 @@ TEST_F(SubcommentViewTest, TheLastRowLinksToFurtherCommentsAndTwoQuickTapsLoadOn
   EXPECT_FALSE(link->isHidden());
 
   // Reused for a middle row while the load runs: its completion shows no link there.
+  loop().advance(1);
   testing::tap(*link);
   ASSERT_EQ(recorder->loads.size(), 2u);
   view->configWithSubcommentContent(record(SubcommentContent::Middle));
@@ -159,6 +165,8 @@ TEST_F(SubcommentViewTest, TheLastRowLinksToFurtherCommentsAndTwoQuickTapsLoadOn
   EXPECT_TRUE(link->isHidden());
   EXPECT_TRUE(view->spinner()->isHidden());
   view->configWithSubcommentContent(record(SubcommentContent::Last, 2));
+  view->setFrame(CGRect::make(48, 100, kWidth, view->intrinsicContentSize().height));
+  loop().advance(1);
   testing::tap(*link);
   EXPECT_EQ(recorder->loads.size(), 3u);  // the lock went with the completion
 }
