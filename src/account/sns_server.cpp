@@ -9,6 +9,7 @@
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
 #include "src/outside/analytics_proxy.h"
+#include "src/outside/sns_classes.h"
 #include "src/practice/item_history.h"
 
 namespace zelvo {
@@ -86,7 +87,9 @@ void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& re
 
 SnsServer& SnsServer::defaultSns() { return sharedServer.get(); }
 
-bool SnsServer::SSOLogin(const json& params, const std::shared_ptr<SnsHandler>& handler) {
+ZELVO_SNS(SnsServer)
+
+bool SnsServer::SSOLogin(const json& params, const OAuth&, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
   const json* outer = presentField(params, "params");
   const json* report = outer ? presentField(*outer, "params") : nullptr;

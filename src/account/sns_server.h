@@ -30,8 +30,8 @@ class SnsServer : public SNS, public std::enable_shared_from_this<SnsServer> {
   // parameters, "type": the channel type}}. The handler hears the server's reply dictionary, or
   // code 1; a failed request first reaches the pending login handler with code 0 (through
   // handleResponse) and then this one with code 1. False, and code 1 at once, when the params
-  // hold no parameter dictionary.
-  bool SSOLogin(const nlohmann::json& params, const std::shared_ptr<SnsHandler>& handler) override;
+  // hold no parameter dictionary. The authorisation object is not read.
+  bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
   // Keeps the handler and shares nothing.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
