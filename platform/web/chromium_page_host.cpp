@@ -346,7 +346,7 @@ void ChromiumPageHost::applyWhenOpen(const std::string& method, nlohmann::json p
 }
 
 void ChromiumPageHost::loadRequest(const WebRequest& request) {
-  HostLoad load{request.url, request.headers, std::nullopt, false};
+  HostLoad load{request.url, request.outgoingHeaders(), std::nullopt, false};
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   whenOpen([weak, load](bool open) {
     auto self = weak.lock();
@@ -409,14 +409,14 @@ void ChromiumPageHost::navigate(const HostLoad& load, const std::string& address
             });
             if (it != loads.end()) loads.erase(it);
             if (auto delegate = self->delegate()) {
-              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false});
+              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false, true});
             }
           });
 }
 
 void ChromiumPageHost::failLoadUnopened(const std::string& url) {
   if (auto delegate = this->delegate()) {
-    delegate->pageHostDidFailLoad(*this, WebLoadError{url, "the browser could not start", true});
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url, "the browser could not start", true, true});
   }
 }
 

@@ -32,11 +32,22 @@ enum class WebNavigationType {
 // What one finger does on a page.
 enum class WebTouchPhase { Began, Moved, Ended, Cancelled };
 
+// How a document's request treats cached copies, numbered as the classic platform numbers them.
+enum class WebCachePolicy {
+  UseProtocolCachePolicy = 0,
+  ReloadIgnoringLocalCacheData = 1,
+};
+
 // A document the host is asked to load. The headers go on that document's own request only:
 // not on its subresources, later navigations or redirects.
 struct WebRequest {
   std::string url;
   HTTPHeaders headers;
+  WebCachePolicy cachePolicy = WebCachePolicy::UseProtocolCachePolicy;
+
+  // The headers as the request goes out: one that ignores cached copies asks the browser's cache,
+  // and every cache on the way, for a fresh one.
+  HTTPHeaders outgoingHeaders() const;
 };
 
 // A navigation of the main frame, offered to the delegate before anything loads.
@@ -55,6 +66,7 @@ struct WebLoadError {
   std::string url;
   std::string description;    // such as "net::ERR_CONNECTION_REFUSED"
   bool browserEnded = false;  // the browser (or the page's renderer) went away
+  bool provisional = false;   // it failed before its document was committed: none of it showed
 };
 
 // Delivers one value back to the callback the page gave with its message. Only the first call

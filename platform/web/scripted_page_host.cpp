@@ -16,7 +16,7 @@ void ScriptedPageHost::setViewport(CGSize size, double scale) {
 
 void ScriptedPageHost::loadRequest(const WebRequest& request) {
   loads_.push_back({request, std::nullopt});
-  offerLoad({request.url, "GET", request.headers, WebNavigationType::Other}, false, std::nullopt);
+  offerLoad({request.url, "GET", request.outgoingHeaders(), WebNavigationType::Other}, false, std::nullopt);
 }
 
 void ScriptedPageHost::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -91,14 +91,14 @@ void ScriptedPageHost::finishLoad() {
   }
 }
 
-void ScriptedPageHost::failLoad(const std::string& description) {
+void ScriptedPageHost::failLoad(const std::string& description, bool provisional) {
   if (!loading_) return;
   loading_ = false;
   progress_ = 0;
   auto self = shared_from_this();
   if (auto delegate = this->delegate()) {
     delegate->pageHostDidChangeProgress(*this, progress_);
-    delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false});
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false, provisional});
   }
 }
 
