@@ -1,7 +1,6 @@
 #include "src/outside/sns_proxy.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/notification_center.h"
@@ -107,7 +106,7 @@ void SnsProxy::platformLoggedIn(std::int32_t type, const std::shared_ptr<SnsHand
   loginProcessAlert_ = showAlert("登录中...", std::nullopt);
   auto token = ZelvoDB::defaultDatabase().getTokenInfoForType(type);
   if (type == kPhoneType) {
-    fetchUserData(type, std::nullopt, nullptr, true, handler);
+    fetchUserData(type, token, nullptr, true, handler);
     return;
   }
   reportToServer(type, token.value_or(TokenInfoEntity{}), handler);
@@ -151,8 +150,8 @@ void SnsProxy::fetchUserData(std::int32_t type, const std::optional<TokenInfoEnt
 
 void SnsProxy::completed(const std::optional<TokenInfoEntity>& token, const json& reply,
                          const std::shared_ptr<SnsHandler>& handler) {
-  // The fetch may have wiped the tokens of another account that was logged in before; the one
-  // this login brought stays.
+  // The fetch wipes every token when the login turned out to be another account's; the one this
+  // login brought stays.
   if (token) ZelvoDB::defaultDatabase().insertTokenInfo(*token);
   dismissLoginAlert();
   if (handler) handler->onSuccess(reply);

@@ -300,8 +300,36 @@ TEST_F(SnsProxyTest, ThePhoneFetchesTheUserDataWithoutAReport) {
   server.on("GET", kInfo).status(500);
   heard = login(9);
   EXPECT_TRUE(heard.blocks.empty());
-  ASSERT_TRUE(shownAlert());
-  EXPECT_EQ(shownAlert()->title(), "登录失败");
+  auto failed = shownAlert();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->title(), "登录失败");
+  failed->dismissWithClickedButtonIndex(0, false);
+}
+
+TEST_F(SnsProxyTest, ALoginAsAnotherAccountLeavesOnlyItsOwnToken) {
+  scriptServer({{"status", 200}});
+  FakeSns<6>::defaultSns().outcome = Outcome::Success;
+  FakeSns<6>::defaultSns().token = token(6, {{"code", "wx-code"}});
+  struct Case {
+    const char* storedId;
+    bool qqTokenStays;
+  };
+  for (const Case& c : {Case{"u-1", true}, Case{"u-other", false}}) {
+    auto& db = ZelvoDB::defaultDatabase();
+    UserInfoEntity user;
+    user.setUniqueId(std::string(c.storedId));
+    db.insertUserInfo(user);
+    db.insertTokenInfo(token(1));
+    server.clearRequests();
+
+    const Heard heard = login(6);
+    EXPECT_EQ(heard.blocks, std::vector<std::string>{"success"}) << c.storedId;
+    EXPECT_EQ(db.getTokenInfoForType(1).has_value(), c.qqTokenStays) << c.storedId;
+    ASSERT_TRUE(db.getTokenInfoForType(6)) << c.storedId;
+    EXPECT_EQ(db.getTokenInfoForType(6)->extraData(), json({{"code", "wx-code"}}));
+    ASSERT_TRUE(db.getUserInfo());
+    EXPECT_EQ(db.getUserInfo()->uniqueId(), "u-1");
+  }
 }
 
 TEST_F(SnsProxyTest, TypesWithoutALoginNeverAnswer) {
@@ -327,6 +355,8 @@ TEST_F(SnsProxyTest, ASecondLoginClosesTheFirstOnesAlert) {
   EXPECT_TRUE(proxy().loginProcessAlert()->isVisible());
   EXPECT_EQ(proxy().loginProcessAlert()->numberOfButtons(), 0);
   settle();
+  loop().advance(platform::kAlertAnimationDuration);
+  EXPECT_FALSE(shownAlert());
 }
 
 TEST_F(SnsProxyTest, AnAddressGoesToEveryChannelOfItsScheme) {
@@ -337,8 +367,8 @@ TEST_F(SnsProxyTest, AnAddressGoesToEveryChannelOfItsScheme) {
 
   FakeSns<7>::defaultSns().takesURLs = true;
   EXPECT_TRUE(proxy().handleOpenURL("wxid://pay/weixin_timeline", std::nullopt, nullptr));
-  EXPECT_EQ(FakeSns<6>::defaultSns().offered, std::vector<std::string>{"wxid://pay/weixin_timeline"});
-  EXPECT_EQ(FakeSns<7>::defaultSns().offered, std::vector<std::string>{"wxid://pay/weixin_timeline"});
+  EXPECT_EQ(FakeSns<6>::defaultSns().offered, (std::vector<std::string>{"wxid://pay/weixin_timeline"}));
+  EXPECT_EQ(FakeSns<7>::defaultSns().offered, (std::vector<std::string>{"wxid://pay/weixin_timeline"}));
   EXPECT_TRUE(FakeSns<1>::defaultSns().offered.empty());
   EXPECT_TRUE(FakeSns<9>::defaultSns().offered.empty());
 }
@@ -354,8 +384,8 @@ TEST_F(SnsProxyTest, RequestsAndResponsesAreAnnouncedAndHandedToTheirChannel) {
   proxy().handleRequest({{"ask", 1}}, 2);
   proxy().handleResponse({{"result", 1}}, 11);
   EXPECT_EQ(heard, (std::vector<json>{{{"sns_type", 0}, {"sns_object", {{"ask", 1}}}}, {{"result", 1}}}));
-  EXPECT_EQ(FakeSns<2>::defaultSns().requests, std::vector<json>{{{"ask", 1}}});
-  EXPECT_EQ(FakeSns<11>::defaultSns().responses, std::vector<json>{{{"result", 1}}});
+  EXPECT_EQ(FakeSns<2>::defaultSns().requests, (std::vector<json>{{{"ask", 1}}}));
+  EXPECT_EQ(FakeSns<11>::defaultSns().responses, (std::vector<json>{{{"result", 1}}}));
 }
 
 TEST_F(SnsProxyTest, AShareGoesToTheTypesChannel) {
