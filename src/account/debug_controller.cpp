@@ -93,7 +93,7 @@ void DebugController::loadView() {
   auto root = view();
   const double width = root->bounds().width();
   const double inner = width - 2 * kMargin;
-  double y = getTopInset() + kGap;
+  double y = kMargin;
 
   auto info = std::make_shared<platform::UILabel>(CGRect::make(kMargin, y, inner, kInfoHeight));
   info->setNumberOfLines(0);

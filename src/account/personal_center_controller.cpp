@@ -8,7 +8,6 @@
 #include "platform/services/screens/feedback_view_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
-#include "src/account/debug_controller.h"
 #include "src/community/message_proxy.h"
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
@@ -385,7 +384,7 @@ void PersonalCenterController::openRow(const std::string& title) {
   } else if (title == "论坛足迹") {
     screen = screenNamed("ForumTraceController");
   } else if (title == "调试") {
-    screen = std::make_shared<DebugController>();
+    screen = screenNamed("DebugController");
   } else if (title == kFeedbackTitle) {
     presentFeedback();
     return;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/foundation/credential_store.h"
 #include "platform/ui/now_playing_info_center.h"
 #include "src/account/personal_center_controller.h"
+#include "src/core/model/system_tool.h"
+#include "src/core/net/host_provider.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -34,7 +37,7 @@ std::vector<std::string> shownArtworks() {
   return texts;
 }
 
-// The developer screen pushed from the personal centre of the tab root, as its action opens it.
+// The developer screen pushed by the personal centre's action, in the app's window.
 class DebugControllerTest : public testing::AccountTest {
  protected:
   // The deployment names the developers' server.
@@ -43,12 +46,11 @@ class DebugControllerTest : public testing::AccountTest {
         << json{{"development_server_address", "http://10.0.0.2/"}, {"development_server_first_port", 3000}}.dump();
   }
   void open() {
-    showTabRoot();
-    delegate->rootController()->setSelectedIndex(1);
+    ZelvoUserDefaults::insertBool(false, PersonalCenterController::kFirstVisitKey);
+    auto centre = std::make_shared<PersonalCenterController>();
+    navigation = std::make_shared<platform::UINavigationController>(centre);
+    appWindow->setRootViewController(navigation);
     settle();
-    navigation = std::dynamic_pointer_cast<platform::UINavigationController>(delegate->rootController()->selectedViewController());
-    auto centre = std::dynamic_pointer_cast<PersonalCenterController>(navigation->topViewController());
-    ASSERT_TRUE(centre);
     centre->openRow("调试");
     settle();
     screen = std::dynamic_pointer_cast<DebugController>(navigation->topViewController());
@@ -61,6 +63,17 @@ class DebugControllerTest : public testing::AccountTest {
   void fill(const std::string& global, const std::string& exer) {
     screen->globalHostInput()->setText(global);
     screen->exerHostInput()->setText(exer);
+  }
+  // The session check's failure, with the hosts as typed and the screen still in place.
+  void expectUnreachableToast() {
+    FakeHost::settle();
+    loop().advance(0.1);
+    auto toast = toastOnScreen();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text, "这个域名无法连接");
+    EXPECT_EQ(stored(DebugController::kCustomHostKey), "http://a.test");
+    EXPECT_EQ(stored(DebugController::kCustomHostForExerKey), "http://b.test");
+    EXPECT_EQ(appWindow->rootViewController(), navigation);
   }
   static json stored(const char* key) { return ZelvoUserDefaults::getValue(key, "absent"); }
 
@@ -100,7 +113,7 @@ TEST_F(DebugControllerTest, TheThirdServerFillsLabelAndFieldOnly) {
   EXPECT_EQ(screen->globalHostInput()->text(), "http://10.0.0.2");
   EXPECT_EQ(stored(DebugController::kCustomHostKey), "absent");
 
-  tap(*screen->view(), platform::CGPoint{200, 300});
+  tap(*screen->infoLabel());
   settle();
   EXPECT_TRUE(picker->isHidden());
 }
@@ -111,7 +124,7 @@ TEST_F(DebugControllerTest, SavingStoresBothFieldsAsTyped) {
   tapButton(screen->saveButton());
   EXPECT_EQ(stored(DebugController::kCustomHostKey), "http://a.test");
   EXPECT_EQ(stored(DebugController::kCustomHostForExerKey), "");
-  EXPECT_TRUE(showsTabRoot());
+  EXPECT_EQ(appWindow->rootViewController(), navigation);
 }
 
 TEST_F(DebugControllerTest, ReloginFlipsToTheLoginPageWhenTheServerKnowsNobody) {
@@ -137,7 +150,7 @@ TEST_F(DebugControllerTest, ASessionCheckThatFailsToastsAndKeepsTheHosts) {
   const Case cases[] = {
       {"http failure", 500, ""},
       {"unreadable", 200, "not json"},
-      {"refused by the server", 200, R"({"status": 500})"},
+      {"refused by the server", 202, R"({"status": 200, "result": "guest"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,15 +158,19 @@ TEST_F(DebugControllerTest, ASessionCheckThatFailsToastsAndKeepsTheHosts) {
     open();
     fill("http://a.test", "http://b.test");
     tapButton(screen->saveAndReloginButton());
-    FakeHost::settle();
-    loop().advance(0.1);
-    auto toast = toastOnScreen();
-    ASSERT_TRUE(toast);
-    EXPECT_EQ(toast->text, "这个域名无法连接");
-    EXPECT_EQ(stored(DebugController::kCustomHostKey), "http://a.test");
-    EXPECT_TRUE(showsTabRoot());
+    expectUnreachableToast();
     loop().advance(3);
   }
+}
+
+TEST_F(DebugControllerTest, ARefusedConnectionToastsAndKeepsTheHosts) {
+  const auto refused = testing::FakeServer::refusedURL();
+  setenv("ZELVO_GLOBAL_HOST", refused.c_str(), 1);
+  open();
+  ASSERT_EQ(HostProvider::globalHost(), refused);
+  fill("http://a.test", "http://b.test");
+  tapButton(screen->saveAndReloginButton());
+  expectUnreachableToast();
 }
 
 TEST_F(DebugControllerTest, TheWipeTakesEveryDefaultAndBothCredentialsAndWritesTheHostsBack) {
@@ -168,7 +185,8 @@ TEST_F(DebugControllerTest, TheWipeTakesEveryDefaultAndBothCredentialsAndWritesT
   fill("http://a.test", "");
   tapButton(screen->clearButton());
   settleAll();
-  for (const char* key : {"is_login", "theme_mode", "stage"}) EXPECT_EQ(stored(key), "absent") << key;
+  EXPECT_EQ(stored("is_login"), false) << "the logout after the wipe writes it";
+  for (const char* key : {"theme_mode", "stage"}) EXPECT_EQ(stored(key), "absent") << key;
   EXPECT_FALSE(ZelvoUserDefaults::getQiniuUpToken());
   EXPECT_FALSE(credentials.secret("social_network_token_info"));
   EXPECT_EQ(stored(DebugController::kCustomHostKey), "http://a.test");
@@ -241,6 +259,33 @@ TEST_F(DebugControllerTest, AFreedScreenStopsItsTimer) {
   const auto count = shownArtworks().size();
   loop().advance(3);
   EXPECT_EQ(shownArtworks().size(), count);
+}
+
+class DebugControllerLook : public DebugControllerTest {};
+
+TEST_F(DebugControllerLook, FactsSelectorFieldsButtonsAndThePickerAlongTheBottom) {
+  withDevelopmentServer();
+  open();
+  tap(*screen->hostSelectorLabel());
+  settle();
+  auto shot = screenshot();
+  auto onScreen = [](const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+  const auto info = shot.text(screen->infoLabel()->text().value_or(""));
+  ASSERT_TRUE(info);
+  EXPECT_GE(info->frame.minY(), 64) << "below the navigation bar";
+  EXPECT_LT(info->frame.minY(), 100);
+  EXPECT_TRUE(shot.textInside("选择全局服务器:", onScreen(*screen->hostSelectorLabel())));
+  const auto selector = screen->hostSelectorLabel()->convertPointToView({4, 4}, nullptr);
+  EXPECT_EQ(shot.pixelAt(selector).b, 0xCC) << "the selector's blue";
+  for (const auto& field : {screen->globalHostInput(), screen->exerHostInput()}) {
+    EXPECT_GT(onScreen(*field).minY(), onScreen(*screen->hostSelectorLabel()).maxY());
+  }
+  for (const auto& button : {screen->saveButton(), screen->saveAndReloginButton(), screen->clearButton()}) {
+    EXPECT_TRUE(shot.textInside(button->currentTitle().value_or(""), onScreen(*button)));
+  }
+  const auto picker = onScreen(*screen->picker());
+  EXPECT_EQ(picker.maxY(), 667);
+  EXPECT_TRUE(shot.textInside("http://10.0.0.2:3000", picker));
 }
 
 }  // namespace
