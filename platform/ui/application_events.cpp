@@ -3,6 +3,8 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/services/push_service.h"
 #include "platform/ui/local_notification_center.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
 
 namespace zelvo::platform {
 
@@ -16,6 +18,18 @@ void post(const char* name) { NSNotificationCenter::defaultCenter().postNotifica
 template <class Call>
 void tell(Call&& call) {
   if (auto delegate = app().delegate()) call(*delegate);
+}
+
+// Every loaded screen in the windows' hierarchies hears a memory warning: children and what
+// each presents, parents first.
+void warnLoadedScreens(const std::shared_ptr<UIViewController>& screen) {
+  if (!screen) return;
+  if (screen->isViewLoaded()) screen->didReceiveMemoryWarning();
+  const auto children = screen->childViewControllers();
+  for (const auto& child : children) warnLoadedScreens(child);
+  if (screen->presentedViewController() && screen->presentedViewController()->presentingViewController() == screen.get()) {
+    warnLoadedScreens(screen->presentedViewController());
+  }
 }
 
 }  // namespace
@@ -94,6 +108,7 @@ void ApplicationEvents::receiveMemoryWarning() {
   auto& application = app();
   if (!running()) return;
   tell([&](UIApplicationDelegate& d) { d.applicationDidReceiveMemoryWarning(application); });
+  for (const auto& window : application.windows()) warnLoadedScreens(window->rootViewController());
   post(UIApplicationDidReceiveMemoryWarningNotification);
 }
 

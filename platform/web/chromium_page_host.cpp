@@ -409,14 +409,14 @@ void ChromiumPageHost::navigate(const HostLoad& load, const std::string& address
             });
             if (it != loads.end()) loads.erase(it);
             if (auto delegate = self->delegate()) {
-              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false});
+              delegate->pageHostDidFailLoad(*self, WebLoadError{load.url, *response.error, false, true});
             }
           });
 }
 
 void ChromiumPageHost::failLoadUnopened(const std::string& url) {
   if (auto delegate = this->delegate()) {
-    delegate->pageHostDidFailLoad(*this, WebLoadError{url, "the browser could not start", true});
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url, "the browser could not start", true, true});
   }
 }
 

@@ -336,12 +336,13 @@ void ChromiumPageHost::reportFailure(const std::string& loaderId, const std::str
   if (it == navigations_.end() || !it->second.started || it->second.finished) return;
   it->second.finished = true;
   auto url = it->second.url;
+  const bool provisional = loaderId != committedLoader_;
   if (loaderId == currentLoader_) {
     loading_ = false;
     setProgress(0);
   }
   if (auto delegate = this->delegate()) {
-    delegate->pageHostDidFailLoad(*this, WebLoadError{url, description, false});
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url, description, false, provisional});
   }
 }
 

@@ -55,6 +55,7 @@ struct WebLoadError {
   std::string url;
   std::string description;    // such as "net::ERR_CONNECTION_REFUSED"
   bool browserEnded = false;  // the browser (or the page's renderer) went away
+  bool provisional = false;   // it failed before its document was committed: none of it showed
 };
 
 // Delivers one value back to the callback the page gave with its message. Only the first call

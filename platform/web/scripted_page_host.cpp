@@ -91,14 +91,14 @@ void ScriptedPageHost::finishLoad() {
   }
 }
 
-void ScriptedPageHost::failLoad(const std::string& description) {
+void ScriptedPageHost::failLoad(const std::string& description, bool provisional) {
   if (!loading_) return;
   loading_ = false;
   progress_ = 0;
   auto self = shared_from_this();
   if (auto delegate = this->delegate()) {
     delegate->pageHostDidChangeProgress(*this, progress_);
-    delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false});
+    delegate->pageHostDidFailLoad(*this, WebLoadError{url_, description, false, provisional});
   }
 }
 

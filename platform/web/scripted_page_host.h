@@ -79,7 +79,8 @@ class ScriptedPageHost : public PageHost, public std::enable_shared_from_this<Sc
   // With false, a started load waits for finishLoad or failLoad.
   void setCompletesLoads(bool completes) { completesLoads_ = completes; }
   void finishLoad();
-  void failLoad(const std::string& description);
+  // Provisional: the document failed before it was committed.
+  void failLoad(const std::string& description, bool provisional = false);
 
   // Plays a navigation of the page itself: offers it to the delegate and, when allowed, starts
   // it as the new document. Returns the delegate's answer.

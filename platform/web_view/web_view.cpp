@@ -1,8 +1,10 @@
 #include "platform/web_view/web_view.h"
 
+#include "platform/foundation/ascii_text.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
+#include "platform/foundation/url_opener.h"
 #include "platform/graphics/image_codec.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/touch.h"
@@ -12,6 +14,10 @@ namespace zelvo::platform {
 namespace {
 
 constexpr const char* kDrawsPagesDidChange = "UIWebViewDrawsPagesOnScreenDidChange";
+
+bool isTelephoneLink(const std::string& url) {
+  return url.size() > 4 && equalsIgnoringCase(std::string_view(url).substr(0, 4), "tel:");
+}
 
 struct DrawsPages {
   bool on = false;
@@ -32,8 +38,11 @@ class UIWebView::HostEvents : public PageHostDelegate {
 
   bool pageHostShouldStartNavigation(PageHost&, const WebNavigation& navigation) override {
     auto delegate = view_.delegate();
-    return !delegate ||
-           delegate->webViewShouldStartLoadWithRequest(view_, navigation, navigation.type);
+    const bool allowed =
+        !delegate || delegate->webViewShouldStartLoadWithRequest(view_, navigation, navigation.type);
+    // The view offers the call of an allowed telephone link; the page stays.
+    if (allowed && isTelephoneLink(navigation.url)) URLOpener::shared().openURL(navigation.url);
+    return allowed;
   }
   void pageHostDidStartLoad(PageHost&) override {
     if (auto delegate = view_.delegate()) delegate->webViewDidStartLoad(view_);

@@ -1,18 +1,82 @@
 #include "src/outside/pingpp_pay.h"
 
 #include "platform/foundation/shared_instance.h"
+#include "src/core/net/host_provider.h"
+#include "src/core/net/zv_url.h"
 
 namespace zelvo {
 
 namespace {
+
+constexpr std::int64_t kFailed = 1;
+
 nlohmann::json optionalText(const std::optional<std::string>& text) {
   return text ? nlohmann::json(*text) : nlohmann::json();
 }
+
+nlohmann::json channelExtra(const PayEntity& entity) { return {{"extra_channel", optionalText(entity.channel())}}; }
+
+// The reply of the charge request: a charge goes on to the payment client, anything else is a
+// failed payment. The caller's handler hears first either way.
+class ChargeReply : public NetworkRequestHandler {
+ public:
+  ChargeReply(std::shared_ptr<PayEntity> entity, std::shared_ptr<NetworkRequestHandler> handler,
+              std::function<void(const std::shared_ptr<PayEntity>&, const nlohmann::json& charge)> pay,
+              std::function<void(const std::shared_ptr<PayEntity>&)> fail)
+      : entity_(std::move(entity)), handler_(std::move(handler)), pay_(std::move(pay)), fail_(std::move(fail)) {}
+
+  void onSuccess(const nlohmann::json& reply, std::int64_t statusCode, const HTTPRequestOperation& operation) override {
+    const auto status = statusCode == 0 ? 200 : statusCode;
+    if (status == 200 && reply.is_object() && reply.contains("charge")) {
+      if (handler_) handler_->onSuccess(reply, 200, operation);
+      pay_(entity_, reply["charge"]);
+      return;
+    }
+    onFailure(reply, status, NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse, "no charge"},
+              operation);
+  }
+  void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
+                 const HTTPRequestOperation& operation) override {
+    if (handler_) handler_->onFailure(reply, statusCode, error, operation);
+    fail_(entity_);
+  }
+
+ private:
+  std::shared_ptr<PayEntity> entity_;
+  std::shared_ptr<NetworkRequestHandler> handler_;
+  std::function<void(const std::shared_ptr<PayEntity>&, const nlohmann::json&)> pay_;
+  std::function<void(const std::shared_ptr<PayEntity>&)> fail_;
+};
+
 }  // namespace
 
 PingppPay& PingppPay::sharedPingPay() {
   static platform::SharedInstance<PingppPay> shared;
   return shared.get();
+}
+
+std::optional<std::string> PingppPay::getNameFromChannel(const std::string& channel) {
+  if (channel == "alipay") return "支付宝";
+  if (channel == "wx") return "微信";
+  if (channel == "upacp") return "银联";
+  if (channel == "bfb") return "百度钱包";
+  return std::nullopt;
+}
+
+bool PingppPay::payWithEntity(const std::shared_ptr<PayEntity>& entity, std::shared_ptr<NetworkRequestHandler> handler) {
+  auto url = NUrl::url(HostProvider::globalHost() + kChargePath,
+                       {{"order_id", optionalText(entity->orderId())}, {"channel", optionalText(entity->channel())}});
+  // The one wrapper at the time of the reply hears it: results go to the screen that loaded last.
+  auto pay = [](const std::shared_ptr<PayEntity>& order, const nlohmann::json& charge) {
+    platform::PaymentClient::sharedInstance().createPayment(
+        charge.dump(), kReturnScheme,
+        [order](const std::string&, const std::optional<platform::PaymentError>& error) {
+          sharedPingPay().report(order, error);
+        });
+  };
+  auto fail = [](const std::shared_ptr<PayEntity>& order) { sharedPingPay().reportResult(kFailed, channelExtra(*order)); };
+  NetworkRequest::defaultRequest().get(url, std::make_shared<ChargeReply>(entity, std::move(handler), pay, fail));
+  return true;
 }
 
 std::optional<std::int64_t> PingppPay::resultForErrorCode(std::int64_t code) {
@@ -27,10 +91,11 @@ std::optional<std::int64_t> PingppPay::resultForErrorCode(std::int64_t code) {
   return 1;
 }
 
-void PingppPay::handleReturn(const std::string& result, const std::optional<platform::PaymentError>& error) {
-  auto delegate = payCallbackDelegate();
-  if (!delegate) return;
-  const auto& entity = sharedPayEntity_;
+void PingppPay::handleReturn(const std::string&, const std::optional<platform::PaymentError>& error) {
+  report(sharedPayEntity_, error);
+}
+
+void PingppPay::report(const std::shared_ptr<PayEntity>& entity, const std::optional<platform::PaymentError>& error) {
   if (!error) {
     std::optional<nlohmann::json> extra;
     if (entity) {
@@ -38,14 +103,18 @@ void PingppPay::handleReturn(const std::string& result, const std::optional<plat
                              {"extra_callback_url", optionalText(entity->callbackUrl())},
                              {"extra_amount", entity->amount()}};
     }
-    delegate->payment(*this, 0, extra);
+    reportResult(0, extra);
     return;
   }
   auto mapped = resultForErrorCode(error->code);
   if (!mapped) return;
   std::optional<nlohmann::json> extra;
-  if (entity) extra = nlohmann::json{{"extra_channel", optionalText(entity->channel())}};
-  delegate->payment(*this, *mapped, extra);
+  if (entity) extra = channelExtra(*entity);
+  reportResult(*mapped, extra);
+}
+
+void PingppPay::reportResult(std::int64_t result, const std::optional<nlohmann::json>& extra) {
+  if (auto delegate = payCallbackDelegate()) delegate->payment(*this, result, extra);
 }
 
 }  // namespace zelvo

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/services/payment_client.h"
+#include "src/core/net/network_request.h"
+#include "src/outside/i_pay.h"
 #include "src/outside/pay_entity.h"
 
 namespace zelvo {
@@ -22,14 +24,28 @@ class PayCallback {
   virtual void payment(PingppPay& pay, std::int64_t result, const std::optional<nlohmann::json>& extra) = 0;
 };
 
-// The payment wrapper: the order being paid, kept for the return through the app's URL scheme,
-// and the screen that hears how it ended.
-class PingppPay {
+// The payment wrapper: asks the own server for the charge of an order, hands it to the payment
+// client and tells the screen that hears it how the payment ended. The order being paid is kept
+// for the return through the app's URL scheme.
+class PingppPay : public IPay {
  public:
+  static constexpr const char* kChargePath = "/payment/pingpp/pay";
+  static constexpr const char* kReturnScheme = "zelvo_payment";
+
   static PingppPay& sharedPingPay();
 
-  std::shared_ptr<PayCallback> payCallbackDelegate() const { return payCallbackDelegate_.lock(); }
-  void setPayCallbackDelegate(std::weak_ptr<PayCallback> delegate) { payCallbackDelegate_ = std::move(delegate); }
+  // GET of the charge ("order_id", "channel") on the global host, with the app's headers and the
+  // login cookie. A 200 reply with a "charge" is the handler's success and goes to the payment
+  // client; anything else is the handler's failure, then result 1. Always true.
+  bool payWithEntity(const std::shared_ptr<PayEntity>& entity, std::shared_ptr<NetworkRequestHandler> handler);
+  bool payWithEntity(const std::shared_ptr<PayEntity>& entity) override { return payWithEntity(entity, nullptr); }
+  // Paying a bare price is not offered: nothing is sent.
+  bool payWithPrice(double) override { return false; }
+  // "支付宝", "微信", "银联" or "百度钱包"; nothing for another code.
+  static std::optional<std::string> getNameFromChannel(const std::string& channel);
+
+  std::shared_ptr<PayCallback> payCallbackDelegate() const override { return payCallbackDelegate_.lock(); }
+  void setPayCallbackDelegate(std::weak_ptr<PayCallback> delegate) override { payCallbackDelegate_ = std::move(delegate); }
   const std::shared_ptr<PayEntity>& sharedPayEntity() const { return sharedPayEntity_; }
   void setSharedPayEntity(std::shared_ptr<PayEntity> entity) { sharedPayEntity_ = std::move(entity); }
 
@@ -44,6 +60,10 @@ class PingppPay {
   void handleReturn(const std::string& result, const std::optional<platform::PaymentError>& error);
 
  private:
+  // How a payment of the order ended, told to the delegate; without an order the extras are left out.
+  void report(const std::shared_ptr<PayEntity>& entity, const std::optional<platform::PaymentError>& error);
+  void reportResult(std::int64_t result, const std::optional<nlohmann::json>& extra);
+
   std::weak_ptr<PayCallback> payCallbackDelegate_;
   std::shared_ptr<PayEntity> sharedPayEntity_;
 };

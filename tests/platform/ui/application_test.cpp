@@ -9,6 +9,8 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/application_main.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/window.h"
 #include "tests/support/app_test.h"
 #include "tests/support/ui/app_events.h"
 
@@ -155,6 +157,29 @@ TEST_F(ApplicationTest, StepsTakenAlreadyOrOutOfTurnDoNothingTwice) {
   AppEvents::terminate();
   EXPECT_FALSE(AppEvents::openURL("zelvo://again"));
   EXPECT_TRUE(take().empty());
+}
+
+struct WarnedScreen : UIViewController {
+  int warnings = 0;
+  void didReceiveMemoryWarning() override { ++warnings; }
+};
+
+TEST_F(ApplicationTest, AMemoryWarningReachesEveryLoadedScreenOfTheWindows) {
+  auto shown = std::make_shared<WarnedScreen>();
+  auto below = std::make_shared<WarnedScreen>();
+  auto presented = std::make_shared<WarnedScreen>();
+  auto navigation = std::make_shared<UINavigationController>(below);
+  navigation->pushViewController(shown, false);
+  auto window = std::make_shared<UIWindow>(CGRect{{0, 0}, {375, 667}});
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  shown->presentViewController(presented, false);
+  AppEvents::launch(delegate);
+  AppEvents::receiveMemoryWarning();
+  EXPECT_EQ(shown->warnings, 1);
+  EXPECT_EQ(presented->warnings, 1);
+  EXPECT_EQ(below->warnings, below->isViewLoaded() ? 1 : 0);
+  window->setHidden(true);
 }
 
 TEST_F(ApplicationTest, AURLLaunchingTheAppReachesItAfterLaunchWhenLaunchingAgreed) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/foundation/url_opener.h"
 #include "platform/graphics/image_codec.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/renderer.h"
@@ -24,10 +25,11 @@ struct Recorder : UIWebViewDelegate {
   std::vector<double> topPulls;
   std::vector<WebNavigationType> offered;
   int finished = 0;
+  bool allows = true;
   bool webViewShouldStartLoadWithRequest(UIWebView&, const WebNavigation&,
                                          WebNavigationType type) override {
     offered.push_back(type);
-    return true;
+    return allows;
   }
   void webViewDidFinishLoad(UIWebView&) override { ++finished; }
   void webViewDidReceiveMessage(UIWebView&, const nlohmann::json& data, BridgeReply) override {
@@ -185,6 +187,19 @@ TEST_F(WebViewTest, ProgressIsObservableAndHistoryStepsReachTheDelegate) {
                                             WebNavigationType::BackForward,
                                             WebNavigationType::BackForward,
                                             WebNavigationType::Reload}));
+}
+
+TEST_F(WebViewTest, AnAllowedTelephoneLinkOffersTheCallAndThePageStays) {
+  view->loadRequest({"http://127.0.0.1/a", {}});
+  loop().runPending();
+  delegate->allows = false;
+  host->navigate({"tel:10086", "GET", {}, WebNavigationType::LinkClicked});
+  EXPECT_TRUE(URLOpener::shared().openedURLs().empty());
+  delegate->allows = true;
+  host->navigate({"tel:10010", "GET", {}, WebNavigationType::LinkClicked});
+  host->navigate({"mailto:a@example.com", "GET", {}, WebNavigationType::LinkClicked});
+  EXPECT_EQ(URLOpener::shared().openedURLs(), std::vector<std::string>{"tel:10010"});
+  EXPECT_EQ(view->url(), "http://127.0.0.1/a");
 }
 
 // The same in the real browser, with a page of the web bundle.

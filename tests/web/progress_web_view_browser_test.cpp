@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/url_opener.h"
+#include "src/web/progress_web_view_controller.h"
+#include "tests/support/screens/app_screen_test.h"
+
+namespace zelvo {
+namespace {
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+
+// The screen on the newer web view in the real browser, its pages on the fake server as the
+// global host.
+class ProgressWebViewBrowserTest : public testing::AppScreenTest {
+ protected:
+  ProgressWebViewBrowserTest() {
+    server.on("GET", "/page").contentType(kHtml).body(R"(<!doctype html>
+      <meta name="viewport" content="width=device-width">
+      <h1 style="margin-top:60px">课程详情</h1>
+      <a id="next" href="/next">next</a> <a id="slow" href="/slow">slow</a> <a id="store" href="itms-apps://itunes.apple.com/app/id1">store</a>)");
+    server.on("GET", "/next").contentType(kHtml).body("<h1>next</h1>");
+  }
+  ~ProgressWebViewBrowserTest() override {
+    navigation.reset();
+    page.reset();
+  }
+
+  void open(const std::string& url) {
+    page = ProgressWebViewController::newInstance();
+    page->setTitle("集合");
+    page->setUrl(url);
+    navigation = showInNavigation(page);
+  }
+  bool waitFor(const std::function<bool()>& condition) { return loop().runUntil(condition, kBrowserWait); }
+  bool shows(const std::string& url) {
+    return waitFor([&] { return page->webView()->URL() == url && !page->webView()->isLoading(); });
+  }
+  void click(const std::string& id) {
+    page->webView()->evaluateJavaScript("document.getElementById('" + id + "').click()");
+  }
+  bool fourZeroFourShown() const { return !page->fourZeroFourView()->isHidden(); }
+
+  std::shared_ptr<ProgressWebViewController> page;
+  std::shared_ptr<platform::UINavigationController> navigation;
+};
+
+TEST_F(ProgressWebViewBrowserTest, LinksOfAServerPageLoadOrGoToTheSystem) {
+  open(server.url("/page"));
+  ASSERT_TRUE(shows(server.url("/page")));
+  click("store");
+  ASSERT_TRUE(waitFor([] { return !platform::URLOpener::shared().openedURLs().empty(); }));
+  EXPECT_EQ(platform::URLOpener::shared().openedURLs(), std::vector<std::string>{"itms-apps://itunes.apple.com/app/id1"});
+  click("next");
+  ASSERT_TRUE(shows(server.url("/next")));
+  EXPECT_TRUE(page->progressBar()->isHidden());
+  EXPECT_TRUE(waitFor([&] { return page->webView()->canGoBack(); }));
+}
+
+TEST_F(ProgressWebViewBrowserTest, TheBarFollowsTheLoadOverThePageAndHidesWhenItFinishes) {
+  // The page shows at once; its picture keeps it loading until the server lets go.
+  server.on("GET", "/slow").contentType(kHtml).body(R"(<h1 style="margin-top:60px">慢慢来</h1><img src="/held.png">)");
+  server.on("GET", "/held.png").contentType("image/png").body(std::string(400, 'x')).holdAfter(1);
+  open(server.url("/page"));
+  ASSERT_TRUE(shows(server.url("/page")));
+  EXPECT_TRUE(page->progressBar()->isHidden());
+  click("slow");
+  ASSERT_TRUE(waitFor([&] { return page->webView()->isLoading(); }));
+  EXPECT_FALSE(page->progressBar()->isHidden());
+  ASSERT_TRUE(waitFor([&] { return page->webView()->URL() == server.url("/slow"); }));
+  loop().advance(0.6);
+  EXPECT_GT(page->progressBar()->progress(), 0);
+  EXPECT_DOUBLE_EQ(page->progressBar()->progress(), page->webView()->estimatedProgress());
+
+  // The bar runs along the top of the page, under the navigation bar.
+  auto shot = screenshot();
+  ASSERT_TRUE(shot.text("集合"));
+  const auto bar = page->progressBar()->convertRectToView(page->progressBar()->bounds(), nullptr);
+  EXPECT_NEAR(bar.width(), 375, 0.5);
+  EXPECT_NEAR(bar.minY(), 64, 0.5);
+  const auto fill = shot.pixelAt({2, bar.midY()});
+  EXPECT_GT(fill.b, fill.r + 100);
+
+  server.release();
+  ASSERT_TRUE(shows(server.url("/slow")));
+  EXPECT_TRUE(page->progressBar()->isHidden());
+  EXPECT_FALSE(page->progressTimer());
+}
+
+TEST_F(ProgressWebViewBrowserTest, ARefusedConnectionShowsThe404ViewUntilTheNextLoad) {
+  const auto refused = testing::FakeServer::refusedURL() + "/page";
+  open(refused);
+  ASSERT_TRUE(waitFor([&] { return fourZeroFourShown(); }));
+  EXPECT_TRUE(page->progressBar()->isHidden());
+
+  auto shot = screenshot("404");
+  auto picture = shot.image("icon_fourzerofour");
+  auto text = shot.text("Oops!你的网络已被外星人入侵");
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(text);
+  const auto view = page->view()->convertRectToView(page->view()->bounds(), nullptr);
+  EXPECT_NEAR(picture->frame.midX(), view.midX(), 1);
+  EXPECT_NEAR(text->frame.midX(), view.midX(), 1);
+  EXPECT_NEAR(picture->frame.minY() + 150, view.midY(), 1);
+  EXPECT_LT(picture->frame.maxY(), text->frame.minY());
+
+  page->loadUrl(server.url("/page"));
+  EXPECT_FALSE(fourZeroFourShown());
+  ASSERT_TRUE(shows(server.url("/page")));
+  EXPECT_FALSE(fourZeroFourShown());
+}
+
+}  // namespace
+}  // namespace zelvo
