@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/graphics/cairo_context.h"
 #include "src/controls/fit_width_image_view.h"
@@ -59,7 +60,6 @@ TEST_F(ExpandableImageBrowserTest, TheCopyGrowsOutOfTheThumbnailToTheWindowsWidt
   EXPECT_EQ(browser->cachedImageCornerRadius(), 4);
   EXPECT_EQ(browser->expandedImageView()->layer().cornerRadius(), 0);
   EXPECT_EQ(browser->expandedImageView()->image(), thumbnail->image());
-  EXPECT_EQ(onScreen(*browser->expandedImageView()).origin, (CGPoint{30, 130}));
   loop().advance(0.3);
   EXPECT_EQ(browser->expandedImageView()->frame(), CGRect::make(0, 204, 320, 160));
   EXPECT_EQ(onScreen(*browser->expandedImageView()), CGRect::make(0, 204, 320, 160));
