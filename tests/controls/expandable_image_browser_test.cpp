@@ -39,7 +39,7 @@ class ExpandableImageBrowserTest : public testing::PopupTest {
     browser->expandWithImageView(thumbnail);
     loop().advance(0.3);
   }
-  const platform::CGAffineTransform& shown() const { return browser->expandedImageView()->transform(); }
+  platform::CGAffineTransform shown() const { return browser->expandedImageView()->transform(); }
   static double turn(const platform::CGAffineTransform& t) { return t.rotation() * 180 / M_PI; }
 
   std::shared_ptr<UIView> holder = std::make_shared<UIView>(CGRect::make(10, 100, 300, 200));
