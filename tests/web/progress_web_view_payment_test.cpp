@@ -103,8 +103,8 @@ TEST_F(PaymentTest, ALinkOfAStorePageAsksForTheChargeAndConfirmsWithTheAlert) {
   EXPECT_EQ(page->alertView()->message(), "付款状态...");
   EXPECT_EQ(page->alertView()->buttonTitleAtIndex(0), "付款成功");
   EXPECT_EQ(page->alertView()->buttonTitleAtIndex(1), "付款失败");
-  EXPECT_EQ(platform::PaymentClient::sharedInstance().charges(),
-            std::vector<json>{{{"type", "charge"}, {"id", "ch_1"}, {"channel", "wx"}, {"amount", 100}}});
+  const json charge = {{"type", "charge"}, {"id", "ch_1"}, {"channel", "wx"}, {"amount", 100}};
+  EXPECT_EQ(platform::PaymentClient::sharedInstance().charges(), std::vector<json>{charge});
   EXPECT_EQ(page->lastCallbackUrl(), server.url("/paid"));
   EXPECT_EQ(toasts().front(), "正在提交");
   EXPECT_EQ(host().loads().size(), 1u);  // the link itself loads nothing
