@@ -31,13 +31,22 @@ std::shared_ptr<NSBundle> NSBundle::bundleWithPath(const std::filesystem::path& 
 }
 
 std::optional<std::filesystem::path> NSBundle::pathForResource(const std::string& name, const std::string& type) const {
+  return pathForResource(name, type, {});
+}
+
+std::optional<std::filesystem::path> NSBundle::pathForResource(const std::string& name, const std::string& type,
+                                                               const std::filesystem::path& directory) const {
+  if (directory.is_absolute() || directory.has_root_path()) return std::nullopt;
+  for (const auto& part : directory) {
+    if (part == "..") return std::nullopt;
+  }
   if (name.empty() || name == ".." || name.find('/') != std::string::npos || type.find('/') != std::string::npos) {
     return std::nullopt;
   }
   const std::string file = type.empty() ? name : name + "." + type;
   std::error_code error;
-  if (std::filesystem::exists(path_ / file, error)) return path_ / file;
-  if (art_ && std::filesystem::exists(*art_ / file, error)) return *art_ / file;
+  if (std::filesystem::exists(path_ / directory / file, error)) return path_ / directory / file;
+  if (art_ && std::filesystem::exists(*art_ / directory / file, error)) return *art_ / directory / file;
   return std::nullopt;
 }
 

@@ -25,6 +25,10 @@ class NSBundle {
   // A file or a folder (a bundle inside the bundle). An empty type takes the name as the whole
   // file name. Nothing when it does not exist or the name reaches outside the bundle.
   std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type) const;
+  // The same in a folder of the bundle ("" is its top). A folder that is absolute or holds a
+  // ".." part finds nothing, so no name reaches outside the bundle.
+  std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type,
+                                                       const std::filesystem::path& directory) const;
 
  private:
   std::filesystem::path path_;

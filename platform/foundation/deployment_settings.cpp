@@ -23,6 +23,11 @@ void take(const json& settings, const char* field, std::string& target) {
   if (it != settings.end() && it->is_string()) target = it->get<std::string>();
 }
 
+void take(const json& settings, const char* field, int& target) {
+  auto it = settings.find(field);
+  if (it != settings.end() && it->is_number_integer()) target = it->get<int>();
+}
+
 void takeEnv(const char* name, std::string& target) {
   const char* value = std::getenv(name);
   if (value && *value) target = value;
@@ -71,6 +76,9 @@ void DeploymentSettings::apply(const json& settings) {
   take(settings, "upload_host", uploadHost_);
   take(settings, "app_store_page_address", appStorePageAddress_);
   take(settings, "app_store_id", appStoreId_);
+  take(settings, "maker_weibo_account", makerWeiboAccount_);
+  take(settings, "rights_holder", rightsHolder_);
+  take(settings, "first_release_year", firstReleaseYear_);
   if (auto schemes = settings.find("url_schemes"); schemes != settings.end() && schemes->is_array()) {
     urlSchemes_.clear();
     for (const auto& scheme : *schemes) {

@@ -47,6 +47,12 @@ class DeploymentSettings {
   // Where the device stands, for the location stand-in; null unless given.
   const nlohmann::json& location() const { return location_; }
 
+  // What the about screen names: the maker's account on the microblog service, the holder of the
+  // rights and the year of the first release.
+  const std::string& makerWeiboAccount() const { return makerWeiboAccount_; }
+  const std::string& rightsHolder() const { return rightsHolder_; }
+  int firstReleaseYear() const { return firstReleaseYear_; }
+
  private:
   void apply(const nlohmann::json& settings);
 
@@ -60,6 +66,9 @@ class DeploymentSettings {
   std::map<std::string, std::string> serviceKeys_;
   std::vector<std::string> urlSchemes_;
   nlohmann::json location_;
+  std::string makerWeiboAccount_;
+  std::string rightsHolder_;
+  int firstReleaseYear_ = 0;
 };
 
 }  // namespace zelvo::platform

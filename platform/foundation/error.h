@@ -28,6 +28,7 @@ enum NSURLErrorCode : std::int64_t {
   NSURLErrorNetworkConnectionLost = -1005,
   NSURLErrorBadServerResponse = -1011,
   NSURLErrorCannotDecodeContentData = -1016,
+  NSURLErrorFileDoesNotExist = -1100,
   NSURLErrorSecureConnectionFailed = -1200,
   NSURLErrorServerCertificateUntrusted = -1202,
   NSURLErrorCannotWriteToFile = -3003,

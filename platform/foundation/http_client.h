@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct HttpRequest {
   // Told (bytes of the body sent, bytes of the body) on the main run loop as the body goes
   // out, before the completion; each count is told once.
   std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
+  // Notes URL protocols keep on the request (NSURLProtocol::setPropertyForKey); never sent.
+  std::map<std::string, std::string> properties;
 };
 
 struct HttpResponse {

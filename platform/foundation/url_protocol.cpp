@@ -13,6 +13,25 @@ std::vector<std::shared_ptr<NSURLProtocol>>& registry() {
 
 }  // namespace
 
+NSURLProtocol::NSURLProtocol(HttpRequest request, std::weak_ptr<NSURLProtocolClient> client)
+    : request_(std::move(request)), client_(std::move(client)) {}
+
+void NSURLProtocol::startLoading(const HttpRequest&, HttpClient::Completion completion) {
+  HttpResponse response;
+  response.error = NSError{NSURLErrorDomain, NSURLErrorUnsupportedURL, "unsupported URL"};
+  if (completion) completion(std::move(response));
+}
+
+std::optional<std::string> NSURLProtocol::propertyForKey(const std::string& key, const HttpRequest& request) {
+  auto found = request.properties.find(key);
+  if (found == request.properties.end()) return std::nullopt;
+  return found->second;
+}
+
+void NSURLProtocol::setPropertyForKey(const std::string& value, const std::string& key, HttpRequest& request) {
+  request.properties[key] = value;
+}
+
 void NSURLProtocol::registerClass(const std::shared_ptr<NSURLProtocol>& protocol) {
   if (!protocol) return;
   unregisterClass(protocol);

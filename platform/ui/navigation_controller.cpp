@@ -12,12 +12,24 @@ namespace {
 
 constexpr double kCoveredShift = 0.3;  // how far the screen underneath sits to the left
 
-std::function<void()> once(std::function<void()> step) {
+// A transition's last step, run once by whichever comes first: the animation's end or a forced
+// finish. Only the controller keeps it (in runningTransition_); the animation's completion, which
+// the moving views' layers keep, reaches it weakly, so a transition cut short leaves no cycle
+// through the screens it carries.
+using TransitionStep = std::shared_ptr<std::function<void()>>;
+
+TransitionStep once(std::function<void()> step) {
   auto done = std::make_shared<bool>(false);
-  return [done, step = std::move(step)] {
+  return std::make_shared<std::function<void()>>([done, step = std::move(step)] {
     if (*done) return;
     *done = true;
     step();
+  });
+}
+
+std::function<void(bool)> whileKept(const TransitionStep& step) {
+  return [weak = std::weak_ptr(step)](bool) {
+    if (auto step = weak.lock()) (*step)();
   };
 }
 
@@ -316,7 +328,7 @@ void UINavigationController::changeStack(std::vector<std::shared_ptr<UIViewContr
     }
   });
   if (!animate) {
-    finish();
+    (*finish)();
     return;
   }
   transitioning_ = true;
@@ -331,7 +343,7 @@ void UINavigationController::changeStack(std::vector<std::shared_ptr<UIViewContr
   runningTransition_ = [finish, oldView, newView] {
     oldView->layer().removeAllAnimations();
     newView->layer().removeAllAnimations();
-    finish();
+    (*finish)();
   };
   UIView::animateWithDuration(
       kNavigationTransitionDuration, 0, UIViewAnimationOptionCurveEaseInOut,
@@ -340,7 +352,7 @@ void UINavigationController::changeStack(std::vector<std::shared_ptr<UIViewContr
         oldView->setFrame(direction == Direction::Push ? oldFrame.offsetBy(-width * kCoveredShift, 0)
                                                        : oldFrame.offsetBy(width, 0));
       },
-      [finish](bool) { finish(); });
+      whileKept(finish));
 }
 
 void UINavigationController::setNavigationBarHidden(bool hidden, bool animated) {
@@ -440,7 +452,7 @@ void UINavigationController::finishInteractivePop(bool complete, double) {
   runningTransition_ = [finish, pop] {
     pop.top->view()->layer().removeAllAnimations();
     pop.below->view()->layer().removeAllAnimations();
-    finish();
+    (*finish)();
   };
   CGRect topFrame = frameForChild(*pop.top), belowFrame = frameForChild(*pop.below);
   UIView::animateWithDuration(
@@ -449,7 +461,7 @@ void UINavigationController::finishInteractivePop(bool complete, double) {
         pop.top->view()->setFrame(complete ? topFrame.offsetBy(width, 0) : topFrame);
         pop.below->view()->setFrame(complete ? belowFrame : belowFrame.offsetBy(-width * kCoveredShift, 0));
       },
-      [finish](bool) { finish(); });
+      whileKept(finish));
 }
 
 }  // namespace zelvo::platform

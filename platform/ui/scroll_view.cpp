@@ -223,7 +223,9 @@ void UIScrollView::handlePan() {
     target = {std::clamp(offset.x + velocity.x * coast, min.x, max.x),
               std::clamp(offset.y + velocity.y * coast, min.y, max.y)};
   }
-  if (auto d = delegate()) d->scrollViewWillEndDragging(*this, {velocity.x / 1000, velocity.y / 1000}, &target);
+  const CGPoint perMillisecond{velocity.x / 1000, velocity.y / 1000};
+  target = targetContentOffsetForDragEnd(target, perMillisecond);
+  if (auto d = delegate()) d->scrollViewWillEndDragging(*this, perMillisecond, &target);
   if (life.expired()) return;
   bool decelerate = std::hypot(target.x - offset.x, target.y - offset.y) > 0.5;
   dragging_ = false;

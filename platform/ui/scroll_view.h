@@ -123,6 +123,9 @@ class UIScrollView : public UIView {
  protected:
   // Told after every change of the offset, before the delegate.
   virtual void contentOffsetDidChange() {}
+  // Where a released drag comes to rest, asked before the delegate may move it; velocity in
+  // points per millisecond, as the delegate gets it. The scroll view's own choice by default.
+  virtual CGPoint targetContentOffsetForDragEnd(CGPoint proposed, CGPoint velocity) { return proposed; }
 
  private:
   friend class UIRefreshControl;

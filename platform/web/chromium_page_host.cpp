@@ -346,7 +346,7 @@ void ChromiumPageHost::applyWhenOpen(const std::string& method, nlohmann::json p
 }
 
 void ChromiumPageHost::loadRequest(const WebRequest& request) {
-  HostLoad load{request.url, request.headers, std::nullopt, false};
+  HostLoad load{request.url, request.outgoingHeaders(), std::nullopt, false};
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   whenOpen([weak, load](bool open) {
     auto self = weak.lock();

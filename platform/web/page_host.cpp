@@ -19,6 +19,15 @@ FactorySlot& factorySlot() {
 
 }  // namespace
 
+HTTPHeaders WebRequest::outgoingHeaders() const {
+  HTTPHeaders outgoing = headers;
+  if (cachePolicy == WebCachePolicy::ReloadIgnoringLocalCacheData) {
+    outgoing.emplace_back("Cache-Control", "no-cache");
+    outgoing.emplace_back("Pragma", "no-cache");
+  }
+  return outgoing;
+}
+
 std::optional<std::string> WebNavigation::header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
     if (equalsIgnoringCase(key, name)) return value;

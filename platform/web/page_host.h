@@ -32,11 +32,22 @@ enum class WebNavigationType {
 // What one finger does on a page.
 enum class WebTouchPhase { Began, Moved, Ended, Cancelled };
 
+// How a document's request treats cached copies, numbered as the classic platform numbers them.
+enum class WebCachePolicy {
+  UseProtocolCachePolicy = 0,
+  ReloadIgnoringLocalCacheData = 1,
+};
+
 // A document the host is asked to load. The headers go on that document's own request only:
 // not on its subresources, later navigations or redirects.
 struct WebRequest {
   std::string url;
   HTTPHeaders headers;
+  WebCachePolicy cachePolicy = WebCachePolicy::UseProtocolCachePolicy;
+
+  // The headers as the request goes out: one that ignores cached copies asks the browser's cache,
+  // and every cache on the way, for a fresh one.
+  HTTPHeaders outgoingHeaders() const;
 };
 
 // A navigation of the main frame, offered to the delegate before anything loads.

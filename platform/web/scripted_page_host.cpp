@@ -16,7 +16,7 @@ void ScriptedPageHost::setViewport(CGSize size, double scale) {
 
 void ScriptedPageHost::loadRequest(const WebRequest& request) {
   loads_.push_back({request, std::nullopt});
-  offerLoad({request.url, "GET", request.headers, WebNavigationType::Other}, false, std::nullopt);
+  offerLoad({request.url, "GET", request.outgoingHeaders(), WebNavigationType::Other}, false, std::nullopt);
 }
 
 void ScriptedPageHost::loadHTMLString(const std::string& html, const std::string& baseURL) {

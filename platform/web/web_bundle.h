@@ -5,16 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/file_url.h"
+
 namespace zelvo::platform {
 
 // The folder of our own pages: "web.bundle" in the resources folder.
 std::filesystem::path webBundleDirectory();
-
-// "file://" and the absolute path, escaped as a browser writes it.
-std::string fileURLForPath(const std::filesystem::path& path);
-// The path of a "file:///..." address (no host, or "localhost"), unescaped; nothing for any
-// other address or a path that does not decode.
-std::optional<std::filesystem::path> pathForFileURL(std::string_view url);
 
 // Whether the address is a file inside the web bundle: the only documents the page bridge
 // answers.

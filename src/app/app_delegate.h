@@ -23,6 +23,8 @@ class AppDelegate : public ZelvoAppDelegate, public SnsGateWayDelegate {
                           const nlohmann::json& annotation) override;
   bool implementsApplicationOpenURL() const override { return true; }
   bool applicationHandleOpenURL(platform::UIApplication& application, const std::string& url) override;
+  // The frame's emptying, and the app's own URL cache's held answers when it is the shared one.
+  void applicationDidReceiveMemoryWarning(platform::UIApplication& application) override;
   // The token goes to the push client, which subscribes "all" and, once logged in, the stage's
   // topic.
   void applicationDidRegisterForRemoteNotificationsWithDeviceToken(platform::UIApplication& application,

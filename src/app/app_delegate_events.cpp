@@ -2,11 +2,13 @@
 
 #include "platform/services/payment_client.h"
 #include "platform/services/push_service.h"
+#include "platform/web/url_cache.h"
 #include "src/core/model/stage_number.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
 #include "src/outside/pingpp_pay.h"
 #include "src/outside/push_proxy.h"
+#include "src/web/zelvo_url_cache.h"
 
 namespace zelvo {
 
@@ -26,6 +28,11 @@ bool AppDelegate::applicationOpenURL(platform::UIApplication&, const std::string
 
 bool AppDelegate::applicationHandleOpenURL(platform::UIApplication&, const std::string& url) {
   return gatewayTakes(url);
+}
+
+void AppDelegate::applicationDidReceiveMemoryWarning(platform::UIApplication& application) {
+  ZelvoAppDelegate::applicationDidReceiveMemoryWarning(application);
+  if (auto cache = std::dynamic_pointer_cast<ZelvoURLCache>(platform::NSURLCache::sharedURLCache())) cache->cleanUpCache();
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(

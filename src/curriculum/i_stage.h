@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace zelvo {
+#include "src/curriculum/tree_item.h"
 
-class TreeItem;
+namespace zelvo {
 
 // Subject number → {"kemu_title", "kemu_icon", "kemu_subject"}.
 using CurriculumTable = std::map<std::int64_t, nlohmann::json>;

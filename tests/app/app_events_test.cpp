@@ -11,8 +11,10 @@
 #include "platform/services/payment_client.h"
 #include "platform/services/push_service.h"
 #include "src/core/model/stage_number.h"
+#include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
 #include "src/outside/pingpp_pay.h"
+#include "src/web/zelvo_url_cache.h"
 #include "tests/app/launch_fixture.h"
 
 namespace zelvo {
@@ -164,6 +166,20 @@ TEST_F(AppEventsTest, AURLThePaymentClientRefusesIsNotTaken) {
   EXPECT_FALSE(AppEvents::openURL("wx123456://oauth?code=abc", "com.tencent.xin"));
   EXPECT_FALSE(delegate()->applicationHandleOpenURL(platform::UIApplication::sharedApplication(),
                                                     "zelvo_payment://pingpp"));
+}
+
+TEST_F(AppEventsTest, AMemoryWarningDropsTheAnswersTheAppsOwnURLCacheHeld) {
+  launch();
+  const auto previous = platform::NSURLCache::sharedURLCache();
+  auto cache = std::make_shared<ZelvoURLCache>();
+  platform::NSURLCache::setSharedURLCache(cache);
+  platform::HttpRequest page;
+  page.url = HostProvider::globalHost() + "/css/question.css";
+  ASSERT_TRUE(cache->cachedResponseForRequest(page));
+  AppEvents::receiveMemoryWarning();
+  platform::NSURLCache::setSharedURLCache(previous);
+  EXPECT_TRUE(cache->cachedResponses().empty());
+  EXPECT_EQ(cache->cacheContentLength(), 0);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "platform/services/feedback_service.h"
 #include "platform/services/push_service.h"
 #include "platform/services/social_client.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
+#include "src/account/personal_center_controller.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
 #include "src/outside/analytics_proxy.h"
@@ -161,6 +163,17 @@ TEST_F(LaunchTest, AWhiteKeyWindowWithTheAppsLookForNewViews) {
   EXPECT_EQ(ColorTool::colorToInt(*table.separatorColor()), 0xFFE6E6E6u);
   platform::UITextField field;
   EXPECT_EQ(ColorTool::colorToInt(field.tintColor()), 0xFF0099FEu);
+}
+
+TEST_F(LaunchTest, TheSecondTabIsThePersonalCentre) {
+  beenHereBefore(true);
+  launch();
+  auto root = delegate()->rootController();
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->viewControllers().size(), 2u);
+  auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(root->viewControllers()[1]);
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PersonalCenterController>(navigation->topViewController()));
 }
 
 class LaunchLook : public LaunchTest {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/label.h"
+#include "src/controls/due_roll_down.h"
 #include "src/controls/grid_layout_view.h"
 #include "src/controls/hint_view.h"
 #include "src/controls/icon_dialog_view.h"
@@ -129,6 +130,44 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
   EXPECT_EQ(shot.pixelAt({300, 30}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
   EXPECT_FALSE(white(shot.pixelAt({300, 400})));
   rollDown->dismiss();
+  loop().advance(0.3);
+}
+
+TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
+  auto entry = [](const std::string& label, RollTreeItemList children = {}) {
+    auto item = std::make_shared<RollTreeItem>();
+    item->setContent(std::make_shared<RollItem>(std::string("shuxue"), label));
+    item->setChildren(std::make_shared<RollTreeItemList>(std::move(children)));
+    return item;
+  };
+  RollTreeItemList groups = {entry("语文"), entry("数学", {entry("函数"), entry("数列"), entry("立体几何")}),
+                             entry("英语")};
+  auto menu = DueRollDown::makeWithAnchorPoint({0, 64}, groups, 43, 667 - 250, {});
+  menu->setPrimaryMenuSelected(true, 1);
+  menu->setupSecondaryMenuForPrimaryMenu(1);
+  menu->setSecondaryMenuSelected(true, 1);
+  loop().advance(0.3);
+  auto shot = screenshot();
+  const double left = menu->secondaryScrollView()->frame().minX();
+  EXPECT_TRUE(shot.textInside("语文", CGRect::make(0, 64, left, 43)));
+  EXPECT_TRUE(shot.textInside("数学", CGRect::make(0, 107, left, 43)));
+  EXPECT_TRUE(shot.textInside("函数", CGRect::make(left, 64, 375 - left, 43)));
+  EXPECT_TRUE(shot.textInside("立体几何", CGRect::make(left, 150, 375 - left, 43)));
+  ASSERT_TRUE(shot.image("shuxue"));
+  // Grey tiles on the left, the marked one white; the marked subject in blue.
+  EXPECT_EQ(shot.pixelAt({left - 3, 64 + 20}), (RGBA8{0xAA, 0xAA, 0xAA, 0xFF}));
+  EXPECT_TRUE(white(shot.pixelAt({left - 3, 107 + 20})));
+  EXPECT_EQ(shot.pixelAt({left - 3, 300}), (RGBA8{0xAA, 0xAA, 0xAA, 0xFF}));
+  auto marked = *shot.text("数列");
+  bool blue = false;
+  for (double x = marked.frame.minX(); x < marked.frame.maxX() && !blue; x += 0.5) {
+    auto p = shot.pixelAt({x, marked.frame.midY()});
+    blue = p.b > 200 && p.r < 100;
+  }
+  EXPECT_TRUE(blue);
+  // The screen's bar stays uncovered above the anchor.
+  EXPECT_EQ(shot.pixelAt({300, 30}), (RGBA8{0x00, 0x99, 0xFE, 0xFF}));
+  menu->dismissDueRollDownMenuWithCompletion();
   loop().advance(0.3);
 }
 

@@ -116,10 +116,13 @@ TEST_F(WebViewControllerTest, TheBackButtonStepsBackThroughPagesOnlyWhenIntercep
     ASSERT_TRUE(waitForPage("/page"));
     click("plain");
     ASSERT_TRUE(waitForPage("/plain"));
+    // The history learns of each step shortly after the page itself.
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->canGoBack(); }));
     screen->backButtonClick();
     settle();
     if (intercept) {
       ASSERT_TRUE(waitForPage("/page"));
+      ASSERT_TRUE(waitFor([&] { return !screen->webView()->canGoBack(); }));
       EXPECT_TRUE(onTop());
       screen->backButtonClick();
       settle();

@@ -174,12 +174,13 @@ fake::FakeReply uploadHead(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}, {"head", context.hosts.picture(key)}});
 }
 
-// "/geo/near": schools whose name holds "key", or, for a position, the first of the list.
+// "/geo/near": schools whose name holds "key" (every school for an empty one), or, for a
+// position, the first of the list.
 fake::FakeReply nearSchools(const SampleContext& context, SampleCall& call) {
   constexpr std::size_t kLimit = 10;
   const std::string key = call.param("key");
   const bool nearby = call.params.contains("lng") && call.params.contains("lat");
-  if (key.empty() && !nearby) return refusal(400, "缺少位置或关键字");
+  if (!call.params.contains("key") && !nearby) return refusal(400, "缺少位置或关键字");
   json schools = json::array();
   for (auto& school : context.content.schools) {
     if (schools.size() == kLimit) break;

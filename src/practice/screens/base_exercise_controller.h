@@ -97,7 +97,8 @@ class BaseExerciseController : public BaseThemeController,
   }
   std::int64_t currentPaintingBoard() const { return currentPaintingBoard_; }
 
-  // Makes the screen that the plan push opens every fifth counted answer; nothing makes none.
+  // Makes the screen that the plan push opens every fifth counted answer in place of the plan
+  // page in exercise mode; an empty one puts the plan page back.
   using ScreenMaker = std::function<std::shared_ptr<platform::UIViewController>()>;
   static void setPlanScreenMaker(ScreenMaker maker);
 

@@ -24,13 +24,17 @@ constexpr std::int32_t kTitleCategory = 3;
 constexpr std::int64_t kPlanEvery = 5;
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 
+// Empty: the plan page, in exercise mode.
 BaseExerciseController::ScreenMaker& planScreenMaker() {
-  static BaseExerciseController::ScreenMaker maker = []() -> std::shared_ptr<platform::UIViewController> {
-    auto plan = PlanController::newInstance();
-    plan->setInExerciseMode(true);
-    return plan;
-  };
+  static BaseExerciseController::ScreenMaker maker;
   return maker;
+}
+
+std::shared_ptr<platform::UIViewController> makePlanScreen() {
+  if (auto& maker = planScreenMaker()) return maker();
+  auto plan = PlanController::newInstance();
+  plan->setInExerciseMode(true);
+  return plan;
 }
 
 std::shared_ptr<const platform::UIImage> templateImage(const std::string& name) {
@@ -194,8 +198,7 @@ void BaseExerciseController::pushPlanPageIfDue() {
       ZelvoUserDefaults::getPlanTargetAnswerCount() < 1) {
     return;
   }
-  auto& maker = planScreenMaker();
-  auto plan = maker ? maker() : nullptr;
+  auto plan = makePlanScreen();
   if (!plan) return;
   planPushedAtCount_ = currentAnswerCount_;
   plan->setTitle("学习状况");

@@ -32,6 +32,10 @@ class StudyInfoTest : public testing::StudySetupTest {
  protected:
   StudyInfoTest() {
     standAt(2026, 3, 10, 9);
+    // A returning user: neither tab shows its first-run guide or coach mark over the tabs.
+    ZelvoUserDefaults::setIsFirstTimeVisit(false);
+    ZelvoUserDefaults::insertBool(false, "first_visit_personal_center");
+    ZelvoUserDefaults::insertBool(false, "first_time_enter_study_page");
     ScreenClasses::registerClass("MakingPlanController", [] { return std::make_shared<PlanScreen>(); });
     ScreenClasses::registerClass("ProfileSchoolController", [] { return std::make_shared<SchoolPicker>(); });
     delegate = std::make_shared<ZelvoAppDelegate>();

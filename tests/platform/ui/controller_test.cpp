@@ -91,6 +91,24 @@ TEST_F(Controllers, PopToRootSkipsTheMiddleAndARequestMidwayFinishesTheRunningOn
   EXPECT_FALSE(nav->isTransitioning());
 }
 
+TEST_F(Controllers, AControllerLetGoMidPushTakesItsScreensWithIt) {
+  std::weak_ptr<UINavigationController> weakNav;
+  std::weak_ptr<Screen> weakB;
+  {
+    auto nav = std::make_shared<UINavigationController>(make("A"));
+    auto b = make("B");
+    weakNav = nav;
+    weakB = b;
+    showRoot(nav);
+    nav->pushViewController(b, true);
+    ASSERT_TRUE(nav->isTransitioning());
+  }
+  window().setRootViewController(nullptr);
+  EXPECT_TRUE(weakNav.expired());
+  EXPECT_TRUE(weakB.expired());
+  loop().advance(kNavigationTransitionDuration);  // the animation's end finds nothing to finish
+}
+
 class ShowRecorder : public UINavigationControllerDelegate {
  public:
   std::vector<std::string> shown;

@@ -113,6 +113,23 @@ TEST_F(NavigationTest, GoingBackToAServerPageAsksAgain) {
   EXPECT_EQ(host->url(), server.url("/a"));
 }
 
+TEST_F(NavigationTest, ALoadIgnoringCachedCopiesAsksTheServerEveryTime) {
+  server.on("GET", "/kept").contentType("text/html").header("Cache-Control", "max-age=3600").body("<p>kept</p>");
+  ASSERT_TRUE(load(server.url("/kept")));
+  for (int i = 0; i < 2; ++i) {
+    const auto ended = delegate->count("finish");
+    host->loadRequest({server.url("/kept"), {}, platform::WebCachePolicy::ReloadIgnoringLocalCacheData});
+    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") > ended; }));
+  }
+  std::vector<RecordedRequest> kept;
+  for (const auto& request : server.requests()) {
+    if (request.path == "/kept") kept.push_back(request);
+  }
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[1].header("Cache-Control"), "no-cache");
+  EXPECT_EQ(kept[2].header("Pragma"), "no-cache");
+}
+
 TEST_F(NavigationTest, TheHostGoesBackAndForthAlongItsPagesAndReloads) {
   server.on("GET", "/a").contentType("text/html").body("<p>a</p>");
   ASSERT_TRUE(load(server.url("/a"), {{"ver", "1.0"}}));

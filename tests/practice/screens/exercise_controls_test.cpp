@@ -13,6 +13,7 @@
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_store.h"
 #include "src/practice/screens/ask_question_controller.h"
+#include "src/practice/screens/plan_controller.h"
 #include "tests/practice/screens/exercise_fixture.h"
 
 namespace zelvo {
@@ -165,6 +166,19 @@ TEST_F(ExerciseControlsTest, EveryFifthCountedAnswerOpensThePlanPageAtTheNextLef
     for (const auto& plan : plans) EXPECT_EQ(plan->title(), "学习状况");
     if (!plans.empty()) EXPECT_EQ(navigation->topViewController(), plans.back());
   }
+}
+
+TEST_F(ExerciseControlsTest, InTheAppThePushIsThePlanPageInExerciseMode) {
+  BaseExerciseController::setPlanScreenMaker(nullptr);
+  ZelvoUserDefaults::setPlanTargetAnswerCount(20);
+  ZelvoUserDefaults::setPlanUnanswerCount(20);
+  auto exercise = open(practice());
+  for (int i = 0; i < 5; ++i) send(*exercise->webView(), "finishQuestion");
+  exercise->handleSwipeLeftGestureRecognizer();
+  auto plan = std::dynamic_pointer_cast<PlanController>(navigation->topViewController());
+  ASSERT_NE(plan, nullptr);
+  EXPECT_TRUE(plan->inExerciseMode());
+  EXPECT_EQ(plan->title(), "学习状况");
 }
 
 TEST_F(ExerciseControlsTest, TheMenuTogglesTheThemeOfBarPagesAndIcons) {

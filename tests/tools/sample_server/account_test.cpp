@@ -150,6 +150,8 @@ TEST_F(SampleAccountTest, TheSchoolSearchFindsSchoolsByNameOrPosition) {
   ASSERT_FALSE(byName.empty());
   for (auto& school : byName) EXPECT_NE(school.get<std::string>().find("附属"), std::string::npos);
   EXPECT_FALSE(get("/geo/near", {{"lng", 116.4}, {"lat", 39.9}}).reply["schools"].empty());
+  // An empty search bar sends an empty name.
+  EXPECT_FALSE(get("/geo/near", {{"key", ""}}).reply["schools"].empty());
   EXPECT_EQ(get("/geo/near", json::object()).status, 400);
 }
 
