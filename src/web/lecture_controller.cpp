@@ -17,9 +17,11 @@ namespace {
 constexpr std::uint32_t kRefreshTint = 0xFF0099FE;
 constexpr std::int32_t kPageColorCategory = 8;
 
+// The exam year of the stored user record; the empty record that stands for no stored user
+// has none.
 std::optional<std::int64_t> storedExamYear() {
   auto user = ZelvoDB::defaultDatabase().getUserInfo();
-  if (!user) return std::nullopt;
+  if (!user || user->targetYear() <= 0) return std::nullopt;
   return user->targetYear();
 }
 
@@ -140,7 +142,7 @@ bool LectureController::handleData(const nlohmann::json& data, const std::string
 
 bool LectureController::confirmsPayments() const {
   // Only once the Alipay app is there to pay in.
-  return platform::URLOpener::shared().canOpenURL("alipay:");
+  return platform::URLOpener::shared().canOpenURL("alipay://");
 }
 
 bool LectureController::decideNavigation(const platform::WebNavigation& request, bool linkActivated) {

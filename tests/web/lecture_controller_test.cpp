@@ -209,6 +209,13 @@ TEST_F(LectureAlipayTest, WithTheAlipayAppThePaymentAlertShows) {
   loop().runPending();
   ASSERT_TRUE(tab->alertView());
   EXPECT_TRUE(tab->alertView()->isVisible());
+  // The stand-in's payment ends cancelled, which closes the alert.
+  loop().runPending();
+  loop().advance(0.3);
+  EXPECT_FALSE(tab->alertView()->isVisible());
+  auto waiting = waitingToasts();
+  ASSERT_FALSE(waiting.empty());
+  EXPECT_EQ(waiting.back().text, "已取消支付宝支付");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(PaymentTest, ALinkOfAStorePageAsksForTheChargeAndConfirmsWithTheAlert) {
   click(std::string(kLink) + server.url("/paid"));
   const auto requests = requestsTo(kCharge);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].queryPairs(), (testing::Pairs{{"order_id", "A1"}, {"channel", "wx"}}));
+  EXPECT_EQ(paramsOf(requests[0]), (std::map<std::string, std::string>{{"order_id", "A1"}, {"channel", "wx"}}));
   EXPECT_EQ(requests[0].header("ver"), RequestHeaders::allHeaders().at("ver"));
   EXPECT_EQ(progressOverlay().title, "完成");
   ASSERT_TRUE(alertShown());
@@ -142,8 +142,9 @@ TEST_F(PaymentTest, AChargeThatDoesNotComeEndsInFailure) {
 }
 
 TEST_F(PaymentTest, ARefusedConnectionEndsInFailure) {
-  setenv("ZELVO_GLOBAL_HOST", testing::FakeServer::refusedURL().c_str(), 1);
-  open(testing::FakeServer::refusedURL() + "/course/show/7");
+  const auto refused = testing::FakeServer::refusedURL();
+  setenv("ZELVO_GLOBAL_HOST", refused.c_str(), 1);
+  open(refused + "/course/show/7");
   click(kLink);
   EXPECT_EQ(progressOverlay().title, "获取失败");
   EXPECT_EQ(toasts(), (std::vector<std::string>{"正在提交", "支付失败"}));
