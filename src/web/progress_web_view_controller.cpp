@@ -1,5 +1,7 @@
 #include "src/web/progress_web_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/url_opener.h"
 #include "platform/graphics/image.h"
@@ -72,6 +74,7 @@ void ProgressWebViewController::viewDidLoad() {
   }
   progressBar_->setProgress(0);
   pingInstance().setPayCallbackDelegate(sharedAs<ProgressWebViewController>());
+  ZVWebViewProtocol::addStaticDelegate(sharedAs<ProgressWebViewController>());
   if (url_ && !url_->empty()) loadUrl(*url_);
   animateShowProgress();
   progressBar_->setHidden(true);
@@ -197,7 +200,10 @@ bool ProgressWebViewController::decideNavigation(const platform::WebNavigation& 
   }
   if (usesClassicWebView_ && scheme == "tel") return true;
   if (scheme.starts_with("http")) {
-    if (linkActivated) animateShowProgress();
+    if (linkActivated) {
+      ZVWebViewProtocol::wipeOutCounter();
+      animateShowProgress();
+    }
     return true;
   }
   if (!usesClassicWebView_) platform::URLOpener::shared().openURL(url);
@@ -258,6 +264,14 @@ void ProgressWebViewController::payment(PingppPay&, std::int64_t result, const s
   } else if (classicWebView_) {
     classicWebView_->platform::UIWebView::loadRequest(request);
   }
+}
+
+void ProgressWebViewController::webViewProtocolDidFinishedForRequest(ZVWebViewProtocol&, const platform::HttpRequest&,
+                                                                     std::int64_t finishedCount,
+                                                                     std::int64_t totalCount) {
+  const bool loading = webView_ ? webView_->isLoading() : classicWebView_ && classicWebView_->isLoading();
+  if (!loading || totalCount <= 0) return;
+  progressBar_->setProgress(std::min(1.0, static_cast<double>(finishedCount) / static_cast<double>(totalCount)), true);
 }
 
 // --- The newer web view ---

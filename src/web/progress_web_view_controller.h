@@ -12,6 +12,7 @@
 #include "src/frame/base/base_themable_controller.h"
 #include "src/outside/pingpp_pay.h"
 #include "src/web/zelvo_web_view.h"
+#include "src/web/zv_web_view_protocol.h"
 
 namespace zelvo {
 
@@ -25,7 +26,8 @@ class ProgressWebViewController : public BaseThemableController,
                                   public platform::WKUIDelegate,
                                   public platform::UIWebViewDelegate,
                                   public platform::UIAlertViewDelegate,
-                                  public PayCallback {
+                                  public PayCallback,
+                                  public WebViewProtocolDelegate {
  public:
   static std::shared_ptr<ProgressWebViewController> newInstance() { return newInstance<ProgressWebViewController>(); }
   template <class Screen>
@@ -73,6 +75,11 @@ class ProgressWebViewController : public BaseThemableController,
                                          platform::WebNavigationType navigationType) override;
   void webViewDidFinishLoad(platform::UIWebView& webView) override;
   void webViewDidFailLoadWithError(platform::UIWebView& webView, const platform::WebLoadError& error) override;
+
+  void webViewProtocolDidReceiveNewRequest(ZVWebViewProtocol&, const platform::HttpRequest&, std::int64_t) override {}
+  // While the page loads, the bar shows the share of its requests answered.
+  void webViewProtocolDidFinishedForRequest(ZVWebViewProtocol& protocol, const platform::HttpRequest& request,
+                                            std::int64_t finishedCount, std::int64_t totalCount) override;
 
   // A toast for every result, then for a payment the page it names, without the app's headers.
   void payment(PingppPay& pay, std::int64_t result, const std::optional<nlohmann::json>& extra) override;

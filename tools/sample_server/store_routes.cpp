@@ -33,11 +33,19 @@ std::string page(const std::string& title, const std::string& body) {
          title + "</title></head><body>" + body + "</body></html>";
 }
 
-// A course of the store with its order links: each names the order, the channel and the page
-// shown once it is paid.
+// The explanation of a chapter, as the chapter pages open it ("mode=light"): text only, nothing
+// to buy.
+fake::FakeReply chapterPage(const std::string& id) {
+  return htmlReply(page("课程讲解", "<h1>课程讲解</h1><p>本节（编号 " + id +
+                                     "）的知识要点、典型例题与方法总结。</p><p>先读懂定义，再做例题，最后整理错题。</p>"));
+}
+
+// One address for both: a course of the store with its order links, each naming the order, the
+// channel and the page shown once it is paid; in light mode the chapter's explanation.
 fake::FakeReply coursePage(const SampleContext& context, SampleCall& call) {
   const std::string id = call.request.path.substr(std::string(kCoursePath).size());
   if (!isCourseId(id)) return refusal(404, "没有这门课程");
+  if (call.param("mode") == "light") return chapterPage(id);
   const std::string paid = context.hosts.page(std::string(kPaidPath) + "?course=" + id);
   auto link = [&](const std::string& channel, const std::string& text) {
     return R"(<p><a id=")" + channel + R"(" href="iospay://orderid=order_)" + id + "&value=" + channel +

@@ -25,6 +25,11 @@ TEST_F(SampleStoreTest, ABannerLeadsToACoursePageWhoseOrderLinksPayThroughTheCha
   const auto success = fetch(paid);
   EXPECT_EQ(success.statusCode, 200);
   EXPECT_NE(success.body.find("付款成功"), std::string::npos);
+  // The chapter pages open the same address in light mode: an explanation, nothing to buy.
+  const auto chapter = fetch(course + "?mode=light");
+  EXPECT_EQ(chapter.statusCode, 200);
+  EXPECT_NE(chapter.body.find("课程讲解"), std::string::npos);
+  EXPECT_EQ(chapter.body.find("iospay:"), std::string::npos);
   for (const char* path : {"/course/show/1%3Cb%3E", "/course/show/"}) {
     EXPECT_EQ(fetch(server.baseURL() + path).statusCode, 404) << path;
   }
