@@ -65,6 +65,7 @@ class UIWebView::HostEvents : public PageHostDelegate {
     if (auto delegate = view_.delegate()) delegate->webViewDidPullPastBottom(view_, distance);
   }
   void pageHostDidPullPastTop(PageHost&, double distance) override {
+    view_.pulledPastTop(distance);
     if (auto delegate = view_.delegate()) delegate->webViewDidPullPastTop(view_, distance);
   }
   void pageHostDidChangeProgress(PageHost&, double) override {
@@ -143,6 +144,23 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
   return host_->evaluateScriptAndWait(script);
+}
+
+void UIWebView::setRefreshControl(std::shared_ptr<UIRefreshControl> control) {
+  if (refreshControl_) refreshControl_->removeFromSuperview();
+  refreshControl_ = std::move(control);
+  if (!refreshControl_) return;
+  refreshControl_->setFrame({{0, 0}, {bounds().size.width, UIRefreshControl::kHeight}});
+  refreshControl_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+  // Touches go on to the page under it.
+  refreshControl_->setUserInteractionEnabled(false);
+  addSubview(refreshControl_);
+}
+
+void UIWebView::pulledPastTop(double distance) {
+  if (!refreshControl_ || refreshControl_->isRefreshing() || distance < UIRefreshControl::kThreshold) return;
+  refreshControl_->beginRefreshing();
+  refreshControl_->sendActionsForControlEvents(UIControlEventValueChanged);
 }
 
 // --- Touches: the first finger down is the page's, until it lifts ---

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/key_input.h"
+#include "platform/ui/refresh_control.h"
 #include "platform/ui/view.h"
 #include "platform/web/page_host.h"
 
@@ -77,6 +78,12 @@ class UIWebView : public UIView, public UIKeyInput {
   void stopLoading() { host_->stopLoading(); }
   PageHost& pageHost() const { return *host_; }
 
+  // Pull-to-refresh over the page: letting go of the page pulled past the control's threshold
+  // starts it refreshing and sends value changed, unless it refreshes already. It shows at the
+  // page's top; endRefreshing ends it.
+  const std::shared_ptr<UIRefreshControl>& refreshControl() const { return refreshControl_; }
+  void setRefreshControl(std::shared_ptr<UIRefreshControl> control);
+
   void touchesBegan(const TouchSet& touches, UIEvent* event) override;
   void touchesMoved(const TouchSet& touches, UIEvent* event) override;
   void touchesEnded(const TouchSet& touches, UIEvent* event) override;
@@ -97,12 +104,14 @@ class UIWebView : public UIView, public UIKeyInput {
   void updateScreencast();
   void showFrame(const std::string& image);
   void sendTouches(const TouchSet& touches, WebTouchPhase phase);
+  void pulledPastTop(double distance);
 
   std::shared_ptr<PageHost> host_;
   std::shared_ptr<HostEvents> events_;
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::shared_ptr<int> observer_ = std::make_shared<int>();
   std::optional<int> finger_;  // the touch that is the page's finger
+  std::shared_ptr<UIRefreshControl> refreshControl_;
 };
 
 }  // namespace zelvo::platform

@@ -72,6 +72,11 @@ WKWebView::WKWebView(const CGRect& frame)
 
 WKWebView::~WKWebView() = default;
 
+void WKWebView::setBackgroundColor(std::optional<UIColor> color) {
+  UIView::setBackgroundColor(color);
+  page_->setBackgroundColor(color);
+}
+
 void WKWebView::evaluateJavaScript(const std::string& script, std::function<void(const std::string&)> completion) {
   page_->pageHost().evaluateScript(script, std::move(completion));
 }

@@ -84,6 +84,11 @@ class WKWebView : public UIView {
   void stopLoading() { page_->stopLoading(); }
 
   PageHost& pageHost() const { return page_->pageHost(); }
+  // Pull-to-refresh over the page, as the classic view has it.
+  const std::shared_ptr<UIRefreshControl>& refreshControl() const { return page_->refreshControl(); }
+  void setRefreshControl(std::shared_ptr<UIRefreshControl> control) { page_->setRefreshControl(std::move(control)); }
+  // The colour behind the page.
+  void setBackgroundColor(std::optional<UIColor> color) override;
 
  private:
   class PageEvents;

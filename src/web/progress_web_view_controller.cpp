@@ -1,5 +1,7 @@
 #include "src/web/progress_web_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/url_opener.h"
 #include "platform/graphics/image.h"
@@ -11,6 +13,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/net/host_provider.h"
 #include "src/core/net/request_headers.h"
+#include "src/web/pay_link.h"
 
 namespace zelvo {
 
@@ -38,6 +41,23 @@ std::string schemeOf(const std::string& url) {
   return colon == std::string::npos ? std::string() : platform::lowercased(std::string_view(url).substr(0, colon));
 }
 
+// The buttons of the payment-status alert.
+constexpr std::int64_t kPaidButton = 0;
+constexpr std::int64_t kNotPaidButton = 1;
+
+std::optional<std::string> paymentResultText(std::int64_t result, const std::string& channelName) {
+  switch (result) {
+    case 0: return "支付成功";
+    case 1: return "支付失败";
+    case 2: return "网络错误";
+    case 3: return "余额不足";
+    case 4: return "已取消" + channelName + "支付";
+    case 5: return channelName + "没有安装";
+    case 6: return channelName + "支付不支持";
+    default: return std::nullopt;
+  }
+}
+
 bool isWebAddress(const std::string& url) {
   auto scheme = schemeOf(url);
   return scheme == "http" || scheme == "https";
@@ -53,6 +73,8 @@ void ProgressWebViewController::viewDidLoad() {
     buildNewerViews();
   }
   progressBar_->setProgress(0);
+  pingInstance().setPayCallbackDelegate(sharedAs<ProgressWebViewController>());
+  ZVWebViewProtocol::addStaticDelegate(sharedAs<ProgressWebViewController>());
   if (url_ && !url_->empty()) loadUrl(*url_);
   animateShowProgress();
   progressBar_->setHidden(true);
@@ -178,7 +200,10 @@ bool ProgressWebViewController::decideNavigation(const platform::WebNavigation& 
   }
   if (usesClassicWebView_ && scheme == "tel") return true;
   if (scheme.starts_with("http")) {
-    if (linkActivated) animateShowProgress();
+    if (linkActivated) {
+      ZVWebViewProtocol::wipeOutCounter();
+      animateShowProgress();
+    }
     return true;
   }
   if (!usesClassicWebView_) platform::URLOpener::shared().openURL(url);
@@ -188,7 +213,65 @@ bool ProgressWebViewController::decideNavigation(const platform::WebNavigation& 
 void ProgressWebViewController::startPaymentFromPage(const std::string& link) {
   // Any page could start a charge with the login cookie: only the own server's pages may.
   if (!HostProvider::containsRemoteHost(shownAddress())) return;
-  (void)link;
+  auto entity = payEntityFromLink(link);
+  if (!canBeCharged(*entity)) {
+    showNegativeToastWithMessage("支付失败");
+    return;
+  }
+  showPositiveToastWithMessage("正在提交");
+  pingInstance().setSharedPayEntity(entity);
+  showHUDProgressingBarWithTitle("获取中...");
+  std::weak_ptr<ProgressWebViewController> weak = sharedAs<ProgressWebViewController>();
+  pingInstance().payWithEntity(
+      entity, NetworkHandler::block([weak](const nlohmann::json&, std::int64_t statusCode, const auto&) {
+        if (auto self = weak.lock()) self->chargeAnswered(statusCode);
+      }));
+  lastCallbackUrl_ = entity->callbackUrl();
+}
+
+void ProgressWebViewController::chargeAnswered(std::int64_t statusCode) {
+  if (statusCode != 200) {
+    dismissHUDProgressingBarWithFailure("获取失败");
+    return;
+  }
+  dismissHUDProgressingBarWithSuccess("完成");
+  if (!confirmsPayments()) return;
+  alertView_ = std::make_shared<platform::UIAlertView>("付款状态", "付款状态...", sharedAs<ProgressWebViewController>(),
+                                                       std::nullopt, std::vector<std::string>{"付款成功", "付款失败"});
+  alertView_->show();
+}
+
+void ProgressWebViewController::alertViewDidDismissWithButtonIndex(platform::UIAlertView&, std::int64_t buttonIndex) {
+  if (buttonIndex == kPaidButton && lastCallbackUrl_) loadUrl(*lastCallbackUrl_);
+}
+
+void ProgressWebViewController::payment(PingppPay&, std::int64_t result, const std::optional<nlohmann::json>& extra) {
+  if (alertView_) alertView_->dismissWithClickedButtonIndex(kNotPaidButton, true);
+  std::string name = "应用";
+  if (extra && extra->is_object() && extra->contains("extra_channel") && (*extra)["extra_channel"].is_string()) {
+    name = PingppPay::getNameFromChannel((*extra)["extra_channel"].get<std::string>()).value_or(name);
+  }
+  auto text = paymentResultText(result, name);
+  if (!text) return;
+  showNegativeToastWithMessage(*text);
+  if (result != 0 || !extra || !extra->is_object() || !extra->contains("extra_callback_url")) return;
+  const auto& callback = (*extra)["extra_callback_url"];
+  if (!callback.is_string()) return;
+  // A plain request: the classic view would otherwise add the app's headers itself.
+  const platform::WebRequest request{callback.get<std::string>(), {}};
+  if (webView_) {
+    webView_->loadRequest(request);
+  } else if (classicWebView_) {
+    classicWebView_->platform::UIWebView::loadRequest(request);
+  }
+}
+
+void ProgressWebViewController::webViewProtocolDidFinishedForRequest(ZVWebViewProtocol&, const platform::HttpRequest&,
+                                                                     std::int64_t finishedCount,
+                                                                     std::int64_t totalCount) {
+  const bool loading = webView_ ? webView_->isLoading() : classicWebView_ && classicWebView_->isLoading();
+  if (!loading || totalCount <= 0) return;
+  progressBar_->setProgress(std::min(1.0, static_cast<double>(finishedCount) / static_cast<double>(totalCount)), true);
 }
 
 // --- The newer web view ---

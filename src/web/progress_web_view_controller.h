@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/ui/activity_indicator_view.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/progress_view.h"
 #include "platform/web_view/wk_web_view.h"
 #include "src/core/model/dispatch_timer.h"
 #include "src/frame/base/base_themable_controller.h"
+#include "src/outside/pingpp_pay.h"
 #include "src/web/zelvo_web_view.h"
+#include "src/web/zv_web_view_protocol.h"
 
 namespace zelvo {
 
@@ -21,7 +24,10 @@ namespace zelvo {
 class ProgressWebViewController : public BaseThemableController,
                                   public platform::WKNavigationDelegate,
                                   public platform::WKUIDelegate,
-                                  public platform::UIWebViewDelegate {
+                                  public platform::UIWebViewDelegate,
+                                  public platform::UIAlertViewDelegate,
+                                  public PayCallback,
+                                  public WebViewProtocolDelegate {
  public:
   static std::shared_ptr<ProgressWebViewController> newInstance() { return newInstance<ProgressWebViewController>(); }
   template <class Screen>
@@ -43,6 +49,11 @@ class ProgressWebViewController : public BaseThemableController,
   const std::shared_ptr<platform::UIActivityIndicatorView>& indicator() const { return indicator_; }
   const std::shared_ptr<DispatchTimer>& progressTimer() const { return progressTimer_; }
   const std::shared_ptr<platform::UIView>& fourZeroFourView() const { return fourZeroFourView_; }
+  // The shared payment wrapper, whose results go to the screen that loaded last.
+  PingppPay& pingInstance() const { return PingppPay::sharedPingPay(); }
+  // The payment-status alert and the "successURL" of the last payment.
+  const std::shared_ptr<platform::UIAlertView>& alertView() const { return alertView_; }
+  const std::optional<std::string>& lastCallbackUrl() const { return lastCallbackUrl_; }
 
   void viewDidLoad() override;
   void viewDidDisappear(bool animated) override;
@@ -65,6 +76,16 @@ class ProgressWebViewController : public BaseThemableController,
   void webViewDidFinishLoad(platform::UIWebView& webView) override;
   void webViewDidFailLoadWithError(platform::UIWebView& webView, const platform::WebLoadError& error) override;
 
+  void webViewProtocolDidReceiveNewRequest(ZVWebViewProtocol&, const platform::HttpRequest&, std::int64_t) override {}
+  // While the page loads, the bar shows the share of its requests answered.
+  void webViewProtocolDidFinishedForRequest(ZVWebViewProtocol& protocol, const platform::HttpRequest& request,
+                                            std::int64_t finishedCount, std::int64_t totalCount) override;
+
+  // A toast for every result, then for a payment the page it names, without the app's headers.
+  void payment(PingppPay& pay, std::int64_t result, const std::optional<nlohmann::json>& extra) override;
+  // "付款成功" loads the last callback page with the app's headers; "付款失败" nothing.
+  void alertViewDidDismissWithButtonIndex(platform::UIAlertView& alertView, std::int64_t buttonIndex) override;
+
  protected:
   bool usesClassicWebView() const { return usesClassicWebView_; }
   // The address of the document the web view shows.
@@ -74,6 +95,8 @@ class ProgressWebViewController : public BaseThemableController,
   virtual bool decideNavigation(const platform::WebNavigation& request, bool linkActivated);
   // An "iospay" link, acted on only from a page of the own server.
   void startPaymentFromPage(const std::string& link);
+  // Whether the payment-status alert follows a charge that came.
+  virtual bool confirmsPayments() const { return true; }
 
  private:
   void buildClassicViews();
@@ -83,6 +106,7 @@ class ProgressWebViewController : public BaseThemableController,
   void restartProgressTimer();
   // Cancels a held timer and hides the bar; false when none was held.
   bool stopProgressTimer();
+  void chargeAnswered(std::int64_t statusCode);
 
   bool usesClassicWebView_ = false;
   std::optional<std::string> url_;
@@ -92,6 +116,8 @@ class ProgressWebViewController : public BaseThemableController,
   std::shared_ptr<platform::UIActivityIndicatorView> indicator_;
   std::shared_ptr<DispatchTimer> progressTimer_;
   std::shared_ptr<platform::UIView> fourZeroFourView_;
+  std::shared_ptr<platform::UIAlertView> alertView_;
+  std::optional<std::string> lastCallbackUrl_;
 };
 
 }  // namespace zelvo

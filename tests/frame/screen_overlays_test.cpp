@@ -4,6 +4,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
+#include "platform/ui/window.h"
 #include "src/controls/toaster.h"
 #include "tests/frame/screen_fixture.h"
 #include "tests/support/screens/overlay_probe.h"
@@ -100,6 +101,28 @@ TEST_F(ScreenOverlaysTest, TwoShowingsLeaveOneBoxAndOneBlockingBackground) {
   other->dismissHUDProgressingBarWithFailure("x");
   loop().advance(2);
   EXPECT_EQ(OverlayProbe::progressOverlayCount(), 1);
+}
+
+TEST_F(ScreenOverlaysTest, AnOverlayStillEndingWhenItsScreenAndWindowGoIsFreed) {
+  std::weak_ptr<ProgressOverlayView> box;
+  std::weak_ptr<platform::UIView> blocker;
+  {
+    auto screen = std::make_shared<RecordingScreen>();
+    auto other = std::make_shared<platform::UIWindow>();
+    other->setRootViewController(screen);
+    other->makeKeyAndVisible();
+    screen->showHUDProgressingBar();
+    screen->dismissHUDProgressingBarWithFailure("获取失败");
+    loop().advance(0.3);  // into the second step
+    box = screen->progressOverlay().hudView();
+    blocker = screen->progressOverlay().hudBlockingBackground();
+    ASSERT_FALSE(box.expired());
+    other->setRootViewController(nullptr);
+    other->setHidden(true);
+  }
+  EXPECT_TRUE(box.expired());
+  EXPECT_TRUE(blocker.expired());
+  loop().advance(2);
 }
 
 TEST_F(ScreenOverlaysTest, TheRingOfTheOverlayEndsAtItsProgressOnEveryCall) {

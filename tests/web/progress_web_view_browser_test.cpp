@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/url_opener.h"
+#include "platform/services/payment_client.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/support/screens/app_screen_test.h"
 
@@ -107,6 +108,42 @@ TEST_F(ProgressWebViewBrowserTest, ARefusedConnectionShowsThe404ViewUntilTheNext
   EXPECT_FALSE(fourZeroFourShown());
   ASSERT_TRUE(shows(server.url("/page")));
   EXPECT_FALSE(fourZeroFourShown());
+}
+
+TEST_F(ProgressWebViewBrowserTest, AnOrderLinkOfAStorePageShowsThePaymentAlertOverThePage) {
+  server.on("GET", "/course/show/101").contentType(kHtml).body(R"(<!doctype html>
+      <meta name="viewport" content="width=device-width">
+      <h1 style="margin-top:60px">高考数学冲刺课</h1>
+      <a id="pay" href="iospay://orderid=order_101&value=alipay&successURL=)" + server.url("/paid") + R"(">支付宝购买</a>)");
+  server.on("GET", "/payment/pingpp/pay").json({{"charge", {{"id", "ch_1"}, {"channel", "alipay"}, {"amount", 9900}}}});
+  // A payment client error the screen is not told of: the alert stays for the student to answer.
+  platform::PaymentClient::sharedInstance().scriptOutcome({"fail", platform::PaymentError{12}});
+  open(server.url("/course/show/101"));
+  ASSERT_TRUE(shows(server.url("/course/show/101")));
+  click("pay");
+  ASSERT_TRUE(waitFor([&] { return page->alertView() && page->alertView()->isVisible(); }));
+  loop().advance(0.3);
+  EXPECT_EQ(page->webView()->URL(), server.url("/course/show/101"));
+  EXPECT_EQ(platform::PaymentClient::sharedInstance().charges().size(), 1u);
+
+  auto shot = screenshot("payment_alert");
+  ASSERT_TRUE(shot.text("集合"));
+  auto title = shot.text("付款状态");
+  auto paid = shot.text("付款成功");
+  auto notPaid = shot.text("付款失败");
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(paid);
+  ASSERT_TRUE(notPaid);
+  EXPECT_NEAR(title->frame.midX(), 187.5, 1);
+  EXPECT_LT(title->frame.maxY(), paid->frame.minY());
+  // Over the page, which fills the view under the bar.
+  const auto pageFrame = page->webView()->convertRectToView(page->webView()->bounds(), nullptr);
+  EXPECT_TRUE(pageFrame.contains(title->frame.center()));
+
+  testing::tap(*page->alertView()->buttonViewAtIndex(1));
+  loop().advance(0.3);
+  EXPECT_FALSE(page->alertView()->isVisible());
+  EXPECT_EQ(page->webView()->URL(), server.url("/course/show/101"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/web/url_cache.h"
 #include "src/core/net/request_headers.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/web/url_protocol_client.h"
 
 namespace zelvo {
 namespace {
@@ -190,6 +191,33 @@ TEST_F(ProgressWebViewTest, TheBarFollowsTheEstimateEveryFifthOfASecondUntilTheF
   host().finishLoad();
   EXPECT_TRUE(page->progressBar()->isHidden());
   EXPECT_FALSE(page->progressTimer());
+}
+
+TEST_F(ProgressWebViewTest, WhileAPageLoadsTheBarShowsTheShareOfItsCountedRequestsAnswered) {
+  for (bool classic : {false, true}) {
+    SCOPED_TRACE(classic ? "classic" : "newer");
+    if (classic) useClassicWebView();
+    open(server.url("/a"));
+    host().setCompletesLoads(false);
+    click(server.url("/b"));
+    ZVWebViewProtocol protocol(testing::requestFor(server.url("/b/style.css")), {});
+    auto report = [&](std::int64_t finished, std::int64_t total) {
+      ZVWebViewProtocol::accessDelegates([&](WebViewProtocolDelegate& delegate) {
+        delegate.webViewProtocolDidFinishedForRequest(protocol, protocol.request(), finished, total);
+      });
+    };
+    report(1, 4);
+    EXPECT_DOUBLE_EQ(page->progressBar()->progress(), 0.25);
+    report(5, 4);
+    EXPECT_DOUBLE_EQ(page->progressBar()->progress(), 1);
+    report(1, 0);
+    EXPECT_DOUBLE_EQ(page->progressBar()->progress(), 1);
+    // Once the page is in, reports move nothing.
+    host().finishLoad();
+    page->progressBar()->setProgress(0);
+    report(1, 4);
+    EXPECT_DOUBLE_EQ(page->progressBar()->progress(), 0);
+  }
 }
 
 TEST_F(ProgressWebViewTest, BackWalksThePagesThenClosesOnlyAScreenPushedWithTheTabBarHidden) {

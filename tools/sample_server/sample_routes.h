@@ -54,5 +54,7 @@ void addPracticeRoutes(SampleRoutes& routes, const SampleContext& context);
 void addMessageRoutes(SampleRoutes& routes, const SampleContext& context);
 // The upload host, pictures and pages, the gift centre among them.
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
+// The course store: course pages with order links, the page after a payment and the charge.
+void addStoreRoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample

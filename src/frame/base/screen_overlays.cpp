@@ -131,10 +131,12 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
   box_->title->setText(title);
   box_->icon->setImage(platform::UIImage::imageNamed(imageName));
   box_->iconName = imageName;
-  // The later steps hold the views, not the screen: they leave the window even when the screen
-  // has gone.
+  // The later steps reach the views, not the screen: they leave the window even when the screen
+  // has gone. Weakly, since the box's own layers keep the steps: a box that went with its window
+  // is not kept alive by its unfinished animation.
   auto box = box_;
-  auto blocker = blocker_;
+  std::weak_ptr<ProgressOverlayView> weakBox = box_;
+  std::weak_ptr<UIView> weakBlocker = blocker_;
   UIView::animateWithDuration(
       kStepDuration,
       [box] {
@@ -142,7 +144,9 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
         box->icon->setAlpha(1);
         box->icon->setFrame(box->spinner->frame());
       },
-      [box, blocker](bool) {
+      [weakBox, weakBlocker](bool) {
+        auto box = weakBox.lock();
+        if (!box) return;
         UIView::animateWithDuration(
             kStepDuration, kResultShown, 0,
             [box] {
@@ -152,10 +156,12 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
               box->spinner->setFrame(kPartGone);
               box->icon->setFrame(box->spinner->frame());
             },
-            [box, blocker](bool) {
+            [weakBox, weakBlocker](bool) {
+              if (auto blocker = weakBlocker.lock()) blocker->removeFromSuperview();
+              auto box = weakBox.lock();
+              if (!box) return;
               box->spinner->stopSpinnerAnimation();
               box->spinner->setOpacity(1);
-              if (blocker) blocker->removeFromSuperview();
               box->removeFromSuperview();
             });
       });

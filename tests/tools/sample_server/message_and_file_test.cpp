@@ -79,7 +79,7 @@ TEST_F(SampleMessageAndFileTest, UploadsNeedTheIssuedTokenAndAreServedAsPictures
 
 TEST_F(SampleMessageAndFileTest, ContentPicturesAndPagesAreServedAndNothingOutsideTheirFolders) {
   const json banners = get("/stream/top", {{"sender", "a_gaozhongzhai"}}).reply["messages"];
-  ASSERT_EQ(banners.size(), 2u);
+  ASSERT_EQ(banners.size(), 3u);
   const auto picture = fetch(banners[0]["detail"]["pic_url"]);
   EXPECT_EQ(picture.statusCode, 200);
   EXPECT_EQ(picture.mimeType(), "image/png");
