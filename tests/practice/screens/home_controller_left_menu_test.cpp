@@ -84,7 +84,7 @@ TEST_F(LeftMenuTest, ChoosingTheThirdSubjectMakesItCurrentPullsItsFavouritesAndC
   EXPECT_EQ(table.rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height(), 60);
   expectCurrent(1);
 
-  testing::tap(*row(0));
+  testing::tap(*table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   settle();
   FakeHost::settle();
   EXPECT_TRUE(drawer->isOpen());
