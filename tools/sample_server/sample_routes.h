@@ -54,5 +54,7 @@ void addPracticeRoutes(SampleRoutes& routes, const SampleContext& context);
 void addMessageRoutes(SampleRoutes& routes, const SampleContext& context);
 // The upload host, pictures and pages, the gift centre among them.
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
+// The Q&A problems on the items, their answers and the answers' comments.
+void addQARoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample
