@@ -85,7 +85,7 @@ bool SnsWeixin::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
   }
   putText(request, "title", entity->title());
   putText(request, "description", entity->textContent() ? entity->textContent() : entity->desc());
-  return platform::SocialClient::weChat().sendRequest(request);
+  return platform::SocialClient::weChat().sendRequest(request).has_value();
 }
 
 bool SnsWeixin::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) {

@@ -88,7 +88,7 @@ TEST_F(SnsPhoneMessageTest, AScreenOfNoStackGetsTheBindPageInABlueBarOfItsOwn) {
   loop().advance(1);
   auto presented = std::dynamic_pointer_cast<platform::UINavigationController>(plain->presentedViewController());
   ASSERT_TRUE(presented);
-  EXPECT_EQ(presented->rootViewController(), page);
+  EXPECT_EQ(presented->topViewController(), page);
   EXPECT_EQ(presented->navigationBar()->barTintColor(), ColorTool::colorFromHex(0x0099FE));
   EXPECT_TRUE(page->navigationItem().leftBarButtonItem());
   EXPECT_EQ(platform::UIApplication::sharedApplication().statusBarStyle(), platform::UIStatusBarStyle::LightContent);
@@ -152,6 +152,8 @@ TEST_F(SnsPhoneMessageTest, AnSMSShareComposesTheRecordsTextAndHearsTheComposers
 
   EXPECT_FALSE(SnsMail::defaultSns().appAvailable());
   EXPECT_FALSE(SnsMail::defaultSns().shareWithEntity(nullptr, nullptr));
+  // The progress display's success mark goes on its own.
+  loop().advance(5);
 }
 
 }  // namespace

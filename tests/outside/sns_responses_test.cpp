@@ -89,7 +89,7 @@ TEST_F(SnsResponsesTest, ASendTheQQAppAnswersLaterShowsSharingUntilTheNextQQResp
   }
   auto qqAlert = SnsQQ::defaultSns().shareAlert();
   auto qzoneAlert = SnsQQZone::defaultSns().shareAlert();
-  SnsProxy::defaultSnsProxy().handleResponse({{"kind", "send"}, {"result", 0}}, 1);
+  SnsQQ::defaultSns().handleResponse({{"kind", "send"}, {"result", 0}});
   loop().advance(platform::kAlertAnimationDuration);
   EXPECT_FALSE(qqAlert->isVisible());
   EXPECT_FALSE(qzoneAlert->isVisible());
