@@ -65,6 +65,7 @@ DeploymentSettings::DeploymentSettings() {
   cdnApiBase_ = withoutTrailingSlash(cdnApiBase_);
   pictureHost_ = withoutTrailingSlash(pictureHost_);
   uploadHost_ = withoutTrailingSlash(uploadHost_);
+  developmentServerAddress_ = withoutTrailingSlash(developmentServerAddress_);
 }
 
 void DeploymentSettings::apply(const json& settings) {
@@ -79,6 +80,8 @@ void DeploymentSettings::apply(const json& settings) {
   take(settings, "maker_weibo_account", makerWeiboAccount_);
   take(settings, "rights_holder", rightsHolder_);
   take(settings, "first_release_year", firstReleaseYear_);
+  take(settings, "development_server_address", developmentServerAddress_);
+  take(settings, "development_server_first_port", developmentServerFirstPort_);
   if (auto schemes = settings.find("url_schemes"); schemes != settings.end() && schemes->is_array()) {
     urlSchemes_.clear();
     for (const auto& scheme : *schemes) {

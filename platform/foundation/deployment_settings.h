@@ -53,6 +53,11 @@ class DeploymentSettings {
   const std::string& rightsHolder() const { return rightsHolder_; }
   int firstReleaseYear() const { return firstReleaseYear_; }
 
+  // The developers' own server for the developer screen's list: its address without a port and
+  // the first of its ports; empty and 0 unless given.
+  const std::string& developmentServerAddress() const { return developmentServerAddress_; }
+  int developmentServerFirstPort() const { return developmentServerFirstPort_; }
+
  private:
   void apply(const nlohmann::json& settings);
 
@@ -69,6 +74,8 @@ class DeploymentSettings {
   std::string makerWeiboAccount_;
   std::string rightsHolder_;
   int firstReleaseYear_ = 0;
+  std::string developmentServerAddress_;
+  int developmentServerFirstPort_ = 0;
 };
 
 }  // namespace zelvo::platform

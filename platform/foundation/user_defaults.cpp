@@ -41,6 +41,13 @@ bool NSUserDefaults::setObject(const json& value, const std::string& key) {
 
 bool NSUserDefaults::removeObjectForKey(const std::string& key) { return setObject(nullptr, key); }
 
+bool NSUserDefaults::removePersistentDomainForName(const std::string& domainName) {
+  if (domainName.empty() || file_.stem() != domainName) return false;
+  std::lock_guard lock(mutex_);
+  values_ = json::object();
+  return saveLocked();
+}
+
 std::int64_t NSUserDefaults::integerForKey(const std::string& key) const {
   return integerValue(objectForKey(key));
 }

@@ -28,6 +28,9 @@ class NSUserDefaults {
   // Storing null removes the key.
   bool setObject(const nlohmann::json& value, const std::string& key);
   bool removeObjectForKey(const std::string& key);
+  // Removes every key when the name is the store's domain (its file's name without ".json");
+  // false, and nothing removed, for another name.
+  bool removePersistentDomainForName(const std::string& domainName);
 
   // Typed readings with the conversions of json_values.h: 0, NO or nothing when absent.
   std::int64_t integerForKey(const std::string& key) const;

@@ -38,7 +38,7 @@ void UIGestureRecognizer::setEnabled(bool enabled) {
     if (state_ == State::Began || state_ == State::Changed) {
       setState(State::Cancelled);
     } else if (state_ == State::Possible && !touches_.empty()) {
-      state_ = State::Failed;
+      enterFailed();
     }
     touches_.clear();
     resetIfDone();
@@ -87,13 +87,21 @@ void UIGestureRecognizer::setState(State next) {
   bool starting = state_ == State::Possible && (next == State::Began || next == State::Ended);
   if (starting) {
     UIWindow* window = windowOfGesture();
+    if (waitsForRequired()) {
+      held_ = next;
+      return;
+    }
     if (!shouldBegin() || (window && !window->gestureMayBegin(*this))) {
-      state_ = State::Failed;
-      resetIfDone();
+      enterFailed();
+      if (!life.expired()) resetIfDone();
       return;
     }
     state_ = next;
     if (window) window->gestureDidBegin(*this);
+    for (auto& weak : std::vector(dependants_)) {
+      if (auto dependant = weak.lock()) dependant->requiredDidRecognize();
+    }
+    if (life.expired()) return;
     sendActions();
   } else {
     if (state_ == State::Failed || state_ == State::Cancelled ||
@@ -101,6 +109,11 @@ void UIGestureRecognizer::setState(State next) {
       return;
     }
     if (next == State::Failed && state_ != State::Possible) return;
+    if (next == State::Failed) {
+      enterFailed();
+      if (!life.expired()) resetIfDone();
+      return;
+    }
     state_ = next;
     if (next == State::Changed || next == State::Ended || next == State::Cancelled) sendActions();
   }
@@ -124,8 +137,42 @@ void UIGestureRecognizer::sendActions() {
 
 void UIGestureRecognizer::forceFail() {
   if (state_ != State::Possible) return;
+  std::weak_ptr<int> life = life_.token();
+  enterFailed();
+  if (!life.expired()) resetIfDone();
+}
+
+void UIGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<UIGestureRecognizer>& other) {
+  if (!other || other.get() == this) return;
+  required_.push_back(other);
+  other->dependants_.push_back(weak_from_this());
+}
+
+void UIGestureRecognizer::enterFailed() {
+  held_.reset();
   state_ = State::Failed;
-  resetIfDone();
+  for (auto& weak : std::vector(dependants_)) {
+    if (auto dependant = weak.lock()) dependant->requiredDidFail();
+  }
+}
+
+bool UIGestureRecognizer::waitsForRequired() const {
+  return std::any_of(required_.begin(), required_.end(), [](const std::weak_ptr<UIGestureRecognizer>& weak) {
+    auto other = weak.lock();
+    return other && other->state_ == State::Possible && other->awaitsGesture();
+  });
+}
+
+void UIGestureRecognizer::requiredDidFail() {
+  if (!held_ || waitsForRequired()) return;
+  auto next = *held_;
+  held_.reset();
+  setState(next);
+}
+
+void UIGestureRecognizer::requiredDidRecognize() {
+  held_.reset();
+  if (state_ == State::Possible) forceFail();
 }
 
 void UIGestureRecognizer::resetIfDone() {
@@ -137,11 +184,12 @@ void UIGestureRecognizer::touchesCancelled(const TouchSet&, UIEvent*) {
   if (state_ == State::Began || state_ == State::Changed) {
     setState(State::Cancelled);
   } else if (state_ == State::Possible) {
-    state_ = State::Failed;
+    enterFailed();
   }
 }
 
 void UIGestureRecognizer::reset() {
+  held_.reset();
   state_ = State::Possible;
   touches_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/geometry.h"
@@ -72,6 +73,11 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   // delegate lets them run together).
   bool recognizesSimultaneouslyWith(UIGestureRecognizer& other);
 
+  // Holds this recogniser's recognition while the other may still recognise its gesture: it
+  // goes ahead once the other fails, and fails when the other recognises (a single tap waiting
+  // out a double tap). The other is held weakly.
+  void requireGestureRecognizerToFail(const std::shared_ptr<UIGestureRecognizer>& other);
+
   // Touches of the recogniser's gesture, from the window.
   virtual void touchesBegan(const TouchSet& touches, UIEvent* event) {}
   virtual void touchesMoved(const TouchSet& touches, UIEvent* event) {}
@@ -86,6 +92,8 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   void setState(State state);
   const TouchSet& trackedTouches() const { return touches_; }
   UIWindow* windowOfGesture() const;
+  // Whether, while Possible, the recogniser is still following a gesture it may recognise.
+  virtual bool awaitsGesture() const { return !touches_.empty(); }
 
  private:
   friend class UIView;
@@ -94,6 +102,11 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   void sendActions();
   void forceFail();
   void resetIfDone();
+  // Every way into Failed goes through here, so the recognisers waiting on this one hear of it.
+  void enterFailed();
+  bool waitsForRequired() const;
+  void requiredDidFail();
+  void requiredDidRecognize();
   struct Target {
     std::weak_ptr<void> target;
     bool hasTarget;
@@ -105,6 +118,9 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   bool enabled_ = true;
   bool cancelsTouchesInView_ = true;
   std::weak_ptr<UIGestureRecognizerDelegate> delegate_;
+  std::vector<std::weak_ptr<UIGestureRecognizer>> required_;
+  std::vector<std::weak_ptr<UIGestureRecognizer>> dependants_;
+  std::optional<State> held_;  // the recognition waiting on a required recogniser
   TouchSet touches_;
   LifeToken life_;
 };

@@ -37,6 +37,10 @@ class UITapGestureRecognizer : public UIGestureRecognizer {
   void touchesEnded(const TouchSet& touches, UIEvent* event) override;
   void reset() override;
 
+ protected:
+  // Also between the taps of a multi-tap.
+  bool awaitsGesture() const override { return UIGestureRecognizer::awaitsGesture() || wait_ != nullptr; }
+
  private:
   void cancelWait();
   int tapsRequired_ = 1;

@@ -71,9 +71,7 @@ class UITextView::Content : public UIView {
       options.lineBreakMode = NSLineBreakMode::ByWordWrapping;
       options.defaultFont = owner_.font_;
       options.defaultColor = owner_.textColor_;
-      context->drawText(
-          NSAttributedString(text, TextAttributes{}.withFont(owner_.font_).withForegroundColor(owner_.textColor_)),
-          area, options);
+      context->drawText(owner_.displayedText(), area, options);
     }
     if (owner_.isFirstResponder()) {
       const CGPoint at = caretAfter(text, owner_.font_, area.width());
@@ -104,7 +102,23 @@ UITextView::~UITextView() = default;
 
 void UITextView::setText(std::optional<std::string> text) {
   text_ = text.value_or("");
+  attributedText_.reset();
   textLayoutDidChange();
+}
+
+void UITextView::setAttributedText(std::optional<NSAttributedString> text) {
+  text_ = text ? text->string() : "";
+  attributedText_ = std::move(text);
+  textLayoutDidChange();
+}
+
+TextAttributes UITextView::ownAttributes() const {
+  return TextAttributes{}.withFont(font_).withForegroundColor(textColor_);
+}
+
+NSAttributedString UITextView::displayedText() const {
+  if (attributedText_) return attributedText_->fillingAttributesFrom(ownAttributes());
+  return NSAttributedString(text_, ownAttributes());
 }
 
 void UITextView::setFont(const UIFont& font) {
@@ -192,6 +206,14 @@ bool UITextView::replaceCharactersInRange(NSRange range, const std::string& text
     return false;
   }
   text_ = stringByReplacingCharactersInRange(text_, range, text);
+  if (attributedText_) {
+    NSAttributedString changed = attributedText_->attributedSubstringFromRange({0, range.location});
+    changed.append(text, ownAttributes());
+    const std::size_t end = range.location + range.length;
+    if (end < attributedText_->length())
+      changed.append(attributedText_->attributedSubstringFromRange({end, attributedText_->length() - end}));
+    attributedText_ = std::move(changed);
+  }
   textLayoutDidChange();
   scrollToEnd();
   if (auto delegate = this->delegate()) delegate->textViewDidChange(*this);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/utf16_text.h"
+#include "platform/graphics/attributed_string.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/key_input.h"
 #include "platform/ui/scroll_view.h"
@@ -44,7 +45,12 @@ class UITextView : public UIScrollView, public UIKeyInput, public UITextInputTra
   ~UITextView() override;
 
   const std::string& text() const { return text_; }
+  // Drops the attributed text.
   void setText(std::optional<std::string> text);
+  // The text with its attributes, when the program set one; runs without a font or colour take
+  // the view's. The user's changes keep the attributes round them and type in the view's own.
+  const std::optional<NSAttributedString>& attributedText() const { return attributedText_; }
+  void setAttributedText(std::optional<NSAttributedString> text);
   const UIFont& font() const { return font_; }
   void setFont(const UIFont& font);
   const UIColor& textColor() const { return textColor_; }
@@ -80,11 +86,14 @@ class UITextView : public UIScrollView, public UIKeyInput, public UITextInputTra
 
  private:
   class Content;
+  TextAttributes ownAttributes() const;
+  NSAttributedString displayedText() const;
   CGRect textRect() const;
   void textLayoutDidChange();
   void scrollToEnd();
 
   std::string text_;
+  std::optional<NSAttributedString> attributedText_;
   UIFont font_ = UIFont::systemFontOfSize(12);
   UIColor textColor_ = UIColor::blackColor();
   NSTextAlignment alignment_ = NSTextAlignment::Natural;

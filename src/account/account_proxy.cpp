@@ -71,6 +71,13 @@ void AccountProxy::wipeLocalData() {
   CourseProxy::getInstance().deleteAll();
 }
 
+bool AccountProxy::isAnotherAccount(const std::optional<std::string>& code) {
+  if (!code) return false;
+  const auto stored = ZelvoDB::defaultDatabase().getUserInfo();
+  const auto storedId = stored ? stored->uniqueId() : std::nullopt;
+  return storedId && !storedId->empty() && *storedId != *code;
+}
+
 void AccountProxy::logoutSync() {
   AsyncAPI::getByApi("/auth", {{"_method", "DELETE"}}, false, nullptr);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "src/core/net/async_api.h"
 
@@ -34,6 +36,9 @@ class AccountProxy {
   // registration, the cookies, the upload token, the stage and the offline and download tables
   // stay. An account change at login runs it as well.
   static void wipeLocalData();
+  // True when a login's unique id ("code") names another account than the stored record's; a
+  // record without an id belongs to nobody yet.
+  static bool isAnotherAccount(const std::optional<std::string>& code);
 };
 
 }  // namespace zelvo

@@ -63,6 +63,9 @@ class PersonalCenterController : public BaseThemableController,
   void loginInfoDidChanged();
   void userDataDidChange(const nlohmann::json& change) override;
   void controlContainerDidClick(ControlContainer& container) override;
+  // Opens what a row of that title opens, also the titles no row has ("泽沃君面授", "排行榜",
+  // "论坛足迹", "调试").
+  void openRow(const std::string& title);
 
   std::int64_t tableViewNumberOfRowsInSection(platform::UITableView& tableView, std::int64_t section) override {
     return static_cast<std::int64_t>(datas_.size());
@@ -90,7 +93,6 @@ class PersonalCenterController : public BaseThemableController,
   void layoutHeaderBackground();
   void showBadge(PersonalCenterCommonCell& cell) const;
   void applySeparator(platform::UITableViewCell& cell, std::int64_t row) const;
-  void openRow(const std::string& title);
   void presentFeedback();
   void showHintIfFirstVisit();
 

@@ -15,11 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-bool isAnotherAccount(const UserInfoEntity& stored, const std::optional<std::string>& code) {
-  const auto& storedId = stored.uniqueId();
-  return code && storedId && !storedId->empty() && *storedId != *code;
-}
-
 void takeProfile(const json& reply, UserInfoEntity& record) {
   const json* profile = presentField(reply, "profile");
   if (!profile || !profile->is_object()) return;
@@ -38,7 +33,7 @@ void completePhoneLogin(const json& loginReply, const std::shared_ptr<BaseThemab
   auto& db = ZelvoDB::defaultDatabase();
   UserInfoEntity record = db.getUserInfo().value_or(UserInfoEntity{});
   const auto code = presentText(loginReply, "code");
-  if (isAnotherAccount(record, code)) {
+  if (AccountProxy::isAnotherAccount(code)) {
     AccountProxy::wipeLocalData();
     record = UserInfoEntity{};
   }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
+#include "src/account/account_proxy.h"
 #include "src/account/reply_fields.h"
 #include "src/community/message_proxy.h"
 #include "src/core/db/zelvo_db.h"
@@ -9,6 +10,7 @@
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
 #include "src/outside/analytics_proxy.h"
+#include "src/outside/sns_classes.h"
 #include "src/practice/item_history.h"
 
 namespace zelvo {
@@ -69,7 +71,14 @@ void didFetchTargets(const json& reply, const std::shared_ptr<UserInfoEntity>& r
 void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& record,
                     const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
   if (isStatus200(reply)) {
-    if (auto code = presentText(reply, "code")) record->setUniqueId(code);
+    const auto code = presentText(reply, "code");
+    // A social sign-in learns only here whose account it is: nothing of the one signed in
+    // before (its tokens, its unreported answers) may pass to this one.
+    if (AccountProxy::isAnotherAccount(code)) {
+      AccountProxy::wipeLocalData();
+      MessageProxy::pullMessageWithType(MessageProxy::kAllTypes, nullptr);
+    }
+    if (code) record->setUniqueId(code);
     if (auto token = presentText(reply, "uptoken")) ZelvoUserDefaults::setQiniuUpToken(token);
     ZelvoDB::defaultDatabase().insertUserInfo(*record);
     // The session is valid again, so answers whose report failed can go now.
@@ -86,7 +95,9 @@ void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& re
 
 SnsServer& SnsServer::defaultSns() { return sharedServer.get(); }
 
-bool SnsServer::SSOLogin(const json& params, const std::shared_ptr<SnsHandler>& handler) {
+ZELVO_SNS(SnsServer)
+
+bool SnsServer::SSOLogin(const json& params, const OAuth&, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
   const json* outer = presentField(params, "params");
   const json* report = outer ? presentField(*outer, "params") : nullptr;

@@ -30,8 +30,8 @@ class SnsServer : public SNS, public std::enable_shared_from_this<SnsServer> {
   // parameters, "type": the channel type}}. The handler hears the server's reply dictionary, or
   // code 1; a failed request first reaches the pending login handler with code 0 (through
   // handleResponse) and then this one with code 1. False, and code 1 at once, when the params
-  // hold no parameter dictionary.
-  bool SSOLogin(const nlohmann::json& params, const std::shared_ptr<SnsHandler>& handler) override;
+  // hold no parameter dictionary. The authorisation object is not read.
+  bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
   // Keeps the handler and shares nothing.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
@@ -41,9 +41,11 @@ class SnsServer : public SNS, public std::enable_shared_from_this<SnsServer> {
   //    stored under "subject_category", the app is marked logged in, the login event goes out and
   //    the messages of every type are pulled. Its failures go to the caller's matching block and
   //    change nothing.
-  // 2. "/users/status" with the current stage. A reply with "status" 200 gives the record its
-  //    unique id ("code"), keeps the upload token, stores the record, resends the answers whose
-  //    report failed and asks for the targets. Every REST success reaches the caller's success
+  // 2. "/users/status" with the current stage. A reply with "status" 200 whose "code" names
+  //    another account than the stored record's first wipes the local data (every token among
+  //    it) and pulls the messages again; then it gives the record its unique id, keeps the
+  //    upload token, stores the record, resends the answers whose report failed and asks for
+  //    the targets. Every REST success reaches the caller's success
   //    block, whatever its "status"; the other outcomes its matching block.
   // 3. "/users/math/target", always for the senior stage. A reply with "status" 200 sets the
   //    targets and the textbook choices (not sent back), stores the record again and keeps its

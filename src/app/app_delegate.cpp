@@ -13,6 +13,7 @@
 #include "src/outside/analytics_proxy.h"
 #include "src/outside/push_proxy.h"
 #include "src/outside/service_key.h"
+#include "src/outside/sns_proxy.h"
 #include "src/practice/favorite_proxy.h"
 
 namespace zelvo {
@@ -50,6 +51,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::UIApplicati
     setTencentOAuth(std::make_shared<platform::QQAuthorization>(
         key, std::weak_ptr<platform::QQLoginDelegate>(shared_from_this())));
   }
+
+  SnsProxy::defaultSnsProxy().setSnsDelegate(std::static_pointer_cast<AppDelegate>(shared_from_this()));
 
   makeWindow();
   showFirstRoot();

@@ -37,6 +37,11 @@ class AppDelegate : public ZelvoAppDelegate, public SnsGateWayDelegate {
       std::function<void(platform::UIBackgroundFetchResult)> completionHandler) override;
   bool implementsApplicationDidReceiveRemoteNotificationFetchCompletionHandler() const override { return true; }
 
+  // How a QQ login ended goes to the social gateway first, then as the bind status.
+  void qqDidLogin() override;
+  void qqDidNotLogin(bool cancelled) override;
+  void qqDidNotReachNetwork() override;
+
   void switchToRequestLoginType(std::int32_t type) override { setRequestLoginType(type); }
   OAuth getSpecificOAuthForType(std::int32_t type) override;
 };

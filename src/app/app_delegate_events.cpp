@@ -8,26 +8,27 @@
 #include "src/curriculum/stage.h"
 #include "src/outside/pingpp_pay.h"
 #include "src/outside/push_proxy.h"
+#include "src/outside/sns_proxy.h"
 #include "src/web/zelvo_url_cache.h"
 
 namespace zelvo {
 
 namespace {
-// What the social gateway answers for a URL; it says no to every URL until it is built.
-bool gatewayTakes(const std::string& url) { return false; }
+constexpr std::int32_t kQQType = 1;
 }  // namespace
 
 bool AppDelegate::applicationOpenURL(platform::UIApplication&, const std::string& url,
-                                     const std::optional<std::string>&, const nlohmann::json&) {
+                                     const std::optional<std::string>& sourceApplication,
+                                     const nlohmann::json& annotation) {
   const bool paid = platform::PaymentClient::sharedInstance().handleOpenURL(
       url, [](const std::string& result, const std::optional<platform::PaymentError>& error) {
         PingppPay::sharedPingPay().handleReturn(result, error);
       });
-  return paid || gatewayTakes(url);
+  return paid || SnsProxy::defaultSnsProxy().handleOpenURL(url, sourceApplication, annotation);
 }
 
 bool AppDelegate::applicationHandleOpenURL(platform::UIApplication&, const std::string& url) {
-  return gatewayTakes(url);
+  return SnsProxy::defaultSnsProxy().handleOpenURL(url, std::nullopt, nullptr);
 }
 
 void AppDelegate::applicationDidReceiveMemoryWarning(platform::UIApplication& application) {
@@ -53,6 +54,21 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
     std::function<void(platform::UIBackgroundFetchResult)> completionHandler) {
   PushProxy::defaultProxy().handleReceivedMessage(userInfo);
   if (completionHandler) completionHandler(platform::UIBackgroundFetchResult::NewData);
+}
+
+void AppDelegate::qqDidLogin() {
+  SnsProxy::defaultSnsProxy().handleResponse({{"qq_login", "success"}}, kQQType);
+  ZelvoAppDelegate::qqDidLogin();
+}
+
+void AppDelegate::qqDidNotLogin(bool cancelled) {
+  SnsProxy::defaultSnsProxy().handleResponse({{"qq_login", "failure"}, {"userTookAction", cancelled}}, kQQType);
+  ZelvoAppDelegate::qqDidNotLogin(cancelled);
+}
+
+void AppDelegate::qqDidNotReachNetwork() {
+  SnsProxy::defaultSnsProxy().handleResponse({{"qq_login", "networkissue"}}, kQQType);
+  ZelvoAppDelegate::qqDidNotReachNetwork();
 }
 
 }  // namespace zelvo

@@ -9,6 +9,7 @@
 
 #include "src/core/db/user_info_entity.h"
 #include "src/core/net/async_api.h"
+#include "src/outside/sns_gate_way_delegate.h"
 #include "src/outside/sns_handler.h"
 
 namespace zelvo {
@@ -26,11 +27,14 @@ inline constexpr const char* kSnsHandlerShare = "handler_share";
 class SNS {
  public:
   using Handlers = std::map<std::string, std::shared_ptr<SnsHandler>>;
+  // The platform's authorisation object a login needs, beside its JSON parameters.
+  using OAuth = SnsGateWayDelegate::OAuth;
 
   virtual ~SNS() = default;
 
-  // Starts a login; true when one was started.
-  virtual bool SSOLogin(const nlohmann::json& params,
+  // Starts a login; true when one was started. The gateway passes its delegate's authorisation
+  // object for the type as `oauth` ("sns_oauth"), 0 where there is none.
+  virtual bool SSOLogin(const nlohmann::json& params, const OAuth& oauth,
                         const std::shared_ptr<SnsHandler>& handler) = 0;
   // What the answer means is the channel's own.
   virtual bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,

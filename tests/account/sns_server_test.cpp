@@ -22,6 +22,8 @@ namespace {
 using nlohmann::json;
 using Params = std::map<std::string, std::string>;
 
+const SNS::OAuth kNoOAuth{std::int64_t{0}};
+
 constexpr const char* kInfo = "/api/v1/users/info";
 constexpr const char* kStatus = "/api/v1/users/status";
 constexpr const char* kTargets = "/api/v1/users/math/target";
@@ -285,7 +287,7 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
        {{"params", {{"account_type", 2}, {"access_token", "tok"}, {"uid", "u1"}}}, {"type", 2}}}};
 
   server.on("GET", "/api/v1/oauth/report").json({{"status", 200}, {"created", false}});
-  EXPECT_TRUE(channel().SSOLogin(params, handler));
+  EXPECT_TRUE(channel().SSOLogin(params, kNoOAuth, handler));
   settle();
   EXPECT_EQ(heard, std::vector<std::string>{"success"});
   EXPECT_EQ(result["created"], false);
@@ -311,7 +313,7 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
   for (const Case& c : failures) {
     heard.clear();
     c.script();
-    channel().SSOLogin(params, handler);
+    channel().SSOLogin(params, kNoOAuth, handler);
     settle();
     EXPECT_EQ(heard, c.heard);
   }
@@ -319,7 +321,7 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
   // A dictionary without report parameters fails at once.
   heard.clear();
   server.clearRequests();
-  EXPECT_FALSE(channel().SSOLogin({{"params", {{"type", 2}}}}, handler));
+  EXPECT_FALSE(channel().SSOLogin({{"params", {{"type", 2}}}}, kNoOAuth, handler));
   EXPECT_EQ(heard, std::vector<std::string>{"failure 1"});
   EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -340,8 +342,8 @@ TEST_F(SnsServerTest, ResponsesReachOnlyTheNewestPendingLogin) {
       .delay(std::chrono::milliseconds(50))
       .json({{"status", 200}});
   const json params = {{"params", {{"params", {{"account_type", 1}}}}}};
-  channel().SSOLogin(params, record(first));
-  channel().SSOLogin(params, record(second));
+  channel().SSOLogin(params, kNoOAuth, record(first));
+  channel().SSOLogin(params, kNoOAuth, record(second));
   channel().handleResponse({{"state", "login_success"}, {"extra", "x"}});
   channel().handleResponse({{"state", "login_fail"}});
   channel().handleResponse({{"state", "other"}});

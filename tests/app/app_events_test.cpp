@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/subscription.h"
 #include "platform/services/outbox.h"
 #include "platform/services/payment_client.h"
@@ -14,6 +15,7 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
 #include "src/outside/pingpp_pay.h"
+#include "src/outside/sns_proxy.h"
 #include "src/web/zelvo_url_cache.h"
 #include "tests/app/launch_fixture.h"
 
@@ -180,6 +182,31 @@ TEST_F(AppEventsTest, AMemoryWarningDropsTheAnswersTheAppsOwnURLCacheHeld) {
   platform::NSURLCache::setSharedURLCache(previous);
   EXPECT_TRUE(cache->cachedResponses().empty());
   EXPECT_EQ(cache->cacheContentLength(), 0);
+}
+
+TEST_F(AppEventsTest, HowAQQLoginEndedReachesTheGatewayBeforeTheBindStatus) {
+  launch();
+  auto oauth = std::make_shared<platform::QQAuthorization>("qq-id", std::weak_ptr<platform::QQLoginDelegate>(delegate()));
+  delegate()->setTencentOAuth(oauth);
+  std::vector<json> heard;
+  auto responses = platform::observeNotification(ZelvoDidReceiveResponse, [&](const platform::NSNotification& note) {
+    heard.push_back(note.object);
+  });
+  auto bound = platform::observeNotification("ZelvoDidBindWithQQ", [&](const platform::NSNotification& note) {
+    heard.push_back(note.object.value("bind_status", 0));
+  });
+  oauth->failLogin(true);
+  loop().advance(0.1);
+  oauth->failWithoutNetwork();
+  loop().advance(0.1);
+  EXPECT_EQ(heard, (std::vector<json>{{{"qq_login", "failure"}, {"userTookAction", true}}, 3,
+                                      {{"qq_login", "networkissue"}}, 4}));
+}
+
+TEST_F(AppEventsTest, LaunchMakesTheAppTheGatewaysDelegate) {
+  launch();
+  SnsProxy::defaultSnsProxy().shareEntity(nullptr, 11, nullptr);
+  EXPECT_EQ(delegate()->requestLoginType(), 11);
 }
 
 }  // namespace

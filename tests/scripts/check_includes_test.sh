@@ -40,7 +40,7 @@ src/frame/theme/a.cpp|#include "src/controls/toaster.h"|bad
 src/controls/a.cpp|#include "src/frame/theme/theme.h"|ok
 src/controls/a.cpp|#include "src/frame/zelvo_app_delegate.h"|bad
 src/frame/a.cpp|#include "theme.h"|bad
-src/qa/a.cpp|#include <vector>|bad
+src/exams/a.cpp|#include <vector>|bad
 tests/core/model/a_test.cpp|#include "tests/platform/graphics/pixels.h"|ok
 tests/support/a.cpp|#include "src/core/db/zelvo_db.h"|bad
 CASES

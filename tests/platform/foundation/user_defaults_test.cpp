@@ -27,6 +27,20 @@ TEST_F(UserDefaultsTest, LivesInPreferencesUnderTheBundleIdentifier) {
             FileLocations::preferencesDirectory() / "com.zelvo.gaozhong.json");
 }
 
+TEST_F(UserDefaultsTest, RemovingItsDomainEmptiesTheStoreForGoodAndAnotherNameNothing) {
+  ASSERT_TRUE(defaults().setObject("text", "s"));
+  ASSERT_TRUE(defaults().setBool(true, "b"));
+  EXPECT_FALSE(defaults().removePersistentDomainForName("com.other.app"));
+  EXPECT_EQ(defaults().stringForKey("s"), "text");
+
+  EXPECT_TRUE(defaults().removePersistentDomainForName("com.zelvo.gaozhong"));
+  EXPECT_TRUE(defaults().objectForKey("s").is_null());
+  restartProcess();
+  EXPECT_TRUE(defaults().objectForKey("b").is_null());
+  EXPECT_TRUE(defaults().setObject(1, "after"));
+  EXPECT_EQ(defaults().integerForKey("after"), 1);
+}
+
 TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
   EXPECT_TRUE(defaults().setObject("text", "s"));
   EXPECT_TRUE(defaults().setInteger(5000000000LL, "i"));

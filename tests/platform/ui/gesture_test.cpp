@@ -153,6 +153,55 @@ TEST_F(Gestures, PinchAndRotation) {
   EXPECT_NEAR(lastRotation, M_PI / 2, 1e-9);
 }
 
+TEST_F(Gestures, ASingleTapWaitsForTheDoubleTapToFail) {
+  auto single = add<UITapGestureRecognizer>("single");
+  auto doubleTap = add<UITapGestureRecognizer>("double");
+  doubleTap->setNumberOfTapsRequired(2);
+  single->requireGestureRecognizerToFail(doubleTap);
+  testing::tap(*pad);
+  loop().advance(GestureTolerances::kMultiTapInterval - 0.05);
+  EXPECT_TRUE(log.empty());
+  loop().advance(0.1);
+  EXPECT_EQ(log, std::vector<std::string>{"single:ended"});
+  log.clear();
+  testing::tap(*pad, std::nullopt, 2);
+  loop().advance(1);
+  EXPECT_EQ(log, std::vector<std::string>{"double:ended"});
+  // Both are ready for the next gesture.
+  log.clear();
+  testing::tap(*pad);
+  loop().advance(1);
+  EXPECT_EQ(log, std::vector<std::string>{"single:ended"});
+}
+
+TEST_F(Gestures, ATurningPinchRunsPinchAndRotationTogether) {
+  auto pincher = add<UIPinchGestureRecognizer>("pinch");
+  auto rotator = add<UIRotationGestureRecognizer>("rotate");
+  struct Together : UIGestureRecognizerDelegate {
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&,
+                                                                             UIGestureRecognizer&) override {
+      return true;
+    }
+  };
+  auto both = std::make_shared<Together>();
+  rotator->setDelegate(both);
+  double lastScale = 0, lastRotation = 0;
+  CGPoint second;
+  pincher->addTarget([&](UIGestureRecognizer& g) {
+    lastScale = static_cast<UIPinchGestureRecognizer&>(g).scale();
+    second = g.locationOfTouch(1, pad.get());
+  });
+  rotator->addTarget([&](UIGestureRecognizer& g) { lastRotation = static_cast<UIRotationGestureRecognizer&>(g).rotation(); });
+  testing::pinch(*pad, 2, 0.3, 10, M_PI / 2);
+  EXPECT_NEAR(lastScale, 2, 1e-9);
+  EXPECT_NEAR(lastRotation, M_PI / 2, 1e-9);
+  // The second finger ends straight below the middle, 100 points away.
+  EXPECT_NEAR(second.x, 187.5, 1e-9);
+  EXPECT_NEAR(second.y, 300, 1e-9);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "pinch:began"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "rotate:began"), 1);
+}
+
 class Refusing : public UIGestureRecognizerDelegate {
  public:
   bool receive = true;

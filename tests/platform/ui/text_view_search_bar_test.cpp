@@ -59,6 +59,27 @@ TEST_F(TextViews, ProtectAReservedPrefixAndScrollToTheEnd) {
   EXPECT_FALSE(testing::focus(*view));
 }
 
+TEST_F(TextViews, KeepAnAttributedPrefixWhileTheUserTypesInTheViewsOwnLook) {
+  auto view = std::make_shared<UITextView>(CGRect::make(0, 100, 200, 60));
+  view->setFont(UIFont::systemFontOfSize(16));
+  const auto grey = UIColor::colorWithRGBA(0.36, 0.36, 0.36, 1);
+  view->setTextColor(grey);
+  const auto blue = UIColor::colorWithRGBA(0, 0.75, 1, 1);
+  view->setAttributedText(NSAttributedString("@小明 ", TextAttributes{}.withForegroundColor(blue)));
+  show(view);
+
+  testing::type(*view, "好");
+  EXPECT_EQ(view->text(), "@小明 好");
+  ASSERT_TRUE(view->attributedText());
+  EXPECT_EQ(view->attributedText()->attributesAtIndex(1).foregroundColor, blue);
+  EXPECT_EQ(view->attributedText()->attributesAtIndex(4).foregroundColor, grey);
+  testing::clear(*view);
+  EXPECT_EQ(view->text(), "");
+  view->setAttributedText(NSAttributedString("@小明 "));
+  view->setText("答");
+  EXPECT_FALSE(view->attributedText());
+}
+
 class Searcher : public UISearchBarDelegate {
  public:
   void searchBarTextDidChange(UISearchBar&, const std::string& text) override { log.push_back("change " + text); }

@@ -127,20 +127,22 @@ void pan(const platform::UIView& view, CGPoint from, CGPoint to, double seconds,
   finger.lift();
 }
 
-void pinch(const platform::UIView& view, double scale, double seconds, int steps) {
+void pinch(const platform::UIView& view, double scale, double seconds, int steps, double turn) {
   updateUI();
   auto window = windowOf(view);
   CGPoint c = toWindow(view, std::nullopt);
   int a = nextFingerId(), b = nextFingerId();
-  auto at = [&](double s) {
-    return std::pair<CGPoint, CGPoint>{{c.x - 50 * s, c.y}, {c.x + 50 * s, c.y}};
+  auto at = [&](double s, double angle) {
+    const double dx = 50 * s * std::cos(angle), dy = 50 * s * std::sin(angle);
+    return std::pair<CGPoint, CGPoint>{{c.x - dx, c.y - dy}, {c.x + dx, c.y + dy}};
   };
-  auto [p0, p1] = at(1);
+  auto [p0, p1] = at(1, 0);
   window->sendTouchEvent({TouchInput{a, UITouchPhase::Began, p0}, TouchInput{b, UITouchPhase::Began, p1}});
   steps = std::max(1, steps);
   for (int i = 1; i <= steps; ++i) {
     wait(seconds / steps);
-    auto [q0, q1] = at(1 + (scale - 1) * i / steps);
+    const double done = static_cast<double>(i) / steps;
+    auto [q0, q1] = at(1 + (scale - 1) * done, turn * done);
     p0 = q0;
     p1 = q1;
     window->sendTouchEvent({TouchInput{a, UITouchPhase::Moved, p0}, TouchInput{b, UITouchPhase::Moved, p1}});

@@ -54,8 +54,9 @@ void swipe(const platform::UIView& view, unsigned direction, double distance = 1
 // A drag from one point to another over `seconds`, in `steps` moves, then lift.
 void pan(const platform::UIView& view, platform::CGPoint from, platform::CGPoint to, double seconds = 0.3,
          int steps = 10);
-// Two fingers 100 points apart round the centre, moving to `scale` times that distance.
-void pinch(const platform::UIView& view, double scale, double seconds = 0.3, int steps = 10);
+// Two fingers 100 points apart round the centre, moving to `scale` times that distance while
+// the line between them turns by `turn` radians (clockwise on screen).
+void pinch(const platform::UIView& view, double scale, double seconds = 0.3, int steps = 10, double turn = 0);
 
 // Typing, as a person does it: into the view (or the field inside it, as a search bar's) that
 // a tap made first responder. Each step goes through the keyboard's path (KeyboardFocus) to the
