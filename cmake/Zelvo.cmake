@@ -15,7 +15,9 @@ target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
 if(ZELVO_SANITIZE)
   target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
-  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined)
+  # A sanitized position-independent program spends seconds of each start on millions of
+  # relocations, and every test runs in a process of its own; at a fixed address there are none.
+  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # The .cpp files of the calling folder and its subfolders, leaving out subfolders that are

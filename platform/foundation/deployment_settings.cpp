@@ -66,6 +66,9 @@ DeploymentSettings::DeploymentSettings() {
   pictureHost_ = withoutTrailingSlash(pictureHost_);
   uploadHost_ = withoutTrailingSlash(uploadHost_);
   developmentServerAddress_ = withoutTrailingSlash(developmentServerAddress_);
+  qqApiHost_ = withoutTrailingSlash(qqApiHost_);
+  weiboApiHost_ = withoutTrailingSlash(weiboApiHost_);
+  weixinApiHost_ = withoutTrailingSlash(weixinApiHost_);
 }
 
 void DeploymentSettings::apply(const json& settings) {
@@ -78,6 +81,11 @@ void DeploymentSettings::apply(const json& settings) {
   take(settings, "app_store_page_address", appStorePageAddress_);
   take(settings, "app_store_id", appStoreId_);
   take(settings, "maker_weibo_account", makerWeiboAccount_);
+  take(settings, "qq_redirect_uri", qqRedirectURI_);
+  take(settings, "weibo_redirect_uri", weiboRedirectURI_);
+  take(settings, "qq_api_host", qqApiHost_);
+  take(settings, "weibo_api_host", weiboApiHost_);
+  take(settings, "weixin_api_host", weixinApiHost_);
   take(settings, "rights_holder", rightsHolder_);
   take(settings, "first_release_year", firstReleaseYear_);
   take(settings, "development_server_address", developmentServerAddress_);

@@ -14,7 +14,8 @@ namespace zelvo::platform {
 // ZELVO_PICTURE_HOST, ZELVO_UPLOAD_HOST); a later source wins. Both files use the same field
 // names: "global_host", "second_remote_host", "cdn_api_base", "picture_host", "upload_host",
 // "app_store_page_address", "app_store_id", "service_keys" (an object of texts), "url_schemes"
-// (an array of texts) and "location" (an object).
+// (an array of texts), "location" (an object), and the social platforms' "qq_redirect_uri",
+// "weibo_redirect_uri", "qq_api_host", "weibo_api_host" and "weixin_api_host" (empty unless given).
 // Host values keep no trailing slash.
 class DeploymentSettings {
  public:
@@ -47,6 +48,14 @@ class DeploymentSettings {
   // Where the device stands, for the location stand-in; null unless given.
   const nlohmann::json& location() const { return location_; }
 
+  // The addresses registered for the app with QQ and Weibo, where their logins return.
+  const std::string& qqRedirectURI() const { return qqRedirectURI_; }
+  const std::string& weiboRedirectURI() const { return weiboRedirectURI_; }
+  // The social platforms' API hosts, for the channels' profile addresses.
+  const std::string& qqApiHost() const { return qqApiHost_; }
+  const std::string& weiboApiHost() const { return weiboApiHost_; }
+  const std::string& weixinApiHost() const { return weixinApiHost_; }
+
   // What the about screen names: the maker's account on the microblog service, the holder of the
   // rights and the year of the first release.
   const std::string& makerWeiboAccount() const { return makerWeiboAccount_; }
@@ -71,6 +80,11 @@ class DeploymentSettings {
   std::map<std::string, std::string> serviceKeys_;
   std::vector<std::string> urlSchemes_;
   nlohmann::json location_;
+  std::string qqRedirectURI_;
+  std::string weiboRedirectURI_;
+  std::string qqApiHost_;
+  std::string weiboApiHost_;
+  std::string weixinApiHost_;
   std::string makerWeiboAccount_;
   std::string rightsHolder_;
   int firstReleaseYear_ = 0;

@@ -33,8 +33,17 @@ class QQAuthorization {
   const std::optional<std::string>& openId() const { return openId_; }
   const std::optional<WallTime>& expirationDate() const { return expirationDate_; }
 
-  // Asks the QQ app for a login with those permissions; false when it is not installed.
-  bool authorize(const std::vector<std::string>& permissions);
+  // Where the QQ app returns a login: the address registered for the app.
+  const std::string& redirectURI() const { return redirectURI_; }
+  void setRedirectURI(std::string uri) { redirectURI_ = std::move(uri); }
+
+  // Asks the QQ app for a login with those permissions, inside the QQ app unless `inBrowser`;
+  // false when it is not installed.
+  bool authorize(const std::vector<std::string>& permissions, bool inBrowser = false);
+  // Takes the QQ app's answer to the waiting login: {"login": "success", "access_token",
+  // "openid", "expires_in" (seconds)}, "cancel", "failure" or "network"; the delegate hears of
+  // it as the test calls below. Any other address, a replayed answer among them, is declined.
+  bool handleOpenURL(const std::string& url);
 
   // Tests, as the QQ app: the login succeeded, failed (cancelled by the user or not) or found
   // no network.
@@ -47,6 +56,8 @@ class QQAuthorization {
 
   std::string appId_;
   std::weak_ptr<QQLoginDelegate> delegate_;
+  std::string redirectURI_;
+  std::optional<std::string> loginMark_;
   std::optional<std::string> accessToken_;
   std::optional<std::string> openId_;
   std::optional<WallTime> expirationDate_;

@@ -16,6 +16,7 @@
 #include "src/core/db/user_info_entity.h"
 #include "src/core/net/async_api.h"
 #include "src/frame/base/base_themable_controller.h"
+#include "src/frame/pre_setting_screen.h"
 
 namespace zelvo {
 
@@ -29,7 +30,8 @@ class ProfileController : public BaseThemableController,
                           public platform::UITableViewDelegate,
                           public GridLayoutViewDelegate,
                           public RoundButtonBarDelegate,
-                          public platform::UIImagePickerControllerDelegate {
+                          public platform::UIImagePickerControllerDelegate,
+                          public PreSettingScreen {
  public:
   // Row styles.
   static constexpr std::int64_t kAvatarRow = 0;
@@ -54,7 +56,7 @@ class ProfileController : public BaseThemableController,
   const std::shared_ptr<GridLayoutView>& avatarGrid() const { return avatarGrid_; }
   const std::shared_ptr<RoundButtonBar>& finishBar() const { return finishBar_; }
   bool inPreSettingMode() const { return inPreSettingMode_; }
-  void setInPreSettingMode(bool on) { inPreSettingMode_ = on; }
+  void setInPreSettingMode(bool on) override { inPreSettingMode_ = on; }
   std::int64_t preSettingCount() const { return preSettingCount_; }
 
   bool shouldEnableRefreshControl() const { return false; }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/services/screens/message_compose_view_controller.h"
+#include "platform/services/social_client.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "src/outside/sns_gate_way_delegate.h"
 
@@ -10,7 +12,10 @@ namespace zelvo {
 // The delegate class the process entry names: it makes the configuration before launch ends,
 // then runs the launch sequence, which starts the services of every subsystem, registers the
 // outside platforms the deployment has keys for, and shows the window with its first screen.
-class AppDelegate : public ZelvoAppDelegate, public SnsGateWayDelegate {
+class AppDelegate : public ZelvoAppDelegate,
+                    public SnsGateWayDelegate,
+                    public platform::SocialClientDelegate,
+                    public platform::MFMessageComposeViewControllerDelegate {
  public:
   bool applicationWillFinishLaunchingWithOptions(platform::UIApplication& application,
                                                  const platform::UIApplicationLaunchOptions& launchOptions) override;
@@ -41,6 +46,14 @@ class AppDelegate : public ZelvoAppDelegate, public SnsGateWayDelegate {
   void qqDidLogin() override;
   void qqDidNotLogin(bool cancelled) override;
   void qqDidNotReachNetwork() override;
+
+  // What the QQ, Weibo and WeChat clients hand back goes to the gateway as types 1, 2 and 6.
+  void onRequest(const platform::SocialMessage& request) override;
+  void onResponse(const platform::SocialMessage& response) override;
+  // The SMS composer's end goes to the gateway as type 11, {"result": 0 cancelled, 1 sent,
+  // 2 failed}.
+  void messageComposeViewController(platform::MFMessageComposeViewController& controller,
+                                    platform::MessageComposeResult result) override;
 
   void switchToRequestLoginType(std::int32_t type) override { setRequestLoginType(type); }
   OAuth getSpecificOAuthForType(std::int32_t type) override;

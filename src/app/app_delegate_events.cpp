@@ -15,6 +15,15 @@ namespace zelvo {
 
 namespace {
 constexpr std::int32_t kQQType = 1;
+constexpr std::int32_t kMessageType = 11;
+
+// The gateway's type of a platform client; 0 for none.
+std::int32_t snsTypeOf(const std::string& platform) {
+  if (platform == "qq") return kQQType;
+  if (platform == "weibo") return 2;
+  if (platform == "wechat") return 6;
+  return 0;
+}
 }  // namespace
 
 bool AppDelegate::applicationOpenURL(platform::UIApplication&, const std::string& url,
@@ -54,6 +63,19 @@ void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
     std::function<void(platform::UIBackgroundFetchResult)> completionHandler) {
   PushProxy::defaultProxy().handleReceivedMessage(userInfo);
   if (completionHandler) completionHandler(platform::UIBackgroundFetchResult::NewData);
+}
+
+void AppDelegate::onRequest(const platform::SocialMessage& request) {
+  if (const auto type = snsTypeOf(request.platform)) SnsProxy::defaultSnsProxy().handleRequest(request.body, type);
+}
+
+void AppDelegate::onResponse(const platform::SocialMessage& response) {
+  if (const auto type = snsTypeOf(response.platform)) SnsProxy::defaultSnsProxy().handleResponse(response.body, type);
+}
+
+void AppDelegate::messageComposeViewController(platform::MFMessageComposeViewController&,
+                                               platform::MessageComposeResult result) {
+  SnsProxy::defaultSnsProxy().handleResponse({{"result", static_cast<std::uint32_t>(result)}}, kMessageType);
 }
 
 void AppDelegate::qqDidLogin() {

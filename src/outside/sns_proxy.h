@@ -34,6 +34,7 @@ class SnsProxy : public std::enable_shared_from_this<SnsProxy> {
   SnsProxy() = default;
   // Held weakly, as every delegate.
   void setSnsDelegate(std::weak_ptr<SnsGateWayDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<SnsGateWayDelegate> delegate() const { return delegate_.lock(); }
 
   // The shared channel of the type; nullptr for a type without one (3, 4, 12 and on).
   SNS* getSnsWithType(std::int32_t type) const;

@@ -144,56 +144,68 @@ std::shared_ptr<ZelvoAsyncJsonHandler> recording(std::vector<std::string>& heard
       });
 }
 
-TEST_F(AccountProxyTest, TheSessionCheckEndsOnlyASessionTheServerNoLongerKnows) {
-  struct Case {
-    std::string name;
-    std::function<void(testing::FakeRoute)> reply;
-    bool ended;      // "/auth" DELETE sent, "is_login" NO, the login page shown
-    bool resent;     // the failed answer report sent again
-    std::string heard;
-  };
-  const json user = {{"status", 200}, {"result", "user"}, {"code", "u-1"}};
-  const json guest = {{"status", 200}, {"result", "guest"}};
-  const json noResult = {{"status", "200"}};
-  const json failed = {{"status", 500}, {"result", "guest"}};
-  const std::vector<Case> cases = {
-      {"user", [&](auto route) { route.json(user); }, false, true, "success " + user.dump()},
-      {"another result", [&](auto route) { route.json(guest); }, true, false, "success " + guest.dump()},
-      {"no result", [&](auto route) { route.json(noResult); }, true, false, "success " + noResult.dump()},
-      {"status 500", [&](auto route) { route.json(failed); }, false, false, "success " + failed.dump()},
-      {"REST failure", [](auto route) { route.status(201).json({{"status", 200}}); }, false, false,
-       "rest failure 201"},
-      {"unreadable", [](auto route) { route.body("<html>"); }, false, false, "invalid data"},
-      {"HTTP failure", [](auto route) { route.status(502).json({{"status", 200}}); }, false, false,
-       "http failure 502"},
-  };
+// One reply of the server to the session check, and what the check makes of it.
+struct SessionCase {
+  const char* name;
+  int httpStatus;
+  std::string body;
+  bool ended;   // "/auth" DELETE sent, "is_login" NO, the login page shown
+  bool resent;  // the failed answer report sent again
+  std::string heard;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+
+const json kUser = {{"status", 200}, {"result", "user"}, {"code", "u-1"}};
+const json kGuest = {{"status", 200}, {"result", "guest"}};
+const json kNoResult = {{"status", "200"}};
+const json kFailed = {{"status", 500}, {"result", "guest"}};
+
+// Each case in a process of its own: a tab root for each is slow on a busy machine.
+class SessionCheckTest : public testing::AccountTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionCheckTest, EndsOnlyASessionTheServerNoLongerKnows) {
+  const SessionCase& c = GetParam();
   testing::seedAccount("u-1");
   settleAll();
-  server.on("POST", kReport).json({{"status", 500}});  // reports keep failing, so each case can resend
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    showTabRoot();
-    ZelvoUserDefaults::setIsLogin(true);
-    server.clearRequests();
-    c.reply(server.on("GET", kStatus));
-    std::vector<std::string> heard;
-    AccountProxy::sessionCheckWithHandler(recording(heard));
-    settleAll();
-    EXPECT_EQ(heard, std::vector<std::string>{c.heard});
-    EXPECT_EQ(paramsOf(requestsTo(kStatus).at(0)), Params{});
-    EXPECT_EQ(requestsTo(kAuth).size(), c.ended ? 1u : 0u);
-    EXPECT_EQ(ZelvoUserDefaults::isLogin(), !c.ended);
-    EXPECT_EQ(showsLoginPage(), c.ended);
-    EXPECT_EQ(showsTabRoot(), !c.ended);
-    EXPECT_EQ(requestsTo(kReport).size(), c.resent ? 1u : 0u);
-    // The data stays in every case.
-    EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->uniqueId(), "u-1");
-    EXPECT_EQ(testing::rowCount("itemhistoryx"), 1);
-  }
-
-  // Without a handler the check still does its part.
+  server.on("POST", kReport).json({{"status", 500}});  // the report keeps failing, so it is resent
   showTabRoot();
-  server.on("GET", kStatus).json(guest);
+  ZelvoUserDefaults::setIsLogin(true);
+  server.clearRequests();
+  auto reply = server.on("GET", kStatus);
+  reply.status(c.httpStatus).body(c.body);
+  if (c.body.front() == '{') reply.contentType("application/json");
+  std::vector<std::string> heard;
+  AccountProxy::sessionCheckWithHandler(recording(heard));
+  settleAll();
+  EXPECT_EQ(heard, std::vector<std::string>{c.heard});
+  EXPECT_EQ(paramsOf(requestsTo(kStatus).at(0)), Params{});
+  EXPECT_EQ(requestsTo(kAuth).size(), c.ended ? 1u : 0u);
+  EXPECT_EQ(ZelvoUserDefaults::isLogin(), !c.ended);
+  EXPECT_EQ(showsLoginPage(), c.ended);
+  EXPECT_EQ(showsTabRoot(), !c.ended);
+  EXPECT_EQ(requestsTo(kReport).size(), c.resent ? 1u : 0u);
+  // The data stays in every case.
+  EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->uniqueId(), "u-1");
+  EXPECT_EQ(testing::rowCount("itemhistoryx"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, SessionCheckTest,
+    ::testing::Values(SessionCase{"user", 200, kUser.dump(), false, true, "success " + kUser.dump()},
+                      SessionCase{"another_result", 200, kGuest.dump(), true, false, "success " + kGuest.dump()},
+                      SessionCase{"no_result", 200, kNoResult.dump(), true, false, "success " + kNoResult.dump()},
+                      SessionCase{"status_500", 200, kFailed.dump(), false, false, "success " + kFailed.dump()},
+                      SessionCase{"rest_failure", 201, json{{"status", 200}}.dump(), false, false, "rest failure 201"},
+                      SessionCase{"unreadable", 200, "<html>", false, false, "invalid data"},
+                      SessionCase{"http_failure", 502, json{{"status", 200}}.dump(), false, false, "http failure 502"}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AccountProxyTest, TheSessionCheckWithoutAHandlerStillEndsTheSession) {
+  testing::seedAccount("u-1");
+  settleAll();
+  showTabRoot();
+  server.on("GET", kStatus).json(kGuest);
   AccountProxy::sessionCheckWithHandler(nullptr);
   settleAll();
   EXPECT_TRUE(showsLoginPage());

@@ -50,7 +50,9 @@ TEST_F(ListCellsTest, ATextRowIsItsWholePointTextHeightPlus15OrAtLeast25) {
     cell.label()->setText(c.text);
     EXPECT_EQ(cell.getCellHeight(), c.height) << c.text << " " << c.measured;
     EXPECT_EQ(cell.sizeThatFits({375, 0}).height, c.height);
-    if (!c.text.empty()) EXPECT_EQ(measurer->askedWidth, 375 - 24);
+    if (!c.text.empty()) {
+      EXPECT_EQ(measurer->askedWidth, 375 - 24);
+    }
   }
   EXPECT_EQ(CommonTextCell().label()->numberOfLines(), 0);
 }

@@ -84,7 +84,9 @@ TEST_F(RefreshableListTest, ADragAsksForAPageOnlyWhenItBeganAboveTheEndAndPulls3
     auto list = listOf(30);
     drag(*list, c.beginGap, c.endGap);
     EXPECT_EQ(list->asks.size(), c.asks) << c.what;
-    if (c.asks) EXPECT_EQ(list->asks[0], (std::pair<bool, std::int64_t>{true, 20})) << c.what;
+    if (c.asks) {
+      EXPECT_EQ(list->asks[0], (std::pair<bool, std::int64_t>{true, 20})) << c.what;
+    }
   }
   // One page per drag, and none while it loads.
   auto list = listOf(30);

@@ -35,7 +35,8 @@ std::optional<SampleContent> SampleContent::load(const std::filesystem::path& fo
       {"accounts.json", &content.accounts}, {"items.json", &content.items},
       {"knows.json", &content.knows},       {"daily.json", &content.daily},
       {"messages.json", &content.messages}, {"banners.json", &content.banners},
-      {"schools.json", &content.schools},   {"talks.json", &content.talks}};
+      {"schools.json", &content.schools},   {"talks.json", &content.talks},
+      {"problems.json", &content.problems}};
   for (auto& [name, target] : files) {
     auto value = readFile(folder / name, error);
     if (!value) return std::nullopt;

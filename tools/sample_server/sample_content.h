@@ -14,6 +14,7 @@ namespace zelvo::sample {
 //   knows.json     knowledge points by id
 //   daily.json     daily questions by stage, handed out from today on
 //   messages.json, banners.json, schools.json, talks.json
+//   problems.json  Q&A problems on the items, each with its answers and their comments
 // and the folders pictures/ and pages/, served as they are.
 struct SampleContent {
   std::filesystem::path folder;
@@ -25,6 +26,7 @@ struct SampleContent {
   nlohmann::json banners;
   nlohmann::json schools;
   nlohmann::json talks;
+  nlohmann::json problems;
 
   // Nothing, with the reason in error, when a file is missing or is not JSON.
   static std::optional<SampleContent> load(const std::filesystem::path& folder, std::string& error);

@@ -56,5 +56,7 @@ void addMessageRoutes(SampleRoutes& routes, const SampleContext& context);
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
 // The course store: course pages with order links, the page after a payment and the charge.
 void addStoreRoutes(SampleRoutes& routes, const SampleContext& context);
+// The Q&A problems on the items, their answers and the answers' comments.
+void addQARoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample

@@ -30,6 +30,7 @@ SampleServer::SampleServer(const std::filesystem::path& contentFolder, int port)
   addMessageRoutes(*routes_, context);
   addFileRoutes(*routes_, context);
   addStoreRoutes(*routes_, context);
+  addQARoutes(*routes_, context);
   // Routes and state outlive the server's threads: the server goes first.
   server_->respondWith([routes = routes_.get(), state = state_.get()](const fake::RecordedRequest& request) {
     return routes->answer(request, *state);

@@ -28,7 +28,9 @@ class MFMessageComposeViewControllerDelegate {
 // The presenter closes it.
 class MFMessageComposeViewController : public UIViewController {
  public:
-  static bool canSendText() { return true; }
+  // Whether the device can send text messages: yes unless a test says otherwise.
+  static bool canSendText() { return canSendText_; }
+  static void setCanSendText(bool can) { canSendText_ = can; }
 
   std::shared_ptr<MFMessageComposeViewControllerDelegate> messageComposeDelegate() const {
     return delegate_.lock();
@@ -58,6 +60,7 @@ class MFMessageComposeViewController : public UIViewController {
   std::shared_ptr<UIButton> sendButton_;
   MessageComposeResult sendResult_ = MessageComposeResult::Sent;
   bool finished_ = false;
+  static inline bool canSendText_ = true;
 };
 
 }  // namespace zelvo::platform

@@ -116,31 +116,52 @@ TEST_F(OutsideClientsTest, WithoutTheirAppsSocialClientsOnlyRegister) {
   EXPECT_FALSE(std::filesystem::exists(Outbox::path("qq")));
 }
 
-TEST_F(OutsideClientsTest, AnInstalledQQAppGetsTheLoginAndAnswersThroughTheDelegates) {
+TEST_F(OutsideClientsTest, AnInstalledQQAppTakesEachAnswerOnceForTheRequestItBelongsTo) {
   auto app = std::make_shared<FakeQQApp>();
-  app->reply = SocialMessage{SocialMessage::Kind::Response, "qq", {{"result", 0}}};
   SocialClient::qq().installApp(app);
   auto inbox = std::make_shared<SocialInbox>();
   QQAuthorization qq("1104-secret", inbox);
+  qq.setRedirectURI("https://example.com/qq");
   ASSERT_TRUE(qq.authorize({"get_user_info"}));
   ASSERT_EQ(app->received.size(), 1u);
-  EXPECT_EQ(app->received[0], json::parse(R"({"type": "authorize", "permissions": ["get_user_info"]})"));
-  EXPECT_FALSE(SocialClient::qq().handleOpenURL("wechat://x", inbox));
-  EXPECT_TRUE(SocialClient::qq().handleOpenURL("qq://response", inbox));
+  auto login = app->received[0];
+  const std::string mark = login.value(SocialClient::kMark, "");
+  EXPECT_GE(mark.size(), 32u);
+  login.erase(SocialClient::kMark);
+  EXPECT_EQ(login, json::parse(R"({"type": "authorize", "permissions": ["get_user_info"],
+                                   "redirect_uri": "https://example.com/qq", "in_browser": false})"));
 
+  // The login's answer: forged and replayed addresses are declined.
   standAt(2026, 6, 6, 10);
-  qq.completeLogin("token-abc", "open-1", clock().wallNow() + std::chrono::hours(24 * 90));
+  app->reply = SocialMessage{SocialMessage::Kind::Response, "qq",
+                             {{"login", "success"}, {"access_token", "token-abc"}, {"openid", "open-1"},
+                              {"expires_in", 90 * 24 * 3600}}};
+  const auto answer = SocialApp::answerURL("tencent1104://", "qzapp", app->received[0]);
+  EXPECT_FALSE(qq.handleOpenURL("tencent1104://qzapp?mark=forged"));
+  EXPECT_TRUE(qq.handleOpenURL(answer));
+  EXPECT_FALSE(qq.handleOpenURL(answer));
+  EXPECT_FALSE(SocialClient::qq().handleOpenURL(answer, inbox));
+
+  // A send's answer reaches the client's delegate, once.
+  EXPECT_EQ(SocialClient::qq().send({{"type", "send"}}), 0);
+  app->reply = SocialMessage{SocialMessage::Kind::Response, "qq", {{"result", 0}}};
+  const auto sent = SocialApp::answerURL("tencent1104://", "response", app->received[1]);
+  EXPECT_TRUE(SocialClient::qq().handleOpenURL(sent, inbox));
+  EXPECT_FALSE(SocialClient::qq().handleOpenURL(sent, inbox));
+
   qq.failLogin(true);
   qq.failLogin(false);
   qq.failWithoutNetwork();
   EXPECT_TRUE(inbox->log.empty());
   loop().advance(0);
-  EXPECT_EQ(inbox->log, (std::vector<std::string>{"response qq {\"result\":0}", "login", "cancelled", "failed",
+  EXPECT_EQ(inbox->log, (std::vector<std::string>{"login", "response qq {\"result\":0}", "cancelled", "failed",
                                                   "no network"}));
   EXPECT_EQ(qq.accessToken(), "token-abc");
   EXPECT_EQ(dateDescription(*qq.expirationDate()), "2026-09-04 02:00:00 +0000");
   const auto written = readFile(Outbox::path("qq")).value_or("");
-  for (const char* secret : {"1104-secret", "token-abc"}) EXPECT_EQ(written.find(secret), std::string::npos);
+  for (const auto& secret : {std::string("1104-secret"), std::string("token-abc"), mark}) {
+    EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+  }
 }
 
 }  // namespace

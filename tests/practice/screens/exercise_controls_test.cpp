@@ -164,7 +164,9 @@ TEST_F(ExerciseControlsTest, EveryFifthCountedAnswerOpensThePlanPageAtTheNextLef
       EXPECT_EQ(plans.size(), step.plansAfterSwipe) << exercise->currentAnswerCount();
     }
     for (const auto& plan : plans) EXPECT_EQ(plan->title(), "学习状况");
-    if (!plans.empty()) EXPECT_EQ(navigation->topViewController(), plans.back());
+    if (!plans.empty()) {
+      EXPECT_EQ(navigation->topViewController(), plans.back());
+    }
   }
 }
 

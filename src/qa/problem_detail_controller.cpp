@@ -1,0 +1,441 @@
+#include "src/qa/problem_detail_controller.h"
+
+#include "platform/foundation/json_values.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
+#include "platform/ui/navigation_bar.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
+#include "src/controls/common_cells.h"
+#include "src/controls/overlay_support.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/model/date_tool.h"
+#include "src/core/net/network_request.h"
+#include "src/core/net/zv_url.h"
+#include "src/core/ui/image_async.h"
+#include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
+#include "src/qa/problem_detail_cells.h"
+#include "src/qa/qa_list_cells.h"
+#include "src/qa/qa_subcomment_cell.h"
+
+namespace zelvo {
+
+using nlohmann::json;
+using platform::CGRect;
+using platform::NSIndexPath;
+using platform::UITableView;
+using platform::UITableViewCell;
+
+ZELVO_SCREEN(ProblemDetailController)
+
+namespace {
+constexpr double kStatusBarHeight = 20;
+constexpr std::uint32_t kTint = 0xFF00BFFF;
+constexpr std::uint32_t kVotedColor = 0xFF00BFFF;
+constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
+constexpr std::uint32_t kNightCommentBackground = 0xFF404040;
+constexpr std::uint32_t kNightCommentPressed = 0xFF454545;
+constexpr std::uint32_t kDayArrow = 0xFFF5F5F5;
+constexpr double kNightTintAlpha = 0.6;
+constexpr double kListSideRoom = 60;
+constexpr double kProblemSideRoom = 24;
+constexpr std::int32_t kPanelCategory = 0;
+constexpr std::int32_t kLineCategory = 1;
+constexpr std::int32_t kTextCategory = 2;
+constexpr std::int32_t kPageCategory = 8;
+constexpr std::int32_t kMinorTextCategory = 9;
+constexpr std::int32_t kTitleCategory = 10;
+
+bool isNight() {
+  auto res = Theme::defaultThemeManager().currentThemeRes();
+  return res && res->resMode() == ThemeResModeNight;
+}
+
+double mixedAlpha() {
+  auto res = Theme::defaultThemeManager().currentThemeRes();
+  return res && isNight() ? res->mixedAlpha() : 1.0;
+}
+
+platform::UIColor tint() {
+  const auto colour = ColorTool::colorFromHex(kTint);
+  return isNight() ? colour.colorWithAlphaComponent(kNightTintAlpha) : colour;
+}
+
+bool isComment(const json& entry) { return entry.is_object() && entry.contains("comment_id"); }
+
+std::optional<std::string> idOf(const json& record, const char* key) {
+  if (!record.is_object() || !record.contains(key)) return std::nullopt;
+  auto id = platform::stringValue(record[key]);
+  if (!id || id->empty()) return std::nullopt;
+  return id;
+}
+
+std::string textOf(const json& record, const char* key) {
+  return record.is_object() && record.contains(key) ? platform::stringValue(record[key]).value_or("") : "";
+}
+
+json field(const json& record, const char* key) {
+  return record.is_object() ? record.value(key, json()) : json();
+}
+
+std::string relativeTime(const json& record) {
+  return DateTool::relativeDateFromTime(platform::unsignedLongLongValue(field(record, "timestamp")));
+}
+
+template <class Cell>
+std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
+  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
+  return cell ? cell : std::make_shared<Cell>(platform::UITableViewCellStyle::Default, reuseID<Cell>());
+}
+}  // namespace
+
+std::optional<json> ProblemDetailController::mySolutionInList() const {
+  if (!mySolutionId_) return std::nullopt;
+  for (const auto& entry : datas_) {
+    if (entry.is_object() && !isComment(entry) && idOf(entry, "solution_id") == mySolutionId_) return entry;
+  }
+  return std::nullopt;
+}
+
+void ProblemDetailController::viewDidLoad() {
+  BaseThemableController::viewDidLoad();
+  setTitle("问题详情");
+  auto user = ZelvoDB::defaultDatabase().getUserInfo();
+  myUserCode_ = user && user->uniqueId() ? *user->uniqueId() : "";
+  ownedQuestion_ = !myUserCode_.empty() && textOf(params_, "usercode") == myUserCode_;
+  shouldShowAcceptButton_ = ownedQuestion_ && platform::intValue(field(params_, "status")) != 1;
+  shouldShowProblem_ = field(params_, "problem_type") == "timu";
+  makeTableView();
+  makeInputBar();
+  likeSign_ = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("like_highlight"));
+
+  if (platform::integerValue(field(params_, "solutions_total")) > 0) datas_.push_back(kAnswerTitle);
+  loadSolutions();
+  registerMultipleViews({view(), tableView_}, kPageCategory);
+  inputBarView_->setBGColor(themeColor(kPanelCategory));
+  inputBarView_->setSeparatorColor(themeColor(kLineCategory));
+}
+
+void ProblemDetailController::makeTableView() {
+  const CGRect screen = platform::UIScreen::mainScreen().bounds();
+  const double barHeight = navigationController() ? navigationController()->navigationBar()->frame().height()
+                                                  : platform::kNavigationBarHeight;
+  tableView_ = std::make_shared<UITableView>(
+      CGRect::make(0, 0, screen.width(), screen.height() - ZVCommunityInputView::kRowHeight - barHeight - kStatusBarHeight));
+  auto self = sharedAs<ProblemDetailController>();
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  tableView_->setSeparatorStyle(platform::UITableViewCellSeparatorStyle::None);
+  registerCell<QAListCell>(*tableView_);
+  registerCell<QACommentCell>(*tableView_);
+  registerCell<QASubcommentCell>(*tableView_);
+  registerCell<QASolutionTitleCell>(*tableView_);
+  registerCell<ProblemDetailIndicatorCell>(*tableView_);
+  registerCell<CommonEmptyCell>(*tableView_);
+  registerCell<CommonEmptyIndicatorCell>(*tableView_);
+  view()->addSubview(tableView_);
+}
+
+void ProblemDetailController::makeInputBar() {
+  const double width = view()->bounds().width();
+  inputBarView_ = ZVCommunityInputView::newInputViewWithConfirmButtonTitle("回答", "icon_camera", "icon_community_edit",
+                                                                            "写点什么帮帮TA", width);
+  inputBarView_->setSingleButtonTitle("查看我的回答");
+  const CGRect table = tableView_->frame();
+  inputBarView_->setFrame(CGRect::make(0, table.maxY(), width, inputBarView_->frame().height()));
+  inputBarView_->setDelegate(std::weak_ptr<CommInputViewDelegate>(sharedAs<ProblemDetailController>()));
+  view()->addSubview(inputBarView_);
+}
+
+void ProblemDetailController::loadSolutions() {
+  // The id goes into the path as one escaped segment; without one nothing is asked.
+  const auto problemId = idOf(params_, "problem_id");
+  if (!problemId) {
+    platform::writeLog(platform::LogLevel::Warning, "qa", "problem without an id: answers not loaded");
+    return;
+  }
+  const std::string path = pathByAppendingId("/wenda/problems", *problemId) + "/solutions";
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  NetworkRequest::defaultRequest().get(
+      ZVUrl::api(path), NetworkHandler::block([weakSelf](const json& reply, std::int64_t, const auto&) {
+        if (auto self = weakSelf.lock()) self->handleSolutionsReply(reply);
+      }));
+}
+
+void ProblemDetailController::handleSolutionsReply(const json& reply) {
+  // Any object counts as loaded; the load shows no overlay, so it ends none either.
+  if (!reply.is_object()) {
+    platform::writeLog(platform::LogLevel::Warning, "qa", "answers of a problem: no readable reply");
+    return;
+  }
+  const json solutions = field(reply, "solutions");
+  if (solutions.is_array()) {
+    for (const auto& solution : solutions) {
+      if (!solution.is_object()) continue;
+      datas_.push_back(solution);
+      if (!myUserCode_.empty() && textOf(solution, "usercode") == myUserCode_) mySolutionId_ = idOf(solution, "solution_id");
+      const json comments = solution.value("comments", json());
+      if (!comments.is_array() || comments.empty()) continue;
+      const auto delivered = static_cast<std::int64_t>(comments.size());
+      const std::int64_t more = platform::integerValue(solution.value("comments_total", json())) - delivered;
+      for (const auto& comment : comments) {
+        json stored = comment.is_object() ? comment : json::object();
+        stored["more_comment_count"] = more;
+        stored["current_show_comment_count"] = delivered;
+        stored["relative_date"] = relativeTime(stored);
+        datas_.push_back(std::move(stored));
+      }
+    }
+  }
+  tableView_->reloadData();
+  const json mine = field(reply, "my_solution");
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  platform::RunLoop::main().dispatchAfter(kLoadSettleDelay, [weakSelf, mine] {
+    auto self = weakSelf.lock();
+    if (!self || !mine.is_object() || mine.empty()) return;
+    self->mySolution_ = mine;
+    self->inputBarView_->setCurrentInputViewMode(0);
+  });
+}
+
+std::int64_t ProblemDetailController::listStart() const {
+  return 1 + (shouldShowProblem_ ? 1 : 0) + (originProblemExpanded_ ? 1 : 0);
+}
+
+std::int64_t ProblemDetailController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {
+  const std::int64_t list = datas_.empty() ? 1 : static_cast<std::int64_t>(datas_.size());
+  return listStart() + list + 1;
+}
+
+std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtIndexPath(UITableView& tableView,
+                                                                                       const NSIndexPath& indexPath) {
+  const std::int64_t row = indexPath.row;
+  const std::int64_t start = listStart();
+  if (row == 0) return problemCell(tableView);
+  if (shouldShowProblem_ && row == 1) {
+    auto cell = reusedCell<ProblemDetailIndicatorCell>(tableView);
+    cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(themeColor(kPanelCategory));
+    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
+    cell->indicatorLabel()->setTextColor(themeColor(kTextCategory));
+    if (originProblemExpanded_) {
+      cell->flip(false, "收回原题");
+    } else {
+      cell->flip(true, "查看原题");
+    }
+    return cell;
+  }
+  if (row == tableViewNumberOfRowsInSection(tableView, 0) - 1) return reusedCell<CommonEmptyCell>(tableView);
+  if (datas_.empty()) {
+    auto cell = reusedCell<CommonEmptyIndicatorCell>(tableView);
+    cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+    cell->contentBackground()->setBackgroundColor(themeColor(kPanelCategory));
+    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
+    cell->emptyIndicatorLabel()->setText(shouldShowProblem_ ? "哎,还没有人评论呢" : "学霸们都去哪了？这道题还没有人来解惑");
+    return cell;
+  }
+  const json& entry = datas_[static_cast<std::size_t>(row - start)];
+  if (entry.is_string()) {
+    auto cell = reusedCell<QASolutionTitleCell>(tableView);
+    cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(themeColor(kPanelCategory));
+    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
+    cell->separatorView()->setUIColor(themeColor(kLineCategory));
+    cell->solutionCountLabel()->setText("回答（" + textOf(params_, "solutions_total") + "）");
+    return cell;
+  }
+  if (isComment(entry)) return commentCell(tableView, row, entry);
+  return answerCell(tableView, row, entry);
+}
+
+std::shared_ptr<UITableViewCell> ProblemDetailController::problemCell(UITableView& tableView) {
+  auto cell = reusedCell<QAListCell>(tableView);
+  cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(themeColor(kPanelCategory));
+  cell->setTintColor(tint());
+  ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(params_, "avatar_url"));
+  cell->userNameLabel()->setText(textOf(params_, "username"));
+  cell->timestampLabel()->setText(relativeTime(params_));
+  cell->tagLabel()->setText(textOf(params_, "tag"));
+  auto block = cell->listContentView();
+  block->setTitleColor(themeColor(kTitleCategory));
+  block->setContentColor(themeColor(kTextCategory));
+  block->configContentWithTitle(field(params_, "title"), field(params_, "content"), field(params_, "img_url"),
+                                platform::intValue(field(params_, "status")) == 1, false,
+                                {tableView.bounds().width() - kProblemSideRoom, QAListContentView::kUnbounded});
+  if (auto picture = block->imageView()) picture->setAlpha(mixedAlpha());
+  cell->answerCountLabel()->setText(textOf(params_, "solutions_total"));
+  for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
+    label->setTextColor(themeColor(kMinorTextCategory));
+  cell->setNeedsLayout();
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView& tableView, std::int64_t row,
+                                                                     const json& answer) {
+  auto cell = reusedCell<QACommentCell>(tableView);
+  cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(themeColor(kPanelCategory));
+  ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
+  cell->avatar()->setAlpha(mixedAlpha());
+  cell->userNameLabel()->setText(textOf(answer, "username"));
+  cell->timestampLabel()->setText(relativeTime(answer));
+  const bool voted = platform::boolValue(answer.value("vote", json()));
+  cell->likeCount()->setText(textOf(answer, "favour"));
+  cell->likeIcon()->setImage(platform::UIImage::imageNamed(voted ? "like_highlight" : "like_normal"));
+  cell->likeCount()->setTextColor(ColorTool::colorFromHex(voted ? kVotedColor : kCountColor));
+  auto block = cell->listContentView();
+  block->configContentWithTitle(json(), answer.value("content", json()), answer.value("img_url", json()), false, false,
+                                {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded});
+  if (auto picture = block->imageView()) picture->setAlpha(mixedAlpha());
+
+  const std::size_t index = static_cast<std::size_t>(row - listStart());
+  const bool commentsFollow = index + 1 < datas_.size() && isComment(datas_[index + 1]);
+  auto arrow = cell->arrowImage();
+  arrow->setHidden(!commentsFollow);
+  if (commentsFollow) {
+    arrow->setImage(platform::UIImage::imageNamed("icon_qa_comment_arrow")
+                        ->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
+    arrow->setTintColor(isNight() ? ColorTool::colorFromHex(kNightCommentBackground) : ColorTool::colorFromHex(kDayArrow));
+  }
+  const bool own = !myUserCode_.empty() && textOf(answer, "usercode") == myUserCode_;
+  cell->atCover()->setHidden(own);
+  cell->atIcon()->setHidden(own);
+  auto accept = cell->acceptButtonContainer();
+  const bool offersAccept = shouldShowAcceptButton() && !own;
+  accept->setHidden(!offersAccept);
+  cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(answer.value("accepted", json())) != 1);
+  if (offersAccept) accept->setSign("采纳");
+  cell->setNeedsLayout();
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableView& tableView, std::int64_t row,
+                                                                      const json& comment) {
+  auto cell = reusedCell<QASubcommentCell>(tableView);
+  cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(themeColor(kPanelCategory));
+  const std::size_t index = static_cast<std::size_t>(row - listStart());
+  const bool before = index > 0 && isComment(datas_[index - 1]);
+  const bool after = index + 1 < datas_.size() && isComment(datas_[index + 1]);
+  const std::int32_t type = before ? (after ? SubcommentContent::Middle : SubcommentContent::Last)
+                                   : (after ? SubcommentContent::First : SubcommentContent::Single);
+  auto content = SubcommentContent::newContentWithUserName(
+      textOf(comment, "username"), textOf(comment, "usercode"), textOf(comment, "content"),
+      {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded}, type,
+      platform::integerValue(comment.value("more_comment_count", json())));
+  content->commentId = idOf(comment, "comment_id");
+  content->solutionId = idOf(comment, "solution_id");
+  content->cachedShowCommentCount = platform::integerValue(comment.value("current_show_comment_count", json()));
+  content->cachedCurrentPositionInList = row;
+  content->cachedDataListPosition = row - listStart();
+  content->timestamp = platform::unsignedLongLongValue(comment.value("timestamp", json()));
+  if (comment.contains("relative_date")) content->relativeDateString = textOf(comment, "relative_date");
+  const json atId = comment.value("at_usercode", json());
+  const json atName = comment.value("at_username", json());
+  if (!atId.is_null() && !atName.is_null()) {
+    content->atUserId = platform::stringValue(atId);
+    content->atUserName = platform::stringValue(atName);
+  }
+  if (comment.contains("at_content")) content->atComment = textOf(comment, "at_content");
+
+  auto view = cell->subcommentView();
+  const bool night = isNight();
+  view->setMainTintColor(tint());
+  view->setContentTextColor(themeColor(kTextCategory));
+  view->setContentBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentBackground)) : std::nullopt);
+  view->setSelectedBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentPressed)) : std::nullopt);
+  view->setSeparatorColor(themeColor(kLineCategory));
+  view->setDateColor(themeColor(kMinorTextCategory));
+  view->configWithSubcommentContent(content);
+  view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<ProblemDetailController>()));
+  cell->setNeedsLayout();
+  return cell;
+}
+
+double ProblemDetailController::tableViewHeightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  auto cell = tableViewCellForRowAtIndexPath(tableView, indexPath);
+  return cell ? rowHeightOf(*cell) : 0;
+}
+
+void ProblemDetailController::scrollViewWillBeginDragging(platform::UIScrollView&) { retrieveInputBar(); }
+
+void ProblemDetailController::retrieveInputBar() {
+  inputBarView_->resignFirstResponder();
+  inputBarView_->setConfirmButtonTitle("回答");
+  inputBarView_->setInputTextViewAttributeText(std::nullopt);
+  inputBarView_->setInputTextViewText("");
+  if (auto text = inputBarView_->inputTextView()) text->setTextColor(ColorTool::colorFromHex(0xFF5C5C5C));
+  inputBarView_->setReserveRange({0, 0});
+  inputBarView_->setLeftButtonVisibility(true);
+  inputBarView_->setCurrentInputViewMode(mySolution_ ? 0 : 1);
+}
+
+bool ProblemDetailController::handleData(const json& data, const std::string&) {
+  if (data.is_object()) {
+    if (data.contains("1")) editWhenAppear_ = true;
+    if (data.contains("0")) deleteWhenAppear_ = true;
+  }
+  return true;
+}
+
+void ProblemDetailController::viewDidAppear(bool animated) {
+  BaseThemableController::viewDidAppear(animated);
+  if (editWhenAppear_) {
+    editWhenAppear_ = false;
+    if (mySolution_) startEditingAnswer(*mySolution_);
+  }
+  if (!deleteWhenAppear_) return;
+  deleteWhenAppear_ = false;
+  removeMySolution();
+  mySolution_.reset();
+  mySolutionId_.reset();
+  inputBarView_->setCurrentInputViewMode(1);
+  inputBarView_->setConfirmButtonTitle("回答");
+  inputBarView_->setLeftButtonVisibility(true);
+  tableView_->reloadData();
+}
+
+void ProblemDetailController::startEditingAnswer(const json& answer) {
+  inputBarView_->setCurrentInputViewMode(2);
+  inputBarView_->setConfirmButtonTitle("回答");
+  inputBarView_->setLeftButtonVisibility(true);
+  const std::string picture = textOf(answer, "img_url");
+  if (!picture.empty()) {
+    std::weak_ptr<ZVCommunityInputView> weakBar = inputBarView_;
+    ImageAsync::defaultImageLoader().downloadImage(
+        picture, [weakBar](std::shared_ptr<const platform::UIImage> image, const auto&, auto, bool, const std::string&) {
+          auto bar = weakBar.lock();
+          if (bar && image) bar->setLeftImage(image);
+        });
+  }
+  if (answer.contains("content") && !answer["content"].is_null()) inputBarView_->setInputTextViewText(textOf(answer, "content"));
+  inputBarView_->setCachedExtraData(answer);
+  inputBarView_->becomeFirstResponder();
+}
+
+void ProblemDetailController::removeMySolution() {
+  if (!mySolutionId_) return;
+  for (std::size_t i = 0; i < datas_.size(); ++i) {
+    const json& entry = datas_[i];
+    if (isComment(entry) || idOf(entry, "solution_id") != mySolutionId_) continue;
+    // Its comments go with it, so none is left under the answer before.
+    std::size_t end = i + 1;
+    while (end < datas_.size() && isComment(datas_[end]) && idOf(datas_[end], "solution_id") == mySolutionId_) ++end;
+    datas_.erase(datas_.begin() + static_cast<std::ptrdiff_t>(i), datas_.begin() + static_cast<std::ptrdiff_t>(end));
+    return;
+  }
+}
+
+void ProblemDetailController::reloadThemableResource(ThemeRes&) { tableView_->reloadData(); }
+
+void ProblemDetailController::subcommentDidClickAtMoreCommentLabel(QASubcommentView&, const std::optional<std::string>&,
+                                                                   const std::optional<std::string>&,
+                                                                   std::function<void(bool)> complete) {
+  // Further comments come with the row actions; until then the link comes back at once.
+  complete(false);
+}
+
+}  // namespace zelvo

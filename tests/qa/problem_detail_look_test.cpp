@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "src/core/db/zelvo_db.h"
+#include "src/qa/problem_detail_controller.h"
+#include "tests/support/screens/app_screen_test.h"
+
+namespace zelvo {
+namespace {
+
+using nlohmann::json;
+
+class ProblemDetailLookTest : public testing::AppScreenTest, public ::testing::WithParamInterface<int> {
+ protected:
+  ProblemDetailLookTest() {
+    UserInfoEntity user;
+    user.setUniqueId(std::string("u1"));
+    ZelvoDB::defaultDatabase().insertUserInfo(user);
+  }
+};
+
+json comment(const char* id, const char* solution, const char* name, const char* text) {
+  return {{"comment_id", id}, {"solution_id", solution}, {"usercode", "u3"}, {"username", name}, {"content", text},
+          {"timestamp", 1780700000000}};
+}
+
+// Two answers with comments under an item problem, by day and by night.
+TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  const json solutions = json::array(
+      {{{"solution_id", "s1"}, {"usercode", "u2"}, {"username", "学霸小王"}, {"content", "先解出A={1,2}，再取交集。"},
+        {"favour", 12}, {"vote", true}, {"accepted", 1}, {"timestamp", 1780690000000}, {"comments_total", 3},
+        {"comments", json::array({comment("c1", "s1", "小明", "懂了，谢谢！"), comment("c2", "s1", "小红", "讲得真清楚")})}},
+       {{"solution_id", "s2"}, {"usercode", "u4"}, {"username", "林小泽"}, {"content", "代入试一试也可以。"},
+        {"favour", 2}, {"vote", false}, {"timestamp", 1780695000000}, {"comments_total", 1},
+        {"comments", json::array({comment("c3", "s2", "小明", "好办法")})}}});
+  server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", solutions}});
+  auto screen = std::make_shared<ProblemDetailController>();
+  screen->setParams({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "数学小助手"}, {"tag", "集合"},
+                     {"title", "交集里为什么没有3？"}, {"content", "B里面明明有3，为什么A∩B只有1和2？"},
+                     {"timestamp", 1780680000000}, {"status", 1}, {"solutions_total", 2}, {"problem_type", "timu"}});
+  showInNavigation(screen);
+  FakeHost::settle();
+  settle();
+  auto shot = screenshot(GetParam() == 1 ? "night" : "day");
+
+  ASSERT_TRUE(shot.text("问题详情"));
+  ASSERT_TRUE(shot.text("查看原题"));
+  ASSERT_TRUE(shot.text("回答（2）"));
+  EXPECT_LT(shot.text("查看原题")->frame.minY(), shot.text("回答（2）")->frame.minY());
+  ASSERT_TRUE(shot.text("学霸小王"));
+  ASSERT_TRUE(shot.text("林小泽"));
+  EXPECT_LT(shot.text("学霸小王")->frame.minY(), shot.text("林小泽")->frame.minY());
+  ASSERT_TRUE(shot.text("更多1条评论"));
+  EXPECT_LT(shot.text("更多1条评论")->frame.minY(), shot.text("林小泽")->frame.minY());
+  ASSERT_TRUE(shot.text("写点什么帮帮TA"));
+  EXPECT_GT(shot.text("写点什么帮帮TA")->frame.minY(), window().bounds().height() - 54);
+  EXPECT_TRUE(shot.image("like_highlight"));
+  EXPECT_TRUE(shot.image("icon_qa_accepted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, ProblemDetailLookTest, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace zelvo
