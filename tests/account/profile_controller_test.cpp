@@ -364,6 +364,12 @@ TEST_F(ProfileTest, EachBindIconStartsTheLoginOfItsChannel) {
   settle();
   EXPECT_EQ(types->told, (std::vector<std::int32_t>{9, 1, 6, 2, 4})) << "past the four icons a type of no channel";
   EXPECT_EQ(profile->bindInfos(), (std::array<bool, 4>{false, false, false, false}));
+  // QQ, without its authorisation object here, failed at once.
+  auto failed = shownAlert();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->title(), "登录失败");
+  failed->dismissWithClickedButtonIndex(0, false);
+  settle();
 }
 
 TEST_F(ProfileTest, ABindingThatEndsOnTheServerMarksItsIcon) {
@@ -382,6 +388,7 @@ TEST_F(ProfileTest, ABindingThatEndsOnTheServerMarksItsIcon) {
   EXPECT_EQ(profile->bindInfos(), (std::array<bool, 4>{false, false, true, false}));
   ASSERT_EQ(requestsTo("/api/v1/oauth/report").size(), 1u);
 
+  loop().advance(1);  // the alert's dismissal
   profile->bindButtonClick(2);
   EXPECT_EQ(types->told, std::vector<std::int32_t>{6}) << "a bound channel starts nothing";
 }

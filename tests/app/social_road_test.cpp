@@ -152,7 +152,7 @@ TEST_F(SocialRoadTest, TheLoginAlertWaitsOverTheAppForTheServer) {
 
   server.release();
   ASSERT_TRUE(loggedIn(1));
-  loop().advance(platform::kAlertAnimationDuration);
+  loop().advance(1);
   EXPECT_FALSE(screenshot().text("登录中..."));
 }
 
