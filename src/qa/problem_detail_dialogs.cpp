@@ -2,8 +2,7 @@
 // of the own answer and comments, and acceptance of an answer.
 #include "platform/foundation/http_form.h"
 #include "platform/foundation/json_values.h"
-#include "platform/foundation/log.h"
-#include "platform/foundation/run_loop.h"
+#include "src/controls/overlay_support.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
