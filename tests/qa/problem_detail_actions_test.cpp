@@ -220,6 +220,7 @@ TEST_F(ProblemDetailActionsTest, FurtherCommentsComeInPagesAndLaterActionsFindTh
   EXPECT_EQ(dialog->titleLabel()->text(), "确定删除你的评论?");
   screen->popupDialog(*dialog, 1);
   FakeHost::settle();
+  loop().advance(0.5);
   EXPECT_EQ(requestsTo("/api/v1/wenda/comments/c90").size(), 1u);
   EXPECT_EQ(entryIds().back(), "s2");
   EXPECT_EQ(entryIds().size(), 17u);

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/http_form.h"
 #include "src/core/model/zelvo_user_defaults.h"
+#include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
 #include "tests/support/ui/ui_driver.h"
@@ -70,6 +71,7 @@ TEST_F(ProblemDetailDialogsTest, ReportsNeedAReasonKeepTheDialogOnFailureAndMark
     EXPECT_EQ(progressOverlay().title, "举报失败");
     EXPECT_NE(dialog->superview(), nullptr);
     EXPECT_EQ(ZelvoUserDefaults::getValue(std::string("u1_") + c.objId, -1), -1);
+    loop().advance(2);
 
     server.on("POST", "/api/v1/feedback/report/issue").json({{"status", 200}});
     testing::tap(*dialog->buttonContainers().at(1));

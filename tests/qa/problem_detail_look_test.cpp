@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/qa/problem_detail_main_content_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
 
 namespace zelvo {

@@ -91,7 +91,9 @@ const json* problemById(const SampleContext& context, const std::string& id) {
 std::pair<const json*, const json*> solutionById(const SampleContext& context, const std::string& id) {
   if (context.state.isRemoved(id)) return {nullptr, nullptr};
   for (const auto& problem : context.content.problems["problems"]) {
-    for (const auto& solution : problem.value("solutions", json::array())) {
+    const auto solutions = problem.find("solutions");
+    if (solutions == problem.end() || !solutions->is_array()) continue;
+    for (const auto& solution : *solutions) {
       if (solution.value("solution_id", "") == id) return {&problem, &solution};
     }
   }
