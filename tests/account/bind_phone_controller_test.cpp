@@ -36,9 +36,12 @@ class BindPhoneTest : public testing::AccountTest {
  protected:
   BindPhoneTest() { server.on("GET", kSms).json({{"status", 200}}); }
 
+  // On the app's window, where the phone channel shows the page.
   void showOpener() {
     opener = std::make_shared<BindOpener>();
-    navigation = showInNavigation(opener);
+    navigation = std::make_shared<platform::UINavigationController>(opener);
+    appWindow->setRootViewController(navigation);
+    settle();
   }
   void open() {
     showOpener();
@@ -232,7 +235,7 @@ TEST_F(BindPhoneTest, AnAcceptedCodeKeepsTheNumberWithoutTheCodeAndCloses) {
     EXPECT_EQ(token->userId(), phone);
     EXPECT_EQ(token->extraData(), json({{"phone_number", phone}}));
     EXPECT_EQ(token->accessToken().value_or(""), "");
-    EXPECT_EQ(testing::rowCount("table_token_info"), 1) << "a second binding replaces the first";
+    EXPECT_EQ(testing::rowCount("social_network_token_info_table"), 1) << "a second binding replaces the first";
   }
 }
 
@@ -259,7 +262,7 @@ TEST_F(BindPhoneTest, BackClosesThePageAndTellsTheOpenerTheUserLeft) {
   page->backButtonClick();
   settle();
   EXPECT_EQ(navigation->topViewController(), opener);
-  EXPECT_EQ(opener->received, std::vector<json>{{{"bindPhoneStatus", "bindPhoneExitByUser"}}});
+  EXPECT_EQ(opener->received, (std::vector<json>{{{"bindPhoneStatus", "bindPhoneExitByUser"}}}));
 }
 
 TEST_F(BindPhoneTest, APageClosedMidCountStopsCounting) {
