@@ -49,10 +49,10 @@ class BindPhoneTest : public testing::AccountTest {
     opener->pushViewController(page);
     settle();
   }
-  // Lets the request be answered and the overlay end.
+  // Lets the request be answered and the overlay, which takes every touch, end.
   void answered() {
     FakeHost::settle();
-    loop().advance(1);
+    loop().advance(2);
   }
   void requestCode(const std::string& phone = kPhone) {
     page->phoneInput()->setText(phone);
