@@ -13,10 +13,9 @@
 #include "src/account/personal_center_controller.h"
 #include "src/core/model/user_data_proxy.h"
 #include "src/outside/push_proxy.h"
-#include "src/outside/sns_classes.h"
 #include "src/outside/sns_phone.h"
-#include "src/outside/sns_qq.h"
 #include "tests/account/account_fixture.h"
+#include "tests/account/scripted_channel.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -25,29 +24,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kReport = "/api/v1/oauth/report";
-
-// A QQ channel whose login the test ends.
-class ScriptedQQ : public SNS {
- public:
-  bool SSOLogin(const json&, const OAuth&, const std::shared_ptr<SnsHandler>& handler) override {
-    pending = handler;
-    return true;
-  }
-  bool shareWithEntity(const std::shared_ptr<SnsShareEntity>&, const std::shared_ptr<SnsHandler>&) override {
-    return false;
-  }
-  bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>&) override { return false; }
-  std::optional<UserInfoEntity> parseUserInfo(const json&) override { return std::nullopt; }
-  std::int32_t getGender(const json&) override { return 4; }
-  void handleRequest(const json&) override {}
-  void handleResponse(const json&) override {}
-  std::int32_t getResponseType(const json&) override { return 0; }
-  std::int32_t getRequestType(const json&) override { return 0; }
-  bool handleOpenURL(const std::string&) override { return false; }
-  bool appAvailable() override { return true; }
-
-  std::shared_ptr<SnsHandler> pending;
-};
 
 // Hears the announcements of one user-data key.
 struct ChangeListener : UserDataDelegate {
@@ -69,7 +45,6 @@ void PrintTo(const Result& r, std::ostream* os) { *os << "(" << r.status << ", "
 class LoginControllerTest : public testing::AccountTest {
  protected:
   LoginControllerTest() {
-    SnsClasses::registerClass("SnsQQ", [qq = qq]() -> SNS& { return *qq; });
     server.on("GET", "/api/v1/users/info").json({{"status", 200}, {"nick", "小明"}});
     server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
     server.on("GET", kReport).json({{"status", 200}});
@@ -79,7 +54,6 @@ class LoginControllerTest : public testing::AccountTest {
   }
   ~LoginControllerTest() override {
     UserDataProxy::defaultProxy().unregisterDelegate(listener, {UserDataKeyLogin});
-    SnsClasses::registerClass("SnsQQ", []() -> SNS& { return SnsQQ::defaultSns(); });
   }
 
   void presentPage() {
@@ -105,7 +79,7 @@ class LoginControllerTest : public testing::AccountTest {
     settle();
   }
 
-  std::shared_ptr<ScriptedQQ> qq = std::make_shared<ScriptedQQ>();
+  testing::ScriptedQQ qq;
   std::shared_ptr<ChangeListener> listener = std::make_shared<ChangeListener>();
   std::shared_ptr<LoginController> page;
   std::vector<const void*> posted;
