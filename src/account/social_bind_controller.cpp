@@ -63,8 +63,8 @@ std::shared_ptr<platform::UITableViewCell> SocialBindController::tableViewNormal
     const json& record = (*datas())[static_cast<std::size_t>(index)];
     auto account = std::static_pointer_cast<SocialBindControllerCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<SocialBindControllerCommonCell>()));
-    account->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(record["icon"])));
-    account->label()->setText(platform::stringValue(record["label"]));
+    account->icon()->setImage(platform::UIImage::imageNamed(record.value("icon", "")));
+    account->label()->setText(record.value("label", ""));
     account->showBound(platform::boolValue(record["status"]));
     std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
     UIDataGestureRecognizer::addGestureForView(

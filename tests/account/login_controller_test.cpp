@@ -92,27 +92,27 @@ TEST_F(LoginControllerTest, TheHelperTurnsEachOutcomeIntoOneStatus) {
   struct Case {
     const char* name;
     std::int32_t type;
-    std::function<void(LoginControllerTest&)> end;
+    std::function<void()> end;
     Result expected;
   };
   const Case cases[] = {
-      {"created 1", 1, [](auto& t) { t.qqSucceeds({{"status", 200}, {"created", 1}}); }, {5, false, 1}},
-      {"created 0", 1, [](auto& t) { t.qqSucceeds({{"status", 200}, {"created", 0}}); }, {1, false, 1}},
-      {"no created", 1, [](auto& t) { t.qqSucceeds({{"status", 200}}); }, {1, false, 1}},
-      {"failed", 1, [](auto& t) { t.qq->pending->onFailure(SnsHandler::kFailed, std::nullopt); }, {2, true, 1}},
-      {"cancelled", 1, [](auto& t) { t.qq->pending->onFailure(SnsHandler::kCancelled, std::nullopt); }, {3, true, 1}},
+      {"created 1", 1, [this] { qqSucceeds({{"status", 200}, {"created", 1}}); }, {5, false, 1}},
+      {"created 0", 1, [this] { qqSucceeds({{"status", 200}, {"created", 0}}); }, {1, false, 1}},
+      {"no created", 1, [this] { qqSucceeds({{"status", 200}}); }, {1, false, 1}},
+      {"failed", 1, [this] { qq->pending->onFailure(SnsHandler::kFailed, std::nullopt); }, {2, true, 1}},
+      {"cancelled", 1, [this] { qq->pending->onFailure(SnsHandler::kCancelled, std::nullopt); }, {3, true, 1}},
       // The phone's success carries nothing of the server's, so never a new account.
-      {"phone bound", 9, [](auto&) { phoneReplies("bindPhoneSuccess", {{"success", true}, {"created", 1}}); },
+      {"phone bound", 9, [] { phoneReplies("bindPhoneSuccess", {{"success", true}, {"created", 1}}); },
        {1, false, 9}},
-      {"phone failed", 9, [](auto&) { phoneReplies("bindPhoneFail"); }, {2, true, 9}},
-      {"phone left", 9, [](auto&) { phoneReplies("bindPhoneExitByUser"); }, {3, true, 9}},
+      {"phone failed", 9, [] { phoneReplies("bindPhoneFail"); }, {2, true, 9}},
+      {"phone left", 9, [] { phoneReplies("bindPhoneExitByUser"); }, {3, true, 9}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Result> heard;
     BindHelper::defaultBinder().bindWithType(
         c.type, [&heard](std::int32_t status, bool failed, std::int32_t type) { heard.push_back({status, failed, type}); });
-    c.end(*this);
+    c.end();
     finishLogin();
     EXPECT_EQ(heard, std::vector<Result>{c.expected});
   }
