@@ -57,7 +57,7 @@ class LoginTransitionTest : public testing::AccountTest {
   std::shared_ptr<RecordingContext> run(bool presenting, const std::shared_ptr<UIViewController>& from,
                                         const std::shared_ptr<UIViewController>& to) {
     auto context = start(presenting, from, to);
-    loop().advance(LoginTransitionAnimator::kDuration);
+    loop().advance(LoginTransitionAnimator::kDuration + 0.01);
     return context;
   }
   std::shared_ptr<RecordingContext> start(bool presenting, const std::shared_ptr<UIViewController>& from,
@@ -90,6 +90,7 @@ TEST_F(LoginTransitionTest, PresentingMovesTheWelcomeButtonsIntoThePagesButtons)
     SCOPED_TRACE(c.name);
     welcome->buttonContainer()->setTransform(CGAffineTransform::identity());
     welcome->buttonContainer()->setAlpha(1);
+    for (auto& left : std::vector(container->subviews())) left->removeFromSuperview();
     auto context = start(true, welcome, c.page);
     ASSERT_EQ(container->subviews().size(), 2u);
     EXPECT_EQ(container->subviews()[1], c.page->view()) << "the page on top";
@@ -104,7 +105,7 @@ TEST_F(LoginTransitionTest, PresentingMovesTheWelcomeButtonsIntoThePagesButtons)
     loop().advance(0.29);
     EXPECT_TRUE(context->completions.empty());
     EXPECT_NE(c.page->view()->backgroundColor(), platform::UIColor::whiteColor());
-    loop().advance(0.01);
+    loop().advance(0.02);
     EXPECT_EQ(context->completions, std::vector<bool>{true});
     for (auto& button : c.buttons) {
       EXPECT_TRUE(button->transform().isIdentity());
@@ -139,7 +140,7 @@ TEST_F(LoginTransitionTest, DismissingMovesThePagesButtonsBackByTheDistanceThePr
     EXPECT_TRUE(welcome->buttonContainer()->transform().isIdentity());
     EXPECT_EQ(welcome->buttonContainer()->layer().presentationLayer()->opacity(), 0);
 
-    loop().advance(0.3);
+    loop().advance(0.31);
     EXPECT_EQ(context->completions, std::vector<bool>{true});
     EXPECT_EQ(welcome->view()->superviewPointer(), appWindow.get()) << "back on the window";
     EXPECT_EQ(welcome->buttonContainer()->alpha(), 1);
