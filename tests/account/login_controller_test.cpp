@@ -147,8 +147,7 @@ TEST_F(LoginControllerTest, AnotherChannelClosesThePageFirstAndANewAccountIsNotA
   page->loginButtonClick({{"type", 1}, {"avail", true}});
   EXPECT_FALSE(delegate->loginController()) << "only the phone remembers the page";
   qqSucceeds({{"status", 200}, {"created", 1}});
-  settleAll();
-  loop().advance(platform::kAlertAnimationDuration);
+  FakeHost::settle();
   EXPECT_TRUE(posted.empty()) << "not before the page has gone";
 
   settle();
@@ -182,7 +181,7 @@ TEST_F(LoginControllerTest, FailuresShowTheirToastAndKeepThePage) {
   presentPage();
   for (const Case& c : {Case{"bindPhoneFail", "登录失败了T_T"}, Case{"bindPhoneExitByUser", "已取消登录"}}) {
     SCOPED_TRACE(c.reply);
-    testing::tap(*page->phoneLoginButton());
+    page->loginButtonClick({{"type", 9}, {"avail", true}});
     phoneReplies(c.reply);
     finishLogin();
     auto toast = toastOnScreen();
