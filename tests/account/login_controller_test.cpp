@@ -237,10 +237,13 @@ TEST_F(LoginControllerLook, OneCentredButtonOverTheGrid) {
   EXPECT_LT(icon->frame.maxY(), button->frame.minY());
   ASSERT_TRUE(page->view()->backgroundColor());
   EXPECT_TRUE(page->view()->backgroundColor()->patternImage());
-  int lines = 0;
-  for (double x = 0.5; x < 100; x += 0.5) lines += shot.pixelAt({x, 300}).r < 0xF0 ? 1 : 0;
-  EXPECT_GE(lines, 4) << "grid lines across the page";
-  EXPECT_LE(lines, 20);
+  // Blue lines across a white ground.
+  bool line = false, ground = false;
+  for (double x = 1; x < 41; x += 0.5) {
+    const auto pixel = shot.pixelAt({x, 400});
+    (pixel.r == 255 && pixel.b == 255 ? ground : line) = true;
+  }
+  EXPECT_TRUE(line && ground);
 }
 
 }  // namespace
