@@ -85,6 +85,8 @@ TEST_F(LoginTransitionTest, PresentingMovesTheWelcomeButtonsIntoThePagesButtons)
   };
   auto login = BaseThemableController::newInstance<ZVLoginController>();
   auto registration = ZVRegisterController::newInstance();
+  login->view();
+  registration->view();
   for (const Case& c : {Case{"login", login, {login->loginButton(), login->registerButton()}, 121, 1},
                         Case{"register", registration, {registration->registerButton()}, 117, 0}}) {
     SCOPED_TRACE(c.name);
@@ -161,6 +163,7 @@ TEST_F(LoginTransitionTest, AnyOtherPairShowsThePageAndEndsAtOnce) {
 }
 
 TEST_F(LoginTransitionTest, TheWelcomePagePresentsAndDismissesThroughIt) {
+  container->removeFromSuperview();
   testing::tap(*welcome->registerButton());
   loop().advance(0.1);
   auto shown = std::dynamic_pointer_cast<ZVRegisterController>(welcome->presentedViewController());
