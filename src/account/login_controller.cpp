@@ -83,9 +83,10 @@ void LoginController::loadView() {
 void LoginController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
   auto root = view();
+  // The grid drawn to the page's size, as the ground of the page.
   if (auto grid = platform::UIImage::imageNamed("grid_bg.png")) {
-    auto pattern = platform::imageScaledToSize(*grid, root->frame().size, platform::UIScreen::mainScreen().scale());
-    root->setBackgroundColor(platform::UIColor::colorWithPatternImage(pattern));
+    root->layer().setContents(
+        platform::imageScaledToSize(*grid, root->frame().size, platform::UIScreen::mainScreen().scale()));
   }
   auto icon = splashIcon();
   icon->setContentMode(platform::UIViewContentMode::ScaleAspectFill);

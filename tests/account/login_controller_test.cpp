@@ -235,8 +235,6 @@ TEST_F(LoginControllerLook, OneCentredButtonOverTheGrid) {
   ASSERT_TRUE(icon);
   EXPECT_NEAR(icon->frame.midX(), 375 / 2.0, 1);
   EXPECT_LT(icon->frame.maxY(), button->frame.minY());
-  ASSERT_TRUE(page->view()->backgroundColor());
-  EXPECT_TRUE(page->view()->backgroundColor()->patternImage());
   // Blue lines across a white ground.
   bool line = false, ground = false;
   for (double x = 1; x < 41; x += 0.5) {
