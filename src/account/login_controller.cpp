@@ -88,6 +88,8 @@ void LoginController::viewDidLoad() {
     root->layer().setContents(
         platform::imageScaledToSize(*grid, root->frame().size, platform::UIScreen::mainScreen().scale()));
   }
+  // The buttons come with the first layout pass, which a view already of its final size would skip.
+  root->setNeedsLayout();
   auto icon = splashIcon();
   icon->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   if (auto app = ZelvoAppDelegate::getAppDelegate(); app && app->CONFIG()) {

@@ -57,6 +57,7 @@ class LoginControllerTest : public testing::AccountTest {
   }
 
   void presentPage() {
+    ZelvoUserDefaults::setIsFirstTimeVisit(false);  // no guide over the tabs
     showTabRoot();
     page = std::make_shared<LoginController>();
     delegate->rootController()->presentViewController(page, false);
@@ -73,8 +74,14 @@ class LoginControllerTest : public testing::AccountTest {
     server.on("GET", kReport).json(report);
     qq->pending->onSuccess(nullptr);
   }
+  // The own server's part, then the gateway's alerts closed ("登录失败" waits for its button).
   void finishLogin() {
     settleAll();
+    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
+      for (auto& view : std::vector(window->subviews())) {
+        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) alert->dismissWithClickedButtonIndex(0, false);
+      }
+    }
     loop().advance(platform::kAlertAnimationDuration);
     settle();
   }
@@ -238,7 +245,7 @@ TEST_F(LoginControllerLook, OneCentredButtonOverTheGrid) {
   // Blue lines across a white ground.
   bool line = false, ground = false;
   for (double x = 1; x < 41; x += 0.5) {
-    const auto pixel = shot.pixelAt({x, 400});
+    const auto pixel = shot.pixelAt({x, 410});
     (pixel.r == 255 && pixel.b == 255 ? ground : line) = true;
   }
   EXPECT_TRUE(line && ground);

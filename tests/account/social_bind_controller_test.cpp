@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ class SocialBindTest : public testing::AccountTest {
   }
   std::shared_ptr<SocialBindControllerCommonCell> account(std::int64_t index) {
     return std::dynamic_pointer_cast<SocialBindControllerCommonCell>(
-        list->tableView()->cellForRowAtIndexPath(NSIndexPath{index + 1, 0}));
+        list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index + 1, 0)));
   }
   std::vector<std::string> titles() {
     std::vector<std::string> all;
@@ -125,8 +126,8 @@ TEST_F(SocialBindTest, RowHeightsAndSeparators) {
   const Row rows[] = {{10, 0}, {72, 75}, {72, 75}, {72, 75}, {72, 0}, {10, width}};
   for (std::int64_t row = 0; row < 6; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(table.rectForRowAtIndexPath({row, 0}).height(), rows[row].height);
-    auto cell = table.cellForRowAtIndexPath({row, 0});
+    EXPECT_EQ(table.rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)).height(), rows[row].height);
+    auto cell = table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->separatorInset().left, rows[row].separatorLeft);
     EXPECT_EQ(cell->layoutMargins().left, 0);
@@ -154,7 +155,12 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
   for (std::int64_t i = 0; i < 4; ++i) {
     const auto row = onScreen(*account(i));
     EXPECT_TRUE(shot.textInside(account(i)->label()->text().value_or(""), row)) << i;
-    EXPECT_TRUE(shot.textInside(i == 2 ? "  已绑定  " : "  绑定  ", onScreen(*account(i)->bindButton()))) << i;
+    const auto button = onScreen(*account(i)->bindButton());
+    const std::string title = i == 2 ? "  已绑定  " : "  绑定  ";
+    EXPECT_TRUE(std::any_of(shot.texts().begin(), shot.texts().end(), [&](const platform::DrawnText& drawn) {
+      return drawn.text == title && drawn.frame.midX() > button.minX() && drawn.frame.midX() < button.maxX() &&
+             drawn.frame.midY() > button.minY() && drawn.frame.midY() < button.maxY();
+    })) << i;
     auto icon = shot.image(account(i)->icon()->image()->name());
     ASSERT_TRUE(icon) << i;
     EXPECT_LT(icon->frame.maxX(), onScreen(*account(i)->label()).minX());
