@@ -18,6 +18,7 @@ constexpr std::uint32_t kKindColor = 0xFF0099FE;
 
 // Header: the ring in the middle of the picture, three figures under it, the daily bar below.
 constexpr double kRingSide = 120;
+constexpr double kRingHolderWidth = 160;
 constexpr double kRingTop = 30;
 constexpr double kFiguresTop = 168;
 constexpr double kFigureHeight = 30;
@@ -60,66 +61,66 @@ HomeControllerHeaderCell::HomeControllerHeaderCell(platform::UITableViewCellStyl
   // The header picture shows through.
   clearBackground(*this);
   auto content = contentView();
-  auto ring = std::make_shared<CircularProgressBarView>();
+  content->setFrame(bounds());
+  const auto centre = platform::NSTextAlignment::Center;
+  // A new frame would take the ring's progress back to 0, so the ring keeps its own and its
+  // holder follows the width.
+  auto holder = std::make_shared<platform::UIView>(
+      CGRect::make((kDefaultWidth - kRingHolderWidth) / 2, kRingTop, kRingHolderWidth, kRingSide));
+  holder->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin |
+                              platform::UIViewAutoresizingFlexibleRightMargin);
+  auto ring = std::make_shared<CircularProgressBarView>(
+      CGRect::make((kRingHolderWidth - kRingSide) / 2, 0, kRingSide, kRingSide));
   ring->setProgressBarStyle(CircularProgressBarStyleDisc);
-  auto centre = platform::NSTextAlignment::Center;
   auto percentage = label(platform::UIFont::boldSystemFontOfSize(22), 0xFFFFFFFF, centre);
+  percentage->setFrame(CGRect::make(0, kRingSide / 2 - 22, kRingHolderWidth, 30));
   percentage->setText(std::string("0.00%"));
   auto defeat = label(platform::UIFont::systemFontOfSize(11), 0xFFFFFFFF, centre);
-  auto accuracy = label(platform::UIFont::boldSystemFontOfSize(20), 0xFFFFFFFF, centre);
-  auto total = label(platform::UIFont::boldSystemFontOfSize(20), 0xFFFFFFFF, centre);
-  auto today = label(platform::UIFont::boldSystemFontOfSize(20), 0xFFFFFFFF, centre);
-  auto bar = std::make_shared<platform::UIView>();
-  bar->setBackgroundColor(UIColor::whiteColor());
-  auto daily = label(platform::UIFont::systemFontOfSize(15), kTextColor);
-  auto arrow = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
-  bar->addSubview(daily);
-  bar->addSubview(arrow);
-  for (const auto& part : std::initializer_list<std::shared_ptr<platform::UIView>>{ring, percentage, defeat, accuracy, total, today, bar}) {
-    content->addSubview(part);
-  }
+  defeat->setFrame(CGRect::make(0, kRingSide / 2 + 10, kRingHolderWidth, 16));
+  holder->addSubview(ring);
+  holder->addSubview(percentage);
+  holder->addSubview(defeat);
+  content->addSubview(holder);
+
   const char* captions[] = {"正确率", "累计答题", "今日答题"};
+  std::shared_ptr<UILabel> figures[3];
+  const double column = kDefaultWidth / 3;
   for (int i = 0; i < 3; ++i) {
+    figures[i] = label(platform::UIFont::boldSystemFontOfSize(20), 0xFFFFFFFF, centre);
+    figures[i]->setFrame(CGRect::make(column * i, kFiguresTop, column, kFigureHeight));
     auto caption = label(platform::UIFont::systemFontOfSize(12), 0xCCFFFFFF, centre);
     caption->setText(std::string(captions[i]));
-    content->addSubview(caption);
-    captions_[i] = caption;
+    caption->setFrame(CGRect::make(column * i, kFiguresTop + kFigureHeight, column, kCaptionHeight));
+    for (const auto& part : {figures[i], caption}) {
+      part->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin | platform::UIViewAutoresizingFlexibleWidth |
+                                platform::UIViewAutoresizingFlexibleRightMargin);
+      content->addSubview(part);
+    }
   }
+
+  const double barHeight = kHeight - kDailyBarTop;
+  auto bar = std::make_shared<platform::UIView>(CGRect::make(0, kDailyBarTop, kDefaultWidth, barHeight));
+  bar->setBackgroundColor(UIColor::whiteColor());
+  bar->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
+  auto daily = label(platform::UIFont::systemFontOfSize(15), kTextColor);
+  daily->setFrame(CGRect::make(kSideRoom, 0, kDefaultWidth - 3 * kSideRoom - kArrowWidth, barHeight));
+  daily->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
+  auto arrow = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
+  arrow->setFrame(CGRect::make(kDefaultWidth - kSideRoom - kArrowWidth, (barHeight - kArrowHeight) / 2, kArrowWidth,
+                               kArrowHeight));
+  arrow->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin);
+  bar->addSubview(daily);
+  bar->addSubview(arrow);
+  content->addSubview(bar);
+
   progressBar_ = ring;
   percentageLabel_ = percentage;
   defeatLabel_ = defeat;
-  accuracyPercentageLabel_ = accuracy;
-  totalAnswerCountLabel_ = total;
-  todayAnswerCountLabel_ = today;
+  accuracyPercentageLabel_ = figures[0];
+  totalAnswerCountLabel_ = figures[1];
+  todayAnswerCountLabel_ = figures[2];
   dailyQuestionLayout_ = bar;
   dailyQuestionLabel_ = daily;
-  dailyArrow_ = arrow;
-}
-
-void HomeControllerHeaderCell::layoutSubviews() {
-  UITableViewCell::layoutSubviews();
-  const double width = contentView()->bounds().width();
-  const CGRect ring = CGRect::make((width - kRingSide) / 2, kRingTop, kRingSide, kRingSide);
-  // Setting the ring's frame again would take its progress back to 0.
-  if (auto view = progressBar(); view && view->frame() != ring) view->setFrame(ring);
-  if (auto view = percentageLabel()) view->setFrame(CGRect::make(ring.minX(), ring.midY() - 22, ring.width(), 30));
-  if (auto view = defeatLabel()) view->setFrame(CGRect::make(ring.minX() - 20, ring.midY() + 10, ring.width() + 40, 16));
-  const double column = width / 3;
-  std::shared_ptr<UILabel> figures[] = {accuracyPercentageLabel(), totalAnswerCountLabel(), todayAnswerCountLabel()};
-  for (int i = 0; i < 3; ++i) {
-    if (figures[i]) figures[i]->setFrame(CGRect::make(column * i, kFiguresTop, column, kFigureHeight));
-    if (auto caption = captions_[i].lock()) {
-      caption->setFrame(CGRect::make(column * i, kFiguresTop + kFigureHeight, column, kCaptionHeight));
-    }
-  }
-  const double barHeight = kHeight - kDailyBarTop;
-  if (auto bar = dailyQuestionLayout()) bar->setFrame(CGRect::make(0, kDailyBarTop, width, barHeight));
-  if (auto daily = dailyQuestionLabel()) {
-    daily->setFrame(CGRect::make(kSideRoom, 0, width - 3 * kSideRoom - kArrowWidth, barHeight));
-  }
-  if (auto arrow = dailyArrow_.lock()) {
-    arrow->setFrame(CGRect::make(width - kSideRoom - kArrowWidth, (barHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight));
-  }
 }
 
 HomeControllerCommonCell::HomeControllerCommonCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)

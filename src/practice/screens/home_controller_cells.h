@@ -32,7 +32,6 @@ class HomeControllerHeaderCell : public platform::UITableViewCell, public CellPr
   std::shared_ptr<platform::UIView> dailyQuestionLayout() const { return dailyQuestionLayout_.lock(); }
 
   double getCellHeight() const override { return kHeight; }
-  void layoutSubviews() override;
 
  private:
   std::weak_ptr<CircularProgressBarView> progressBar_;
@@ -43,9 +42,6 @@ class HomeControllerHeaderCell : public platform::UITableViewCell, public CellPr
   std::weak_ptr<platform::UILabel> defeatLabel_;
   std::weak_ptr<platform::UILabel> dailyQuestionLabel_;
   std::weak_ptr<platform::UIView> dailyQuestionLayout_;
-  // The captions under the three figures.
-  std::weak_ptr<platform::UILabel> captions_[3];
-  std::weak_ptr<platform::UIImageView> dailyArrow_;
 };
 
 // A practice entry: its icon and title. 60 points high.
