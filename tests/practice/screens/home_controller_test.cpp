@@ -11,6 +11,7 @@
 #include "src/core/model/db_proxy.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
+#include "src/practice/item_history.h"
 #include "src/curriculum/stage.h"
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/home_controller_cells.h"
@@ -87,7 +88,7 @@ class HomeControllerTest : public testing::PracticeScreenTest {
     return exercise ? exercise->params() : json();
   }
   void back() {
-    navigation->popToViewController(screen, false);
+    navigation->popToViewController(screen.get(), false);
     settle();
   }
   std::shared_ptr<ListDialogView> dialogShown() {
@@ -203,7 +204,7 @@ TEST_F(HomeControllerTest, TheHeaderTellsTheFiguresOfTheSubject) {
     EXPECT_EQ(cell->totalAnswerCountLabel()->text(), c.total);
     EXPECT_EQ(cell->todayAnswerCountLabel()->text(), c.today);
     EXPECT_EQ(cell->accuracyPercentageLabel()->text(), c.accuracy);
-    ItemHistory::defaultHistory().deleteAll();
+    ItemHistory::defaultHistory().clearAllHistory();
   }
 }
 
