@@ -11,6 +11,8 @@ void merge(TextAttributes& into, const TextAttributes& from) {
   if (from.backgroundColor) into.backgroundColor = from.backgroundColor;
   if (from.alignment) into.alignment = from.alignment;
   if (from.lineSpacing) into.lineSpacing = from.lineSpacing;
+  if (from.headIndent) into.headIndent = from.headIndent;
+  if (from.hyphenationFactor) into.hyphenationFactor = from.hyphenationFactor;
   if (from.attachment) into.attachment = from.attachment;
 }
 }  // namespace

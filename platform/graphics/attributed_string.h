@@ -57,6 +57,10 @@ struct TextAttributes {
   std::optional<UIColor> backgroundColor;
   std::optional<NSTextAlignment> alignment;
   std::optional<double> lineSpacing;
+  // Paragraph settings: the indent of every line but the first, and whether a word broken at a
+  // line's end gets a hyphen (0: never).
+  std::optional<double> headIndent;
+  std::optional<double> hyphenationFactor;
   std::shared_ptr<const NSTextAttachment> attachment;
 
   TextAttributes withFont(UIFont f) const { auto a = *this; a.font = std::move(f); return a; }
@@ -64,6 +68,8 @@ struct TextAttributes {
   TextAttributes withBackgroundColor(UIColor c) const { auto a = *this; a.backgroundColor = c; return a; }
   TextAttributes withAlignment(NSTextAlignment v) const { auto a = *this; a.alignment = v; return a; }
   TextAttributes withLineSpacing(double v) const { auto a = *this; a.lineSpacing = v; return a; }
+  TextAttributes withHeadIndent(double v) const { auto a = *this; a.headIndent = v; return a; }
+  TextAttributes withHyphenationFactor(double v) const { auto a = *this; a.hyphenationFactor = v; return a; }
   // The fields this leaves unset, taken from `defaults`.
   TextAttributes fillingFrom(const TextAttributes& defaults) const;
   bool operator==(const TextAttributes&) const = default;

@@ -241,6 +241,7 @@ void CairoContext::renderPath(const CGPath& path, CGPathDrawingMode mode) {
       cairo_set_line_join(cr_, s.lineJoin == CGLineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
                                : s.lineJoin == CGLineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
                                                                  : CAIRO_LINE_JOIN_MITER);
+      cairo_set_dash(cr_, s.lineDashLengths.data(), static_cast<int>(s.lineDashLengths.size()), s.lineDashPhase);
       setSourceColor(cr_, *s.strokeColor, s.alpha);
       cairo_stroke(cr_);
     }

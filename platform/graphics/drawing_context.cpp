@@ -46,6 +46,13 @@ void CGContext::setShadowWithColor(CGSize offset, double blur, std::optional<UIC
   state_.shadow = CGShadow{offset, std::max(0.0, blur), *color};
 }
 
+void CGContext::setLineDash(double phase, std::vector<double> lengths) {
+  const bool usable = std::none_of(lengths.begin(), lengths.end(), [](double v) { return v < 0; }) &&
+                      std::any_of(lengths.begin(), lengths.end(), [](double v) { return v > 0; });
+  state_.lineDashLengths = usable ? std::move(lengths) : std::vector<double>{};
+  state_.lineDashPhase = usable ? phase : 0;
+}
+
 void CGContext::fillShadowOfPath(const CGPath& path) {
   if (state_.shadow && !path.isEmpty()) renderShadowOfPath(path);
 }

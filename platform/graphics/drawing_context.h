@@ -55,6 +55,9 @@ struct CGGState {
   double lineWidth = 1;
   CGLineCap lineCap = CGLineCap::Butt;
   CGLineJoin lineJoin = CGLineJoin::Miter;
+  // Strokes alternate painted and skipped lengths from the phase on; none is a solid line.
+  std::vector<double> lineDashLengths;
+  double lineDashPhase = 0;
   double alpha = 1;
   CGBlendMode blendMode = CGBlendMode::Normal;
   // The clip in device space, as the rectangle it is bounded by; none means unclipped.
@@ -97,6 +100,9 @@ class CGContext {
   void setLineWidth(double width) { state_.lineWidth = width; }
   void setLineCap(CGLineCap cap) { state_.lineCap = cap; }
   void setLineJoin(CGLineJoin join) { state_.lineJoin = join; }
+  // Zero painted lengths with round or square caps give dots. No lengths, a negative one or only
+  // zeros draw solid lines.
+  void setLineDash(double phase, std::vector<double> lengths);
   void setAlpha(double alpha) { state_.alpha = alpha; }
   void setBlendMode(CGBlendMode mode) { state_.blendMode = mode; }
   // Black at a third of full strength, as the platform's default shadow.

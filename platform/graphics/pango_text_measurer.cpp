@@ -32,7 +32,8 @@ std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& opti
   appendFont(key, options.defaultFont);
   for (const auto& run : text.runs()) {
     const TextAttributes& a = run.attributes;
-    if (!a.font && !a.lineSpacing && !a.alignment && !a.attachment) continue;
+    if (!a.font && !a.lineSpacing && !a.alignment && !a.attachment && !a.headIndent && !a.hyphenationFactor)
+      continue;
     appendBytes(key, run.location);
     appendBytes(key, run.length);
     if (a.font) appendFont(key, *a.font);
@@ -40,8 +41,11 @@ std::string keyFor(const NSAttributedString& text, const TextLayoutOptions& opti
       const CGRect box = a.attachment->displayBounds();
       for (double v : {box.minX(), box.minY(), box.width(), box.height()}) appendBytes(key, v);
     }
-    if (a.lineSpacing) appendBytes(key, *a.lineSpacing);
-    if (a.alignment) appendBytes(key, *a.alignment);
+    // Tagged, so that one setting's value never reads as another's.
+    if (a.lineSpacing) key += 's', appendBytes(key, *a.lineSpacing);
+    if (a.alignment) key += 'a', appendBytes(key, *a.alignment);
+    if (a.headIndent) key += 'i', appendBytes(key, *a.headIndent);
+    if (a.hyphenationFactor) key += 'h', appendBytes(key, *a.hyphenationFactor);
   }
   key += '|';
   key += text.string();

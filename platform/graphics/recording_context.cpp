@@ -118,6 +118,7 @@ void DrawingRecording::replay(CGContext& target) const {
     target.setLineWidth(s.lineWidth);
     target.setLineCap(s.lineCap);
     target.setLineJoin(s.lineJoin);
+    target.setLineDash(s.lineDashPhase, s.lineDashLengths);
     target.setAlpha(s.alpha);
     target.setBlendMode(s.blendMode);
     if (s.shadow) {

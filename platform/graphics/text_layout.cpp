@@ -103,6 +103,15 @@ void applyAttributes(PangoLayout* layout, const NSAttributedString& text) {
   }
 }
 
+// Whether words broken at a line's end get a hyphen, over the whole text.
+void setHyphens(PangoLayout* layout, bool insert) {
+  PangoAttrList* existing = pango_layout_get_attributes(layout);
+  PangoAttrList* list = existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
+  pango_attr_list_insert(list, pango_attr_insert_hyphens_new(insert));
+  pango_layout_set_attributes(layout, list);
+  pango_attr_list_unref(list);
+}
+
 // The logical extents of the first `count` lines: the widest line and the bottom of the last.
 struct LineExtents {
   int width = 0;
@@ -162,6 +171,9 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextLayoutOptions& 
   if (first.alignment) alignment_ = *first.alignment;
   if (first.lineSpacing)
     pango_layout_set_spacing(layout_, pangoUnits(std::max(0.0, *first.lineSpacing)));
+  // Pango's negative indent is a hanging one: the first line keeps the full width.
+  if (first.headIndent) pango_layout_set_indent(layout_, -pangoUnits(std::max(0.0, *first.headIndent)));
+  if (first.hyphenationFactor) setHyphens(layout_, *first.hyphenationFactor > 0);
 
   width_ = limitOrZero(options.constraint.width);
   const double height = limitOrZero(options.constraint.height);

@@ -59,9 +59,32 @@ class LayerRedrawTicker {
 
 namespace {
 
+// The animations a scope's completion block waits for.
+struct CompletionGroup {
+  std::function<void()> block;
+  int pending = 0;
+  bool committed = false;
+
+  // With nothing to wait for, the block runs on the next turn, never inside the commit.
+  void commit() {
+    committed = true;
+    if (pending == 0 && block) RunLoop::main().dispatchAsync(take());
+  }
+  void animationStopped() {
+    --pending;
+    if (committed && pending == 0 && block) take()();
+  }
+  std::function<void()> take() {
+    auto run = std::move(block);
+    block = nullptr;
+    return run;
+  }
+};
+
 struct TransactionSettings {
   bool disableActions = false;
   double duration = 0.25;
+  std::shared_ptr<CompletionGroup> completion;
 };
 
 std::vector<TransactionSettings>& transactions() {
@@ -69,11 +92,49 @@ std::vector<TransactionSettings>& transactions() {
   return stack;
 }
 
+// Every open scope's group counts the animation until it stops.
+void joinCompletionGroups(CAAnimation& animation) {
+  std::vector<std::shared_ptr<CompletionGroup>> groups;
+  for (auto& scope : transactions()) {
+    if (scope.completion) groups.push_back(scope.completion);
+  }
+  if (groups.empty()) return;
+  for (auto& group : groups) ++group->pending;
+  animation.didStop = [inner = std::move(animation.didStop), groups](bool finished) {
+    if (inner) inner(finished);
+    for (auto& group : groups) group->animationStopped();
+  };
+}
+
 }  // namespace
 
-void CATransaction::begin() { transactions().push_back(transactions().back()); }
+void CATransaction::begin() {
+  TransactionSettings inner = transactions().back();
+  inner.completion = nullptr;
+  transactions().push_back(std::move(inner));
+}
 void CATransaction::commit() {
-  if (transactions().size() > 1) transactions().pop_back();
+  if (transactions().size() <= 1) return;
+  auto completion = std::move(transactions().back().completion);
+  transactions().pop_back();
+  if (completion) completion->commit();
+}
+void CATransaction::setCompletionBlock(std::function<void()> block) {
+  auto& scope = transactions().back();
+  if (scope.completion) {
+    scope.completion->block = std::move(block);
+    return;
+  }
+  scope.completion = std::make_shared<CompletionGroup>();
+  scope.completion->block = std::move(block);
+  if (transactions().size() == 1) {
+    // The implicit scope ends with this turn of the run loop.
+    RunLoop::main().dispatchAsync([group = scope.completion] {
+      auto& base = transactions().front();
+      if (base.completion == group) base.completion = nullptr;
+      group->commit();
+    });
+  }
 }
 bool CATransaction::disableActions() { return transactions().back().disableActions; }
 void CATransaction::setDisableActions(bool disable) { transactions().back().disableActions = disable; }
@@ -274,6 +335,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
   if (!animation) return;
   auto copy = animation->copy();
   copy->resolveStart(presentationProperties());
+  joinCompletionGroups(*copy);
   removeAnimation(key);
   double now = CACurrentMediaTime();
   double start = copy->beginTime > 0 ? copy->beginTime : now;

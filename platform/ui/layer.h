@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,11 @@ class CATransaction {
  public:
   static void begin();
   static void commit();
+  // Runs once every animation added while this scope (or one inside it) was open has stopped,
+  // finished or not, and the scope is committed; on the next turn of the run loop when there was
+  // none. Outside any begin/commit the scope ends with this turn of the run loop. A later block
+  // replaces an earlier one of the same scope.
+  static void setCompletionBlock(std::function<void()> block);
   static bool disableActions();
   static void setDisableActions(bool disable);
   static double animationDuration();

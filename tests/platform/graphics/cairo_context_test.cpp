@@ -40,6 +40,29 @@ TEST_F(CairoContextTest, StrokesLinesWithRoundAndButtCaps) {
   EXPECT_TRUE(isNear(at(50, 40), kWhite));  // beyond half the width
 }
 
+TEST_F(CairoContextTest, ZeroLengthDashesWithRoundCapsStrokeDotsAndBadPatternsStaySolid) {
+  context.setStrokeColor(red());
+  context.setLineWidth(6);
+  context.setLineCap(CGLineCap::Round);
+  context.setLineDash(0, {0, 10});
+  context.moveToPoint({20, 10});
+  context.addLineToPoint({20, 60});
+  context.strokePath();
+  for (int y : {10, 20, 30, 40, 50, 60}) EXPECT_TRUE(isNear(at(20, y), kRed)) << y;
+  for (int y : {15, 25, 35, 45, 55}) EXPECT_TRUE(isNear(at(20, y), kWhite)) << y;
+
+  // A pattern of only zeros, or with a negative length, cannot be drawn: the line is solid.
+  for (auto [x, lengths] : {std::make_pair(50, std::vector<double>{0, 0}),
+                            std::make_pair(70, std::vector<double>{4, -2})}) {
+    context.setLineDash(3, lengths);
+    EXPECT_TRUE(context.gstate().lineDashLengths.empty());
+    context.moveToPoint({double(x), 10});
+    context.addLineToPoint({double(x), 60});
+    context.strokePath();
+    for (int y : {15, 25, 35}) EXPECT_TRUE(isNear(at(x, y), kRed)) << x << ", " << y;
+  }
+}
+
 TEST_F(CairoContextTest, FillsArcsAndStrokesCubicCurves) {
   context.setFillColor(blue());
   context.addArc({50, 50}, 20, 0, 2 * M_PI, 0);

@@ -125,6 +125,28 @@ TEST(TextLayout, AttributedRangesChangeFontAndSize) {
   EXPECT_NEAR(TextLayout(spaced, optionsFor(0)).size().height, 2 * kLine16 + 10, 0.01);
 }
 
+TEST(TextLayout, AHeadIndentNarrowsEveryLineButTheFirst) {
+  // Six characters fill a line of 100; indented by 20, the lines after the first take five.
+  const char* text = "数学语文英语物理化学生物";
+  EXPECT_EQ(TextLayout(NSAttributedString(text), optionsFor(100)).lineCount(), 2);
+  NSAttributedString indented(text, TextAttributes{}.withHeadIndent(20));
+  EXPECT_EQ(TextLayout(indented, optionsFor(100)).lineCount(), 3);
+  // A paragraph setting comes from the start of the text, so a later run's indent does nothing.
+  NSAttributedString late(text);
+  late.addAttributes(TextAttributes{}.withHeadIndent(20), {6, 6});
+  EXPECT_EQ(TextLayout(late, optionsFor(100)).lineCount(), 2);
+}
+
+TEST(TextLayout, AHyphenationFactorOfZeroBreaksLongWordsWithoutAHyphen) {
+  const char* word = "internationalization";
+  const auto options = optionsFor(60);
+  const TextLayout plain(NSAttributedString(word), options);
+  const TextLayout hyphenated(NSAttributedString(word, TextAttributes{}.withHyphenationFactor(1)), options);
+  const TextLayout unhyphenated(NSAttributedString(word, TextAttributes{}.withHyphenationFactor(0)), options);
+  EXPECT_EQ(hyphenated.size(), plain.size());
+  EXPECT_NE(unhyphenated.size(), plain.size());
+}
+
 TEST(TextLayout, RangesCountUTF16UnitsAndASplitEmojiEndsAtItsStart) {
   struct Case {
     const char* text;
@@ -171,6 +193,9 @@ TEST(PangoTextMeasurer, KeptSizesAnswerOnlyTheSameTextAndOptions) {
   big.addAttributes(TextAttributes{}.withFont(UIFont::systemFontOfSize(32)), {0, 3});
   auto spaced = text;
   spaced.addAttributes(TextAttributes{}.withLineSpacing(6), {0, text.length()});
+  // An indent of the same value must not read as the same spacing.
+  auto indented = text;
+  indented.addAttributes(TextAttributes{}.withHeadIndent(6), {0, text.length()});
   struct Case {
     const NSAttributedString* text;
     TextLayoutOptions options;
@@ -180,7 +205,8 @@ TEST(PangoTextMeasurer, KeptSizesAnswerOnlyTheSameTextAndOptions) {
                {&text, optionsFor(100, 0, NSLineBreakMode::ByClipping)},
                {&text, optionsFor(100, 0, NSLineBreakMode::ByWordWrapping, 20)},
                {&big, optionsFor(100)},
-               {&spaced, optionsFor(100)}};
+               {&spaced, optionsFor(100)},
+               {&indented, optionsFor(100)}};
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : cases) {
       EXPECT_EQ(measurer.measure(*c.text, c.options), TextLayout(*c.text, c.options).size());

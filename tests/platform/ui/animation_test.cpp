@@ -292,6 +292,69 @@ TEST_F(ImplicitActions, StandaloneLayersInAWindowAnimateUnlessDisabled) {
   EXPECT_FALSE(sub->hasAnimations());
 }
 
+class TransactionCompletion : public WindowTest {
+ protected:
+  std::shared_ptr<CABasicAnimation> scale(double duration) {
+    auto animation = CABasicAnimation::animationWithKeyPath("transform.scale");
+    animation->fromValue = 1.0;
+    animation->toValue = 1.6;
+    animation->duration = duration;
+    return animation;
+  }
+};
+
+TEST_F(TransactionCompletion, RunsOnceTheLastAnimationOfTheScopeAndItsInnerScopesStops) {
+  auto a = CALayer::layer(), b = CALayer::layer();
+  int runs = 0;
+  bool ownStopped = false;
+  CATransaction::begin();
+  CATransaction::setCompletionBlock([&] { ++runs; });
+  auto first = scale(0.2);
+  first->didStop = [&](bool) { ownStopped = true; };
+  a->addAnimation(first, "scale");
+  CATransaction::begin();
+  b->addAnimation(scale(0.4), "scale");
+  CATransaction::commit();
+  CATransaction::commit();
+  // An animation added after the scope closed is not waited for.
+  a->addAnimation(scale(1), "later");
+  loop().advance(0.2);
+  EXPECT_TRUE(ownStopped);  // the animation's own block still runs
+  EXPECT_EQ(runs, 0);
+  loop().advance(0.2);
+  EXPECT_EQ(runs, 1);
+  loop().advance(1);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TransactionCompletion, RemovedAnimationsCountAsStoppedAndAnEmptyScopeRunsOnTheNextTurn) {
+  auto a = CALayer::layer();
+  int removedRuns = 0, emptyRuns = 0, implicitRuns = 0;
+  CATransaction::begin();
+  CATransaction::setCompletionBlock([&] { ++removedRuns; });
+  a->addAnimation(scale(5), "scale");
+  CATransaction::commit();
+  a->removeAnimation("scale");
+  loop().runPending();
+  EXPECT_EQ(removedRuns, 1);
+
+  CATransaction::begin();
+  CATransaction::setCompletionBlock([&] { ++emptyRuns; });
+  CATransaction::commit();
+  EXPECT_EQ(emptyRuns, 0);
+  loop().runPending();
+  EXPECT_EQ(emptyRuns, 1);
+
+  // Outside any scope, the animations added in this turn of the run loop count.
+  CATransaction::setCompletionBlock([&] { ++implicitRuns; });
+  a->addAnimation(scale(0.3), "scale");
+  loop().runPending();
+  a->addAnimation(scale(1), "later");
+  EXPECT_EQ(implicitRuns, 0);
+  loop().advance(0.3);
+  EXPECT_EQ(implicitRuns, 1);
+}
+
 TEST(LayerRender, DrawsBackgroundContentsSublayersAndBorderInOrder) {
   auto root = CALayer::layer();
   root->setFrame(CGRect::make(0, 0, 100, 100));
