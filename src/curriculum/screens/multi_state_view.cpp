@@ -39,6 +39,7 @@ void strokeCircle(CGContext& context, CGPoint centre, double radius, double widt
 MultiStateView::MultiStateView(std::int64_t state, const platform::CGRect& frame)
     : UIView(frame), currentState_(state) {
   setBackgroundColor(platform::UIColor::clearColor());
+  setNeedsDisplay();
 }
 
 void MultiStateView::setCurrentState(std::int64_t state) {

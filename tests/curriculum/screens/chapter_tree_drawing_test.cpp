@@ -76,7 +76,9 @@ TEST_F(ChapterTreeDrawingTest, TheDiscDrawsEachStateAroundTheMiddleOfItsRectangl
       EXPECT_DOUBLE_EQ(arc->radius, expected.radius);
       EXPECT_EQ(ops[i].fills(), expected.filled);
       EXPECT_EQ(argb(expected.filled ? ops[i].state.fillColor : ops[i].state.strokeColor), expected.colour);
-      if (!expected.filled) EXPECT_DOUBLE_EQ(ops[i].state.lineWidth, expected.lineWidth);
+      if (!expected.filled) {
+        EXPECT_DOUBLE_EQ(ops[i].state.lineWidth, expected.lineWidth);
+      }
     }
   }
 }
@@ -129,7 +131,9 @@ TEST_F(TreeLineTest, AnEmptyTableGivesALineAbove32PointsThatPaintsNothing) {
   ASSERT_TRUE(line);
   ASSERT_FALSE(table->layer().sublayers().empty());
   EXPECT_EQ(table->layer().sublayers().front(), line);
-  EXPECT_EQ(line->frame(), CGRect::make(35, 32, 5, -32));
+  // Set as (35, 32, 5, -32): 32 points tall upwards from y 32.
+  EXPECT_EQ(line->bounds().size, (platform::CGSize{5, -32}));
+  EXPECT_EQ(line->position(), (platform::CGPoint{37.5, 16}));
   EXPECT_EQ(line->drawHeight(), -32);
   EXPECT_FALSE(line->contents());
 }

@@ -63,7 +63,7 @@ TEST_F(SubTreePageTest, ALeafOpensItsCoursePageInTheExamYearAndPracticeOtherwise
     SCOPED_TRACE(std::string(c.user) + (c.leaf ? ", a leaf" : ", a node with children"));
     examYear(c.year);
     open();
-    EXPECT_EQ(page->inStageThree(), c.opens == CoursePage);
+    EXPECT_EQ(page->inStageThree(), c.year == thisExamYear());
     tapNode(c.leaf ? child(1) : child(0));
     auto opened = launched();
     switch (c.opens) {

@@ -190,7 +190,7 @@ TEST_F(SyncControllerTest, TheMenuListsSubjectsWithATreeAndMarksAnotherTextbookI
   EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.find("化学") == 0; }), 0);
   auto& first = *screen->rollDownWidget()->rollDownMenu()->row(0).label()->attributedText();
   const auto plain = first.attributesAtIndex(0).foregroundColor;
-  EXPECT_FALSE(plain && ColorTool::colorToInt(*plain) == static_cast<std::int32_t>(0xFF0099FE));
+  EXPECT_FALSE(plain && ColorTool::colorToInt(*plain) == 0xFF0099FEu);
   for (std::size_t index : {2u, 6u}) {  // the bar and the last character of 人教A版
     auto colour = first.attributesAtIndex(index).foregroundColor;
     ASSERT_TRUE(colour) << index;
