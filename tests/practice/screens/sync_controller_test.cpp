@@ -210,11 +210,13 @@ TEST_F(SyncControllerTest, TheShownSubjectOnlyClosesTheMenu) {
   openScreen();
   auto tree = screen->currentRootTree();
   openMenu();
-  EXPECT_TRUE(screen->dimBackgroundView() && screen->dimBackgroundView()->superview());
+  ASSERT_TRUE(screen->dimBackgroundView());
+  EXPECT_GT(screen->dimBackgroundView()->alpha(), 0);
   tapMenuEntry("数学");
   EXPECT_EQ(screen->currentRootTree(), tree);
   EXPECT_EQ(screen->titlePageControl()->titles().front(), "必修1");
-  EXPECT_FALSE(screen->dimBackgroundView() && screen->dimBackgroundView()->superview());
+  EXPECT_EQ(screen->dimBackgroundView()->alpha(), 0);
+  EXPECT_FALSE(screen->rollDownWidget()->rollDownMenu()->window());
 }
 
 TEST_F(SyncControllerTest, TheStripFollowsThePagesByWholeScreenWidths) {
@@ -222,9 +224,11 @@ TEST_F(SyncControllerTest, TheStripFollowsThePagesByWholeScreenWidths) {
   openScreen();
   auto& strip = *screen->titlePageControl();
   screen->swipeView()->scrollView()->setContentOffset({375 * 1.5, 0});
-  EXPECT_EQ(strip.cursorPosition(), 1);
+  EXPECT_EQ(strip.selectedPosition(), 1);
+  EXPECT_EQ(strip.titleViews()[1]->alpha(), 1);
+  EXPECT_EQ(strip.titleViews()[0]->alpha(), ScrollTitlePageControl::kDimmedAlpha);
   screen->swipeView()->scrollView()->setContentOffset({375 * 2.2, 0});
-  EXPECT_EQ(strip.cursorPosition(), 2);
+  EXPECT_EQ(strip.selectedPosition(), 2);
   // A tap on a title moves the pages at once.
   screen->scrollTitlePageControl(strip, "必修5", 4);
   EXPECT_EQ(screen->swipeView()->currentItemIndex(), 4);
