@@ -358,4 +358,8 @@ void HomeController::rollDownWillDismiss(DueRollDown&) {
   });
 }
 
+void HomeController::rollDownDidDismiss(DueRollDown& rollDown) {
+  if (rollDownWidget_.get() == &rollDown) rollDownWidget_.reset();
+}
+
 }  // namespace zelvo

@@ -78,6 +78,8 @@ class HomeController : public BaseThemeController,
   void dueRollDownDidClickOnPrimaryItem(DueRollDown& rollDown, std::int32_t position) override;
   void dueRollDownDidClickOnSecondaryItem(DueRollDown& rollDown, std::int32_t position) override;
   void rollDownWillDismiss(DueRollDown& rollDown) override;
+  // The menu is gone: a later disappearance has nothing to close.
+  void rollDownDidDismiss(DueRollDown& rollDown) override;
 
   void listDialog(ListDialogView& dialog, std::int64_t position) override;
   void listDialogDidClickTitleButton(ListDialogView& dialog) override;
@@ -89,6 +91,9 @@ class HomeController : public BaseThemeController,
 
  private:
   std::int64_t entryCount() const { return static_cast<std::int64_t>(datas_.size()); }
+  // A row's cell; one made only to be measured is not wired to the screen.
+  std::shared_ptr<platform::UITableViewCell> makeCell(platform::UITableView& tableView,
+                                                      const platform::NSIndexPath& indexPath, bool shown);
   // The stage's subject at the menu's index, and a course group of it (null when none).
   std::int64_t subjectAt(std::int64_t index) const;
   static nlohmann::json groupOf(std::int64_t subject, std::int64_t group);
@@ -119,6 +124,7 @@ class HomeController : public BaseThemeController,
   std::int64_t currentKemuInt_ = 0;
   std::int64_t currentsubjectId_ = 0;
   RollTreeItemList rollItems_;
+  std::weak_ptr<HomeControllerHeaderCell> headerCell_;
   platform::Subscription offsetObservation_;
   platform::Subscription titleObservation_;
 };

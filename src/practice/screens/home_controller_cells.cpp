@@ -150,7 +150,11 @@ HomeControllerFooterCell::HomeControllerFooterCell(platform::UITableViewCellStyl
   title->setNumberOfLines(0);
   auto text = label(platform::UIFont::systemFontOfSize(14), kTextColor);
   text->setNumberOfLines(0);
-  auto share = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("navigation_share_button"));
+  auto share = std::make_shared<platform::UIImageView>();
+  // The white bar glyph, drawn in the card's blue.
+  if (auto glyph = platform::UIImage::imageNamed("navigation_share_button")) {
+    share->setImage(glyph->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
+  }
   share->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
   share->setTintColor(ColorTool::colorFromHex(kKindColor));
   for (const auto& part : std::initializer_list<std::shared_ptr<platform::UIView>>{kind, title, text, share}) {

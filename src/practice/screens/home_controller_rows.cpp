@@ -84,18 +84,27 @@ void HomeController::showStats(HomeControllerHeaderCell& header) {
 }
 
 void HomeController::onProgress(double progress, double) {
-  auto header = std::dynamic_pointer_cast<HomeControllerHeaderCell>(tableView_->cellForRowAtIndexPath({0, 0}));
+  // The ring reports while its cell is being made too, so the cell is not asked of the table.
+  auto header = headerCell_.lock();
   if (!header || !header->percentageLabel()) return;
   header->percentageLabel()->setText(format("%3.2f%%", std::max(progress * 100, 0.0)));
 }
 
 std::shared_ptr<platform::UITableViewCell> HomeController::tableViewCellForRowAtIndexPath(UITableView& tableView,
                                                                                          const NSIndexPath& indexPath) {
+  return makeCell(tableView, indexPath, true);
+}
+
+std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView& tableView, const NSIndexPath& indexPath,
+                                                                    bool shown) {
   const std::int64_t row = indexPath.row;
   const std::int64_t entries = entryCount();
   std::shared_ptr<platform::UITableViewCell> cell;
   if (row == 0) {
     auto header = dequeue<HomeControllerHeaderCell>(tableView);
+    // Its height is fixed: a cell made to be measured needs none of its figures.
+    if (!shown) return header;
+    headerCell_ = header;
     if (!currentExerciseStats_) {
       currentExerciseStats_ = ExerciseStats::getBasicStats(static_cast<std::int32_t>(ZelvoUserDefaults::getCurrentCourse()));
     }
@@ -136,8 +145,11 @@ std::shared_ptr<platform::UITableViewCell> HomeController::tableViewCellForRowAt
     }
     card->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     card->setSeparatorInset({0, card->frame().width(), 0, 0});
-    for (const auto& label : {card->textContent(), card->textTitle()}) {
-      UIDataGestureRecognizer::addGestureForView(*label, lifeToken(), [this](UIDataGestureRecognizer&) { footerContentClick(); });
+    if (shown) {
+      for (const auto& label : {card->textContent(), card->textTitle()}) {
+        UIDataGestureRecognizer::addGestureForView(*label, lifeToken(),
+                                                   [this](UIDataGestureRecognizer&) { footerContentClick(); });
+      }
     }
     cell = card;
   }
@@ -146,7 +158,7 @@ std::shared_ptr<platform::UITableViewCell> HomeController::tableViewCellForRowAt
 }
 
 double HomeController::tableViewHeightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = tableViewCellForRowAtIndexPath(tableView, indexPath);
+  auto cell = makeCell(tableView, indexPath, false);
   auto* measured = dynamic_cast<CellProtocol*>(cell.get());
   return measured ? measured->getCellHeight() : 0;
 }

@@ -35,6 +35,8 @@ class HomeControllerTest : public testing::PracticeScreenTest {
   HomeControllerTest() {
     platform::setPageHostFactory([] { return platform::ScriptedPageHost::make(); });
     ZelvoUserDefaults::setSubjectCategory(1);
+    // The exercise screens opened here show no first-visit hint over the window.
+    ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page");
   }
   ~HomeControllerTest() override { platform::setPageHostFactory(nullptr); }
 
@@ -420,6 +422,8 @@ TEST_F(HomeControllerTest, TheArrowBobsTurnsWithTheMenuAndBobsAgainAfterIt) {
   EXPECT_EQ(arrow.animationKeys(), std::vector<std::string>{"rotate"});
   loop().advance(0.15);
   EXPECT_EQ(arrow.animationKeys(), std::vector<std::string>{"position.y"});
+  settle();
+  EXPECT_FALSE(screen->rollDownWidget());
 }
 
 TEST_F(HomeControllerTest, TheTitleIsWatchedOnceWhileShown) {
