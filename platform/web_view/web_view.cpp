@@ -92,13 +92,15 @@ UIWebView::UIWebView() : UIWebView(CGRect{}) {}
 UIWebView::UIWebView(const CGRect& frame)
     : UIView(frame), host_(makePageHost()), events_(std::make_shared<HostEvents>(*this)) {
   host_->setDelegate(events_);
+  // The host may outlive the view (a test keeps it), so the observer leaves with the view.
+  contentSizeObserver_ = host_->addContentSizeObserver([this](CGSize) { didChangeValueForKey("contentSize"); });
   updateViewport();
   // The observer goes with the view, so the callback never outlives it.
   NSNotificationCenter::defaultCenter().addObserver(
       observer_, kDrawsPagesDidChange, [this](const NSNotification&) { updateScreencast(); });
 }
 
-UIWebView::~UIWebView() = default;
+UIWebView::~UIWebView() { host_->removeContentSizeObserver(contentSizeObserver_); }
 
 void UIWebView::setFrame(const CGRect& frame) {
   UIView::setFrame(frame);

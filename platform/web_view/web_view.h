@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,9 @@ class UIWebView : public UIView, public UIKeyInput {
   bool isLoading() const { return host_->isLoading(); }
   // From 0 to 1 as a document loads; observable as "estimatedProgress".
   double estimatedProgress() const { return host_->estimatedProgress(); }
+  // The size of the page's content in points (zero before the first document); observable as
+  // "contentSize", so a view that grows with its page hears of every change.
+  CGSize contentSize() const { return host_->contentSize(); }
 
   // Along the pages shown, each offered to the delegate before it loads again.
   bool canGoBack() const { return host_->canGoBack(); }
@@ -110,6 +114,7 @@ class UIWebView : public UIView, public UIKeyInput {
   std::shared_ptr<HostEvents> events_;
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::shared_ptr<int> observer_ = std::make_shared<int>();
+  std::uint64_t contentSizeObserver_ = 0;
   std::optional<int> finger_;  // the touch that is the page's finger
   std::shared_ptr<UIRefreshControl> refreshControl_;
 };

@@ -20,6 +20,7 @@
 #include "src/frame/list_selector_controller.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
+#include "src/outside/sns_proxy.h"
 
 namespace zelvo {
 
@@ -38,6 +39,7 @@ constexpr const char* kNickName = "昵称";
 constexpr const char* kGender = "性别";
 constexpr std::array<std::int32_t, 4> kBindTypes = {TokenInfoEntity::kPhone, TokenInfoEntity::kQQ,
                                                     TokenInfoEntity::kWeixin, TokenInfoEntity::kSinaWeibo};
+constexpr std::int32_t kNoBindType = 4;
 
 std::vector<RollItem> presetAvatars() {
   return {{"avatar_1.png", std::string("何弃疗")},  {"avatar_2.png", std::string("懒得理你")},
@@ -369,8 +371,20 @@ void ProfileController::bindButtonClick(std::int64_t index) {
   if (index >= 0 && index < static_cast<std::int64_t>(bindInfos_.size()) && bindInfos_[static_cast<std::size_t>(index)]) {
     return;
   }
-  // Binding signs in through the social gateway, which this build does not have yet; until it
-  // comes, an unbound channel stays unbound.
+  // Past the four icons the type has no channel, so nothing starts.
+  const bool known = index >= 0 && index < static_cast<std::int64_t>(kBindTypes.size());
+  const auto type = known ? kBindTypes[static_cast<std::size_t>(index)] : kNoBindType;
+  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  // A failure shows the gateway's own alert.
+  SnsProxy::defaultSnsProxy().SSOLoginWithType(
+      type, SnsHandler::initWithSuccess(
+                [weak, index, known](const nlohmann::json&) {
+                  auto self = weak.lock();
+                  if (!self || !known) return;
+                  self->bindInfos_[static_cast<std::size_t>(index)] = true;
+                  self->tableView_->reloadData();
+                },
+                nullptr));
 }
 
 void ProfileController::roundButtonBar(RoundButtonBar&, std::int64_t) {

@@ -12,6 +12,7 @@
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "src/outside/sns_share_grid.h"
 
 namespace zelvo {
 
@@ -192,13 +193,24 @@ void SettingsController::tableViewDidSelectRowAtIndexPath(UITableView& tableView
 }
 
 void SettingsController::showSharePanel() {
-  // The social gateway's channels fill the panel once it is built; until then it offers none.
-  sharePanel_ = std::make_shared<GridLayoutView>(std::vector<RollItem>{}, kShareGridStyle);
+  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kShareGridStyle);
   sharePanel_->setDelegate(sharedAs<SettingsController>());
   sharePanel_->show();
 }
 
-void SettingsController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t) { grid.dismiss(); }
+void SettingsController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) {
+  auto delegate = ZelvoAppDelegate::getAppDelegate();
+  const auto comment = delegate && delegate->CONFIG() ? delegate->CONFIG()->getAppShareComment() : std::nullopt;
+  auto entity = std::make_shared<SnsShareEntity>();
+  entity->setCategory(SnsShareEntity::kWebPage);
+  entity->setImageName(std::string("icon.png"));
+  entity->setTitle(std::string("分享"));
+  entity->setTextContent(comment);
+  entity->setDesc(comment);
+  entity->setUrlContent(SystemTool::getAppStoreAddress());
+  SnsShareGrid::shareAtPosition(position, entity);
+  grid.dismiss();
+}
 
 void SettingsController::openAbout() { startViewController(std::make_shared<AboutViewController>(), true); }
 

@@ -59,12 +59,9 @@ class SnsServer : public SNS, public std::enable_shared_from_this<SnsServer> {
   // "男" 1, "女" 2, anything else 4.
   std::int32_t getGender(const nlohmann::json& value) override;
 
-  void handleRequest(const nlohmann::json& request) override {}
   // {"state": "login_success"} reaches the pending login handler's success with the whole
   // dictionary, {"state": "login_fail"} its failure with code 0; anything else is ignored.
   void handleResponse(const nlohmann::json& response) override;
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   bool handleOpenURL(const std::string& url) override { return false; }
   // Never offered among the sign-in or share channels.
   bool appAvailable() override { return false; }

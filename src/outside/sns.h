@@ -39,16 +39,18 @@ class SNS {
   // What the answer means is the channel's own.
   virtual bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                                const std::shared_ptr<SnsHandler>& handler) = 0;
-  // Fetches the platform's profile of the user.
-  virtual bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) = 0;
+  // Fetches the platform's profile of the user; a channel without a profile fetches nothing.
+  virtual bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) { return false; }
   // The platform's profile reply as the shared user record; nothing when the channel has none.
-  virtual std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) = 0;
+  virtual std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) { return std::nullopt; }
   // 1 male, 2 female, 4 not given.
-  virtual std::int32_t getGender(const nlohmann::json& value) = 0;
-  virtual void handleRequest(const nlohmann::json& request) = 0;
-  virtual void handleResponse(const nlohmann::json& response) = 0;
-  virtual std::int32_t getResponseType(const nlohmann::json& response) = 0;
-  virtual std::int32_t getRequestType(const nlohmann::json& request) = 0;
+  virtual std::int32_t getGender(const nlohmann::json& value) { return 4; }
+  // What the platform sent back; a channel without a platform ignores it.
+  virtual void handleResponse(const nlohmann::json& response) {}
+  // No channel takes requests, and every one answers 0 for both types.
+  virtual void handleRequest(const nlohmann::json& request) {}
+  virtual std::int32_t getResponseType(const nlohmann::json& response) { return 0; }
+  virtual std::int32_t getRequestType(const nlohmann::json& request) { return 0; }
   // True when the channel took the address the platform's app opened this app with.
   virtual bool handleOpenURL(const std::string& url) = 0;
   virtual bool appAvailable() = 0;

@@ -15,8 +15,19 @@ class SnsClasses {
   // The class's shared object (its defaultSns()).
   using DefaultSns = std::function<SNS&()>;
 
+  // A channel class: its shared object and what its getRepresentationName() and
+  // getRepresentationIconName() answer.
+  struct SnsClass {
+    DefaultSns defaultSns;
+    std::string representationName;
+    std::string representationIconName;
+  };
+
   // Adds or replaces the class of a name. Returns true so it can seed a static.
-  static bool registerClass(std::string className, DefaultSns defaultSns);
+  static bool registerClass(std::string className, DefaultSns defaultSns, std::string representationName = "",
+                            std::string representationIconName = "");
+  // The class of that name; nullptr for a name with no class.
+  static const SnsClass* classNamed(std::string_view className);
   // The shared object of that class; nullptr for a name with no class.
   static SNS* defaultSns(std::string_view className);
 };
@@ -28,5 +39,7 @@ class SnsClasses {
 #define ZELVO_SNS(Class)                                                                          \
   namespace {                                                                                     \
   [[maybe_unused]] const bool zelvoSns##Class =                                                   \
-      ::zelvo::SnsClasses::registerClass(#Class, []() -> ::zelvo::SNS& { return Class::defaultSns(); }); \
+      ::zelvo::SnsClasses::registerClass(                                                         \
+          #Class, []() -> ::zelvo::SNS& { return Class::defaultSns(); }, Class::getRepresentationName(), \
+          Class::getRepresentationIconName());                                                    \
   }

@@ -28,15 +28,9 @@ class SnsMessage : public SNS {
   // shows nothing and the handler hears 1.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
-  bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) override { return false; }
-  std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) override { return std::nullopt; }
-  std::int32_t getGender(const nlohmann::json& value) override { return 4; }
-  void handleRequest(const nlohmann::json& request) override {}
   // The composer's result: 1 sent is the share's success, 0 a cancel (2), 2 a failure (1); the
   // composer closes whatever the number.
   void handleResponse(const nlohmann::json& response) override;
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   bool handleOpenURL(const std::string& url) override { return true; }
   bool appAvailable() override { return true; }
 

@@ -27,13 +27,6 @@ class SnsPhone : public SNS {
   // Keeps the handler and shares nothing.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
-  bool getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) override { return false; }
-  std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) override { return std::nullopt; }
-  std::int32_t getGender(const nlohmann::json& value) override { return 4; }
-  void handleRequest(const nlohmann::json& request) override {}
-  void handleResponse(const nlohmann::json& response) override {}
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   bool handleOpenURL(const std::string& url) override { return false; }
   bool appAvailable() override { return true; }
 

@@ -7,7 +7,6 @@
 #include "platform/foundation/shared_instance.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/net/async_api.h"
-#include "src/outside/sns_classes.h"
 
 namespace zelvo {
 
@@ -65,6 +64,11 @@ SnsProxy& SnsProxy::defaultSnsProxy() { return sharedProxy.get(); }
 SNS* SnsProxy::getSnsWithType(std::int32_t type) const {
   const char* name = channelClassName(type);
   return name ? SnsClasses::defaultSns(name) : nullptr;
+}
+
+const SnsClasses::SnsClass* SnsProxy::getSnsClassWithType(std::int32_t type) const {
+  const char* name = channelClassName(type);
+  return name ? SnsClasses::classNamed(name) : nullptr;
 }
 
 std::vector<std::int32_t> SnsProxy::getAvailableSNS() {

@@ -10,6 +10,7 @@
 #include "platform/ui/alert_view.h"
 #include "src/core/db/token_info_entity.h"
 #include "src/outside/sns.h"
+#include "src/outside/sns_classes.h"
 #include "src/outside/sns_gate_way_delegate.h"
 #include "src/outside/sns_handler.h"
 
@@ -38,6 +39,8 @@ class SnsProxy : public std::enable_shared_from_this<SnsProxy> {
 
   // The shared channel of the type; nullptr for a type without one (3, 4, 12 and on).
   SNS* getSnsWithType(std::int32_t type) const;
+  // The class of that channel, whose name and icon a share grid shows; nullptr as above.
+  const SnsClasses::SnsClass* getSnsClassWithType(std::int32_t type) const;
   // The types the device offers, in type order; asked of the channels once per process.
   std::vector<std::int32_t> getAvailableSNS();
   // The same without the phone, which only logs in.

@@ -41,13 +41,10 @@ class SnsQQ : public SNS {
   std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) override;
   // "男" 1, "女" 2, anything else 4.
   std::int32_t getGender(const nlohmann::json& value) override;
-  void handleRequest(const nlohmann::json& request) override {}
   // Every response closes the "分享中..." alerts; {"qq_login": "success"} stores the token of
   // the authorisation object and tells the login, any other "qq_login" tells it 2 when the
   // user took action, else 1.
   void handleResponse(const nlohmann::json& response) override;
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   // Offered to the authorisation object and to the library, always both.
   bool handleOpenURL(const std::string& url) override;
   bool appAvailable() override;

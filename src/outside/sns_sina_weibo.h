@@ -34,12 +34,9 @@ class SnsSinaWeibo : public SNS {
   std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) override;
   // "m" 1, "f" 2, anything else 4.
   std::int32_t getGender(const nlohmann::json& value) override;
-  void handleRequest(const nlohmann::json& request) override {}
   // An authorisation answer by its status: 0 stores the token and tells the login, -1 and -4
   // are a cancel (2), -2, -3, -8, -99 and -100 a failure (1); any other says nothing.
   void handleResponse(const nlohmann::json& response) override;
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   bool handleOpenURL(const std::string& url) override;
   bool appAvailable() override;
 };

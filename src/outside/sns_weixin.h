@@ -37,12 +37,9 @@ class SnsWeixin : public SNS {
   std::optional<UserInfoEntity> parseUserInfo(const nlohmann::json& reply) override;
   // The value's integer value.
   std::int32_t getGender(const nlohmann::json& value) override;
-  void handleRequest(const nlohmann::json& request) override {}
   // An authorisation answer: error code 0 with the waiting state stores the code as the token
   // and tells the login; -2 is a cancel (2), anything else, a wrong state among it, a failure (1).
   void handleResponse(const nlohmann::json& response) override;
-  std::int32_t getResponseType(const nlohmann::json& response) override { return 0; }
-  std::int32_t getRequestType(const nlohmann::json& request) override { return 0; }
   // Declines the moments channel's addresses (ending "weixin_timeline").
   bool handleOpenURL(const std::string& url) override;
   bool appAvailable() override;
@@ -71,6 +68,7 @@ class SnsWeixinTimeline : public SnsWeixin {
   bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override {
     return false;
   }
+  // The authorisation answers are the WeChat channel's.
   void handleResponse(const nlohmann::json& response) override {}
   // The address without "weixin_timeline", to the WeChat library.
   bool handleOpenURL(const std::string& url) override;

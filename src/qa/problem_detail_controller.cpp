@@ -8,6 +8,7 @@
 #include "platform/ui/screen.h"
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
+#include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
@@ -17,7 +18,9 @@
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/qa/problem_detail_cells.h"
+#include "src/qa/problem_detail_main_content_cell.h"
 #include "src/qa/qa_list_cells.h"
+#include "src/qa/qa_records.h"
 #include "src/qa/qa_subcomment_cell.h"
 
 namespace zelvo {
@@ -63,23 +66,6 @@ platform::UIColor tint() {
   return isNight() ? colour.colorWithAlphaComponent(kNightTintAlpha) : colour;
 }
 
-bool isComment(const json& entry) { return entry.is_object() && entry.contains("comment_id"); }
-
-std::optional<std::string> idOf(const json& record, const char* key) {
-  if (!record.is_object() || !record.contains(key)) return std::nullopt;
-  auto id = platform::stringValue(record[key]);
-  if (!id || id->empty()) return std::nullopt;
-  return id;
-}
-
-std::string textOf(const json& record, const char* key) {
-  return record.is_object() && record.contains(key) ? platform::stringValue(record[key]).value_or("") : "";
-}
-
-json field(const json& record, const char* key) {
-  return record.is_object() ? record.value(key, json()) : json();
-}
-
 std::string relativeTime(const json& record) {
   return DateTool::relativeDateFromTime(platform::unsignedLongLongValue(field(record, "timestamp")));
 }
@@ -91,12 +77,18 @@ std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
 }
 }  // namespace
 
+ProblemDetailController::ProblemDetailController() = default;
+
+ProblemDetailController::~ProblemDetailController() {
+  // The pager lies over the navigation controller's view; it goes with the screen.
+  if (scrollPanel_) scrollPanel_->removeFromSuperview();
+}
+
 std::optional<json> ProblemDetailController::mySolutionInList() const {
   if (!mySolutionId_) return std::nullopt;
-  for (const auto& entry : datas_) {
-    if (entry.is_object() && !isComment(entry) && idOf(entry, "solution_id") == mySolutionId_) return entry;
-  }
-  return std::nullopt;
+  const auto index = indexOfAnswer(datas_, *mySolutionId_);
+  if (!index) return std::nullopt;
+  return datas_[*index];
 }
 
 void ProblemDetailController::viewDidLoad() {
@@ -108,11 +100,19 @@ void ProblemDetailController::viewDidLoad() {
   shouldShowAcceptButton_ = ownedQuestion_ && platform::intValue(field(params_, "status")) != 1;
   shouldShowProblem_ = field(params_, "problem_type") == "timu";
   makeTableView();
+  makePicturePager();
   makeInputBar();
+  if (shouldShowProblem_) makePageCell();
   likeSign_ = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("like_highlight"));
 
   if (platform::integerValue(field(params_, "solutions_total")) > 0) datas_.push_back(kAnswerTitle);
   loadSolutions();
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
+      platform::UIImage::imageNamed("navigation_overflow_button_day"), platform::UIBarButtonItemStyle::Bordered,
+      lifeToken(), [weakSelf](platform::UIBarButtonItem&) {
+        if (auto self = weakSelf.lock()) self->rightMenuButtonClick();
+      }));
   registerMultipleViews({view(), tableView_}, kPageCategory);
   inputBarView_->setBGColor(themeColor(kPanelCategory));
   inputBarView_->setSeparatorColor(themeColor(kLineCategory));
@@ -135,7 +135,33 @@ void ProblemDetailController::makeTableView() {
   registerCell<ProblemDetailIndicatorCell>(*tableView_);
   registerCell<CommonEmptyCell>(*tableView_);
   registerCell<CommonEmptyIndicatorCell>(*tableView_);
+  registerCell<ProblemDetailMainContentCell>(*tableView_);
   view()->addSubview(tableView_);
+}
+
+void ProblemDetailController::makePicturePager() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  const CGRect whole = navigation->view()->bounds();
+  scrollPanel_ = std::make_shared<platform::UIView>(whole);
+  scrollPanel_->setBackgroundColor(platform::UIColor::clearColor());
+  scrollPanel_->setAlpha(0);
+  navigation->view()->addSubview(scrollPanel_);
+  markView_ = scrollPanel_->addSubview<platform::UIView>(scrollPanel_->bounds());
+  markView_->setBackgroundColor(platform::UIColor::blackColor());
+  markView_->setAlpha(0);
+  myScrollView_ = scrollPanel_->addSubview<platform::UIScrollView>(whole);
+  myScrollView_->setPagingEnabled(true);
+  myScrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<ProblemDetailController>()));
+  myScrollView_->setTag(kPagerTag);
+  myScrollView_->setContentSize({platform::UIScreen::mainScreen().bounds().width(), whole.height()});
+}
+
+void ProblemDetailController::makePageCell() {
+  // Drawn once now, hidden, so the page loads at once and the cell is held for the screen's life.
+  originProblemExpanded_ = true;
+  mainContentCell_ = std::dynamic_pointer_cast<ProblemDetailMainContentCell>(mainContentCell(*tableView_));
+  originProblemExpanded_ = false;
 }
 
 void ProblemDetailController::makeInputBar() {
@@ -227,6 +253,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
     }
     return cell;
   }
+  if (originProblemExpanded_ && row == start - 1) return mainContentCell(tableView);
   if (row == tableViewNumberOfRowsInSection(tableView, 0) - 1) return reusedCell<CommonEmptyCell>(tableView);
   if (datas_.empty()) {
     auto cell = reusedCell<CommonEmptyIndicatorCell>(tableView);
@@ -265,7 +292,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::problemCell(UITableVie
   block->configContentWithTitle(field(params_, "title"), field(params_, "content"), field(params_, "img_url"),
                                 platform::intValue(field(params_, "status")) == 1, false,
                                 {tableView.bounds().width() - kProblemSideRoom, QAListContentView::kUnbounded});
-  if (auto picture = block->imageView()) picture->setAlpha(mixedAlpha());
+  preparePicture(*block, *cell);
   cell->answerCountLabel()->setText(textOf(params_, "solutions_total"));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
     label->setTextColor(themeColor(kMinorTextCategory));
@@ -289,7 +316,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   auto block = cell->listContentView();
   block->configContentWithTitle(json(), answer.value("content", json()), answer.value("img_url", json()), false, false,
                                 {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded});
-  if (auto picture = block->imageView()) picture->setAlpha(mixedAlpha());
+  preparePicture(*block, *cell);
 
   const std::size_t index = static_cast<std::size_t>(row - listStart());
   const bool commentsFollow = index + 1 < datas_.size() && isComment(datas_[index + 1]);
@@ -301,15 +328,52 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
     arrow->setTintColor(isNight() ? ColorTool::colorFromHex(kNightCommentBackground) : ColorTool::colorFromHex(kDayArrow));
   }
   const bool own = !myUserCode_.empty() && textOf(answer, "usercode") == myUserCode_;
+  const auto solutionId = idOf(answer, "solution_id");
   cell->atCover()->setHidden(own);
   cell->atIcon()->setHidden(own);
+  // Covers keep one tap each across reuse; an own answer's like area and an answer without an
+  // id take taps that do nothing.
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  std::weak_ptr<platform::UIImageView> likeIcon = cell->likeIcon();
+  std::weak_ptr<platform::UILabel> likeCount = cell->likeCount();
+  UIDataGestureRecognizer::addGestureForView(
+      *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon, likeCount](UIDataGestureRecognizer&) {
+        auto self = weakSelf.lock();
+        if (self && solutionId && !own) self->likeButtonClick(*solutionId, likeIcon, likeCount);
+      });
+  UIDataGestureRecognizer::addGestureForView(*cell->atCover(), weakSelf, [weakSelf, solutionId](UIDataGestureRecognizer&) {
+    auto self = weakSelf.lock();
+    if (!self || !solutionId) return;
+    if (const auto index = indexOfAnswer(self->datas_, *solutionId)) self->commentButtonClick(self->menuRecord(self->datas_[*index]));
+  });
   auto accept = cell->acceptButtonContainer();
-  const bool offersAccept = shouldShowAcceptButton() && !own;
+  const bool offersAccept = shouldShowAcceptButton() && !own && solutionId;
   accept->setHidden(!offersAccept);
   cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(answer.value("accepted", json())) != 1);
-  if (offersAccept) accept->setSign("采纳");
+  if (offersAccept) {
+    accept->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<ProblemDetailController>()));
+    accept->setSign("采纳");
+    accept->setExtra(json{{"data", answer}});
+  }
   cell->setNeedsLayout();
   return cell;
+}
+
+void ProblemDetailController::preparePicture(QAListContentView& block, UITableViewCell& cell) {
+  auto picture = std::dynamic_pointer_cast<TapImageView>(block.imageView());
+  if (!picture) return;
+  picture->setT_delegate(std::weak_ptr<TapImageViewDelegate>(sharedAs<ProblemDetailController>()));
+  picture->setTag(kPictureTag);
+  picture->setIdentifier(std::weak_ptr<UITableViewCell>(cell.sharedAs<UITableViewCell>()));
+  // The data tap replaces the pager's tap: a row's picture opens the shared browser.
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  std::weak_ptr<TapImageView> weakPicture = picture;
+  UIDataGestureRecognizer::addGestureForView(*picture, weakSelf, [weakSelf, weakPicture](UIDataGestureRecognizer&) {
+    auto self = weakSelf.lock();
+    auto tapped = weakPicture.lock();
+    if (self && tapped) self->cellImageClick(tapped);
+  });
+  picture->setAlpha(mixedAlpha());
 }
 
 std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableView& tableView, std::int64_t row,
@@ -389,7 +453,7 @@ void ProblemDetailController::viewDidAppear(bool animated) {
   }
   if (!deleteWhenAppear_) return;
   deleteWhenAppear_ = false;
-  removeMySolution();
+  if (mySolutionId_) removeAnswer(*mySolutionId_);
   mySolution_.reset();
   mySolutionId_.reset();
   inputBarView_->setCurrentInputViewMode(1);
@@ -416,26 +480,20 @@ void ProblemDetailController::startEditingAnswer(const json& answer) {
   inputBarView_->becomeFirstResponder();
 }
 
-void ProblemDetailController::removeMySolution() {
-  if (!mySolutionId_) return;
-  for (std::size_t i = 0; i < datas_.size(); ++i) {
-    const json& entry = datas_[i];
-    if (isComment(entry) || idOf(entry, "solution_id") != mySolutionId_) continue;
-    // Its comments go with it, so none is left under the answer before.
-    std::size_t end = i + 1;
-    while (end < datas_.size() && isComment(datas_[end]) && idOf(datas_[end], "solution_id") == mySolutionId_) ++end;
-    datas_.erase(datas_.begin() + static_cast<std::ptrdiff_t>(i), datas_.begin() + static_cast<std::ptrdiff_t>(end));
-    return;
-  }
+std::optional<std::pair<std::size_t, std::size_t>> ProblemDetailController::removeAnswer(const std::string& solutionId) {
+  const auto index = indexOfAnswer(datas_, solutionId);
+  if (!index) return std::nullopt;
+  // Its comments go with it, so none is left under the answer before.
+  const std::size_t end = endOfAnswerComments(datas_, *index);
+  datas_.erase(datas_.begin() + static_cast<std::ptrdiff_t>(*index), datas_.begin() + static_cast<std::ptrdiff_t>(end));
+  return std::pair{*index, end - *index};
+}
+
+void ProblemDetailController::viewDidDisappear(bool animated) {
+  BaseThemableController::viewDidDisappear(animated);
+  pageSizeObservation_.end();
 }
 
 void ProblemDetailController::reloadThemableResource(ThemeRes&) { tableView_->reloadData(); }
-
-void ProblemDetailController::subcommentDidClickAtMoreCommentLabel(QASubcommentView&, const std::optional<std::string>&,
-                                                                   const std::optional<std::string>&,
-                                                                   std::function<void(bool)> complete) {
-  // Further comments come with the row actions; until then the link comes back at once.
-  complete(false);
-}
 
 }  // namespace zelvo

@@ -5,6 +5,7 @@
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
+#include "src/controls/tap_image_view.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
 
@@ -193,7 +194,8 @@ double QAListContentView::layOutContent(const std::string& text, bool solved, bo
 }
 
 double QAListContentView::layOutPicture(const std::string& url, double top, double width) {
-  if (!imageView_) imageView_ = std::make_shared<platform::UIImageView>(CGRect::make(0, top, width, kPictureHeight));
+  // A picture the screens make tappable.
+  if (!imageView_) imageView_ = std::make_shared<TapImageView>(CGRect::make(0, top, width, kPictureHeight));
   imageView_->setClipsToBounds(true);
   imageView_->layer().setCornerRadius(kPictureCorner);
   imageView_->layer().setBackgroundColor(ColorTool::colorFromHex(kPictureBackground));

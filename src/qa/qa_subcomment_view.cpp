@@ -28,6 +28,7 @@ constexpr double kInset = 12;
 constexpr double kFontSize = 14;
 constexpr double kDateFontSize = 12;
 constexpr double kLineSpacing = 8;
+constexpr double kDateHeadIndent = 8;
 constexpr double kCornerRadius = 4;
 constexpr double kSpinnerSide = 14;
 // The background reaches this far past the container, so the clipped corners do not show.
@@ -122,7 +123,9 @@ void QASubcommentView::configWithSubcommentContent(const std::shared_ptr<Subcomm
   if (content->relativeDateString) {
     shown.append(" " + *content->relativeDateString, TextAttributes{}
                                                          .withFont(UIFont::systemFontOfSize(kDateFontSize))
-                                                         .withForegroundColor(dateColor()));
+                                                         .withForegroundColor(dateColor())
+                                                         .withHyphenationFactor(0)
+                                                         .withHeadIndent(kDateHeadIndent));
   }
   contentLabel_->setAttributedText(shown);
   contentLabel_->layer().setBackgroundColor(UIColor::clearColor());

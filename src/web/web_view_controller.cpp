@@ -1,8 +1,13 @@
 #include "src/web/web_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
+#include "src/outside/sns_share_grid.h"
 
 namespace zelvo {
+
+namespace {
+constexpr std::int32_t kShareGridStyle = 3;
+}  // namespace
 
 void WebViewController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
@@ -31,6 +36,24 @@ void WebViewController::viewDidLoad() {
 void WebViewController::loadRequestForUrl(const std::string& url) {
   // The web view puts every header of RequestHeaders on the request, "Referer" among them.
   webView_->loadRequest({url, {}});
+}
+
+void WebViewController::shareButtonClick() {
+  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kShareGridStyle);
+  sharePanel_->setDelegate(sharedAs<WebViewController>());
+  sharePanel_->show();
+}
+
+void WebViewController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) {
+  auto entity = std::make_shared<SnsShareEntity>();
+  entity->setCategory(SnsShareEntity::kWebPage);
+  entity->setImageName(std::string("icon.png"));
+  entity->setTitle(std::string("分享"));
+  entity->setTextContent(urlTitle_);
+  entity->setDesc(urlTitle_);
+  entity->setUrlContent(url_);
+  SnsShareGrid::shareAtPosition(position, entity);
+  grid.dismiss();
 }
 
 void WebViewController::backButtonClick() {

@@ -6,6 +6,7 @@
 
 #include "platform/ui/progress_view.h"
 #include "platform/web_view/web_view_progress.h"
+#include "src/controls/grid_layout_view.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "src/web/zelvo_web_view.h"
 
@@ -16,6 +17,7 @@ namespace zelvo {
 // through carries the app's headers: a navigation without a "Referer" is stopped and requested
 // again with them. Its pages get no bridge.
 class WebViewController : public BaseThemeController,
+                          public GridLayoutViewDelegate,
                           public platform::UIWebViewDelegate,
                           public platform::WebViewProgressDelegate {
  public:
@@ -39,12 +41,16 @@ class WebViewController : public BaseThemeController,
   const std::shared_ptr<ZelvoWebView>& webView() const { return webView_; }
   const std::shared_ptr<platform::UIProgressView>& progressView() const { return progressView_; }
   const std::shared_ptr<platform::WebViewProgress>& progressProxy() const { return progressProxy_; }
+  const std::shared_ptr<GridLayoutView>& sharePanel() const { return sharePanel_; }
 
   void viewDidLoad() override;
   // With interception, one page back while there is one; otherwise the screen closes.
   void backButtonClick() override;
   // Loads the address with the app's headers.
   void loadRequestForUrl(const std::string& url);
+  // Offers the page to the channels; no control of the screen calls it.
+  void shareButtonClick();
+  void gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) override;
 
   // The header rule.
   bool webViewShouldStartLoadWithRequest(platform::UIWebView& webView, const platform::WebNavigation& request,
@@ -64,6 +70,7 @@ class WebViewController : public BaseThemeController,
   std::shared_ptr<ZelvoWebView> webView_;
   std::shared_ptr<platform::UIProgressView> progressView_;
   std::shared_ptr<platform::WebViewProgress> progressProxy_;
+  std::shared_ptr<GridLayoutView> sharePanel_;
 };
 
 }  // namespace zelvo

@@ -13,6 +13,9 @@
 #include "src/core/model/user_data_proxy.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/list_selector_controller.h"
+#include "src/outside/sns_proxy.h"
+#include "src/outside/sns_weixin.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/screens/app_screen_test.h"
 
 namespace zelvo {
@@ -344,6 +347,50 @@ TEST_F(ProfileTest, AJuniorInPreSettingLeavesAfterTheSixthCountedSave) {
   testing::tap(*profile->finishBar()->titleButtonViews().at(0));
   settle();
   EXPECT_EQ(navigation->topViewController(), opener);
+}
+
+// Records the login types the gateway is asked for.
+struct LoginTypes : SnsGateWayDelegate {
+  void switchToRequestLoginType(std::int32_t type) override { told.push_back(type); }
+  OAuth getSpecificOAuthForType(std::int32_t) override { return std::int64_t{0}; }
+  std::vector<std::int32_t> told;
+};
+
+TEST_F(ProfileTest, EachBindIconStartsTheLoginOfItsChannel) {
+  auto types = std::make_shared<LoginTypes>();
+  SnsProxy::defaultSnsProxy().setSnsDelegate(types);
+  open();
+  for (std::int64_t index = 0; index <= 4; ++index) profile->bindButtonClick(index);
+  settle();
+  EXPECT_EQ(types->told, (std::vector<std::int32_t>{9, 1, 6, 2, 4})) << "past the four icons a type of no channel";
+  EXPECT_EQ(profile->bindInfos(), (std::array<bool, 4>{false, false, false, false}));
+  // QQ, without its authorisation object here, failed at once.
+  auto failed = shownAlert();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->title(), "登录失败");
+  failed->dismissWithClickedButtonIndex(0, false);
+  settle();
+}
+
+TEST_F(ProfileTest, ABindingThatEndsOnTheServerMarksItsIcon) {
+  server.on("GET", "/api/v1/oauth/report").json({{"status", 200}});
+  server.on("GET", kInfoPath).json({{"status", 200}, {"nick", "小明"}});
+  server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
+  auto types = std::make_shared<LoginTypes>();
+  SnsProxy::defaultSnsProxy().setSnsDelegate(types);
+  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  open();
+  profile->bindButtonClick(2);
+  ASSERT_EQ(weChat->received.size(), 1u);
+  SnsWeixin::defaultSns().handleResponse(
+      {{"kind", "auth"}, {"errCode", 0}, {"code", "wx-code"}, {"state", weChat->received[0].value("state", "")}});
+  ASSERT_TRUE(loop().runUntil([&] { return profile->bindInfos()[2]; }));
+  EXPECT_EQ(profile->bindInfos(), (std::array<bool, 4>{false, false, true, false}));
+  ASSERT_EQ(requestsTo("/api/v1/oauth/report").size(), 1u);
+
+  loop().advance(1);  // the alert's dismissal
+  profile->bindButtonClick(2);
+  EXPECT_EQ(types->told, std::vector<std::int32_t>{6}) << "a bound channel starts nothing";
 }
 
 }  // namespace

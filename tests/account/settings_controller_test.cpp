@@ -7,7 +7,9 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/system_tool.h"
 #include "src/frame/about_view_controller.h"
+#include "src/frame/zelvo_app_delegate.h"
 #include "tests/account/account_fixture.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -167,12 +169,31 @@ TEST_F(SettingsTest, RatingSharingAndAbout) {
   tapRow(3);
   EXPECT_EQ(platform::URLOpener::shared().openedURLs(), std::vector<std::string>{SystemTool::getAppStoreAddress()});
 
-  tapRow(4);
-  ASSERT_TRUE(settings->sharePanel()) << "the panel of the share channels, none until the gateway gives them";
-  EXPECT_TRUE(settings->sharePanel()->items().empty());
-
   tapRow(6);
   EXPECT_TRUE(std::dynamic_pointer_cast<AboutViewController>(navigation->topViewController()));
+}
+
+TEST_F(SettingsTest, TellingClassmatesSharesTheStorePage) {
+  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  open();
+  tapRow(4);
+  ASSERT_TRUE(settings->sharePanel());
+  ASSERT_EQ(settings->sharePanel()->items().size(), 3u) << "WeChat, its moments and SMS";
+  EXPECT_EQ(*settings->sharePanel()->items()[1].labelText(), "朋友圈");
+
+  tap(*settings->sharePanel()->itemViews().at(1));
+  settle();
+  ASSERT_EQ(weChat->received.size(), 1u);
+  const auto& sent = weChat->received[0];
+  EXPECT_EQ(sent["scene"], 1);
+  EXPECT_EQ(sent["media"], json({{"kind", "webpage"}, {"url", SystemTool::getAppStoreAddress()}}));
+  EXPECT_EQ(sent["title"], "分享");
+  const auto comment = ZelvoAppDelegate::getAppDelegate()->CONFIG()->getAppShareComment();
+  ASSERT_TRUE(comment);
+  EXPECT_EQ(sent["description"], *comment);
+  EXPECT_TRUE(sent.contains("thumbnail")) << "the bundle's icon";
+  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_FALSE(settings->sharePanel()->superview());
 }
 
 TEST_F(SettingsTest, CancellingTheLogoutChangesNothing) {

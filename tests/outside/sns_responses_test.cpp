@@ -7,7 +7,7 @@
 #include "src/outside/sns_qq.h"
 #include "src/outside/sns_share_entity.h"
 #include "src/outside/sns_sina_weibo.h"
-#include "tests/outside/fake_social_app.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

@@ -8,7 +8,7 @@
 #include "src/outside/sns_share_entity.h"
 #include "src/outside/sns_sina_weibo.h"
 #include "src/outside/sns_weixin.h"
-#include "tests/outside/fake_social_app.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/core/db/zelvo_db.h"
-#include "tests/outside/fake_social_app.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/app_test.h"
 
 namespace zelvo {

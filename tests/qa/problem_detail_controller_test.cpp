@@ -5,97 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "src/controls/common_cells.h"
-#include "src/core/db/zelvo_db.h"
-#include "src/qa/problem_detail_cells.h"
-#include "src/qa/qa_list_cells.h"
-#include "src/qa/qa_subcomment_cell.h"
-#include "tests/support/screens/app_screen_test.h"
+#include "tests/qa/problem_detail_fixture.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using platform::NSIndexPath;
 
-json problem(json extra = json::object()) {
-  json record = {{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "小红"}, {"title", "这道题怎么做"},
-                 {"content", "求函数的极值"}, {"tag", "数学"}, {"timestamp", 1780000000000}, {"status", 0},
-                 {"solutions_total", 0}};
-  record.update(extra);
-  return record;
-}
+using testing::ProblemDetailTest;
 
+json problem(json extra = json::object()) { return testing::problemRecord(std::move(extra)); }
 json answer(const std::string& id, const std::string& usercode, json extra = json::object()) {
-  json record = {{"solution_id", id}, {"usercode", usercode}, {"username", "答主" + id}, {"content", "先求导"},
-                 {"favour", 3},       {"vote", false},        {"timestamp", 1780000000000}};
-  record.update(extra);
-  return record;
+  return testing::answerRecord(id, usercode, std::move(extra));
 }
-
-json comment(const std::string& id, const std::string& solution) {
-  return {{"comment_id", id}, {"solution_id", solution}, {"usercode", "u3"}, {"username", "小明"}, {"content", "谢谢"},
-          {"timestamp", 1780000000000}};
-}
-
-class ProblemDetailTest : public testing::AppScreenTest {
- protected:
-  ProblemDetailTest() {
-    UserInfoEntity user;
-    user.setUniqueId(std::string("u1"));
-    ZelvoDB::defaultDatabase().insertUserInfo(user);
-  }
-
-  void open(const json& params, const json& reply = {{"solutions", json::array()}}) {
-    server.on("GET", "/api/v1/wenda/problems/p9/solutions").json(reply);
-    show(params);
-    settle();
-  }
-
-  // Shown without moving the clock, so the reply lands at a known time.
-  void show(const json& params) {
-    screen = std::make_shared<ProblemDetailController>();
-    screen->setParams(params);
-    showRoot(std::make_shared<platform::UINavigationController>(screen));
-    FakeHost::settle();
-  }
-
-  // Each row as the screen draws it.
-  std::vector<std::string> rows() {
-    auto& table = *screen->tableView();
-    std::vector<std::string> out;
-    for (std::int64_t row = 0; row < screen->tableViewNumberOfRowsInSection(table, 0); ++row) {
-      auto cell = screen->tableViewCellForRowAtIndexPath(table, NSIndexPath{0, row});
-      if (std::dynamic_pointer_cast<QAListCell>(cell)) {
-        out.push_back("problem");
-      } else if (auto indicator = std::dynamic_pointer_cast<ProblemDetailIndicatorCell>(cell)) {
-        out.push_back("indicator " + indicator->indicatorLabel()->text().value_or(""));
-      } else if (auto empty = std::dynamic_pointer_cast<CommonEmptyIndicatorCell>(cell)) {
-        out.push_back("empty " + empty->emptyIndicatorLabel()->text().value_or(""));
-      } else if (auto title = std::dynamic_pointer_cast<QASolutionTitleCell>(cell)) {
-        out.push_back("title " + title->solutionCountLabel()->text().value_or(""));
-      } else if (auto answerCell = std::dynamic_pointer_cast<QACommentCell>(cell)) {
-        std::string text = "answer";
-        if (!answerCell->arrowImage()->isHidden()) text += " arrow";
-        if (!answerCell->atIcon()->isHidden()) text += " at";
-        if (!answerCell->acceptButtonContainer()->isHidden()) text += " accept";
-        if (!answerCell->acceptedIcon()->isHidden()) text += " accepted";
-        out.push_back(text);
-      } else if (auto commentCell = std::dynamic_pointer_cast<QASubcommentCell>(cell)) {
-        const auto& content = *commentCell->subcommentView()->commentContent();
-        out.push_back("comment type " + std::to_string(content.type) + " more " + std::to_string(content.moreCommentCount) +
-                      " shown " + std::to_string(content.cachedShowCommentCount));
-      } else if (std::dynamic_pointer_cast<CommonEmptyCell>(cell)) {
-        out.push_back("spacer");
-      } else {
-        out.push_back("?");
-      }
-    }
-    return out;
-  }
-
-  std::shared_ptr<ProblemDetailController> screen;
-};
+json comment(const std::string& id, const std::string& solution) { return testing::commentRecord(id, solution); }
 
 TEST_F(ProblemDetailTest, RowsFollowTheProblemAndItsAnswers) {
   const json twoOfFive =

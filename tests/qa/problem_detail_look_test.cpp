@@ -1,29 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "src/core/db/zelvo_db.h"
-#include "src/qa/problem_detail_controller.h"
-#include "tests/support/screens/app_screen_test.h"
+#include "src/qa/problem_detail_main_content_cell.h"
+#include "tests/qa/problem_detail_fixture.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
 
-class ProblemDetailLookTest : public testing::AppScreenTest, public ::testing::WithParamInterface<int> {
- protected:
-  ProblemDetailLookTest() {
-    UserInfoEntity user;
-    user.setUniqueId(std::string("u1"));
-    ZelvoDB::defaultDatabase().insertUserInfo(user);
-  }
-};
+class ProblemDetailLookTest : public testing::ProblemDetailTest, public ::testing::WithParamInterface<int> {};
 
 json comment(const char* id, const char* solution, const char* name, const char* text) {
   return {{"comment_id", id}, {"solution_id", solution}, {"usercode", "u3"}, {"username", name}, {"content", text},
           {"timestamp", 1780700000000}};
 }
 
-// Two answers with comments under an item problem, by day and by night.
+// Two answers with comments under an item problem with its page row open, by day and by night.
 TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const json solutions = json::array(
@@ -34,14 +26,12 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
         {"favour", 2}, {"vote", false}, {"timestamp", 1780695000000}, {"comments_total", 1},
         {"comments", json::array({comment("c3", "s2", "小明", "好办法")})}}});
   server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", solutions}});
-  auto screen = std::make_shared<ProblemDetailController>();
-  screen->setParams({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "数学小助手"}, {"tag", "集合"},
+  show({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "数学小助手"}, {"tag", "集合"},
                      {"title", "交集里为什么没有3？"}, {"content", "B里面明明有3，为什么A∩B只有1和2？"},
-                     {"timestamp", 1780680000000}, {"status", 1}, {"solutions_total", 2}, {"problem_type", "timu"}});
-  showInNavigation(screen);
-  FakeHost::settle();
+                     {"timestamp", 1780680000000}, {"status", 1}, {"solutions_total", 2}, {"problem_type", "timu"}, {"question_id", "q42"}});
   settle();
-  auto shot = screenshot(GetParam() == 1 ? "night" : "day");
+  const std::string mode = GetParam() == 1 ? "night" : "day";
+  auto shot = screenshot(mode);
 
   ASSERT_TRUE(shot.text("问题详情"));
   ASSERT_TRUE(shot.text("查看原题"));
@@ -56,6 +46,17 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   EXPECT_GT(shot.text("写点什么帮帮TA")->frame.minY(), window().bounds().height() - 54);
   EXPECT_TRUE(shot.image("like_highlight"));
   EXPECT_TRUE(shot.image("icon_qa_accepted"));
+
+  // The item's page row opens between the indicator and the answers.
+  select(1);
+  settle();
+  auto open = screenshot(mode + "_item");
+  ASSERT_TRUE(open.text("收回原题"));
+  ASSERT_TRUE(open.text("回答（2）"));
+  const auto page = screen->mainContentCell()->webView();
+  const auto pageFrame = page->convertRectToView(page->bounds(), nullptr);
+  EXPECT_GE(pageFrame.minY(), open.text("收回原题")->frame.maxY());
+  EXPECT_LE(pageFrame.maxY(), open.text("回答（2）")->frame.minY());
 }
 
 INSTANTIATE_TEST_SUITE_P(DayAndNight, ProblemDetailLookTest, ::testing::Values(0, 1));

@@ -93,6 +93,8 @@ TEST_F(SubcommentViewTest, TheNameAndColonTakeTheTintTheCommentItsColourAndTheTi
       const auto date = text.attributesAtIndex(text.length() - 1);
       EXPECT_EQ(date.foregroundColor, hex(0xFFA0A0A0));
       EXPECT_EQ(date.font->pointSize(), 12);
+      EXPECT_EQ(date.headIndent, 8);
+      EXPECT_EQ(date.hyphenationFactor, 0);
     }
     EXPECT_EQ(view->contentLabel()->frame().origin, (platform::CGPoint{12, 12}));
     view->removeFromSuperview();

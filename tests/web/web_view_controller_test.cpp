@@ -4,7 +4,9 @@
 
 #include "platform/ui/navigation_controller.h"
 #include "src/core/net/host_provider.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -129,6 +131,25 @@ TEST_F(WebViewControllerTest, TheBackButtonStepsBackThroughPagesOnlyWhenIntercep
     }
     EXPECT_FALSE(onTop());
   }
+}
+
+TEST_F(WebViewControllerTest, SharingSendsThePageAndItsTitle) {
+  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  open(5, "https://www.zelvo.com/talk/7");
+  screen->setUrlTitle("学习方法");
+  screen->shareButtonClick();
+  settle();
+  ASSERT_TRUE(screen->sharePanel());
+  ASSERT_EQ(screen->sharePanel()->items().size(), 3u);
+  testing::tap(*screen->sharePanel()->itemViews().at(0));
+  settle();
+  ASSERT_EQ(weChat->received.size(), 1u);
+  const auto& sent = weChat->received[0];
+  EXPECT_EQ(sent["media"], nlohmann::json({{"kind", "webpage"}, {"url", "https://www.zelvo.com/talk/7"}}));
+  EXPECT_EQ(sent["title"], "分享");
+  EXPECT_EQ(sent["description"], "学习方法");
+  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_FALSE(screen->sharePanel()->superview());
 }
 
 }  // namespace

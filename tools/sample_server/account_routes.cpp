@@ -89,6 +89,16 @@ fake::FakeReply verifyPhone(const SampleContext& context, SampleCall& call) {
   return loggedIn(context, phone, created);
 }
 
+// "/oauth/report": a social account bound to the student of the session, on the platform's
+// token or, for WeChat (6), its code, answered as a login. Neither is kept.
+fake::FakeReply reportSocialAccount(const SampleContext& context, SampleCall& call) {
+  constexpr const char* kWeixin = "6";
+  const std::string type = call.param("account_type");
+  const std::string proof = call.param(type == kWeixin ? "code" : "access_token");
+  if (type.empty() || proof.empty()) return refusal(400, "缺少授权");
+  return loggedIn(context, *call.phone, false);
+}
+
 // "/users/bind/phone": registration and password recovery both set the password and log in.
 fake::FakeReply bindPhone(const SampleContext& context, SampleCall& call) {
   const std::string phone = call.param("phone_number");
@@ -201,6 +211,7 @@ void addAccountRoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.api("/users/call", sendCode, false);
   routes.api("/users/verify_phone", with(verifyPhone), false);
   routes.api("/users/bind/phone", with(bindPhone), false);
+  routes.api("/oauth/report", with(reportSocialAccount), true);
   routes.api("/users/info", with(info), true);
   routes.api("/users/status", with(status), false);
   routes.api("/users/math/target", with(targets), true);

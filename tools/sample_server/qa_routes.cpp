@@ -11,6 +11,7 @@ constexpr std::int64_t kHourMs = 60 * 60 * 1000;
 constexpr std::size_t kFirstComments = 2;
 constexpr const char* kProblemsPath = "/api/v1/wenda/problems/";
 constexpr const char* kSolutionsPath = "/api/v1/wenda/solutions/";
+constexpr const char* kCommentsPath = "/api/v1/wenda/comments/";
 
 // A record as sent: its time counted back from now, its avatar made an address.
 json asSent(json record, const SampleContext& context) {
@@ -20,28 +21,53 @@ json asSent(json record, const SampleContext& context) {
   return record;
 }
 
+// The student's code, "" without a session.
+std::string codeOf(const SampleContext& context, const SampleCall& call) {
+  return call.phone ? context.state.student(*call.phone).value("code", "") : "";
+}
+
+// The entries of a list not deleted in this run.
+json live(const json& records, const char* idKey, const SampleContext& context) {
+  json kept = json::array();
+  for (const auto& record : records) {
+    if (!context.state.isRemoved(record.value(idKey, ""))) kept.push_back(record);
+  }
+  return kept;
+}
+
+bool isAccepted(const json& solution, const SampleContext& context) {
+  return solution.value("accepted", 0) == 1 || context.state.isAccepted(solution.value("solution_id", ""));
+}
+
 json commentAsSent(const json& comment, const json& solution, const SampleContext& context) {
   json sent = asSent(comment, context);
   sent["solution_id"] = solution["solution_id"];
   return sent;
 }
 
-json solutionAsSent(const json& solution, const json& problem, const SampleContext& context) {
+// An answer as the student of the phone sees it now: its likes and acceptance of this run.
+json solutionAsSent(const json& solution, const json& problem, const SampleContext& context, const std::string& phone) {
   json sent = asSent(solution, context);
-  const json all = solution.value("comments", json::array());
+  const std::string id = solution.value("solution_id", "");
+  const json all = live(solution.value("comments", json::array()), "comment_id", context);
   json first = json::array();
   for (std::size_t i = 0; i < all.size() && i < kFirstComments; ++i) first.push_back(commentAsSent(all[i], solution, context));
   sent["comments"] = first;
   sent["comments_total"] = all.size();
   sent["problem_id"] = problem["problem_id"];
-  sent["vote"] = false;
-  sent["accepted"] = solution.value("accepted", 0);
+  sent["vote"] = !phone.empty() && context.state.likes(phone, id);
+  sent["favour"] = solution.value("favour", 0) + context.state.likeCount(id);
+  sent["accepted"] = isAccepted(solution, context) ? 1 : 0;
   return sent;
 }
 
 json problemAsSent(const json& problem, const SampleContext& context) {
   json sent = asSent(problem, context);
-  sent["solutions_total"] = problem.value("solutions", json::array()).size();
+  const json solutions = live(problem.value("solutions", json::array()), "solution_id", context);
+  sent["solutions_total"] = solutions.size();
+  for (const auto& solution : solutions) {
+    if (isAccepted(solution, context)) sent["status"] = 1;
+  }
   sent.erase("solutions");
   return sent;
 }
@@ -61,6 +87,19 @@ const json* problemById(const SampleContext& context, const std::string& id) {
   return nullptr;
 }
 
+// An answer not deleted, with its problem.
+std::pair<const json*, const json*> solutionById(const SampleContext& context, const std::string& id) {
+  if (context.state.isRemoved(id)) return {nullptr, nullptr};
+  for (const auto& problem : context.content.problems["problems"]) {
+    const auto solutions = problem.find("solutions");
+    if (solutions == problem.end() || !solutions->is_array()) continue;
+    for (const auto& solution : *solutions) {
+      if (solution.value("solution_id", "") == id) return {&problem, &solution};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
 // "/wenda/problems/{id}" and "/wenda/problems/{id}/solutions".
 fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   if (call.method() != "GET") return refusal(405, "不支持的请求");
@@ -71,40 +110,93 @@ fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   if (rest != "/solutions") return refusal(404, "没有这个接口");
   json solutions = json::array();
   json mine = json::object();
-  const std::string code = call.phone ? context.state.student(*call.phone).value("code", "") : "";
-  for (const auto& solution : problem->value("solutions", json::array())) {
-    json sent = solutionAsSent(solution, *problem, context);
+  const std::string code = codeOf(context, call);
+  for (const auto& solution : live(problem->value("solutions", json::array()), "solution_id", context)) {
+    json sent = solutionAsSent(solution, *problem, context, call.phone.value_or(""));
     if (!code.empty() && sent.value("usercode", "") == code) mine = sent;
     solutions.push_back(std::move(sent));
   }
   return jsonReply({{"status", 200}, {"solutions", solutions}, {"my_solution", mine}});
 }
 
-// "/wenda/solutions/{id}/comments": a page of an answer's comments by "offset" and "limit".
-fake::FakeReply solutionComments(const SampleContext& context, SampleCall& call) {
+// "/wenda/solutions/{id}/comments" by "offset" and "limit", "/wenda/solutions/{id}/favour" to
+// like (POST) and unlike (DELETE), and DELETE "/wenda/solutions/{id}" of the own answer.
+fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
   const auto [id, rest] = splitId(call.request.path, kSolutionsPath);
-  if (rest != "/comments" || call.method() != "GET") return refusal(404, "没有这个接口");
-  const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
-  const std::string limitText = call.param("limit");
-  const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+  const auto [problem, solution] = solutionById(context, id);
+  if (!solution) return refusal(404, "答案不存在");
+  const std::string method = call.method();
+  if (rest == "/comments" && method == "GET") {
+    const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
+    const std::string limitText = call.param("limit");
+    const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+    const json all = live(solution->value("comments", json::array()), "comment_id", context);
+    json page = json::array();
+    for (std::size_t i = offset; i < all.size() && page.size() < limit; ++i)
+      page.push_back(commentAsSent(all[i], *solution, context));
+    return jsonReply({{"status", 200}, {"comments", page}});
+  }
+  if (!call.phone) return needsLogin();
+  if (rest == "/favour" && (method == "POST" || method == "DELETE")) {
+    context.state.setLike(*call.phone, id, method == "POST");
+    return jsonReply({{"status", 200}, {"result", solution->value("favour", 0) + context.state.likeCount(id)}});
+  }
+  if (rest.empty() && method == "DELETE") {
+    if (solution->value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
+    context.state.removeRecord(id);
+    return jsonReply({{"status", 200}});
+  }
+  return refusal(404, "没有这个接口");
+}
+
+// POST "/wenda/solutions/accepteds": the asker accepts an answer of the own problem.
+fake::FakeReply acceptSolution(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "POST") return refusal(405, "不支持的请求");
+  const auto [problem, solution] = solutionById(context, call.param("solution_id"));
+  if (!solution) return refusal(404, "答案不存在");
+  if (problem->value("usercode", "") != codeOf(context, call)) return refusal(403, "只有提问者可以采纳");
+  context.state.accept(solution->value("solution_id", ""));
+  return jsonReply({{"status", 200}});
+}
+
+// DELETE "/wenda/comments/{id}" of the own comment.
+fake::FakeReply comments(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "DELETE") return refusal(405, "不支持的请求");
+  if (!call.phone) return needsLogin();
+  const auto [id, rest] = splitId(call.request.path, kCommentsPath);
+  if (!rest.empty() || context.state.isRemoved(id)) return refusal(404, "评论不存在");
   for (const auto& problem : context.content.problems["problems"]) {
     for (const auto& solution : problem.value("solutions", json::array())) {
-      if (solution.value("solution_id", "") != id) continue;
-      const json all = solution.value("comments", json::array());
-      json page = json::array();
-      for (std::size_t i = offset; i < all.size() && page.size() < limit; ++i)
-        page.push_back(commentAsSent(all[i], solution, context));
-      return jsonReply({{"status", 200}, {"comments", page}});
+      for (const auto& comment : solution.value("comments", json::array())) {
+        if (comment.value("comment_id", "") != id) continue;
+        if (comment.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的评论");
+        context.state.removeRecord(id);
+        return jsonReply({{"status", 200}});
+      }
     }
   }
-  return refusal(404, "答案不存在");
+  return refusal(404, "评论不存在");
+}
+
+// POST "/feedback/report/issue": kept with what it names.
+fake::FakeReply report(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "POST") return refusal(405, "不支持的请求");
+  if (call.param("obj_type").empty() || call.param("obj_id").empty()) return refusal(400, "举报内容不全");
+  context.state.addReport({{"phone", *call.phone},
+                           {"obj_type", call.param("obj_type")},
+                           {"obj_id", call.param("obj_id")},
+                           {"tag", call.param("tag")}});
+  return jsonReply({{"status", 200}});
 }
 
 }  // namespace
 
 void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.prefix(kProblemsPath, withContext(context, problems));
-  routes.prefix(kSolutionsPath, withContext(context, solutionComments));
+  routes.prefix(kSolutionsPath, withContext(context, solutions));
+  routes.prefix(kCommentsPath, withContext(context, comments));
+  routes.api("/wenda/solutions/accepteds", withContext(context, acceptSolution), true);
+  routes.api("/feedback/report/issue", withContext(context, report), true);
 }
 
 }  // namespace zelvo::sample

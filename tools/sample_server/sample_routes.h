@@ -56,7 +56,8 @@ void addMessageRoutes(SampleRoutes& routes, const SampleContext& context);
 void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
 // The course store: course pages with order links, the page after a payment and the charge.
 void addStoreRoutes(SampleRoutes& routes, const SampleContext& context);
-// The Q&A problems on the items, their answers and the answers' comments.
+// The Q&A problems on the items, their answers and the answers' comments, likes, deletions,
+// acceptance and reports.
 void addQARoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample

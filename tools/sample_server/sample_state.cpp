@@ -193,4 +193,53 @@ std::optional<StoredFile> SampleState::file(const std::string& key) const {
   return found->second;
 }
 
+void SampleState::setLike(const std::string& phone, const std::string& solutionId, bool liked) {
+  std::lock_guard lock(mutex_);
+  if (liked) {
+    likes_.emplace(phone, solutionId);
+  } else {
+    likes_.erase({phone, solutionId});
+  }
+}
+
+bool SampleState::likes(const std::string& phone, const std::string& solutionId) const {
+  std::lock_guard lock(mutex_);
+  return likes_.count({phone, solutionId}) > 0;
+}
+
+std::int64_t SampleState::likeCount(const std::string& solutionId) const {
+  std::lock_guard lock(mutex_);
+  return std::count_if(likes_.begin(), likes_.end(), [&](const auto& like) { return like.second == solutionId; });
+}
+
+void SampleState::removeRecord(const std::string& id) {
+  std::lock_guard lock(mutex_);
+  removed_.insert(id);
+}
+
+bool SampleState::isRemoved(const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  return removed_.count(id) > 0;
+}
+
+void SampleState::accept(const std::string& solutionId) {
+  std::lock_guard lock(mutex_);
+  accepted_.insert(solutionId);
+}
+
+bool SampleState::isAccepted(const std::string& solutionId) const {
+  std::lock_guard lock(mutex_);
+  return accepted_.count(solutionId) > 0;
+}
+
+void SampleState::addReport(json report) {
+  std::lock_guard lock(mutex_);
+  reports_.push_back(std::move(report));
+}
+
+json SampleState::reports() const {
+  std::lock_guard lock(mutex_);
+  return reports_;
+}
+
 }  // namespace zelvo::sample

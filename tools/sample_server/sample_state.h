@@ -6,7 +6,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/sample_server/sample_content.h"
@@ -73,6 +75,18 @@ class SampleState {
   void storeFile(const std::string& key, StoredFile file);
   std::optional<StoredFile> file(const std::string& key) const;
 
+  // The Q&A changes of the run: one like per student and answer, deleted answers and comments
+  // (by id), accepted answers, and the reports received.
+  void setLike(const std::string& phone, const std::string& solutionId, bool liked);
+  bool likes(const std::string& phone, const std::string& solutionId) const;
+  std::int64_t likeCount(const std::string& solutionId) const;
+  void removeRecord(const std::string& id);
+  bool isRemoved(const std::string& id) const;
+  void accept(const std::string& solutionId);
+  bool isAccepted(const std::string& solutionId) const;
+  void addReport(nlohmann::json report);
+  nlohmann::json reports() const;
+
  private:
   nlohmann::json* findStudent(const std::string& phone);
   const nlohmann::json* findStudent(const std::string& phone) const;
@@ -86,6 +100,10 @@ class SampleState {
   std::map<std::string, std::vector<CollectionEntry>> collections_;  // "phone type" → entries
   std::int64_t lastEntryId_ = 0;
   std::map<std::string, StoredFile> files_;
+  std::set<std::pair<std::string, std::string>> likes_;  // (phone, solution id)
+  std::set<std::string> removed_;
+  std::set<std::string> accepted_;
+  nlohmann::json reports_ = nlohmann::json::array();
   std::string uploadToken_;
   std::int64_t nextAccount_ = 0;
 };

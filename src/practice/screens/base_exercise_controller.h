@@ -14,6 +14,7 @@
 #include "platform/ui/gestures.h"
 #include "platform/ui/photo_album.h"
 #include "platform/ui/scroll_view.h"
+#include "src/controls/grid_layout_view.h"
 #include "src/controls/hint_view.h"
 #include "src/controls/popover_view.h"
 #include "src/controls/title_icon_view.h"
@@ -34,6 +35,7 @@ namespace zelvo {
 // with "type", "subtype", "tasktype", "kemu", "title", "host", "current", "total" ...),
 // "kemu_id", "kemu_subject_string", "page_id", "next_qid" and "exercise_type".
 class BaseExerciseController : public BaseThemeController,
+                               public GridLayoutViewDelegate,
                                public PopoverViewDelegate,
                                public TitleIconViewDelegate,
                                public platform::UIImageSavingTarget {
@@ -128,6 +130,8 @@ class BaseExerciseController : public BaseThemeController,
   void popoverViewDidDismiss(PopoverView& popover) override {}
   void handleSwipeLeftGestureRecognizer();
   void handleSwipeRightGestureRecognizer();
+  // Shares the item's page; no grid of the screen calls it.
+  void gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) override;
   // The photo album's answer to the scratch board's save.
   void image(const std::shared_ptr<const platform::UIImage>& image, const std::optional<platform::NSError>& error,
              void* contextInfo) override;

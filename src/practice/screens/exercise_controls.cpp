@@ -8,8 +8,10 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
+#include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
+#include "src/outside/sns_share_grid.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/base_exercise_controller.h"
@@ -35,6 +37,16 @@ std::shared_ptr<platform::UIViewController> makePlanScreen() {
   auto plan = PlanController::newInstance();
   plan->setInExerciseMode(true);
   return plan;
+}
+
+// What the shared item promises a student of the stage.
+std::string sharePhrase(std::int32_t stage) {
+  switch (stage) {
+    case 0: return "，征服它中考多10分啊，么么哒";
+    case 1: return "，征服它高考多10分啊，么么哒";
+    case 2: return "，我要让它唱征服";
+    default: return "";
+  }
 }
 
 std::shared_ptr<const platform::UIImage> templateImage(const std::string& name) {
@@ -265,6 +277,19 @@ void BaseExerciseController::slideIn(bool forward) {
           screen->webView_->setFrame(frame);
         }
       });
+}
+
+void BaseExerciseController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) {
+  const auto text = "哎哟, 这题目太经典了" + sharePhrase(Stage::defaultStage().currentZelvoStage());
+  auto entity = std::make_shared<SnsShareEntity>();
+  entity->setCategory(SnsShareEntity::kWebPage);
+  entity->setImageName(std::string("icon.png"));
+  entity->setTitle(std::string("分享"));
+  entity->setTextContent(text);
+  entity->setDesc(text);
+  entity->setUrlContent(HostProvider::globalHost() + "/tiku/show/" + currentQid_.value_or(""));
+  SnsShareGrid::shareAtPosition(position, entity);
+  grid.dismiss();
 }
 
 }  // namespace zelvo

@@ -19,6 +19,7 @@
 #include "src/core/ui/screen_tool.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "src/outside/sns_share_grid.h"
 #include "src/practice/item_proxy.h"
 #include "src/practice/screens/making_plan_controller.h"
 #include "src/practice/screens/personal_center_common_cell.h"
@@ -284,13 +285,20 @@ void PlanController::contentOffsetChanged() {
 
 void PlanController::shareButtonClick() {
   shareImageCache_ = ScreenTool::snapshotAndReturn();
-  // The social gateway's channels fill the panel once it is built; until then it offers none.
-  sharePanel_ = std::make_shared<GridLayoutView>(std::vector<RollItem>{}, kShareGridStyle);
+  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kShareGridStyle);
   sharePanel_->setDelegate(sharedAs<PlanController>());
   sharePanel_->show();
 }
 
-void PlanController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t) { grid.dismiss(); }
+void PlanController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) {
+  auto entity = std::make_shared<SnsShareEntity>();
+  entity->setCategory(SnsShareEntity::kImage);
+  entity->setImageContent(shareImageCache_);
+  entity->setTitle(std::string("学习计划"));
+  entity->setDesc(std::string("我的学习计划"));
+  SnsShareGrid::shareAtPosition(position, entity);
+  grid.dismiss();
+}
 
 void PlanController::roundButtonBar(RoundButtonBar&, std::int64_t) {
   auto root = view();

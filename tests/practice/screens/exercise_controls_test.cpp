@@ -14,7 +14,10 @@
 #include "src/practice/item_store.h"
 #include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/plan_controller.h"
+#include "src/core/net/host_provider.h"
+#include "src/curriculum/stage.h"
 #include "tests/practice/screens/exercise_fixture.h"
+#include "tests/support/fake_social_app.h"
 
 namespace zelvo {
 namespace {
@@ -291,6 +294,30 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
   auto ask = std::dynamic_pointer_cast<AskQuestionController>(navigation->topViewController());
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->currentQid(), "p1");
+}
+
+TEST_F(ExerciseControlsTest, SharingSendsTheItemsPageWithTheStagesBoast) {
+  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  auto exercise = open(practice());
+  settle();
+  nextQuestion(*exercise->webView());
+  const std::pair<std::int32_t, const char*> stages[] = {{0, "，征服它中考多10分啊，么么哒"},
+                                                         {1, "，征服它高考多10分啊，么么哒"},
+                                                         {2, "，我要让它唱征服"},
+                                                         {3, ""}};
+  for (const auto& [stage, boast] : stages) {
+    Stage::defaultStage().setCurrentZelvoStage(stage);
+    weChat->received.clear();
+    // No control shows the grid: its choice comes straight to the screen.
+    auto grid = std::make_shared<GridLayoutView>(std::vector<RollItem>{}, 3);
+    exercise->gridLayoutViewDidClickItemAtPosition(*grid, 0);
+    ASSERT_EQ(weChat->received.size(), 1u) << stage;
+    const auto& sent = weChat->received[0];
+    EXPECT_EQ(sent["media"]["url"], HostProvider::globalHost() + "/tiku/show/p1") << stage;
+    EXPECT_EQ(sent["title"], "分享");
+    EXPECT_EQ(sent["description"], std::string("哎哟, 这题目太经典了") + boast) << stage;
+  }
+  EXPECT_EQ(testing::outboxOf("wechat").size(), 4u);
 }
 
 }  // namespace

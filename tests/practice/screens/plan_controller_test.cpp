@@ -8,6 +8,7 @@
 #include "src/practice/screens/personal_center_common_cell.h"
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/fake_social_app.h"
 
 namespace zelvo {
 namespace {
@@ -187,7 +188,8 @@ TEST_F(PlanPageTest, OutsideExerciseModeThereIsNoContinueBar) {
   EXPECT_EQ(page->tableView()->frame().height(), page->view()->bounds().height());
 }
 
-TEST_F(PlanPageTest, SharingTakesASnapshotAndOffersNoChannelYet) {
+TEST_F(PlanPageTest, SharingSendsTheSnapshotThroughTheChosenChannel) {
+  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   openPage({5, 10, 5});
   auto share = page->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(share);
@@ -195,7 +197,21 @@ TEST_F(PlanPageTest, SharingTakesASnapshotAndOffersNoChannelYet) {
   settle();
   EXPECT_TRUE(page->shareImageCache());
   ASSERT_TRUE(page->sharePanel());
-  EXPECT_TRUE(page->sharePanel()->items().empty());
+  std::vector<std::string> labels;
+  for (const auto& item : page->sharePanel()->items()) labels.push_back(*item.labelText());
+  EXPECT_EQ(labels, (std::vector<std::string>{"微信", "朋友圈", "短信"}));
+  EXPECT_EQ(page->sharePanel()->items()[0].iconName(), "weixin_login");
+
+  tap(*page->sharePanel()->itemViews().at(0));
+  settle();
+  ASSERT_EQ(weChat->received.size(), 1u);
+  const auto& sent = weChat->received[0];
+  EXPECT_EQ(sent["scene"], 0);
+  EXPECT_EQ(sent["media"]["kind"], "image");
+  EXPECT_EQ(sent["title"], "学习计划");
+  EXPECT_EQ(sent["description"], "我的学习计划");
+  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_FALSE(page->sharePanel()->superview()) << "the panel closes after the choice";
 }
 
 TEST_F(PlanPageTest, LooksDoneAndNotDone) {

@@ -101,6 +101,31 @@ TEST_F(SampleAccountTest, SmsCodesAreCheckedAndCodeLoginOpensAnAccountForANewNum
   EXPECT_EQ(get("/auth", {{"username", unregistered()}}).reply["available"], true);
 }
 
+TEST_F(SampleAccountTest, ASocialReportNeedsTheSessionAndATokenOrCode) {
+  const json qq = {{"account_type", 1}, {"access_token", "qq-token"}, {"uid", "qq-open"}};
+  EXPECT_EQ(get("/oauth/report", qq).status, 401) << "without a session";
+
+  logIn();
+  struct Case {
+    json params;
+    int status;
+  };
+  const Case cases[] = {
+      {qq, 200},
+      {{{"account_type", 6}, {"code", "wx-code"}}, 200},
+      {{{"account_type", 2}, {"access_token", "wb-token"}, {"expires_in", 0}}, 200},
+      {{{"account_type", 6}, {"access_token", "not-a-code"}}, 400},
+      {{{"account_type", 1}, {"access_token", ""}}, 400},
+      {{{"access_token", "qq-token"}}, 400},
+  };
+  for (const Case& c : cases) {
+    const Heard heard = get("/oauth/report", c.params);
+    EXPECT_EQ(heard.reply["status"], c.status) << c.params;
+    if (c.status == 200) EXPECT_EQ(heard.reply["code"], student()["code"]) << c.params;
+  }
+  EXPECT_EQ(get("/users/status", json::object()).reply["result"], "user") << "the session goes on";
+}
+
 TEST_F(SampleAccountTest, RegistrationSetsThePasswordOfTheUnregisteredNumber) {
   EXPECT_EQ(get("/auth", {{"username", unregistered()}}).reply["available"], false);
   EXPECT_EQ(get("/auth", {{"username", phone()}}).reply["available"], true);

@@ -37,5 +37,40 @@ TEST_F(SampleQATest, AProblemOnAnItemComesWithItsAnswersAndTheirCommentsPageByPa
   EXPECT_TRUE(get("/wenda/problems/p1002/solutions", json::object()).reply["my_solution"].empty());
 }
 
+TEST_F(SampleQATest, LikesDeletionsAcceptanceAndReportsChangeWhatTheStudentSees) {
+  EXPECT_EQ(post("/wenda/solutions/s2001/favour", json::object()).status, 401);
+  logIn();
+  const auto answer = [&](const std::string& problem, std::size_t index) {
+    return get("/wenda/problems/" + problem + "/solutions", json::object()).reply["solutions"][index];
+  };
+  EXPECT_EQ(post("/wenda/solutions/s2001/favour", json::object()).reply["result"], 13);
+  EXPECT_EQ(answer("p1001", 0)["vote"], true);
+  EXPECT_EQ(answer("p1001", 0)["favour"], 13);
+  EXPECT_EQ(post("/wenda/solutions/s2001/favour", {{"_method", "DELETE"}}).reply["result"], 12);
+  EXPECT_EQ(answer("p1001", 0)["vote"], false);
+
+  // Only the own answer and comment go.
+  EXPECT_EQ(post("/wenda/solutions/s2001", {{"_method", "DELETE"}}).status, 403);
+  EXPECT_EQ(post("/wenda/comments/c3003", {{"_method", "DELETE"}}).status, 403);
+  EXPECT_EQ(post("/wenda/comments/c3004", {{"_method", "DELETE"}}).reply["status"], 200);
+  const Heard page = get("/wenda/solutions/s2001/comments", {{"offset", 2}, {"limit", 10}});
+  ASSERT_EQ(page.reply["comments"].size(), 1u);
+  EXPECT_EQ(answer("p1001", 0)["comments_total"], 3);
+  EXPECT_EQ(post("/wenda/solutions/s2002", {{"_method", "DELETE"}}).reply["status"], 200);
+  EXPECT_EQ(get("/wenda/problems/p1001", json::object()).reply["problem"]["solutions_total"], 1);
+  EXPECT_TRUE(get("/wenda/problems/p1001/solutions", json::object()).reply["my_solution"].empty());
+
+  // Only the asker accepts.
+  EXPECT_EQ(post("/wenda/solutions/accepteds", {{"solution_id", "s2001"}}).status, 403);
+  EXPECT_EQ(post("/wenda/solutions/accepteds", {{"solution_id", "s2003"}}).reply["status"], 200);
+  EXPECT_EQ(answer("p1002", 0)["accepted"], 1);
+  EXPECT_EQ(get("/wenda/problems/p1002", json::object()).reply["problem"]["status"], 1);
+
+  EXPECT_EQ(post("/feedback/report/issue", {{"obj_type", "wendasolution"}, {"obj_id", "s2001"}, {"tag", "%E5%85%B6%E4%BB%96"}})
+                .reply["status"],
+            200);
+  EXPECT_EQ(post("/feedback/report/issue", {{"obj_type", "wendasolution"}}).status, 400);
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "src/qa/problem_detail_controller.h"
+
+namespace zelvo {
+
+// The problem screen for openers that know the problem only by its id: it fetches the problem
+// alongside the answers and shows it once it arrives. Until then no accept control shows.
+class ProblemAnswerController : public ProblemDetailController {
+ public:
+  void viewDidLoad() override;
+
+ private:
+  void loadProblem();
+  void handleProblemReply(const nlohmann::json& reply);
+};
+
+}  // namespace zelvo
