@@ -1,8 +1,17 @@
 #include "src/web/web_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/url.h"
 
 namespace zelvo {
+
+namespace {
+// The browser gives an address that ends after its host the path "/", as a bare global host.
+std::string withRootPath(const std::string& address) {
+  auto parts = platform::parseURL(address);
+  return parts && parts->path.empty() && !parts->query && !parts->fragment ? address + "/" : address;
+}
+}  // namespace
 
 void WebViewController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
@@ -43,7 +52,7 @@ void WebViewController::backButtonClick() {
 
 bool WebViewController::webViewShouldStartLoadWithRequest(platform::UIWebView&, const platform::WebNavigation& request,
                                                           platform::WebNavigationType) {
-  if (sparesLocalLoad_ && request.url == url_) {
+  if (sparesLocalLoad_ && withRootPath(request.url) == withRootPath(url_)) {
     sparesLocalLoad_ = false;
     return true;
   }

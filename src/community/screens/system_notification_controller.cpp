@@ -138,7 +138,7 @@ std::shared_ptr<UITableViewCell> SystemNotificationController::tableViewCellForR
   cell->label()->setTextColor(themeColor(kTextCategory));
   cell->setBackgroundColor(themeColor(kPanelCategory));
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->layer()->setBackgroundColor(themeColor(kLineCategory));
+  selected->layer().setBackgroundColor(themeColor(kLineCategory));
   cell->setSelectedBackgroundView(selected);
   cell->setLayoutMargins({});
   cell->setSeparatorInset({});
