@@ -2,6 +2,7 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
+#include "src/account/login_transition_animator.h"
 #include "src/account/phone_form_views.h"
 #include "src/account/zv_login_controller.h"
 #include "src/account/zv_register_controller.h"
@@ -98,6 +99,12 @@ std::shared_ptr<platform::UIViewControllerAnimatedTransitioning> WelcomeControll
 std::shared_ptr<platform::UIViewControllerAnimatedTransitioning> WelcomeController::animationControllerForDismissedController(
     platform::UIViewController&) {
   return makeTransitionAnimator(false);
+}
+
+std::shared_ptr<platform::UIViewControllerAnimatedTransitioning> WelcomeController::makeTransitionAnimator(bool presenting) {
+  auto animator = std::make_shared<LoginTransitionAnimator>();
+  animator->setPresenting(presenting);
+  return animator;
 }
 
 }  // namespace zelvo

@@ -42,11 +42,7 @@ class WelcomeController : public BaseThemableController,
 
  protected:
   // A new animator of the change to a login or registration page (presenting) or back from one.
-  // None yet: the login transition animator comes with the social login, and until then the
-  // standard transition runs.
-  virtual std::shared_ptr<platform::UIViewControllerAnimatedTransitioning> makeTransitionAnimator(bool presenting) {
-    return nullptr;
-  }
+  virtual std::shared_ptr<platform::UIViewControllerAnimatedTransitioning> makeTransitionAnimator(bool presenting);
 
  private:
   void open(const std::shared_ptr<platform::UIViewController>& page);

@@ -67,7 +67,7 @@ TEST_F(WelcomeTest, EachButtonPresentsItsPageOverTheWelcome) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(static_cast<bool>(std::dynamic_pointer_cast<ZVLoginController>(shown)), c.login);
     EXPECT_EQ(static_cast<bool>(std::dynamic_pointer_cast<ZVRegisterController>(shown)), !c.login);
-    EXPECT_FALSE(shown->view()->layer().animationKeys().empty()) << "still moving in";
+    EXPECT_FALSE(page->buttonContainer()->layer().animationKeys().empty()) << "still moving over";
     settle();
     EXPECT_TRUE(shown->view()->window());
     EXPECT_EQ(shown->transitioningDelegate().get(), page.get());
