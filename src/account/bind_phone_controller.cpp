@@ -231,8 +231,8 @@ void BindPhoneController::report(const std::string& status, const std::optional<
   opener->receiveData(data, "BindPhoneController");
 }
 
-// A pushed page goes back one screen, a presented one (first of its stack) is dismissed; neither
-// animates.
+// A pushed page goes back one screen, a presented one (first of its stack) is dismissed, then the
+// remembered login page; none animates.
 void BindPhoneController::closeAfterBinding() {
   auto keep = sharedAs<BindPhoneController>();
   auto* navigation = navigationController();
@@ -242,7 +242,10 @@ void BindPhoneController::closeAfterBinding() {
     dismissViewControllerAnimated(false);
   }
   auto delegate = ZelvoAppDelegate::getAppDelegate();
-  auto tabs = delegate ? delegate->rootController() : nullptr;
+  if (!delegate) return;
+  // The social-login page that led here goes too, unless it has gone already.
+  if (auto login = delegate->loginController()) login->dismissViewControllerAnimated(false);
+  auto tabs = delegate->rootController();
   if (!tabs) return;
   tabs->tabBar()->setHidden(false);
   tabs->tabBar()->setTranslucent(true);

@@ -257,6 +257,25 @@ TEST_F(BindPhoneTest, APresentedPageIsDismissedAndTheTabRootShowsItsFirstTab) {
   EXPECT_FALSE(delegate->rootController()->tabBar()->isTranslucent());
 }
 
+TEST_F(BindPhoneTest, ABindingAlsoClosesTheRememberedLoginPage) {
+  server.on("GET", kVerify).json({{"status", 200}, {"success", true}});
+  showTabRoot();
+  auto top = delegate->rootController();
+  // Stands for the social-login page, which remembers itself before a phone sign-in.
+  auto login = std::make_shared<BindOpener>();
+  top->presentViewController(std::make_shared<platform::UINavigationController>(login), false);
+  delegate->setLoginController(login);
+  settle();
+  page = std::make_shared<BindPhoneController>();
+  login->pushViewController(page);
+  settle();
+  requestCode();
+  verify("123456");
+  loop().advance(1);
+  EXPECT_FALSE(top->presentedViewController());
+  EXPECT_EQ(delegate->rootController()->selectedIndex(), 0u);
+}
+
 TEST_F(BindPhoneTest, BackClosesThePageAndTellsTheOpenerTheUserLeft) {
   open();
   page->backButtonClick();

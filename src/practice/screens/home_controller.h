@@ -73,7 +73,11 @@ class HomeController : public BaseThemeController,
   void titleClick();
   void dailyQuestionClick();
   void footerContentClick();
+  // The card's share; nothing on screen attaches it.
+  void shareButtonClick();
   void menuButtonClick() {}
+  const std::shared_ptr<GridLayoutView>& sharePanel() const { return sharePanel_; }
+  void gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) override;
 
   void dueRollDownDidClickOnPrimaryItem(DueRollDown& rollDown, std::int32_t position) override;
   void dueRollDownDidClickOnSecondaryItem(DueRollDown& rollDown, std::int32_t position) override;
@@ -120,6 +124,7 @@ class HomeController : public BaseThemeController,
   std::optional<nlohmann::json> currentExerciseStats_;
   std::shared_ptr<DueRollDown> rollDownWidget_;
   std::optional<nlohmann::json> talks_;
+  std::shared_ptr<GridLayoutView> sharePanel_;
   std::int64_t currentSelecteKemu_ = 0;
   std::int64_t currentKemuInt_ = 0;
   std::int64_t currentsubjectId_ = 0;

@@ -10,6 +10,7 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/zelvo_kemu.h"
+#include "src/outside/sns_share_grid.h"
 #include "src/practice/daily_question_proxy.h"
 #include "src/practice/exercise_stats.h"
 #include "src/practice/screens/base_exercise_controller.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr std::uint32_t kSpacerColor = 0xFFF5F5F5;
 constexpr double kEntrySeparatorInset = 60;
 constexpr const char* kKnowledgePrefix = "知识点";
+constexpr std::int32_t kShareGridStyle = 3;
 constexpr const char* kDefaultAnecdote =
     "《爱丽斯漫游仙境》的作者本是一位数学家，他把许多数学里的趣味与思考悄悄写进了这个童话故事。";
 
@@ -259,6 +261,38 @@ void HomeController::footerContentClick() {
   page->setUrlTitle(text(*talks_, "title"));
   page->setShouldEnableShareButton(true);
   pushViewController(page);
+}
+
+void HomeController::shareButtonClick() {
+  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kShareGridStyle);
+  sharePanel_->setDelegate(sharedAs<HomeController>());
+  sharePanel_->show();
+}
+
+// An article shares as its page, a light talk as its text.
+void HomeController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& grid, std::int64_t position) {
+  const json talk = talks_.value_or(json::object());
+  auto entity = std::make_shared<SnsShareEntity>();
+  std::string content;
+  if (talk.contains("url")) {
+    entity->setCategory(SnsShareEntity::kWebPage);
+    entity->setTitle(text(talk, "title"));
+    entity->setImageName(std::string("icon.png"));
+    content = text(talk, "desc");
+    entity->setUrlContent(text(talk, "url"));
+  } else {
+    entity->setCategory(SnsShareEntity::kText);
+    entity->setTitle(std::string("分享"));
+    entity->setImageContent(platform::UIImage::imageNamed("icon.png"));
+    entity->setImageName(std::string("message_login"));
+    content = text(talk, "content");
+    if (content.empty()) content = kDefaultAnecdote;
+    entity->setUrlContent(HostProvider::globalHost() + "/api/v1");
+  }
+  entity->setTextContent(content);
+  entity->setDesc(content);
+  SnsShareGrid::shareAtPosition(position, entity);
+  grid.dismiss();
 }
 
 }  // namespace zelvo

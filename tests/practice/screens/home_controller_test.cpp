@@ -17,6 +17,7 @@
 #include "src/practice/screens/home_controller_cells.h"
 #include "src/web/web_view_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/fake_social_app.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -375,6 +376,41 @@ TEST_F(HomeControllerTest, TheCardOpensItsArticleAndAnEmptyTalkTellsTheAnecdote)
       EXPECT_EQ(page->urlTitle(), "如何复习");
       EXPECT_TRUE(page->shouldEnableShareButton());
     }
+  }
+}
+
+TEST_F(HomeControllerTest, TheCardSharesItsArticleAsAPageAndATalkAsText) {
+  struct Case {
+    json entry;
+    const char* title;
+    const char* description;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {{{"url", "http://127.0.0.1:1/article"}, {"title", "如何复习"}, {"desc", "先做错题"}}, "如何复习", "先做错题", "webpage"},
+      {{{"content", "数学老师的笑话"}}, "分享", "数学老师的笑话", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    card(c.entry);
+    restartProcess();
+    student(1, thisExamYear());
+    // The restart forgot the key window, where the grid shows, and the installed apps.
+    window().makeKeyAndVisible();
+    auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+    openScreen();
+    screen->shareButtonClick();
+    settle();
+    ASSERT_TRUE(screen->sharePanel());
+    testing::tap(*screen->sharePanel()->itemViews().at(0));
+    settle();
+    ASSERT_EQ(weChat->received.size(), 1u);
+    const auto& sent = weChat->received[0];
+    EXPECT_EQ(sent["title"], c.title);
+    EXPECT_EQ(sent["description"], c.description);
+    EXPECT_EQ(sent.contains("media") ? sent["media"].value("kind", "") : "", c.kind);
+    if (*c.kind) EXPECT_EQ(sent["media"]["url"], "http://127.0.0.1:1/article");
+    EXPECT_FALSE(screen->sharePanel()->superview()) << "the panel closes after the choice";
   }
 }
 
