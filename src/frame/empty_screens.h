@@ -17,4 +17,7 @@ class FeedbackController : public BaseRefreshableTableViewController {};
 // The same empty list; the settings would open it for a row "应用推荐", which they do not have.
 class AppRecommendController : public BaseRefreshableTableViewController {};
 
+// The same empty list, meant for the offline downloads beside the textbook-synchronised practice.
+class OfflineDownloadController : public BaseRefreshableTableViewController {};
+
 }  // namespace zelvo

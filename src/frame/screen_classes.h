@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,17 @@ namespace zelvo {
 class ScreenClasses {
  public:
   using Factory = std::function<std::shared_ptr<platform::UIViewController>()>;
+  // For a screen made with its opener's values: a launch dictionary it cannot be made without,
+  // or what an opener that cannot see the class would set on it.
+  using ParamsFactory = std::function<std::shared_ptr<platform::UIViewController>(const nlohmann::json& params)>;
 
   // Adds or replaces the factory of a class name. Returns true so it can seed a static.
   static bool registerClass(std::string className, Factory factory);
+  static bool registerClassWithParams(std::string className, ParamsFactory factory);
   // A new screen of that class; for a name with no factory, an empty screen.
   static std::shared_ptr<platform::UIViewController> make(std::string_view className);
+  // The same, made with the values; a class registered without values ignores them.
+  static std::shared_ptr<platform::UIViewController> make(std::string_view className, const nlohmann::json& params);
   static bool isScreenClass(std::string_view className);
 };
 
@@ -31,4 +38,14 @@ class ScreenClasses {
   [[maybe_unused]] const bool zelvoScreen##Class = ::zelvo::ScreenClasses::registerClass(  \
       #Class, [] { return std::shared_ptr<::zelvo::platform::UIViewController>(            \
                        std::make_shared<Class>()); });                                     \
+  }
+
+// The same for a screen made with its opener's values, by a function of them that gives the
+// screen:  ZELVO_SCREEN_WITH_PARAMS(BaseExerciseController, BaseExerciseController::initWithParams)
+#define ZELVO_SCREEN_WITH_PARAMS(Class, maker)                                                     \
+  namespace {                                                                                    \
+  [[maybe_unused]] const bool zelvoScreen##Class = ::zelvo::ScreenClasses::registerClassWithParams( \
+      #Class, [](const ::nlohmann::json& params) {                                               \
+        return std::shared_ptr<::zelvo::platform::UIViewController>(maker(params));              \
+      });                                                                                        \
   }

@@ -58,8 +58,12 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   void setWelcomeController(std::shared_ptr<platform::UIViewController> controller) {
     welcomeController_ = std::move(controller);
   }
-  // A view that the first-run guide's end takes off its superview when nobody is logged in;
-  // nothing in the app sets it.
+  // The social-login page a phone sign-in started from, for the phone-binding page to close;
+  // nullptr once it has gone.
+  std::shared_ptr<platform::UIViewController> loginController() const { return loginController_.lock(); }
+  void setLoginController(std::weak_ptr<platform::UIViewController> page) { loginController_ = std::move(page); }
+  // A view that the first-run guide's end and a social login take off its superview; nothing in
+  // the app sets it.
   const std::shared_ptr<platform::UIView>& cover() const { return cover_; }
   void setCover(std::shared_ptr<platform::UIView> cover) { cover_ = std::move(cover); }
   // The type last passed to changeTabByType.
@@ -138,6 +142,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   std::shared_ptr<ZVSlidingMenuWindow> window_;
   std::shared_ptr<platform::UITabBarController> rootController_;
   std::shared_ptr<platform::UIViewController> welcomeController_;
+  std::weak_ptr<platform::UIViewController> loginController_;
   std::shared_ptr<platform::UIView> cover_;
   std::shared_ptr<platform::QQAuthorization> tencentOAuth_;
   std::shared_ptr<CountDownScreenView> countDownScreen_;

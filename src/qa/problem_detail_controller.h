@@ -197,6 +197,10 @@ class ProblemDetailController : public BaseThemableController,
   void sendReport(PopupDialogSelector& dialog, const std::string& reason);
   void deleteAnswer(const nlohmann::json& record);
   void deleteComment(const nlohmann::json& record);
+  // Deletes the record of that id key at the path under an overlay; `deleted` takes the id after
+  // the server agreed.
+  void deleteOnServer(const nlohmann::json& record, const char* idKey, const char* path,
+                      void (ProblemDetailController::*deleted)(const std::string&));
   void acceptAnswer(const nlohmann::json& record);
   void answerDeleted(const std::string& solutionId);
   void commentDeleted(const std::string& commentId);

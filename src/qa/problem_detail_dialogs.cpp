@@ -118,13 +118,22 @@ void ProblemDetailController::popupDialog(PopupDialog& dialog, std::int32_t posi
 }
 
 void ProblemDetailController::deleteAnswer(const json& record) {
-  const auto id = idOf(record, "solution_id");
+  deleteOnServer(record, "solution_id", "/wenda/solutions", &ProblemDetailController::answerDeleted);
+}
+
+void ProblemDetailController::deleteComment(const json& record) {
+  deleteOnServer(record, "comment_id", "/wenda/comments", &ProblemDetailController::commentDeleted);
+}
+
+void ProblemDetailController::deleteOnServer(const json& record, const char* idKey, const char* path,
+                                             void (ProblemDetailController::*deleted)(const std::string&)) {
+  const auto id = idOf(record, idKey);
   if (!id) return;
   showHUDProgressingBarWithTitle("正在删除");
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   NetworkRequest::defaultRequest().del(
-      ZVUrl::api(pathByAppendingId("/wenda/solutions", *id)),
-      NetworkHandler::block([weakSelf, id = *id](const json& reply, std::int64_t status, const auto&) {
+      ZVUrl::api(pathByAppendingId(path, *id)),
+      NetworkHandler::block([weakSelf, id = *id, deleted](const json& reply, std::int64_t status, const auto&) {
         auto self = weakSelf.lock();
         if (!self) return;
         if (!accepted(reply, status)) {
@@ -132,7 +141,7 @@ void ProblemDetailController::deleteAnswer(const json& record) {
           return;
         }
         self->dismissHUDProgressingBarWithSuccess("已删除");
-        self->answerDeleted(id);
+        ((*self).*deleted)(id);
       }));
 }
 
@@ -167,25 +176,6 @@ void ProblemDetailController::answerDeleted(const std::string& solutionId) {
   inputBarView_->setLeftButtonVisibility(true);
   mySolution_.reset();
   mySolutionId_.reset();
-}
-
-void ProblemDetailController::deleteComment(const json& record) {
-  const auto id = idOf(record, "comment_id");
-  if (!id) return;
-  showHUDProgressingBarWithTitle("正在删除");
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().del(
-      ZVUrl::api(pathByAppendingId("/wenda/comments", *id)),
-      NetworkHandler::block([weakSelf, id = *id](const json& reply, std::int64_t status, const auto&) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (!accepted(reply, status)) {
-          self->dismissHUDProgressingBarWithFailure("删除失败");
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("已删除");
-        self->commentDeleted(id);
-      }));
 }
 
 void ProblemDetailController::commentDeleted(const std::string& commentId) {

@@ -13,6 +13,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/net/host_provider.h"
 #include "src/core/net/request_headers.h"
+#include "src/frame/screen_classes.h"
 #include "src/web/pay_link.h"
 
 namespace zelvo {
@@ -63,7 +64,16 @@ bool isWebAddress(const std::string& url) {
   return scheme == "http" || scheme == "https";
 }
 
+// Openers that cannot see the class give the page's address as {"url": ...}.
+std::shared_ptr<ProgressWebViewController> newInstanceWithParams(const nlohmann::json& params) {
+  auto page = ProgressWebViewController::newInstance();
+  if (auto url = params.find("url"); url != params.end() && url->is_string()) page->setUrl(url->get<std::string>());
+  return page;
+}
+
 }  // namespace
+
+ZELVO_SCREEN_WITH_PARAMS(ProgressWebViewController, newInstanceWithParams)
 
 void ProgressWebViewController::viewDidLoad() {
   BaseThemableController::viewDidLoad();

@@ -1,12 +1,19 @@
 #include "src/web/web_view_controller.h"
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/url.h"
 #include "src/outside/sns_share_grid.h"
 
 namespace zelvo {
 
 namespace {
 constexpr std::int32_t kShareGridStyle = 3;
+
+// The browser gives an address that ends after its host the path "/", as a bare global host.
+std::string withRootPath(const std::string& address) {
+  auto parts = platform::parseURL(address);
+  return parts && parts->path.empty() && !parts->query && !parts->fragment ? address + "/" : address;
+}
 }  // namespace
 
 void WebViewController::viewDidLoad() {
@@ -66,7 +73,7 @@ void WebViewController::backButtonClick() {
 
 bool WebViewController::webViewShouldStartLoadWithRequest(platform::UIWebView&, const platform::WebNavigation& request,
                                                           platform::WebNavigationType) {
-  if (sparesLocalLoad_ && request.url == url_) {
+  if (sparesLocalLoad_ && withRootPath(request.url) == withRootPath(url_)) {
     sparesLocalLoad_ = false;
     return true;
   }

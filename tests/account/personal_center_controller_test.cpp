@@ -200,9 +200,6 @@ TEST_F(PersonalCenterControllerTest, RowsOpenTheirScreens) {
   navigation->popToRootViewControllerAnimated(false);
   settle();
 
-  tapRow("系统通知");
-  EXPECT_FALSE(pushed()) << "no notification screen yet";
-
   tapRow("意见反馈");
   EXPECT_FALSE(pushed());
   EXPECT_TRUE(std::dynamic_pointer_cast<platform::FeedbackViewController>(navigation->presentedViewController()));

@@ -153,7 +153,7 @@ TEST_F(SocialRoadTest, TheLoginAlertWaitsOverTheAppForTheServer) {
   server.release();
   ASSERT_TRUE(loggedIn(1));
   loop().advance(1);
-  EXPECT_FALSE(screenshot().text("登录中..."));
+  EXPECT_FALSE(screenshot("closed").text("登录中..."));
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ TEST_F(EmptyListTest, APullAsksTheEmptyHookASecondLaterAndTheSpinnerRunsOn) {
     SCOPED_TRACE("app recommendation");
     expectEndlessRefresh<AppRecommendController>();
   }
+  {
+    SCOPED_TRACE("offline downloads");
+    expectEndlessRefresh<OfflineDownloadController>();
+  }
 }
 
 }  // namespace

@@ -39,5 +39,17 @@ TEST_F(ScreenClassesTest, ALaterRegistrationReplacesTheFactory) {
   EXPECT_TRUE(std::dynamic_pointer_cast<RegisteredScreen>(ScreenClasses::make("ReplacedScreen")));
 }
 
+TEST_F(ScreenClassesTest, AScreenMadeWithValuesGetsThemAndAPlainOneIgnoresThem) {
+  ScreenClasses::registerClassWithParams("TitledScreen", [](const nlohmann::json& params) {
+    auto screen = std::make_shared<platform::UIViewController>();
+    screen->setTitle(params.value("title", ""));
+    return screen;
+  });
+  EXPECT_EQ(ScreenClasses::make("TitledScreen", {{"title", "第一章"}})->title(), "第一章");
+  EXPECT_EQ(ScreenClasses::make("TitledScreen")->title(), "");
+  EXPECT_EQ(ScreenClasses::make("RegisteredScreen", {{"title", "第一章"}})->title(), "registered");
+  EXPECT_FALSE(ScreenClasses::make("NoSuchController", {{"title", "第一章"}})->title());
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -6,6 +6,7 @@
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
+#include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/offline_proxy.h"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr const char* kFirstVisitKey = "first_visit_exercise_page";
 
 }  // namespace
+
+// The chapter-tree pages open it by name with their launch dictionary.
+ZELVO_SCREEN_WITH_PARAMS(BaseExerciseController, BaseExerciseController::initWithParams)
 
 BaseExerciseController::BaseExerciseController(nlohmann::json params)
     : params_(params.is_object() ? std::move(params) : nlohmann::json::object()) {
