@@ -189,6 +189,17 @@ fake::FakeReply report(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}});
 }
 
+// GET "/wenda/group" by "solution_id": the answer with its problem, for a message that names
+// only the answer.
+fake::FakeReply group(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
+  const auto [problem, solution] = solutionById(context, call.param("solution_id"));
+  if (!solution) return refusal(404, "答案不存在");
+  return jsonReply({{"status", 200},
+                    {"problem", problemAsSent(*problem, context)},
+                    {"solution", solutionAsSent(*solution, *problem, context, call.phone.value_or(""))}});
+}
+
 }  // namespace
 
 void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
@@ -197,6 +208,7 @@ void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.prefix(kCommentsPath, withContext(context, comments));
   routes.api("/wenda/solutions/accepteds", withContext(context, acceptSolution), true);
   routes.api("/feedback/report/issue", withContext(context, report), true);
+  routes.api("/wenda/group", withContext(context, group), false);
 }
 
 }  // namespace zelvo::sample
