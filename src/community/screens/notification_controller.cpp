@@ -38,9 +38,9 @@ void NotificationController::viewDidLoad() {
   scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(self));
   const double listHeight = getFrameWithNavigation(true, false).height() - kStripHeight;
   const double pageWidth = scrollView_->frame().width();
+
   // The lists already have the height of the content under the bar and the strip; only the
   // scroll view follows the view's resizing.
-
   qaList_ = std::make_shared<QANotificationController>();
   const CGRect qaFrame = CGRect::make(0, 0, pageWidth, listHeight);
   qaList_->view()->setFrame(qaFrame);
@@ -93,8 +93,11 @@ void NotificationController::scrollViewDidScroll(platform::UIScrollView& scrollV
   const std::int64_t page = pageInView();
   titlePageControl_->switchToPosition(page);
   currentPage_ = page;
-  if (scrollView.contentOffset().x < -kClosingPull &&
+  // Once: the pull goes on scrolling while the page leaves, and each further close would take
+  // a screen under it too.
+  if (!closingByPull_ && scrollView.contentOffset().x < -kClosingPull &&
       SystemTool::getCurrentModelName().rfind(kModelWithoutPullToClose, 0) != 0) {
+    closingByPull_ = true;
     backButtonClick();
   }
 }

@@ -52,6 +52,7 @@ class NotificationController : public BaseThemeController,
   void scrollToPage(std::int64_t page);
 
   std::int64_t currentPage_ = 0;
+  bool closingByPull_ = false;
   std::shared_ptr<TitlePageControl> titlePageControl_;
   std::shared_ptr<platform::UIScrollView> scrollView_;
   std::shared_ptr<QANotificationController> qaList_;

@@ -132,5 +132,20 @@ TEST_F(NotificationControllerTest, PullingTheFirstTabFarRightClosesThePageExcept
   profile.setModel(model);
 }
 
+TEST_F(NotificationControllerTest, AFarPullByHandClosesOnlyThePage) {
+  auto root = std::make_shared<BaseThemeController>();
+  navigation = showInNavigation(root);
+  host = std::make_shared<testing::ListHost>();
+  root->pushViewController(host);
+  settle();
+  page = std::make_shared<NotificationController>();
+  host->pushViewController(page);
+  settleAll();
+  testing::pan(*page->scrollView(), {20, 200}, {360, 200}, 0.6);
+  settle();
+  EXPECT_EQ(navigation->topViewController(), host);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
 }  // namespace
 }  // namespace zelvo
