@@ -87,6 +87,7 @@ class ForumTraceTest : public AppScreenTest {
     scroll.setContentOffset({static_cast<double>(page) * scroll.frame().width(), 0}, false);
     settle();
   }
+  static constexpr double kStripBottom = ForumTraceController::kStripHeight;
   bool clearButtonUp() const { return trace->navigationItem().rightBarButtonItem() != nullptr; }
 
   std::shared_ptr<BaseThemableController> opener;
