@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
 constexpr std::uint32_t kContentColor = 0xFF5C5C5C;
 constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
+constexpr std::uint32_t kAvatarBackground = 0xFFE4E4E4;
 constexpr double kSide = 12;
 constexpr double kAvatarSide = 36;
 constexpr double kTextLeft = kSide + kAvatarSide + 8;
@@ -49,7 +50,10 @@ AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITab
   contentWidthConstraint_ = platform::UIScreen::mainScreen().bounds().width() - kContentRoom;
   setFrame(CGRect::make(0, 0, platform::UIScreen::mainScreen().bounds().width(), kContentTop + kBottom));
   auto& view = *contentView();
-  avatar_ = view.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  auto avatar = view.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  // Shown until the picture arrives, and for an asker without one.
+  avatar->setBackgroundColor(ColorTool::colorFromHex(kAvatarBackground));
+  avatar_ = avatar;
   nickName_ = label(view, 15, kNameColor);
   timestamp_ = label(view, 12, kMinorColor);
   auto text = label(view, 15, kContentColor);

@@ -242,4 +242,24 @@ json SampleState::reports() const {
   return reports_;
 }
 
+json SampleState::addProblem(json problem) {
+  std::lock_guard lock(mutex_);
+  problem["problem_id"] = "p" + std::to_string(9001 + raisedProblems_.size());
+  raisedProblems_.push_back(problem);
+  return problem;
+}
+
+json SampleState::raisedProblems() const {
+  std::lock_guard lock(mutex_);
+  return raisedProblems_;
+}
+
+json SampleState::raisedProblem(const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& problem : raisedProblems_) {
+    if (problem.value("problem_id", "") == id) return problem;
+  }
+  return nullptr;
+}
+
 }  // namespace zelvo::sample

@@ -87,6 +87,12 @@ class SampleState {
   void addReport(nlohmann::json report);
   nlohmann::json reports() const;
 
+  // The problems raised in this run, on items and free ones: the record stored with a new
+  // "problem_id", as it is handed out; all of them, oldest first; one by id (null when none).
+  nlohmann::json addProblem(nlohmann::json problem);
+  nlohmann::json raisedProblems() const;
+  nlohmann::json raisedProblem(const std::string& id) const;
+
  private:
   nlohmann::json* findStudent(const std::string& phone);
   const nlohmann::json* findStudent(const std::string& phone) const;
@@ -104,6 +110,7 @@ class SampleState {
   std::set<std::string> removed_;
   std::set<std::string> accepted_;
   nlohmann::json reports_ = nlohmann::json::array();
+  nlohmann::json raisedProblems_ = nlohmann::json::array();
   std::string uploadToken_;
   std::int64_t nextAccount_ = 0;
 };
