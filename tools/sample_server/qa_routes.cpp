@@ -1,6 +1,7 @@
 #include "tools/sample_server/sample_routes.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace zelvo::sample {
@@ -18,11 +19,12 @@ constexpr const char* kCommentsPath = "/api/v1/wenda/comments/";
 constexpr const char* kQuestionsPath = "/api/v1/wenda/questions/";
 constexpr std::size_t kProblemsPage = 20;
 
-// A record as sent: its time counted back from now, its avatar made an address.
+// A record as sent: its time counted back from now, its avatar and picture made addresses.
 json asSent(json record, const SampleContext& context) {
   record["timestamp"] = nowMs() - record.value("hours_ago", 0) * kHourMs;
   record.erase("hours_ago");
   if (record.contains("avatar_url")) record["avatar_url"] = context.hosts.picture(record.value("avatar_url", ""));
+  if (record.contains("img_url")) record["img_url"] = context.hosts.picture(record.value("img_url", ""));
   return record;
 }
 
@@ -257,16 +259,77 @@ fake::FakeReply raiseFreeProblem(const SampleContext& context, SampleCall& call)
   return jsonReply({{"status", 200}, {"problem", raisedProblem(context, *call.phone, std::move(fields))}});
 }
 
+// GET "/wenda/group" by "solution_id": the answer with its problem, for a message that names
+// only the answer.
+fake::FakeReply group(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
+  const auto [problem, solution] = solutionById(context, call.param("solution_id"));
+  if (!solution) return refusal(404, "答案不存在");
+  return jsonReply({{"status", 200},
+                    {"problem", problemAsSent(*problem, context)},
+                    {"solution", solutionAsSent(*solution, *problem, context, call.phone.value_or(""))}});
+}
+
+// GET "/wenda/problems/query": the community's problems of a stage ("stage"), newest first, or
+// those with the most answers first for a "sort_type"; "_type" 2 keeps the unsolved ones, "tag"
+// the ones of a subject by its Chinese name; a page of "limit" after the problem "cursor_id".
+const std::map<std::string, std::string>& subjectNames() {
+  static const std::map<std::string, std::string> names = {
+      {"shuxue", "数学"}, {"yuwen", "语文"},  {"yingyu", "英语"},   {"wuli", "物理"}, {"huaxue", "化学"},
+      {"shengwu", "生物"}, {"zhengzhi", "政治"}, {"lishi", "历史"}, {"dili", "地理"}};
+  return names;
+}
+
+bool ofSubject(const json& problem, const std::string& stage, const std::string& tag) {
+  const std::string kemu = problem.value("kemu", "");
+  if (kemu.rfind(stage, 0) != 0) return false;
+  if (tag.empty()) return true;
+  const auto name = subjectNames().find(kemu.substr(stage.size()));
+  return name != subjectNames().end() && name->second == tag;
+}
+
+fake::FakeReply queryProblems(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
+  const std::string stage = call.param("stage").empty() ? "gaozhong" : call.param("stage");
+  json found = json::array();
+  for (const auto& problem : context.content.problems["problems"]) {
+    if (!ofSubject(problem, stage, call.param("tag"))) continue;
+    json sent = problemAsSent(problem, context);
+    if (call.param("_type") == "2" && sent.value("status", 0) == 1) continue;
+    found.push_back(std::move(sent));
+  }
+  const bool byAnswers = !call.param("sort_type").empty();
+  std::stable_sort(found.begin(), found.end(), [byAnswers](const json& a, const json& b) {
+    if (byAnswers && a.value("solutions_total", 0) != b.value("solutions_total", 0))
+      return a.value("solutions_total", 0) > b.value("solutions_total", 0);
+    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
+  });
+  std::size_t from = 0;
+  if (const std::string cursor = call.param("cursor_id"); !cursor.empty()) {
+    from = found.size();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (found[i].value("problem_id", "") == cursor) from = i + 1;
+    }
+  }
+  const std::string limitText = call.param("limit");
+  const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+  json page = json::array();
+  for (std::size_t i = from; i < found.size() && page.size() < limit; ++i) page.push_back(found[i]);
+  return jsonReply({{"status", 200}, {"problems", page}});
+}
+
 }  // namespace
 
 void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.prefix(kProblemsPath, withContext(context, problems));
   routes.prefix(kSolutionsPath, withContext(context, solutions));
   routes.prefix(kCommentsPath, withContext(context, comments));
+  routes.api("/wenda/problems/query", withContext(context, queryProblems), false);
   routes.api("/wenda/solutions/accepteds", withContext(context, acceptSolution), true);
   routes.api("/feedback/report/issue", withContext(context, report), true);
   routes.prefix(kQuestionsPath, withContext(context, questionProblems));
   routes.api("/wenda/exp-problems", withContext(context, raiseFreeProblem), true);
+  routes.api("/wenda/group", withContext(context, group), false);
 }
 
 }  // namespace zelvo::sample

@@ -111,6 +111,35 @@ TEST_F(SampleQATest, AFreeQuestionNeedsATitleAndAText) {
   EXPECT_EQ(raised.reply["problem"]["tag"], "物理");
   EXPECT_FALSE(raised.reply["problem"].contains("img_url"));
   EXPECT_EQ(post("/wenda/exp-problems", {{"title", "只有标题没有补充的问题"}}).status, 400);
+TEST_F(SampleQATest, TheGroupOfAnAnswerNamesItsProblem) {
+  const Heard group = get("/wenda/group", {{"solution_id", "s2002"}, {"limit", 1}});
+  EXPECT_EQ(group.status, 200);
+  EXPECT_EQ(group.reply["status"], 200);
+  EXPECT_EQ(group.reply["problem"]["problem_id"], "p1001");
+  EXPECT_EQ(group.reply["solution"]["solution_id"], "s2002");
+  EXPECT_EQ(group.reply["solution"]["problem_id"], "p1001");
+  EXPECT_EQ(get("/wenda/group", {{"solution_id", "s404"}}).status, 404);
+}
+
+TEST_F(SampleQATest, TheCommunityQueryFiltersSortsAndPagesByCursor) {
+  const auto ids = [&](const json& params) {
+    const Heard heard = get("/wenda/problems/query", params);
+    std::vector<std::string> out;
+    for (const auto& problem : heard.reply["problems"]) out.push_back(problem["problem_id"]);
+    return out;
+  };
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}}), (Ids{"p1002", "p1004", "p1003", "p1001", "p1005"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 2}, {"cursor_id", "p1004"}}), (Ids{"p1003", "p1001"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"cursor_id", "p404"}}), Ids{});
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"sort_type", 1}}), (Ids{"p1003", "p1001", "p1002", "p1005", "p1004"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"_type", 2}}), (Ids{"p1002", "p1004", "p1005"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"tag", "物理"}}), (Ids{"p1004", "p1005"}));
+  EXPECT_EQ(ids({{"stage", "chuzhong"}, {"limit", 10}}), Ids{"p1006"});
+  const Heard physics = get("/wenda/problems/query", {{"stage", "gaozhong"}, {"tag", "物理"}});
+  const json& problem = physics.reply["problems"][0];
+  EXPECT_EQ(problem["img_url"], server.pictureHost() + "/gz-wl-2003.png");
+  EXPECT_EQ(fetch(problem["img_url"]).statusCode, 200);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#include "src/community/screens/qa_main_controller.h"
+
+#include <cmath>
+
+#include "platform/foundation/json_values.h"
+#include "src/controls/cell_protocol.h"
+#include "src/controls/overlay_support.h"
+#include "src/core/db/zelvo_db.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/net/network_request.h"
+#include "src/core/ui/image_async.h"
+#include "src/curriculum/stage.h"
+#include "src/frame/screen_classes.h"
+#include "src/qa/qa_list_cells.h"
+
+namespace zelvo {
+
+using nlohmann::json;
+using platform::CGRect;
+using platform::NSIndexPath;
+using platform::UITableView;
+
+ZELVO_SCREEN(QAMainController)
+
+namespace {
+constexpr std::int32_t kTintCategory = 4;
+constexpr std::int32_t kPageCount = 3;
+constexpr std::int32_t kCellActionStyle = 2;
+constexpr double kSeparatorSide = 12;
+constexpr double kContentSide = 24;
+}  // namespace
+
+void QAMainController::viewDidLoad() {
+  BaseThemableController::viewDidLoad();
+  auto self = sharedAs<QAMainController>();
+  UserDataProxy::defaultProxy().registerDelegate(self, {UserDataKeyStage, UserDataKeySubjectCategory});
+
+  const double width = view()->bounds().width();
+  titlePageControl_ = std::make_shared<TitlePageControl>(std::vector<std::string>{"精选", "待解决", "最新"},
+                                                         CGRect::make(0, 0, width, kStripHeight));
+  titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(self));
+  titlePageControl_->setTintColor(themeColor(kTintCategory));
+  view()->addSubview(titlePageControl_);
+
+  const double pageHeight = view()->bounds().height() - kStripHeight - getBottomInset();
+  scrollView_ = std::make_shared<platform::UIScrollView>(CGRect::make(0, kStripHeight, width, pageHeight));
+  scrollView_->setContentSize({kPageCount * width, pageHeight});
+  scrollView_->setPagingEnabled(true);
+  scrollView_->setBackgroundColor(ColorTool::colorFromHex(kPageBackground));
+  scrollView_->setShowsHorizontalScrollIndicator(false);
+  scrollView_->setShowsVerticalScrollIndicator(false);
+  scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(self));
+  view()->addSubview(scrollView_);
+
+  currentStage_ = Stage::defaultStage().currentZelvoStage();
+  const auto user = ZelvoDB::defaultDatabase().getUserInfo();
+  currentSubjectCategory_ = user ? user->subjectCategory() : 0;
+
+  makeBestList();
+}
+
+void QAMainController::makeBestList() {
+  bestQListController_ = BaseThemableController::newInstance<AdaptableListController>();
+  bestQListController_->setCellActionStyle(kCellActionStyle);
+  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  bestQListController_->setDataFetchBlock(
+      [weak](AdaptableListController::PageFetched completion, std::int32_t, std::int32_t amount) {
+        if (auto screen = weak.lock()) screen->fetchBestPage(completion, amount);
+      });
+  bestQListController_->setShouldFetchDataWhenPush(true);
+  auto& adapter = bestQListController_->adapter();
+  adapter.tableSetUp = [](UITableView& table) { registerCell<QAListCell>(table); };
+  adapter.cellMaker = [weak](AdaptableListController& list, const NSIndexPath& indexPath, UITableView& table,
+                             const json& problem) -> std::shared_ptr<platform::UITableViewCell> {
+    auto screen = weak.lock();
+    return screen ? screen->bestCell(list, indexPath, table, problem) : nullptr;
+  };
+  adapter.separatorInset = [](const NSIndexPath&, platform::UITableViewCell&) {
+    return platform::UIEdgeInsets{0, kSeparatorSide, 0, kSeparatorSide};
+  };
+
+  addChildViewController(bestQListController_);
+  bestQListController_->view()->setFrame(CGRect::make(0, 0, scrollView_->bounds().width(), scrollView_->bounds().height()));
+  scrollView_->addSubview(bestQListController_->view());
+  bestQListController_->didMoveToParentViewController(this);
+}
+
+void QAMainController::fetchBestPage(const AdaptableListController::PageFetched& completion, std::int32_t amount) {
+  json params = {{"stage", Stage::defaultStage().getCurrentStageString().value_or("")},
+                 {"sort_type", "2"},
+                 {"limit", amount}};
+  if (lastBestQCursorId_) params["cursor_id"] = *lastBestQCursorId_;
+  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  NetworkRequest::defaultRequest().get(
+      ZVUrl::api(kQueryPath, std::move(params)),
+      NetworkHandler::block([weak, completion](const json& reply, std::int64_t statusCode,
+                                               const std::optional<platform::NSError>&) {
+        const json* problems = nullptr;
+        if (statusCode == 200 && reply.is_object()) {
+          auto found = reply.find("problems");
+          if (found != reply.end() && found->is_array()) problems = &*found;
+        }
+        if (!problems) {
+          completion(json(), false);
+          return;
+        }
+        if (!problems->empty()) {
+          auto id = platform::stringValue(problems->back().value("problem_id", json()));
+          auto screen = weak.lock();
+          if (screen && id) screen->lastBestQCursorId_ = *id;
+        }
+        completion(*problems, true);
+      }));
+}
+
+std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableListController& list,
+                                                                      const NSIndexPath& indexPath, UITableView& tableView,
+                                                                      const json& problem) {
+  auto cell = std::dynamic_pointer_cast<QAListCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<QAListCell>()));
+  if (!cell) cell = ZVTableViewCell::cellForDefId<QAListCell>();
+  ImageAsync::defaultImageLoader().setImage(cell->avatar(),
+                                            platform::stringValue(problem.value("avatar_url", json())).value_or(""));
+  cell->userNameLabel()->setText(platform::stringValue(problem.value("username", json())).value_or(""));
+  auto content = cell->listContentView();
+  if (content->cachedRow() == indexPath.row && content->cachedSection() == indexPath.section) return cell;
+  content->setCachedSection(indexPath.section);
+  content->setCachedRow(indexPath.row);
+  content->setDelegate(std::weak_ptr<CellUpdateDelegate>(list.sharedAs<AdaptableListController>()));
+  content->configContentWithTitle(problem.value("title", json()), problem.value("content", json()),
+                                  problem.value("img_url", json()), false, true,
+                                  {list.tableView()->bounds().width() - kContentSide, QAListContentView::kUnbounded});
+  return cell;
+}
+
+void QAMainController::viewDidLayoutSubviews() {
+  BaseThemableController::viewDidLayoutSubviews();
+  if (!scrollView_) return;
+  const double top = titlePageControl_->frame().maxY();
+  const double width = view()->bounds().width();
+  const double height = view()->bounds().height() - top - getBottomInset();
+  scrollView_->setFrame(CGRect::make(0, top, width, height));
+  scrollView_->setContentSize({kPageCount * width, height});
+  // The list follows its page, or its last rows would hang below the screen.
+  bestQListController_->view()->setFrame(CGRect::make(0, 0, width, height));
+}
+
+std::int64_t QAMainController::currentPageIndex() const {
+  const double width = scrollView_->frame().width();
+  if (width <= 0) return 0;
+  return static_cast<std::int64_t>(std::floor((scrollView_->contentOffset().x + width / 2) / width));
+}
+
+void QAMainController::titlePageControl(TitlePageControl&, std::int64_t position) {
+  const CGRect frame = scrollView_->frame();
+  scrollView_->scrollRectToVisible(
+      CGRect::make(static_cast<double>(position) * frame.width(), 0, frame.width(), frame.height()), true);
+}
+
+void QAMainController::scrollViewDidScroll(platform::UIScrollView&) {
+  titlePageControl_->switchToPosition(currentPageIndex());
+}
+
+void QAMainController::userDataDidChange(const json& change) {
+  const auto key = platform::intValue(change.value("user_data_changed_key", json()));
+  const auto value = platform::intValue(change.value("user_data_changed_new_value", json()));
+  if ((key == UserDataKeyStage && value != currentStage_) ||
+      (key == UserDataKeySubjectCategory && value != currentSubjectCategory_)) {
+    needRefreshData_ = true;
+  }
+}
+
+}  // namespace zelvo

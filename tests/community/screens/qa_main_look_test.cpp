@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "tests/community/screens/qa_main_fixture.h"
+
+namespace zelvo {
+namespace {
+
+using platform::CGRect;
+
+CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+class QAMainLookTest : public testing::QAMainTest {};
+
+TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPagesAreGrey) {
+  auto list = problems(2);
+  list[0]["title"] = "三角函数的最小正周期怎么求？";
+  list[0]["username"] = "学霸小王";
+  answerWith(list);
+  open();
+  auto shot = screenshot();
+
+  const CGRect strip = onScreen(*screen->titlePageControl());
+  EXPECT_EQ(strip.minY(), 64);
+  double lastX = 0;
+  for (const char* title : {"精选", "待解决", "最新"}) {
+    auto drawn = shot.text(title);
+    ASSERT_TRUE(drawn) << title;
+    EXPECT_TRUE(strip.contains({drawn->frame.midX(), drawn->frame.midY()})) << title;
+    EXPECT_GT(drawn->frame.minX(), lastX) << title;
+    lastX = drawn->frame.maxX();
+  }
+  const CGRect firstRow = onScreen(*cellAt(0));
+  EXPECT_GE(firstRow.minY(), strip.maxY());
+  for (const char* text : {"学霸小王", "三角函数的最小正周期怎么求？"}) {
+    auto drawn = shot.text(text);
+    ASSERT_TRUE(drawn) << text;
+    EXPECT_TRUE(firstRow.contains({drawn->frame.midX(), drawn->frame.midY()})) << text;
+  }
+
+  testing::tap(*screen->titlePageControl()->titleViews()[1]);
+  settleAll();
+  auto unsolved = screenshot("unsolved");
+  EXPECT_FALSE(unsolved.text("学霸小王"));
+  const auto grey = unsolved.pixelAt({187, 400});
+  EXPECT_EQ((std::uint32_t{grey.r} << 16) | (std::uint32_t{grey.g} << 8) | grey.b, 0xF5F5F5u);
+}
+
+}  // namespace
+}  // namespace zelvo
