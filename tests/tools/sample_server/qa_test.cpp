@@ -111,6 +111,8 @@ TEST_F(SampleQATest, AFreeQuestionNeedsATitleAndAText) {
   EXPECT_EQ(raised.reply["problem"]["tag"], "物理");
   EXPECT_FALSE(raised.reply["problem"].contains("img_url"));
   EXPECT_EQ(post("/wenda/exp-problems", {{"title", "只有标题没有补充的问题"}}).status, 400);
+}
+
 TEST_F(SampleQATest, TheGroupOfAnAnswerNamesItsProblem) {
   const Heard group = get("/wenda/group", {{"solution_id", "s2002"}, {"limit", 1}});
   EXPECT_EQ(group.status, 200);
