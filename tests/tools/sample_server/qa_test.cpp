@@ -140,5 +140,34 @@ TEST_F(SampleQATest, TheCommunityQueryFiltersSortsAndPagesByCursor) {
   EXPECT_EQ(fetch(problem["img_url"]).statusCode, 200);
 }
 
+TEST_F(SampleQATest, TheStudentsOwnProblemsAndAnswersPageAndGoWhenDeleted) {
+  const std::string code = student()["code"];
+  const auto ids = [&](const std::string& kind, const json& params) {
+    const Heard heard = get("/wenda/users/" + code + "/" + kind, params);
+    std::vector<std::string> out;
+    for (const auto& record : heard.reply[kind]) out.push_back(record[kind == "problems" ? "problem_id" : "solution_id"]);
+    return out;
+  };
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(ids("problems", {{"offset", 0}, {"limit", 10}}), Ids{"p1002"});
+  EXPECT_EQ(ids("problems", {{"offset", 1}, {"limit", 10}}), Ids{});
+  EXPECT_EQ(ids("solutions", {{"offset", 0}, {"limit", 10}}), Ids{"s2002"});
+  const Heard answers = get("/wenda/users/" + code + "/solutions", {{"offset", 0}, {"limit", 10}});
+  EXPECT_EQ(answers.reply["solutions"][0]["problem_id"], "p1001");
+  EXPECT_TRUE(answers.reply["solutions"][0].contains("comments_total"));
+  EXPECT_EQ(get("/wenda/users/" + code + "/likes", json::object()).status, 404);
+
+  EXPECT_EQ(post("/wenda/problems/p1002", {{"_method", "DELETE"}}).status, 401);
+  logIn();
+  EXPECT_EQ(post("/wenda/problems/p1001", {{"_method", "DELETE"}}).status, 403) << "not the own problem";
+  const Heard deleted = post("/wenda/problems/p1002", {{"_method", "DELETE"}});
+  EXPECT_EQ(deleted.reply["status"], 200);
+  EXPECT_EQ(deleted.reply["result"], "success");
+  EXPECT_EQ(ids("problems", {{"offset", 0}, {"limit", 10}}), Ids{});
+  EXPECT_EQ(get("/wenda/problems/p1002", json::object()).status, 404);
+  EXPECT_EQ(post("/wenda/solutions/s2002", {{"_method", "DELETE"}}).reply["result"], "success");
+  EXPECT_EQ(ids("solutions", {{"offset", 0}, {"limit", 10}}), Ids{});
+}
+
 }  // namespace
 }  // namespace zelvo
