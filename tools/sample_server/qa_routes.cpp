@@ -193,6 +193,17 @@ fake::FakeReply report(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}});
 }
 
+// GET "/wenda/group" by "solution_id": the answer with its problem, for a message that names
+// only the answer.
+fake::FakeReply group(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
+  const auto [problem, solution] = solutionById(context, call.param("solution_id"));
+  if (!solution) return refusal(404, "答案不存在");
+  return jsonReply({{"status", 200},
+                    {"problem", problemAsSent(*problem, context)},
+                    {"solution", solutionAsSent(*solution, *problem, context, call.phone.value_or(""))}});
+}
+
 // GET "/wenda/problems/query": the community's problems of a stage ("stage"), newest first, or
 // those with the most answers first for a "sort_type"; "_type" 2 keeps the unsolved ones, "tag"
 // the ones of a subject by its Chinese name; a page of "limit" after the problem "cursor_id".
@@ -250,6 +261,7 @@ void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.api("/wenda/problems/query", withContext(context, queryProblems), false);
   routes.api("/wenda/solutions/accepteds", withContext(context, acceptSolution), true);
   routes.api("/feedback/report/issue", withContext(context, report), true);
+  routes.api("/wenda/group", withContext(context, group), false);
 }
 
 }  // namespace zelvo::sample

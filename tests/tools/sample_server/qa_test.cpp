@@ -72,6 +72,16 @@ TEST_F(SampleQATest, LikesDeletionsAcceptanceAndReportsChangeWhatTheStudentSees)
   EXPECT_EQ(post("/feedback/report/issue", {{"obj_type", "wendasolution"}}).status, 400);
 }
 
+TEST_F(SampleQATest, TheGroupOfAnAnswerNamesItsProblem) {
+  const Heard group = get("/wenda/group", {{"solution_id", "s2002"}, {"limit", 1}});
+  EXPECT_EQ(group.status, 200);
+  EXPECT_EQ(group.reply["status"], 200);
+  EXPECT_EQ(group.reply["problem"]["problem_id"], "p1001");
+  EXPECT_EQ(group.reply["solution"]["solution_id"], "s2002");
+  EXPECT_EQ(group.reply["solution"]["problem_id"], "p1001");
+  EXPECT_EQ(get("/wenda/group", {{"solution_id", "s404"}}).status, 404);
+}
+
 TEST_F(SampleQATest, TheCommunityQueryFiltersSortsAndPagesByCursor) {
   const auto ids = [&](const json& params) {
     const Heard heard = get("/wenda/problems/query", params);

@@ -1,0 +1,58 @@
+#include "src/community/screens/my_notification_cell.h"
+
+#include "platform/graphics/font.h"
+#include "src/core/model/color_tool.h"
+
+namespace zelvo {
+
+using platform::CGRect;
+using platform::UILabel;
+
+namespace {
+constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
+constexpr std::uint32_t kTimeColor = 0xFFA0A0A0;
+constexpr double kSide = 12;
+constexpr double kNameGap = 8;
+constexpr double kTimeWidth = 100;
+
+std::shared_ptr<UILabel> label(platform::UIView& parent, double fontSize, std::uint32_t color,
+                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
+  auto out = parent.addSubview<UILabel>();
+  out->setFont(platform::UIFont::systemFontOfSize(fontSize));
+  out->setTextColor(ColorTool::colorFromHex(color));
+  out->setTextAlignment(alignment);
+  return out;
+}
+}  // namespace
+
+// The interface: avatar, name and time across the first line, the content block under them.
+MyNotificationCell::MyNotificationCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
+    : ZVTableViewCell(style, std::move(reuseIdentifier)) {
+  setFrame(CGRect::make(0, 0, 320, kTop + kBottom));
+  auto& content = *contentView();
+  auto avatar = content.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  avatar->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
+  avatar->layer().setCornerRadius(kAvatarSide / 2);
+  avatar->setClipsToBounds(true);
+  avatarImage_ = avatar;
+  userNameLabel_ = label(content, 14, kNameColor);
+  timestampLabel_ = label(content, 12, kTimeColor, platform::NSTextAlignment::Right);
+  listContentView_ = content.addSubview<QAListContentView>();
+}
+
+double MyNotificationCell::getCellHeight() const {
+  return listContentView()->intrinsicContentSize().height + kTop + kBottom;
+}
+
+void MyNotificationCell::layoutSubviews() {
+  ZVTableViewCell::layoutSubviews();
+  const double width = contentView()->bounds().width();
+  const double nameLeft = kSide + kAvatarSide + kNameGap;
+  const double timeLeft = width - kSide - kTimeWidth;
+  userNameLabel()->setFrame(CGRect::make(nameLeft, kSide, timeLeft - nameLeft, kAvatarSide));
+  timestampLabel()->setFrame(CGRect::make(timeLeft, kSide, kTimeWidth, kAvatarSide));
+  auto block = listContentView();
+  block->setFrame(CGRect::make(kSide, kTop, width - 2 * kSide, block->contentHeight()));
+}
+
+}  // namespace zelvo

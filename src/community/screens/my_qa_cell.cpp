@@ -1,0 +1,84 @@
+#include "src/community/screens/my_qa_cell.h"
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/image.h"
+#include "src/core/model/color_tool.h"
+
+namespace zelvo {
+
+using platform::CGRect;
+using platform::UIImageView;
+using platform::UILabel;
+using platform::UIView;
+
+namespace {
+constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
+constexpr double kSide = 12;
+constexpr double kIconSide = 12;
+constexpr double kMarkSide = 6;
+constexpr double kLineHeight = 16;
+
+std::shared_ptr<UILabel> label(UIView& parent, double fontSize,
+                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
+  auto out = parent.addSubview<UILabel>();
+  out->setFont(platform::UIFont::systemFontOfSize(fontSize));
+  out->setTextColor(ColorTool::colorFromHex(kMinorColor));
+  out->setTextAlignment(alignment);
+  out->setBackgroundColor(platform::UIColor::clearColor());
+  return out;
+}
+
+std::shared_ptr<UIImageView> icon(UIView& parent, const char* name) {
+  auto out = parent.addSubview<UIImageView>();
+  out->setImage(platform::UIImage::imageNamed(name));
+  out->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
+  return out;
+}
+}  // namespace
+
+// The interface: the tag with its marker on the first line; the content block; the time at the
+// left and the count at the right of the last line.
+MyQACell::MyQACell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
+    : ZVTableViewCell(style, std::move(reuseIdentifier)) {
+  setFrame(CGRect::make(0, 0, 320, kTop + kBottom));
+  setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+  auto& content = *contentView();
+  auto indicator = content.addSubview<UIView>(CGRect::make(kSide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
+  indicator->layer().setCornerRadius(kMarkSide / 2);
+  tagIndicator_ = indicator;
+  tagLabel_ = label(content, 13);
+  listContentView_ = content.addSubview<QAListContentView>();
+  dateIcon_ = icon(content, "icon_qa_time");
+  timestampLabel_ = label(content, 12);
+  commentIcon_ = icon(content, "icon_qa_answer_count");
+  commentCountLabel_ = label(content, 12, platform::NSTextAlignment::Right);
+}
+
+void MyQACell::setTintColor(std::optional<platform::UIColor> color) {
+  ZVTableViewCell::setTintColor(color);
+  if (!color) return;
+  tagLabel()->setTextColor(*color);
+  tagIndicator()->layer().setBackgroundColor(*color);
+}
+
+double MyQACell::getCellHeight() const { return listContentView()->intrinsicContentSize().height + kTop + kBottom; }
+
+void MyQACell::layoutSubviews() {
+  ZVTableViewCell::layoutSubviews();
+  const double width = contentView()->bounds().width();
+  const double tagLeft = kSide + kMarkSide + 6;
+  tagIndicator()->setFrame(CGRect::make(kSide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
+  tagLabel()->setFrame(CGRect::make(tagLeft, (kTop - kLineHeight) / 2, width - tagLeft - kSide, kLineHeight));
+
+  auto block = listContentView();
+  block->setFrame(CGRect::make(kSide, kTop, width - 2 * kSide, block->contentHeight()));
+  const double bottom = kTop + block->contentHeight() + (kBottom - kLineHeight) / 2;
+  dateIcon()->setFrame(CGRect::make(kSide, bottom + 2, kIconSide, kIconSide));
+  timestampLabel()->setFrame(CGRect::make(kSide + kIconSide + 4, bottom, width / 2, kLineHeight));
+  auto count = commentCountLabel();
+  const double countWidth = count->sizeThatFits({0, 0}).width;
+  count->setFrame(CGRect::make(width - kSide - countWidth, bottom, countWidth, kLineHeight));
+  commentIcon()->setFrame(CGRect::make(count->frame().minX() - 4 - kIconSide, bottom + 2, kIconSide, kIconSide));
+}
+
+}  // namespace zelvo

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "tests/community/screens/community_list_fixture.h"
+
+namespace zelvo {
+namespace {
+
+using nlohmann::json;
+using platform::CGRect;
+
+CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+class CommunityListLookTest : public testing::CommunityListTest {};
+
+TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBelow) {
+  open(CommunityListController::kOwnStyle);
+  answer(std::vector<json>{{{"problem_id", "p1"}, {"title", "函数的单调区间怎么求"},
+                            {"content", "已知f(x)=x³-3x，求它的单调区间。"}, {"kemu", "gaozhongshuxue"},
+                            {"timestamp", 1'500'000'000'000LL}, {"solutions_total", 3}},
+                           {{"solution_id", "s1"}, {"content", "先求导，再看导数的正负。"}, {"tag", "物理"},
+                            {"timestamp", 1'500'000'000'000LL}, {"comments_total", 12}}});
+  auto shot = screenshot();
+
+  const CGRect first = onScreen(*table().cellForRowAtIndexPath({0, 0}));
+  auto tag = shot.text("数学");
+  auto title = shot.text("函数的单调区间怎么求");
+  auto count = shot.text("3");
+  ASSERT_TRUE(tag && title && count);
+  EXPECT_GE(tag->frame.minY(), first.minY());
+  EXPECT_LT(tag->frame.maxY(), title->frame.minY());
+  EXPECT_NEAR(tag->frame.minX(), title->frame.minX() + 12, 12) << "the tag follows its marker at the left";
+  EXPECT_GT(count->frame.minY(), title->frame.maxY());
+  EXPECT_LE(count->frame.maxY(), first.maxY());
+  EXPECT_NEAR(count->frame.maxX(), first.maxX() - 12, 1);
+
+  const CGRect second = onScreen(*table().cellForRowAtIndexPath({0, 1}));
+  auto answerText = shot.text("先求导，再看导数的正负。");
+  auto comments = shot.text("12");
+  ASSERT_TRUE(answerText && comments && shot.text("物理"));
+  EXPECT_GE(answerText->frame.minY(), second.minY());
+  EXPECT_GT(comments->frame.minY(), answerText->frame.maxY());
+  EXPECT_LE(comments->frame.maxY(), second.maxY());
+}
+
+TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerCountBelow) {
+  open(CommunityListController::kCommunityStyle);
+  answer(std::vector<json>{{{"problem_id", "p1"}, {"title", "这道化学题的答案对吗"}, {"content", "配平以后系数是2吗？"},
+                            {"tag", "化学"}, {"username", "小林"}, {"timestamp", 1'500'000'000'000LL},
+                            {"solutions_total", 5}}});
+  auto shot = screenshot();
+  const CGRect row = onScreen(*table().cellForRowAtIndexPath({0, 0}));
+  auto name = shot.text("小林");
+  auto tag = shot.text("化学");
+  auto title = shot.text("这道化学题的答案对吗");
+  auto count = shot.text("5");
+  ASSERT_TRUE(name && tag && title && count);
+  EXPECT_NEAR(name->frame.midY(), tag->frame.midY(), 2);
+  EXPECT_GT(tag->frame.minX(), row.midX()) << "the tag at the right";
+  EXPECT_LT(name->frame.maxY(), title->frame.minY());
+  EXPECT_GT(count->frame.minY(), title->frame.maxY());
+  EXPECT_LE(count->frame.maxY(), row.maxY());
+}
+
+}  // namespace
+}  // namespace zelvo
