@@ -82,7 +82,7 @@ void CommunityController::makeScrollView() {
   scrollView_ = std::make_shared<platform::UIScrollView>(CGRect::make(
       0, kStripHeight, view()->bounds().width(), view()->bounds().height() - kStripHeight - navigationBar));
   scrollView_->setPagingEnabled(true);
-  scrollView_->setBackgroundColor(platform::UIColor(kPageGrey, kPageGrey, kPageGrey, 1));
+  scrollView_->setBackgroundColor(platform::UIColor::colorWithRGBA(kPageGrey, kPageGrey, kPageGrey, 1));
   scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<CommunityController>()));
 }
 
