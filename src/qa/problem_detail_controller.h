@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "platform/foundation/subscription.h"
+#include "platform/ui/image_picker_controller.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/table_view.h"
 #include "platform/web_view/web_view.h"
 #include "src/controls/control_container.h"
 #include "src/controls/img_scroll_view.h"
+#include "src/controls/list_dialog_view.h"
 #include "src/controls/popover_view.h"
 #include "src/controls/popup_dialog.h"
 #include "src/controls/popup_dialog_selector.h"
 #include "src/controls/popup_list_selector.h"
 #include "src/controls/tap_image_view.h"
 #include "src/frame/base/base_themable_controller.h"
+#include "src/frame/base/keyboard_hooks.h"
 #include "src/qa/qa_subcomment_view.h"
 #include "src/qa/zv_community_input_view.h"
 
@@ -50,7 +53,10 @@ class ProblemDetailController : public BaseThemableController,
                                 public PopupDialogSelectorDelegate,
                                 public ControlContainerDelegate,
                                 public TapImageViewDelegate,
-                                public ImgScrollViewDelegate {
+                                public ImgScrollViewDelegate,
+                                public ListDialogViewDelegate,
+                                public platform::UIImagePickerControllerDelegate,
+                                public KeyboardInvoke {
  public:
   static constexpr const char* kAnswerTitle = "answer_title";
   static constexpr double kLoadSettleDelay = 1.5;
@@ -60,6 +66,8 @@ class ProblemDetailController : public BaseThemableController,
   static constexpr std::int64_t kReportedMark = 100;
   static constexpr std::int64_t kPagerTag = 10240;
   static constexpr std::int64_t kPictureTag = 256;
+  // After the image picker closes, before the bar comes back.
+  static constexpr double kPickerSettleDelay = 0.5;
 
   ProblemDetailController();
   ~ProblemDetailController() override;
@@ -138,6 +146,21 @@ class ProblemDetailController : public BaseThemableController,
   void popupDialogSelectorDidClickButtonAtPosition(PopupDialogSelector& dialog, std::int32_t position) override;
   void popupDialog(PopupDialog& dialog, std::int32_t position) override;
 
+  // The input bar: answers, replies and edits posted by its confirm button, the photo chosen
+  // through its photo button, and the bar following the keyboard.
+  void communityInputViewDidClickedConfirmButton(ZVCommunityInputView& view) override;
+  void communityInputViewDidClickedLeftButton(ZVCommunityInputView& view) override;
+  void communityInputViewDidClickedKeyboardButton(ZVCommunityInputView& view) override;
+  void communityInputViewDidClickedInputHint(ZVCommunityInputView& view) override;
+  void listDialog(ListDialogView& dialog, std::int64_t position) override;
+  void imagePickerControllerDidFinishPickingMediaWithInfo(platform::UIImagePickerController& picker,
+                                                          const platform::UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
+  void keyboardWillShowWithFrame(const platform::CGRect& frame) override;
+  void keyboardWillChangeWithFrame(const platform::CGRect& frame) override;
+  void keyboardWillHideWithFrame(const platform::CGRect& frame) override;
+  void keyboardDidHideWithFrame(const platform::CGRect& frame) override;
+
  protected:
   // Sends the answers request; a problem without an id sends nothing.
   void loadSolutions();
@@ -212,6 +235,37 @@ class ProblemDetailController : public BaseThemableController,
   bool handlePageMessage(const nlohmann::json& message, const platform::BridgeReply& reply,
                          const std::weak_ptr<ProblemDetailMainContentCell>& cell);
 
+  // Posts of the bar.
+  struct BarPost {
+    std::string path;
+    nlohmann::json params;
+    // The bar's target when the post was asked for.
+    nlohmann::json target;
+    std::string busyTitle;
+    std::string busyTitleAfterUpload;
+    std::string doneTitle;
+    std::string failedTitle;
+    // The reply's record that `merge` takes.
+    const char* recordKey;
+    void (ProblemDetailController::*merge)(const nlohmann::json& record, const nlohmann::json& target);
+  };
+  void postAnswer();
+  void postReply();
+  void postEdit();
+  // The bar's text as posted, in "content": the reply prefix cut off, left out while the bar has
+  // no text input. Nothing, after the toast, when there is neither text nor a photo to send.
+  std::optional<nlohmann::json> contentParams();
+  // Uploads the photo first when there is one, then posts.
+  void sendBarPost(BarPost post);
+  void submitBarPost(const BarPost& post, bool uploaded);
+  void answerPosted(const nlohmann::json& solution, const nlohmann::json& target);
+  void commentPosted(const nlohmann::json& comment, const nlohmann::json& target);
+  void answerEdited(const nlohmann::json& solution, const nlohmann::json& target);
+  void openPicker(platform::UIImagePickerControllerSourceType source);
+  // The bar after the picker: back to writing when there was text or an own answer, else where it was.
+  void restoreBarAfterPicker();
+  void moveInputBarTo(double y);
+
   // The own pager.
   void addSubImgView();
   void setOriginFrame(const std::shared_ptr<ImgScrollView>& view);
@@ -220,6 +274,8 @@ class ProblemDetailController : public BaseThemableController,
   std::shared_ptr<ZVCommunityInputView> inputBarView_;
   std::shared_ptr<platform::UIImageView> likeSign_;
   std::shared_ptr<const platform::UIImage> cacheImage_;
+  // The bar's text while the image picker is open.
+  std::optional<std::string> cachedAnswerString_;
   platform::Subscription pageSizeObservation_;
 
   std::shared_ptr<platform::UIView> scrollPanel_;

@@ -4,7 +4,6 @@
 #include "platform/foundation/json_values.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"
 #include "src/qa/problem_detail_controller.h"
@@ -19,9 +18,6 @@ using platform::UITableViewRowAnimation;
 namespace {
 constexpr std::int32_t kBubbleCategory = 4;
 constexpr std::int32_t kConfirm = 1;
-
-// The server took it: HTTP 200 and a "status" of 200 in the reply.
-bool accepted(const json& reply, std::int64_t status) { return status == 200 && isStatus200(reply); }
 }  // namespace
 
 // --- Reports ---
@@ -88,7 +84,7 @@ void ProblemDetailController::sendReport(PopupDialogSelector& dialog, const std:
                                 const json& reply, std::int64_t status, const auto&) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!accepted(reply, status)) {
+        if (!postAccepted(reply, status)) {
           // The dialog stays, so the user may send again.
           self->dismissHUDProgressingBarWithFailure("举报失败");
           return;
@@ -136,7 +132,7 @@ void ProblemDetailController::deleteOnServer(const json& record, const char* idK
       NetworkHandler::block([weakSelf, id = *id, deleted](const json& reply, std::int64_t status, const auto&) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!accepted(reply, status)) {
+        if (!postAccepted(reply, status)) {
           self->dismissHUDProgressingBarWithFailure("删除失败");
           return;
         }
@@ -223,7 +219,7 @@ void ProblemDetailController::acceptAnswer(const json& record) {
       NetworkHandler::block([weakSelf, id = *id](const json& reply, std::int64_t status, const auto&) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!accepted(reply, status)) {
+        if (!postAccepted(reply, status)) {
           self->dismissHUDProgressingBarWithFailure("采纳失败");
           return;
         }

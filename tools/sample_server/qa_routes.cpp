@@ -18,7 +18,7 @@ constexpr const char* kCommentsPath = "/api/v1/wenda/comments/";
 
 // A record as sent: its time counted back from now, its avatar and picture made addresses.
 json asSent(json record, const SampleContext& context) {
-  record["timestamp"] = nowMs() - record.value("hours_ago", 0) * kHourMs;
+  if (!record.contains("timestamp")) record["timestamp"] = nowMs() - record.value("hours_ago", 0) * kHourMs;
   record.erase("hours_ago");
   if (record.contains("avatar_url")) record["avatar_url"] = context.hosts.picture(record.value("avatar_url", ""));
   if (record.contains("img_url")) record["img_url"] = context.hosts.picture(record.value("img_url", ""));
@@ -65,9 +65,30 @@ json solutionAsSent(const json& solution, const json& problem, const SampleConte
   return sent;
 }
 
+// An answer as it stands in this run: its edits made, the comments posted to it added.
+json solutionNow(json solution, const SampleContext& context) {
+  const std::string id = solution.value("solution_id", "");
+  solution.update(context.state.solutionEdits(id));
+  json comments = solution.value("comments", json::array());
+  for (const auto& comment : context.state.postedComments(id)) comments.push_back(comment);
+  solution["comments"] = comments;
+  return solution;
+}
+
+// A problem's answers as they stand in this run, the newest posted first.
+json solutionsOf(const json& problem, const SampleContext& context) {
+  json all = json::array();
+  const json posted = context.state.postedSolutions(problem.value("problem_id", ""));
+  for (auto it = posted.rbegin(); it != posted.rend(); ++it) all.push_back(solutionNow(*it, context));
+  const json listed = problem.value("solutions", json::array());
+  if (!listed.is_array()) return all;
+  for (const auto& solution : listed) all.push_back(solutionNow(solution, context));
+  return all;
+}
+
 json problemAsSent(const json& problem, const SampleContext& context) {
   json sent = asSent(problem, context);
-  const json solutions = live(problem.value("solutions", json::array()), "solution_id", context);
+  const json solutions = live(solutionsOf(problem, context), "solution_id", context);
   sent["solutions_total"] = solutions.size();
   for (const auto& solution : solutions) {
     if (isAccepted(solution, context)) sent["status"] = 1;
@@ -91,31 +112,86 @@ const json* problemById(const SampleContext& context, const std::string& id) {
   return nullptr;
 }
 
-// An answer not deleted, with its problem.
-std::pair<const json*, const json*> solutionById(const SampleContext& context, const std::string& id) {
+// An answer not deleted, as it stands now, with its problem; a null answer when there is none.
+std::pair<const json*, json> solutionById(const SampleContext& context, const std::string& id) {
   if (context.state.isRemoved(id)) return {nullptr, nullptr};
   for (const auto& problem : context.content.problems["problems"]) {
-    const auto solutions = problem.find("solutions");
-    if (solutions == problem.end() || !solutions->is_array()) continue;
-    for (const auto& solution : *solutions) {
-      if (solution.value("solution_id", "") == id) return {&problem, &solution};
+    for (const auto& solution : solutionsOf(problem, context)) {
+      if (solution.value("solution_id", "") == id) return {&problem, solution};
     }
   }
   return {nullptr, nullptr};
 }
 
+// The name that goes with a user's code in the content and the posts of this run.
+std::string nameOfCode(const SampleContext& context, const std::string& code) {
+  for (const auto& problem : context.content.problems["problems"]) {
+    if (problem.value("usercode", "") == code) return problem.value("username", "");
+    for (const auto& solution : solutionsOf(problem, context)) {
+      if (solution.value("usercode", "") == code) return solution.value("username", "");
+      for (const auto& comment : solution.value("comments", json::array())) {
+        if (comment.value("usercode", "") == code) return comment.value("username", "");
+      }
+    }
+  }
+  return "";
+}
+
+// POST "/wenda/problems/{id}/solutions": the student's answer, its "content" and the optional
+// "img_url" of an uploaded photo.
+fake::FakeReply postSolution(const SampleContext& context, SampleCall& call, const json& problem) {
+  if (!call.phone) return needsLogin();
+  if (call.param("content").empty() && call.param("img_url").empty()) return refusal(400, "回答不能为空");
+  const json student = context.state.student(*call.phone);
+  json solution = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
+                   {"avatar_url", student.value("head", "")}, {"timestamp", nowMs()},
+                   {"content", call.param("content")}, {"favour", 0}, {"comments", json::array()}};
+  if (!call.param("img_url").empty()) solution["img_url"] = call.param("img_url");
+  solution["solution_id"] = context.state.addPostedSolution(problem.value("problem_id", ""), solution);
+  return jsonReply({{"status", 200}, {"solution", solutionAsSent(solution, problem, context, *call.phone)}});
+}
+
+// POST "/wenda/solutions/{id}/comments": a reply to the answer, or with "at_usercode" to one of
+// its comments.
+fake::FakeReply postComment(const SampleContext& context, SampleCall& call, const json& solution) {
+  if (call.param("content").empty()) return refusal(400, "评论不能为空");
+  const json student = context.state.student(*call.phone);
+  json comment = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
+                  {"timestamp", nowMs()}, {"content", call.param("content")}};
+  const std::string at = call.param("at_usercode");
+  if (!at.empty()) {
+    comment["at_usercode"] = at;
+    comment["at_username"] = nameOfCode(context, at);
+  }
+  comment["comment_id"] = context.state.addPostedComment(solution.value("solution_id", ""), comment);
+  return jsonReply({{"status", 200}, {"comment", commentAsSent(comment, solution, context)}});
+}
+
+// POST "/wenda/solutions/{id}" with "_method" "PUT": the student's own answer gets a new
+// "content" and, when given, "img_url".
+fake::FakeReply editSolution(const SampleContext& context, SampleCall& call, const json& problem, const json& solution) {
+  if (solution.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能修改自己的回答");
+  const std::string id = solution.value("solution_id", "");
+  json changes = {{"content", call.param("content")}};
+  if (!call.param("img_url").empty()) changes["img_url"] = call.param("img_url");
+  context.state.editSolution(id, changes);
+  const auto edited = solutionById(context, id).second;
+  return jsonReply({{"status", 200}, {"solution", solutionAsSent(edited, problem, context, *call.phone)}});
+}
+
 // "/wenda/problems/{id}" and "/wenda/problems/{id}/solutions".
 fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
-  if (call.method() != "GET") return refusal(405, "不支持的请求");
   const auto [id, rest] = splitId(call.request.path, kProblemsPath);
   const json* problem = problemById(context, id);
   if (!problem) return refusal(404, "问题不存在");
+  if (call.method() == "POST" && rest == "/solutions") return postSolution(context, call, *problem);
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
   if (rest.empty()) return jsonReply({{"status", 200}, {"problem", problemAsSent(*problem, context)}});
   if (rest != "/solutions") return refusal(404, "没有这个接口");
   json solutions = json::array();
   json mine = json::object();
   const std::string code = codeOf(context, call);
-  for (const auto& solution : live(problem->value("solutions", json::array()), "solution_id", context)) {
+  for (const auto& solution : live(solutionsOf(*problem, context), "solution_id", context)) {
     json sent = solutionAsSent(solution, *problem, context, call.phone.value_or(""));
     if (!code.empty() && sent.value("usercode", "") == code) mine = sent;
     solutions.push_back(std::move(sent));
@@ -123,30 +199,33 @@ fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}, {"solutions", solutions}, {"my_solution", mine}});
 }
 
-// "/wenda/solutions/{id}/comments" by "offset" and "limit", "/wenda/solutions/{id}/favour" to
-// like (POST) and unlike (DELETE), and DELETE "/wenda/solutions/{id}" of the own answer.
+// "/wenda/solutions/{id}/comments" by "offset" and "limit" (POST: a reply),
+// "/wenda/solutions/{id}/favour" to like (POST) and unlike (DELETE), and PUT and DELETE
+// "/wenda/solutions/{id}" of the own answer.
 fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
   const auto [id, rest] = splitId(call.request.path, kSolutionsPath);
   const auto [problem, solution] = solutionById(context, id);
-  if (!solution) return refusal(404, "答案不存在");
+  if (solution.is_null()) return refusal(404, "答案不存在");
   const std::string method = call.method();
   if (rest == "/comments" && method == "GET") {
     const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
     const std::string limitText = call.param("limit");
     const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
-    const json all = live(solution->value("comments", json::array()), "comment_id", context);
+    const json all = live(solution.value("comments", json::array()), "comment_id", context);
     json page = json::array();
     for (std::size_t i = offset; i < all.size() && page.size() < limit; ++i)
-      page.push_back(commentAsSent(all[i], *solution, context));
+      page.push_back(commentAsSent(all[i], solution, context));
     return jsonReply({{"status", 200}, {"comments", page}});
   }
   if (!call.phone) return needsLogin();
+  if (rest == "/comments" && method == "POST") return postComment(context, call, solution);
+  if (rest.empty() && method == "PUT") return editSolution(context, call, *problem, solution);
   if (rest == "/favour" && (method == "POST" || method == "DELETE")) {
     context.state.setLike(*call.phone, id, method == "POST");
-    return jsonReply({{"status", 200}, {"result", solution->value("favour", 0) + context.state.likeCount(id)}});
+    return jsonReply({{"status", 200}, {"result", solution.value("favour", 0) + context.state.likeCount(id)}});
   }
   if (rest.empty() && method == "DELETE") {
-    if (solution->value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
+    if (solution.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
     context.state.removeRecord(id);
     return jsonReply({{"status", 200}});
   }
@@ -157,9 +236,9 @@ fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
 fake::FakeReply acceptSolution(const SampleContext& context, SampleCall& call) {
   if (call.method() != "POST") return refusal(405, "不支持的请求");
   const auto [problem, solution] = solutionById(context, call.param("solution_id"));
-  if (!solution) return refusal(404, "答案不存在");
+  if (solution.is_null()) return refusal(404, "答案不存在");
   if (problem->value("usercode", "") != codeOf(context, call)) return refusal(403, "只有提问者可以采纳");
-  context.state.accept(solution->value("solution_id", ""));
+  context.state.accept(solution.value("solution_id", ""));
   return jsonReply({{"status", 200}});
 }
 
@@ -170,7 +249,7 @@ fake::FakeReply comments(const SampleContext& context, SampleCall& call) {
   const auto [id, rest] = splitId(call.request.path, kCommentsPath);
   if (!rest.empty() || context.state.isRemoved(id)) return refusal(404, "评论不存在");
   for (const auto& problem : context.content.problems["problems"]) {
-    for (const auto& solution : problem.value("solutions", json::array())) {
+    for (const auto& solution : solutionsOf(problem, context)) {
       for (const auto& comment : solution.value("comments", json::array())) {
         if (comment.value("comment_id", "") != id) continue;
         if (comment.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的评论");
@@ -198,10 +277,10 @@ fake::FakeReply report(const SampleContext& context, SampleCall& call) {
 fake::FakeReply group(const SampleContext& context, SampleCall& call) {
   if (call.method() != "GET") return refusal(405, "不支持的请求");
   const auto [problem, solution] = solutionById(context, call.param("solution_id"));
-  if (!solution) return refusal(404, "答案不存在");
+  if (solution.is_null()) return refusal(404, "答案不存在");
   return jsonReply({{"status", 200},
                     {"problem", problemAsSent(*problem, context)},
-                    {"solution", solutionAsSent(*solution, *problem, context, call.phone.value_or(""))}});
+                    {"solution", solutionAsSent(solution, *problem, context, call.phone.value_or(""))}});
 }
 
 // GET "/wenda/problems/query": the community's problems of a stage ("stage"), newest first, or

@@ -242,4 +242,49 @@ json SampleState::reports() const {
   return reports_;
 }
 
+std::string SampleState::addPostedSolution(const std::string& problemId, json solution) {
+  std::lock_guard lock(mutex_);
+  const std::string id = "s" + std::to_string(++lastPostedId_);
+  solution["solution_id"] = id;
+  auto& list = postedSolutions_[problemId];
+  if (!list.is_array()) list = json::array();
+  list.push_back(std::move(solution));
+  return id;
+}
+
+std::string SampleState::addPostedComment(const std::string& solutionId, json comment) {
+  std::lock_guard lock(mutex_);
+  const std::string id = "c" + std::to_string(++lastPostedId_);
+  comment["comment_id"] = id;
+  auto& list = postedComments_[solutionId];
+  if (!list.is_array()) list = json::array();
+  list.push_back(std::move(comment));
+  return id;
+}
+
+void SampleState::editSolution(const std::string& solutionId, const json& changes) {
+  std::lock_guard lock(mutex_);
+  auto& edits = solutionEdits_[solutionId];
+  if (!edits.is_object()) edits = json::object();
+  edits.update(changes);
+}
+
+json SampleState::postedSolutions(const std::string& problemId) const {
+  std::lock_guard lock(mutex_);
+  const auto it = postedSolutions_.find(problemId);
+  return it == postedSolutions_.end() ? json::array() : it->second;
+}
+
+json SampleState::postedComments(const std::string& solutionId) const {
+  std::lock_guard lock(mutex_);
+  const auto it = postedComments_.find(solutionId);
+  return it == postedComments_.end() ? json::array() : it->second;
+}
+
+json SampleState::solutionEdits(const std::string& solutionId) const {
+  std::lock_guard lock(mutex_);
+  const auto it = solutionEdits_.find(solutionId);
+  return it == solutionEdits_.end() ? json::object() : it->second;
+}
+
 }  // namespace zelvo::sample

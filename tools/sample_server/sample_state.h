@@ -87,6 +87,17 @@ class SampleState {
   void addReport(nlohmann::json report);
   nlohmann::json reports() const;
 
+  // Answers and comments posted in this run (each given a new id, "s9001", "c9002" …) and the
+  // changes of edited answers, by the id of the record they belong to.
+  std::string addPostedSolution(const std::string& problemId, nlohmann::json solution);
+  std::string addPostedComment(const std::string& solutionId, nlohmann::json comment);
+  void editSolution(const std::string& solutionId, const nlohmann::json& changes);
+  // Arrays of records, oldest first; empty when none.
+  nlohmann::json postedSolutions(const std::string& problemId) const;
+  nlohmann::json postedComments(const std::string& solutionId) const;
+  // The changed fields of an answer; an empty object when it was not edited.
+  nlohmann::json solutionEdits(const std::string& solutionId) const;
+
  private:
   nlohmann::json* findStudent(const std::string& phone);
   const nlohmann::json* findStudent(const std::string& phone) const;
@@ -104,6 +115,10 @@ class SampleState {
   std::set<std::string> removed_;
   std::set<std::string> accepted_;
   nlohmann::json reports_ = nlohmann::json::array();
+  std::map<std::string, nlohmann::json> postedSolutions_;  // problem id → array
+  std::map<std::string, nlohmann::json> postedComments_;   // solution id → array
+  std::map<std::string, nlohmann::json> solutionEdits_;    // solution id → changed fields
+  std::int64_t lastPostedId_ = 9000;
   std::string uploadToken_;
   std::int64_t nextAccount_ = 0;
 };

@@ -72,6 +72,43 @@ TEST_F(SampleQATest, LikesDeletionsAcceptanceAndReportsChangeWhatTheStudentSees)
   EXPECT_EQ(post("/feedback/report/issue", {{"obj_type", "wendasolution"}}).status, 400);
 }
 
+TEST_F(SampleQATest, PostedAnswersRepliesAndEditsStayForTheRun) {
+  EXPECT_EQ(post("/wenda/problems/p1002/solutions", {{"content", "用换元法"}}).status, 401);
+  logIn();
+  EXPECT_EQ(post("/wenda/problems/p1002/solutions", {{"content", ""}}).status, 400);
+  const Heard answered =
+      post("/wenda/problems/p1002/solutions", {{"content", "用换元法"}, {"img_url", "http://pictures/upload_1.jpg"}});
+  ASSERT_EQ(answered.reply["status"], 200);
+  const json mine = answered.reply["solution"];
+  const std::string id = mine["solution_id"];
+  EXPECT_EQ(mine["usercode"], "zv100001");
+  EXPECT_EQ(mine["username"], "林小泽");
+  EXPECT_EQ(mine["problem_id"], "p1002");
+  EXPECT_EQ(mine["img_url"], "http://pictures/upload_1.jpg");
+  EXPECT_EQ(mine["comments"], json::array());
+  const Heard listed = get("/wenda/problems/p1002/solutions", json::object());
+  EXPECT_EQ(listed.reply["solutions"][0]["solution_id"], id);
+  EXPECT_EQ(listed.reply["my_solution"]["solution_id"], id);
+  EXPECT_EQ(get("/wenda/problems/p1002", json::object()).reply["problem"]["solutions_total"], 2);
+
+  // A reply to a comment names the user answered; an empty one is refused.
+  const Heard replied = post("/wenda/solutions/s2003/comments", {{"content", "谢谢"}, {"at_usercode", "zv100003"}});
+  ASSERT_EQ(replied.reply["status"], 200);
+  EXPECT_EQ(replied.reply["comment"]["at_username"], "学霸小王");
+  EXPECT_EQ(replied.reply["comment"]["solution_id"], "s2003");
+  const Heard page = get("/wenda/solutions/s2003/comments", {{"offset", 0}, {"limit", 10}});
+  ASSERT_EQ(page.reply["comments"].size(), 1u);
+  EXPECT_EQ(page.reply["comments"][0]["comment_id"], replied.reply["comment"]["comment_id"]);
+  EXPECT_EQ(post("/wenda/solutions/s2003/comments", {{"content", ""}}).status, 400);
+
+  // Only the own answer is edited; its picture stays unless another is given.
+  EXPECT_EQ(post("/wenda/solutions/s2003", {{"_method", "PUT"}, {"content", "改"}}).status, 403);
+  const Heard edited = post("/wenda/solutions/" + id, {{"_method", "PUT"}, {"content", "改用配方法"}});
+  EXPECT_EQ(edited.reply["solution"]["content"], "改用配方法");
+  EXPECT_EQ(edited.reply["solution"]["img_url"], "http://pictures/upload_1.jpg");
+  EXPECT_EQ(get("/wenda/problems/p1002/solutions", json::object()).reply["solutions"][0]["content"], "改用配方法");
+}
+
 TEST_F(SampleQATest, TheGroupOfAnAnswerNamesItsProblem) {
   const Heard group = get("/wenda/group", {{"solution_id", "s2002"}, {"limit", 1}});
   EXPECT_EQ(group.status, 200);
