@@ -26,6 +26,8 @@ class CommunityHomeTest : public AppScreenTest {
   using Params = std::map<std::string, std::string>;
   // The result's showing and the fading of the progress overlay.
   static constexpr double kOverlayEnding = 2;
+  // More than the paging view's animated scrolling takes.
+  static constexpr double kScrolling = 1;
 
   CommunityHomeTest() {
     Stage::defaultStage().setCurrentZelvoStage(StageSenior);
@@ -56,6 +58,7 @@ class CommunityHomeTest : public AppScreenTest {
     loop().advance(CommunityController::kRefetchDelay + 0.1);
     FakeHost::settle();
     loop().advance(kOverlayEnding);
+    FakeHost::settle();
     AppScreenTest::settle();
   }
 
@@ -64,8 +67,10 @@ class CommunityHomeTest : public AppScreenTest {
     auto all = queries();
     return all.empty() ? Params{} : paramsOf(all.back());
   }
+  // A strip tap, its scrolling and what landing asks.
   void land(std::int64_t page) {
     tap(*screen->titlePageControl()->titleViews().at(static_cast<std::size_t>(page)));
+    loop().advance(kScrolling);
     settleAll();
   }
   // Opens the subject menu and taps one of its items.
