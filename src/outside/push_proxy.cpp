@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/foundation/json_values.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
@@ -12,6 +13,8 @@
 #include "src/core/model/system_tool.h"
 #include "src/core/model/zelvo_tool.h"
 #include "src/frame/base/base_theme_controller.h"
+#include "src/frame/notification_page_screen.h"
+#include "src/frame/screen_classes.h"
 #include "src/frame/zv_sliding_menu_window.h"
 
 namespace zelvo {
@@ -47,6 +50,18 @@ std::optional<MessageEntity> messageOf(const json& data) {
   message.setRead(false);
   message.setDeleted(false);
   return message;
+}
+
+// The page comes with the message screens, which this folder cannot see: it is made by name.
+void openNotificationPage(BaseThemeController& opener, std::int64_t page) {
+  auto screen = ScreenClasses::make(NotificationPageScreen::kClassName);
+  auto* notifications = dynamic_cast<NotificationPageScreen*>(screen.get());
+  if (!notifications) {
+    platform::writeLog(platform::LogLevel::Warning, "outside", "a tapped push: no notification page to open");
+    return;
+  }
+  notifications->setCurrentPage(page);
+  opener.pushViewController(screen);
 }
 
 std::shared_ptr<platform::UIViewController> visibleScreen() {
@@ -94,10 +109,13 @@ void PushProxy::handleReceivedMessage(const json& userInfo) {
 
   auto* older = dynamic_cast<BaseThemeController*>(visible.get());
   if (!older) return;
-  // A notification the user tapped opens the notification page, which comes with the
-  // notification screens.
-  if (platform::UIApplication::sharedApplication().applicationState() != platform::UIApplicationState::Active) return;
-  older->showPositiveToastWithMessage(*alert);
+  if (platform::UIApplication::sharedApplication().applicationState() == platform::UIApplicationState::Active) {
+    older->showPositiveToastWithMessage(*alert);
+    return;
+  }
+  // The user tapped the notification: its message on the notification page, never a second one.
+  if (dynamic_cast<NotificationPageScreen*>(older)) return;
+  openNotificationPage(*older, message->type() == MessageEntity::kWenda ? 0 : 1);
 }
 
 void PushProxy::compatiableRegister() {

@@ -11,8 +11,9 @@ namespace zelvo {
 
 // Stands between the app and the push-service client: registers and unregisters it, hands it
 // the device token, and routes each received notification. A notification that carries a
-// message stores it in the message store; the user then sees it as a toast when the app is in
-// front and an older-family screen is on top. Topics and the alias are the caller's business.
+// message stores it in the message store; when an older-family screen is on top the user then
+// sees it: as a toast when the app is in front, else (the user tapped the notification) on the
+// notification page opened over that screen. Topics and the alias are the caller's business.
 // Main thread only.
 class PushProxy {
  public:

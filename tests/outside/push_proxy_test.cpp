@@ -86,25 +86,18 @@ TEST_F(PushProxyTest, AMessageIsStoredAndToastedOnAnOlderScreenInFront) {
 }
 
 TEST_F(PushProxyTest, WithoutAnOlderScreenInFrontTheMessageIsOnlyStored) {
-  struct Case {
-    const char* name;
-    bool older;
-    bool inBackground;
-  };
-  for (const Case& c : {Case{"newer screen in front", false, false}, Case{"older screen, tapped", true, true},
-                        Case{"newer screen, tapped", false, true}}) {
-    SCOPED_TRACE(c.name);
+  // An older screen under a tapped push opens the notification page: tests/community/screens.
+  for (bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "tapped" : "in front");
     ZelvoDB::defaultDatabase().wipeMessage();
-    if (c.older) {
-      showInNavigation(std::make_shared<BaseThemeController>());
-    } else {
-      showInNavigation(std::make_shared<BaseThemableController>());
-    }
-    if (c.inBackground) AppEvents::pressHome();
+    auto screen = std::make_shared<BaseThemableController>();
+    auto navigation = showInNavigation(screen);
+    if (inBackground) AppEvents::pressHome();
     proxy.handleReceivedMessage(push(message("text")));
     EXPECT_EQ(stored().size(), 1u);
     EXPECT_FALSE(toastOnScreen());
     EXPECT_TRUE(waitingToasts().empty());
+    EXPECT_EQ(navigation->topViewController(), screen);
     AppEvents::returnToApp();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace zelvo::sample {
 
@@ -15,6 +16,9 @@ constexpr std::size_t kFirstComments = 2;
 constexpr const char* kProblemsPath = "/api/v1/wenda/problems/";
 constexpr const char* kSolutionsPath = "/api/v1/wenda/solutions/";
 constexpr const char* kCommentsPath = "/api/v1/wenda/comments/";
+constexpr const char* kQuestionsPath = "/api/v1/wenda/questions/";
+constexpr std::size_t kProblemsPage = 20;
+constexpr const char* kUsersPath = "/api/v1/wenda/users/";
 
 // A record as sent: its time counted back from now, its avatar and picture made addresses.
 json asSent(json record, const SampleContext& context) {
@@ -106,6 +110,7 @@ std::pair<std::string, std::string> splitId(const std::string& path, const std::
 }
 
 const json* problemById(const SampleContext& context, const std::string& id) {
+  if (context.state.isRemoved(id)) return nullptr;
   for (const auto& problem : context.content.problems["problems"]) {
     if (problem.value("problem_id", "") == id) return &problem;
   }
@@ -179,11 +184,61 @@ fake::FakeReply editSolution(const SampleContext& context, SampleCall& call, con
   return jsonReply({{"status", 200}, {"solution", solutionAsSent(edited, problem, context, *call.phone)}});
 }
 
+// The student's own traces: DELETE "/wenda/problems/{id}" of the own problem, and GET
+// "/wenda/users/{code}/problems" and "/wenda/users/{code}/solutions", newest first, a page of
+// "limit" from "offset".
+fake::FakeReply deleteProblem(const SampleContext& context, SampleCall& call, const std::string& id) {
+  if (!call.phone) return needsLogin();
+  const json* problem = problemById(context, id);
+  if (!problem) return refusal(404, "问题不存在");
+  if (problem->value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的提问");
+  context.state.removeRecord(id);
+  return jsonReply({{"status", 200}, {"result", "success"}});
+}
+
+json pageOf(json records, const SampleCall& call) {
+  std::stable_sort(records.begin(), records.end(), [](const json& a, const json& b) {
+    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
+  });
+  const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
+  const std::string limitText = call.param("limit");
+  const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+  json page = json::array();
+  for (std::size_t i = offset; i < records.size() && page.size() < limit; ++i) page.push_back(records[i]);
+  return page;
+}
+
+fake::FakeReply userTraces(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "GET") return refusal(405, "不支持的请求");
+  const auto [code, rest] = splitId(call.request.path, kUsersPath);
+  json problems = json::array();
+  json solutions = json::array();
+  for (const auto& problem : live(context.content.problems["problems"], "problem_id", context)) {
+    if (problem.value("usercode", "") == code) problems.push_back(problemAsSent(problem, context));
+    for (const auto& solution : live(solutionsOf(problem, context), "solution_id", context)) {
+      if (solution.value("usercode", "") == code)
+        solutions.push_back(solutionAsSent(solution, problem, context, call.phone.value_or("")));
+    }
+  }
+  if (rest == "/problems") return jsonReply({{"status", 200}, {"problems", pageOf(std::move(problems), call)}});
+  if (rest == "/solutions") return jsonReply({{"status", 200}, {"solutions", pageOf(std::move(solutions), call)}});
+  return refusal(404, "没有这个接口");
+}
+
 // "/wenda/problems/{id}" and "/wenda/problems/{id}/solutions".
 fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   const auto [id, rest] = splitId(call.request.path, kProblemsPath);
+  if (call.method() == "DELETE" && rest.empty()) return deleteProblem(context, call, id);
   const json* problem = problemById(context, id);
-  if (!problem) return refusal(404, "问题不存在");
+  if (!problem) {
+    // One raised in this run: no answers yet.
+    const json raised = context.state.raisedProblem(id);
+    if (!raised.is_object()) return refusal(404, "问题不存在");
+    if (call.method() != "GET") return refusal(405, "不支持的请求");
+    if (rest.empty()) return jsonReply({{"status", 200}, {"problem", raised}});
+    if (rest != "/solutions") return refusal(404, "没有这个接口");
+    return jsonReply({{"status", 200}, {"solutions", json::array()}, {"my_solution", json::object()}});
+  }
   if (call.method() == "POST" && rest == "/solutions") return postSolution(context, call, *problem);
   if (call.method() != "GET") return refusal(405, "不支持的请求");
   if (rest.empty()) return jsonReply({{"status", 200}, {"problem", problemAsSent(*problem, context)}});
@@ -227,7 +282,7 @@ fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
   if (rest.empty() && method == "DELETE") {
     if (solution.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
     context.state.removeRecord(id);
-    return jsonReply({{"status", 200}});
+    return jsonReply({{"status", 200}, {"result", "success"}});
   }
   return refusal(404, "没有这个接口");
 }
@@ -272,6 +327,62 @@ fake::FakeReply report(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}});
 }
 
+// A new problem of the session's student, with what the request names, as it is handed out.
+json raisedProblem(const SampleContext& context, const std::string& phone, json fields) {
+  const json student = context.state.student(phone);
+  json problem = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
+                  {"timestamp", nowMs()}, {"status", 0}, {"solutions_total", 0}};
+  if (!student.value("head", "").empty()) problem["avatar_url"] = context.hosts.picture(student.value("head", ""));
+  problem.update(fields);
+  return context.state.addProblem(std::move(problem));
+}
+
+// GET "/wenda/questions/{qid}/problems": the item's problems, newest first, by "offset" and
+// "limit"; POST raises one with the text "content".
+fake::FakeReply questionProblems(const SampleContext& context, SampleCall& call) {
+  const auto [qid, rest] = splitId(call.request.path, kQuestionsPath);
+  if (qid.empty() || rest != "/problems") return refusal(404, "没有这个接口");
+  const std::string method = call.method();
+  if (method == "POST") {
+    if (!call.phone) return needsLogin();
+    const std::string content = call.param("content");
+    if (content.empty()) return refusal(400, "问题不能为空");
+    json fields = {{"question_id", qid}, {"problem_type", "timu"}, {"content", content}};
+    for (const auto& entry : context.content.items) {
+      if (entry.contains("item") && entry["item"].value("id", "") == qid) fields["kemu"] = entry.value("kemu", "");
+    }
+    return jsonReply({{"status", 200}, {"problem", raisedProblem(context, *call.phone, std::move(fields))}});
+  }
+  if (method != "GET") return refusal(405, "不支持的请求");
+  std::vector<json> listed;
+  for (const auto& problem : context.content.problems["problems"]) {
+    if (problem.value("question_id", "") == qid) listed.push_back(problemAsSent(problem, context));
+  }
+  for (const auto& problem : context.state.raisedProblems()) {
+    if (problem.value("question_id", "") == qid) listed.push_back(problem);
+  }
+  std::stable_sort(listed.begin(), listed.end(), [](const json& a, const json& b) {
+    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
+  });
+  const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
+  const std::string limitText = call.param("limit");
+  const std::size_t limit = limitText.empty() ? kProblemsPage : std::strtoull(limitText.c_str(), nullptr, 10);
+  json page = json::array();
+  for (std::size_t i = offset; i < listed.size() && page.size() < limit; ++i) page.push_back(listed[i]);
+  return jsonReply({{"status", 200}, {"problems", page}});
+}
+
+// POST "/wenda/exp-problems": a free question with a title, a text, a subject tag, the stage
+// and perhaps a picture.
+fake::FakeReply raiseFreeProblem(const SampleContext& context, SampleCall& call) {
+  if (call.method() != "POST") return refusal(405, "不支持的请求");
+  if (call.param("title").empty() || call.param("content").empty()) return refusal(400, "问题不完整");
+  json fields = {{"problem_type", "exp"}};
+  for (const char* key : {"title", "content", "tag", "stage"}) fields[key] = call.param(key);
+  if (!call.param("img_url").empty()) fields["img_url"] = call.param("img_url");
+  return jsonReply({{"status", 200}, {"problem", raisedProblem(context, *call.phone, std::move(fields))}});
+}
+
 // GET "/wenda/group" by "solution_id": the answer with its problem, for a message that names
 // only the answer.
 fake::FakeReply group(const SampleContext& context, SampleCall& call) {
@@ -305,7 +416,7 @@ fake::FakeReply queryProblems(const SampleContext& context, SampleCall& call) {
   if (call.method() != "GET") return refusal(405, "不支持的请求");
   const std::string stage = call.param("stage").empty() ? "gaozhong" : call.param("stage");
   json found = json::array();
-  for (const auto& problem : context.content.problems["problems"]) {
+  for (const auto& problem : live(context.content.problems["problems"], "problem_id", context)) {
     if (!ofSubject(problem, stage, call.param("tag"))) continue;
     json sent = problemAsSent(problem, context);
     if (call.param("_type") == "2" && sent.value("status", 0) == 1) continue;
@@ -337,9 +448,12 @@ void addQARoutes(SampleRoutes& routes, const SampleContext& context) {
   routes.prefix(kProblemsPath, withContext(context, problems));
   routes.prefix(kSolutionsPath, withContext(context, solutions));
   routes.prefix(kCommentsPath, withContext(context, comments));
+  routes.prefix(kUsersPath, withContext(context, userTraces));
   routes.api("/wenda/problems/query", withContext(context, queryProblems), false);
   routes.api("/wenda/solutions/accepteds", withContext(context, acceptSolution), true);
   routes.api("/feedback/report/issue", withContext(context, report), true);
+  routes.prefix(kQuestionsPath, withContext(context, questionProblems));
+  routes.api("/wenda/exp-problems", withContext(context, raiseFreeProblem), true);
   routes.api("/wenda/group", withContext(context, group), false);
 }
 

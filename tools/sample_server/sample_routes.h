@@ -57,7 +57,7 @@ void addFileRoutes(SampleRoutes& routes, const SampleContext& context);
 // The course store: course pages with order links, the page after a payment and the charge.
 void addStoreRoutes(SampleRoutes& routes, const SampleContext& context);
 // The Q&A problems on the items, their answers and the answers' comments, likes, deletions,
-// acceptance and reports.
+// acceptance and reports, and the problems students raise on items and free ones.
 void addQARoutes(SampleRoutes& routes, const SampleContext& context);
 
 }  // namespace zelvo::sample

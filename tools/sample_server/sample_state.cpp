@@ -242,6 +242,26 @@ json SampleState::reports() const {
   return reports_;
 }
 
+json SampleState::addProblem(json problem) {
+  std::lock_guard lock(mutex_);
+  problem["problem_id"] = "p" + std::to_string(++lastPostedId_);
+  raisedProblems_.push_back(problem);
+  return problem;
+}
+
+json SampleState::raisedProblems() const {
+  std::lock_guard lock(mutex_);
+  return raisedProblems_;
+}
+
+json SampleState::raisedProblem(const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& problem : raisedProblems_) {
+    if (problem.value("problem_id", "") == id) return problem;
+  }
+  return nullptr;
+}
+
 std::string SampleState::addPostedSolution(const std::string& problemId, json solution) {
   std::lock_guard lock(mutex_);
   const std::string id = "s" + std::to_string(++lastPostedId_);

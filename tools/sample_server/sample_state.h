@@ -87,6 +87,11 @@ class SampleState {
   void addReport(nlohmann::json report);
   nlohmann::json reports() const;
 
+  // The problems raised in this run, on items and free ones: the record stored with a new
+  // "problem_id" (as posted answers get theirs), as it is handed out; all of them, oldest first; one by id (null when none).
+  nlohmann::json addProblem(nlohmann::json problem);
+  nlohmann::json raisedProblems() const;
+  nlohmann::json raisedProblem(const std::string& id) const;
   // Answers and comments posted in this run (each given a new id, "s9001", "c9002" …) and the
   // changes of edited answers, by the id of the record they belong to.
   std::string addPostedSolution(const std::string& problemId, nlohmann::json solution);
@@ -115,6 +120,7 @@ class SampleState {
   std::set<std::string> removed_;
   std::set<std::string> accepted_;
   nlohmann::json reports_ = nlohmann::json::array();
+  nlohmann::json raisedProblems_ = nlohmann::json::array();
   std::map<std::string, nlohmann::json> postedSolutions_;  // problem id → array
   std::map<std::string, nlohmann::json> postedComments_;   // solution id → array
   std::map<std::string, nlohmann::json> solutionEdits_;    // solution id → changed fields

@@ -65,8 +65,10 @@ void BaseRefreshableTableViewController::deselectSelectedRow() {
 }
 
 bool BaseRefreshableTableViewController::isFooterRow(const NSIndexPath& indexPath) const {
-  return shouldEnableLoadingMore() && datas_ && !datas_->empty() &&
-         indexPath.row == static_cast<std::int64_t>(datas_->size());
+  // The last row by the screen's own count: a subclass may put rows between its records.
+  if (!shouldEnableLoadingMore() || !tableView_) return false;
+  auto& screen = const_cast<BaseRefreshableTableViewController&>(*this);
+  return indexPath.row == screen.tableViewNumberOfRowsInSection(*tableView_, indexPath.section) - 1;
 }
 
 std::int64_t BaseRefreshableTableViewController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {

@@ -13,7 +13,6 @@
 #include "src/frame/theme/theme.h"
 #include "src/outside/sns_share_grid.h"
 #include "src/practice/favorite_proxy.h"
-#include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/plan_controller.h"
 
@@ -181,9 +180,7 @@ void BaseExerciseController::titleIconView(TitleIconView& row, std::int64_t posi
 
 void BaseExerciseController::askAboutItem() {
   if (!currentQid_ || currentQid_->empty()) return;
-  auto ask = std::make_shared<AskQuestionController>();
-  ask->setCurrentQid(*currentQid_);
-  pushViewController(ask);
+  pushViewController(ScreenClasses::make("AskQuestionController", {{"currentQid", *currentQid_}}));
 }
 
 void BaseExerciseController::toggleFavorite(TitleIconView& row) {

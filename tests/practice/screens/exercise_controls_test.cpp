@@ -9,10 +9,10 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
+#include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_store.h"
-#include "src/practice/screens/ask_question_controller.h"
 #include "src/practice/screens/plan_controller.h"
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
@@ -282,6 +282,15 @@ TEST_F(ExerciseControlsTest, TheStarAddsAndRemovesTheFavouriteOfTheItemShown) {
 }
 
 TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
+  // The ask screen belongs to the Q&A subsystem: it is opened by its class name.
+  struct Ask : platform::UIViewController {
+    json params;
+  };
+  ScreenClasses::registerClassWithParams("AskQuestionController", [](const json& params) {
+    auto ask = std::make_shared<Ask>();
+    ask->params = params;
+    return ask;
+  });
   auto exercise = open(practice());
   settle();
   testing::tap(*icon(1));
@@ -291,9 +300,9 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
   nextQuestion(*exercise->webView());
   testing::tap(*icon(1));
   settle();
-  auto ask = std::dynamic_pointer_cast<AskQuestionController>(navigation->topViewController());
+  auto ask = std::dynamic_pointer_cast<Ask>(navigation->topViewController());
   ASSERT_NE(ask, nullptr);
-  EXPECT_EQ(ask->currentQid(), "p1");
+  EXPECT_EQ(ask->params, (json{{"currentQid", "p1"}}));
 }
 
 TEST_F(ExerciseControlsTest, SharingSendsTheItemsPageWithTheStagesBoast) {

@@ -72,6 +72,47 @@ TEST_F(SampleQATest, LikesDeletionsAcceptanceAndReportsChangeWhatTheStudentSees)
   EXPECT_EQ(post("/feedback/report/issue", {{"obj_type", "wendasolution"}}).status, 400);
 }
 
+TEST_F(SampleQATest, ARaisedProblemLeadsTheItemsListAndOpensLikeTheOthers) {
+  const std::string path = "/wenda/questions/gz-sx-1001/problems";
+  EXPECT_EQ(post(path, {{"content", "为什么？"}}).status, 401);
+  logIn();
+  const Heard raised = post(path, {{"content", "为什么 A∩B 只有1和2"}});
+  EXPECT_EQ(raised.reply["status"], 200);
+  const json problem = raised.reply["problem"];
+  EXPECT_EQ(problem["content"], "为什么 A∩B 只有1和2");
+  EXPECT_EQ(problem["usercode"], student()["code"]);
+  EXPECT_EQ(problem["question_id"], "gz-sx-1001");
+  EXPECT_EQ(problem["kemu"], "gaozhongshuxue");
+  EXPECT_EQ(problem["solutions_total"], 0);
+  EXPECT_EQ(post(path, {{"content", ""}}).status, 400);
+
+  const Heard first = get(path, {{"offset", 0}, {"limit", 20}});
+  ASSERT_EQ(first.reply["problems"].size(), 2u);
+  EXPECT_EQ(first.reply["problems"][0], problem);
+  EXPECT_EQ(first.reply["problems"][1]["problem_id"], "p1001");
+  const Heard second = get(path, {{"offset", 1}, {"limit", 20}});
+  ASSERT_EQ(second.reply["problems"].size(), 1u);
+  EXPECT_EQ(second.reply["problems"][0]["problem_id"], "p1001");
+  EXPECT_TRUE(get("/wenda/questions/gz-sx-9999/problems", json::object()).reply["problems"].empty());
+
+  const std::string id = problem["problem_id"];
+  EXPECT_EQ(get("/wenda/problems/" + id, json::object()).reply["problem"], problem);
+  EXPECT_TRUE(get("/wenda/problems/" + id + "/solutions", json::object()).reply["solutions"].empty());
+}
+
+TEST_F(SampleQATest, AFreeQuestionNeedsATitleAndAText) {
+  const json question = {{"title", "牛顿第二定律怎么用在斜面上"}, {"content", "物块沿斜面下滑"},
+                         {"tag", "物理"}, {"stage", "gaozhong"}};
+  EXPECT_EQ(post("/wenda/exp-problems", question).status, 401);
+  logIn();
+  const Heard raised = post("/wenda/exp-problems", question);
+  EXPECT_EQ(raised.reply["status"], 200);
+  EXPECT_EQ(raised.reply["problem"]["problem_type"], "exp");
+  EXPECT_EQ(raised.reply["problem"]["tag"], "物理");
+  EXPECT_FALSE(raised.reply["problem"].contains("img_url"));
+  EXPECT_EQ(post("/wenda/exp-problems", {{"title", "只有标题没有补充的问题"}}).status, 400);
+}
+
 TEST_F(SampleQATest, PostedAnswersRepliesAndEditsStayForTheRun) {
   EXPECT_EQ(post("/wenda/problems/p1002/solutions", {{"content", "用换元法"}}).status, 401);
   logIn();
@@ -138,6 +179,35 @@ TEST_F(SampleQATest, TheCommunityQueryFiltersSortsAndPagesByCursor) {
   const json& problem = physics.reply["problems"][0];
   EXPECT_EQ(problem["img_url"], server.pictureHost() + "/gz-wl-2003.png");
   EXPECT_EQ(fetch(problem["img_url"]).statusCode, 200);
+}
+
+TEST_F(SampleQATest, TheStudentsOwnProblemsAndAnswersPageAndGoWhenDeleted) {
+  const std::string code = student()["code"];
+  const auto ids = [&](const std::string& kind, const json& params) {
+    const Heard heard = get("/wenda/users/" + code + "/" + kind, params);
+    std::vector<std::string> out;
+    for (const auto& record : heard.reply[kind]) out.push_back(record[kind == "problems" ? "problem_id" : "solution_id"]);
+    return out;
+  };
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(ids("problems", {{"offset", 0}, {"limit", 10}}), Ids{"p1002"});
+  EXPECT_EQ(ids("problems", {{"offset", 1}, {"limit", 10}}), Ids{});
+  EXPECT_EQ(ids("solutions", {{"offset", 0}, {"limit", 10}}), Ids{"s2002"});
+  const Heard answers = get("/wenda/users/" + code + "/solutions", {{"offset", 0}, {"limit", 10}});
+  EXPECT_EQ(answers.reply["solutions"][0]["problem_id"], "p1001");
+  EXPECT_TRUE(answers.reply["solutions"][0].contains("comments_total"));
+  EXPECT_EQ(get("/wenda/users/" + code + "/likes", json::object()).status, 404);
+
+  EXPECT_EQ(post("/wenda/problems/p1002", {{"_method", "DELETE"}}).status, 401);
+  logIn();
+  EXPECT_EQ(post("/wenda/problems/p1001", {{"_method", "DELETE"}}).status, 403) << "not the own problem";
+  const Heard deleted = post("/wenda/problems/p1002", {{"_method", "DELETE"}});
+  EXPECT_EQ(deleted.reply["status"], 200);
+  EXPECT_EQ(deleted.reply["result"], "success");
+  EXPECT_EQ(ids("problems", {{"offset", 0}, {"limit", 10}}), Ids{});
+  EXPECT_EQ(get("/wenda/problems/p1002", json::object()).status, 404);
+  EXPECT_EQ(post("/wenda/solutions/s2002", {{"_method", "DELETE"}}).reply["result"], "success");
+  EXPECT_EQ(ids("solutions", {{"offset", 0}, {"limit", 10}}), Ids{});
 }
 
 }  // namespace

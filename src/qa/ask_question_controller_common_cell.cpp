@@ -1,0 +1,114 @@
+#include "src/qa/ask_question_controller_common_cell.h"
+
+#include <algorithm>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/screen.h"
+#include "src/core/model/color_tool.h"
+#include "src/core/ui/image_async.h"
+
+namespace zelvo {
+
+using platform::CGRect;
+using platform::UIFont;
+using platform::UILabel;
+using platform::UIView;
+
+namespace {
+constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
+constexpr std::uint32_t kContentColor = 0xFF5C5C5C;
+constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
+constexpr std::uint32_t kAvatarBackground = 0xFFE4E4E4;
+constexpr double kSide = 12;
+constexpr double kAvatarSide = 36;
+constexpr double kTextLeft = kSide + kAvatarSide + 8;
+constexpr double kContentTop = 56;
+constexpr double kGap = 8;
+constexpr double kCountHeight = 14;
+constexpr double kBottom = 10;
+constexpr double kPictureWidth = 150;
+// What the interface leaves beside the question on the main screen's width.
+constexpr double kContentRoom = 80;
+// Below the fitted content, as the list measures it.
+constexpr double kHeightExtra = 3;
+
+std::shared_ptr<UILabel> label(UIView& parent, double fontSize, std::uint32_t color,
+                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
+  auto out = parent.addSubview<UILabel>();
+  out->setFont(UIFont::systemFontOfSize(fontSize));
+  out->setTextColor(ColorTool::colorFromHex(color));
+  out->setTextAlignment(alignment);
+  out->setBackgroundColor(platform::UIColor::clearColor());
+  return out;
+}
+}  // namespace
+
+AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITableViewCellStyle style,
+                                                                 std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier)) {
+  contentWidthConstraint_ = platform::UIScreen::mainScreen().bounds().width() - kContentRoom;
+  setFrame(CGRect::make(0, 0, platform::UIScreen::mainScreen().bounds().width(), kContentTop + kBottom));
+  auto& view = *contentView();
+  auto avatar = view.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  // Shown until the picture arrives, and for an asker without one.
+  avatar->setBackgroundColor(ColorTool::colorFromHex(kAvatarBackground));
+  avatar_ = avatar;
+  nickName_ = label(view, 15, kNameColor);
+  timestamp_ = label(view, 12, kMinorColor);
+  auto text = label(view, 15, kContentColor);
+  text->setNumberOfLines(0);
+  content_ = text;
+  image_ = view.addSubview<TapImageView>(CGRect::make(kTextLeft, 0, kPictureWidth, kNoPictureHeight));
+  auto icon = view.addSubview<platform::UIImageView>();
+  icon->setImage(platform::UIImage::imageNamed("icon_qa_answer_count"));
+  icon->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
+  commentIcon_ = icon;
+  commentCount_ = label(view, 12, kMinorColor, platform::NSTextAlignment::Right);
+}
+
+void AskQuestionControllerCommonCell::layoutContent(const nlohmann::json& content, const nlohmann::json& imageUrl) {
+  auto picture = image();
+  if (imageUrl.is_string()) {
+    imageHeightConstraint_ = kPictureHeight;
+    picture->setHidden(false);
+    picture->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
+    picture->setClipsToBounds(true);
+    ImageAsync::defaultImageLoader().setImage(picture, imageUrl.get<std::string>());
+  } else {
+    imageHeightConstraint_ = kNoPictureHeight;
+    picture->setHidden(true);
+  }
+  auto text = this->content();
+  text->setNumberOfLines(0);
+  text->setText(content.is_string() ? content.get<std::string>() : "");
+  setNeedsLayout();
+}
+
+double AskQuestionControllerCommonCell::contentBottom() const {
+  const double textHeight = content()->sizeThatFits({contentWidthConstraint_, 0}).height;
+  return kContentTop + textHeight + kGap + imageHeightConstraint_;
+}
+
+double AskQuestionControllerCommonCell::getCellHeight() const {
+  return contentBottom() + kGap + kCountHeight + kBottom + kHeightExtra;
+}
+
+void AskQuestionControllerCommonCell::layoutSubviews() {
+  UITableViewCell::layoutSubviews();
+  const double width = contentView()->bounds().width();
+  const double lineWidth = width - kTextLeft - kSide;
+  nickName()->setFrame(CGRect::make(kTextLeft, kSide, lineWidth, 18));
+  timestamp()->setFrame(CGRect::make(kTextLeft, kSide + 22, lineWidth, 14));
+  const double textHeight = content()->sizeThatFits({contentWidthConstraint_, 0}).height;
+  content()->setFrame(CGRect::make(kTextLeft, kContentTop, contentWidthConstraint_, textHeight));
+  image()->setFrame(CGRect::make(kTextLeft, kContentTop + textHeight + kGap,
+                                 std::min(kPictureWidth, contentWidthConstraint_), imageHeightConstraint_));
+  const double countTop = contentBottom() + kGap;
+  auto count = commentCount();
+  const double countWidth = std::max(20.0, count->sizeThatFits({0, 0}).width);
+  count->setFrame(CGRect::make(width - kSide - countWidth, countTop, countWidth, kCountHeight));
+  commentIcon()->setFrame(CGRect::make(count->frame().minX() - 4 - 12, countTop + 1, 12, 12));
+}
+
+}  // namespace zelvo
