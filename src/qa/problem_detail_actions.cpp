@@ -1,6 +1,5 @@
 // What the problem screen does with taps on its rows: folding the item page, the answer and
 // comment menus, replies, likes, further comments, pictures and the accept button.
-#include <algorithm>
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
@@ -11,13 +10,13 @@
 #include "platform/ui/layer.h"
 #include "src/controls/expandable_image_browser.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/model/date_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"
 #include "src/qa/problem_detail_cells.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/problem_detail_main_content_cell.h"
+#include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_records.h"
 #include "src/qa/qa_subcomment_cell.h"
 
@@ -259,23 +258,12 @@ bool ProblemDetailController::insertFurtherComments(const std::string& commentId
   // The tapped comment may have moved while the page was on its way.
   const auto index = indexOfComment(datas_, commentId);
   if (!index) return false;
-  const json& tapped = datas_[*index];
-  std::vector<json> page;
-  for (const auto& comment : comments) {
-    if (comment.is_object()) page.push_back(comment);
-  }
+  auto page = furtherComments(datas_[*index], comments);
   if (page.empty()) return false;
-  const auto n = static_cast<std::int64_t>(page.size());
-  const std::int64_t remaining = std::max<std::int64_t>(0, platform::integerValue(field(tapped, "more_comment_count")) - n);
-  const std::int64_t shown = platform::integerValue(field(tapped, "current_show_comment_count")) + n;
   const std::int64_t tappedRow = listStart() + static_cast<std::int64_t>(*index);
   std::vector<NSIndexPath> inserted;
   for (std::size_t i = 0; i < page.size(); ++i) {
-    json& comment = page[i];
-    comment["more_comment_count"] = remaining;
-    comment["current_show_comment_count"] = shown;
-    comment["relative_date"] = DateTool::relativeDateFromTime(platform::unsignedLongLongValue(field(comment, "timestamp")));
-    datas_.insert(datas_.begin() + static_cast<std::ptrdiff_t>(*index + 1 + i), std::move(comment));
+    datas_.insert(datas_.begin() + static_cast<std::ptrdiff_t>(*index + 1 + i), std::move(page[i]));
     inserted.push_back({0, tappedRow + 1 + static_cast<std::int64_t>(i)});
   }
   complete(true);

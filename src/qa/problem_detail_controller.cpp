@@ -21,6 +21,7 @@
 #include "src/qa/problem_detail_cells.h"
 #include "src/qa/problem_detail_main_content_cell.h"
 #include "src/qa/problem_detail_spare_cells.h"
+#include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_records.h"
 #include "src/qa/qa_subcomment_cell.h"
@@ -209,17 +210,7 @@ void ProblemDetailController::handleSolutionsReply(const json& reply) {
       if (!solution.is_object()) continue;
       datas_.push_back(solution);
       if (!myUserCode_.empty() && textOf(solution, "usercode") == myUserCode_) mySolutionId_ = idOf(solution, "solution_id");
-      const json comments = solution.value("comments", json());
-      if (!comments.is_array() || comments.empty()) continue;
-      const auto delivered = static_cast<std::int64_t>(comments.size());
-      const std::int64_t more = platform::integerValue(solution.value("comments_total", json())) - delivered;
-      for (const auto& comment : comments) {
-        json stored = comment.is_object() ? comment : json::object();
-        stored["more_comment_count"] = more;
-        stored["current_show_comment_count"] = delivered;
-        stored["relative_date"] = relativeTime(stored);
-        datas_.push_back(std::move(stored));
-      }
+      for (auto& comment : listedComments(solution)) datas_.push_back(std::move(comment));
     }
   }
   tableView_->reloadData();
@@ -389,28 +380,8 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   cell->setBackgroundColor(themeColor(kPanelCategory));
   const std::size_t index = static_cast<std::size_t>(row - listStart());
-  const bool before = index > 0 && isComment(datas_[index - 1]);
-  const bool after = index + 1 < datas_.size() && isComment(datas_[index + 1]);
-  const std::int32_t type = before ? (after ? SubcommentContent::Middle : SubcommentContent::Last)
-                                   : (after ? SubcommentContent::First : SubcommentContent::Single);
-  auto content = SubcommentContent::newContentWithUserName(
-      textOf(comment, "username"), textOf(comment, "usercode"), textOf(comment, "content"),
-      {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded}, type,
-      platform::integerValue(comment.value("more_comment_count", json())));
-  content->commentId = idOf(comment, "comment_id");
-  content->solutionId = idOf(comment, "solution_id");
-  content->cachedShowCommentCount = platform::integerValue(comment.value("current_show_comment_count", json()));
-  content->cachedCurrentPositionInList = row;
-  content->cachedDataListPosition = row - listStart();
-  content->timestamp = platform::unsignedLongLongValue(comment.value("timestamp", json()));
-  if (comment.contains("relative_date")) content->relativeDateString = textOf(comment, "relative_date");
-  const json atId = comment.value("at_usercode", json());
-  const json atName = comment.value("at_username", json());
-  if (!atId.is_null() && !atName.is_null()) {
-    content->atUserId = platform::stringValue(atId);
-    content->atUserName = platform::stringValue(atName);
-  }
-  if (comment.contains("at_content")) content->atComment = textOf(comment, "at_content");
+  auto content = subcommentContentOf(comment, textOf(comment, "content"), tableView.bounds().width() - kListSideRoom,
+                                     commentRowType(datas_, index), row, index);
 
   auto view = cell->subcommentView();
   const bool night = isNight();

@@ -249,6 +249,7 @@ class ProblemDetailController : public BaseThemableController,
     const char* recordKey;
     void (ProblemDetailController::*merge)(const nlohmann::json& record, const nlohmann::json& target);
   };
+  void openMyAnswer();
   void postAnswer();
   void postReply();
   void postEdit();

@@ -1,6 +1,6 @@
 // What the problem screen does with its input bar: answers, replies and edits of the own answer
-// posted by the confirm button, the photo chosen and uploaded before them, and the bar following
-// the keyboard.
+// posted by the confirm button, the photo chosen and uploaded before them, the own-answer screen
+// opened by the single button, and the bar following the keyboard.
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -17,6 +17,7 @@
 #include "src/core/net/network_request.h"
 #include "src/core/net/upload_proxy.h"
 #include "src/core/net/zv_url.h"
+#include "src/qa/my_answer_controller.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/qa_records.h"
 
@@ -53,7 +54,11 @@ std::string percentText(double progress) { return std::to_string(static_cast<int
 void ProblemDetailController::communityInputViewDidClickedConfirmButton(ZVCommunityInputView& bar) {
   const bool replying = bar.confirmButtonTitle() == kReplyTitle;
   if (mySolution_ && !replying) {
-    if (bar.currentInputViewMode() == 2) postEdit();
+    if (bar.currentInputViewMode() == 2) {
+      postEdit();
+    } else if (bar.currentInputViewMode() == 0) {
+      openMyAnswer();
+    }
     return;
   }
   if (replying) {
@@ -79,6 +84,13 @@ void ProblemDetailController::communityInputViewDidClickedInputHint(ZVCommunityI
   } else if (bar.currentInputViewMode() == 2) {
     bar.setCurrentInputViewMode(1);
   }
+}
+
+void ProblemDetailController::openMyAnswer() {
+  auto mine = newInstance<MyAnswerController>();
+  mine->setDatas(std::vector<json>{*mySolution_});
+  // It hands its result back to handleData.
+  startViewController(mine, true);
 }
 
 // --- Posts ---
