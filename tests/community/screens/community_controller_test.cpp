@@ -4,9 +4,12 @@
 
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/class_name.h"
+#include "platform/ui/side_drawer_controller.h"
+#include "src/community/screens/forum_trace_controller.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
+#include "src/practice/screens/home_controller_left_menu_view_controller.h"
 #include "tests/community/screens/community_home_fixture.h"
 
 namespace zelvo {
@@ -268,19 +271,21 @@ TEST_F(CommunityControllerTest, PullingTheFirstPageFarRightClosesTheScreenExcept
     platform::DeviceProfile::current().setModel(c.model);
     screen = std::make_shared<CommunityController>();
     navigation = showInNavigation(std::make_shared<platform::UIViewController>());
+    navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
     navigation->pushViewController(screen, false);
     settleAll();
     screen->scrollView()->setContentOffset({-60, 0});
-    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    // A pull goes on scrolling after the first step past the line; only the screen itself goes.
     screen->scrollView()->setContentOffset({-61, 0});
     screen->scrollView()->setContentOffset({-80, 0});
     settle();
-    EXPECT_EQ(navigation->viewControllers().size(), c.closes ? 1u : 2u);
+    EXPECT_EQ(navigation->viewControllers().size(), c.closes ? 2u : 3u);
   }
 }
 
 TEST_F(CommunityControllerTest, TheButtonsOpenTheForumTraceAndTheRaiseFormWithTheSubject) {
-  // Stand-ins for the screens of other folders, when those are not linked here.
+  // A stand-in for the raise-question form while it is not linked here.
   std::vector<json> raised;
   if (!ScreenClasses::isScreenClass("RaiseQuestionController")) {
     ScreenClasses::registerClassWithParams("RaiseQuestionController", [&raised](const json& params) {
@@ -293,8 +298,7 @@ TEST_F(CommunityControllerTest, TheButtonsOpenTheForumTraceAndTheRaiseFormWithTh
 
   screen->leftBarButtonClick();
   settle();
-  ASSERT_NE(navigation->topViewController(), screen);
-  if (ScreenClasses::isScreenClass("ForumTraceController")) EXPECT_EQ(pushedName(), "ForumTraceController");
+  EXPECT_TRUE(std::dynamic_pointer_cast<ForumTraceController>(navigation->topViewController()));
   navigation->popToViewController(screen.get(), false);
   settle();
 
@@ -313,8 +317,20 @@ TEST_F(CommunityControllerTest, TheButtonsOpenTheForumTraceAndTheRaiseFormWithTh
   }
 }
 
-TEST_F(CommunityControllerTest, TheLeftMenuOpensItByItsClassName) {
-  EXPECT_TRUE(std::dynamic_pointer_cast<CommunityController>(ScreenClasses::make("CommunityController")));
+TEST_F(CommunityControllerTest, TheHomeMenusCommunityEntryOpensIt) {
+  auto menu = std::make_shared<HomeControllerLeftMenuViewController>();
+  auto drawer = std::make_shared<platform::SideDrawerController>();
+  drawer->setLeftViewController(menu);
+  drawer->setCentreViewController(std::make_shared<platform::UIViewController>());
+  navigation = showInNavigation(drawer);
+  drawer->open(false);
+  settle();
+  menu->onBottomColumnClick({{"index", 0}});
+  settleAll();
+  screen = std::dynamic_pointer_cast<CommunityController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(drawer->isOpen());
+  EXPECT_EQ(listed(screen->hotListController()), 10u);
 }
 
 }  // namespace
