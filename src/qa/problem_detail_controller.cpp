@@ -17,8 +17,10 @@
 #include "src/core/ui/image_async.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
+#include "src/qa/ask_question_controller_common_cell.h"
 #include "src/qa/problem_detail_cells.h"
 #include "src/qa/problem_detail_main_content_cell.h"
+#include "src/qa/problem_detail_spare_cells.h"
 #include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_records.h"
@@ -137,6 +139,11 @@ void ProblemDetailController::makeTableView() {
   registerCell<CommonEmptyCell>(*tableView_);
   registerCell<CommonEmptyIndicatorCell>(*tableView_);
   registerCell<ProblemDetailMainContentCell>(*tableView_);
+  // Kept registered from an older page design; no row shows them.
+  registerCell<ProblemDetailProblemCell>(*tableView_);
+  registerCell<ProblemDetailCommentOtherCell>(*tableView_);
+  registerCell<ProblemDetailCommentMeCell>(*tableView_);
+  registerCell<AskQuestionControllerCommonCell>(*tableView_);
   view()->addSubview(tableView_);
 }
 
