@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/foundation/file_locations.h"
-#include "platform/foundation/http_client.h"
-#include "platform/ui/application.h"
 #include "src/account/zv_login_controller.h"
 #include "src/account/zv_register_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/screen_classes.h"
-#include "src/frame/zelvo_app_delegate.h"
-#include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
-#include "tests/support/ui/window_test.h"
-#include "tools/sample_server/sample_server.h"
+#include "tests/tools/sample_server/sample_app_window.h"
 
 namespace zelvo {
 namespace {
@@ -29,47 +23,16 @@ class FirstConfigStandIn : public platform::UIViewController {};
 // The login road driven through the pages: the app's window with the login page as its root, as
 // a launch while nobody is logged in makes it, on a fresh data root, with the sample server as
 // every host.
-class PhonePagesRoadTest : public testing::ScreenFixtureOn<testing::WindowTest> {
+class PhonePagesRoadTest : public testing::SampleAppWindowTest {
  protected:
   PhonePagesRoadTest() {
-    setenv("ZELVO_GLOBAL_HOST", server.baseURL().c_str(), 1);
-    setenv("ZELVO_CDN_API_BASE", server.apiBase().c_str(), 1);
-    setenv("ZELVO_PICTURE_HOST", server.pictureHost().c_str(), 1);
-    setenv("ZELVO_UPLOAD_HOST", server.uploadHost().c_str(), 1);
-    ZelvoDB::registerDB({"CourseProxy", nullptr});
     ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigStandIn>(); });
-
-    delegate = std::make_shared<ZelvoAppDelegate>();
-    platform::UIApplication::sharedApplication().setDelegate(delegate);
-    appWindow = std::make_shared<ZVSlidingMenuWindow>();
-    appWindow->makeKeyAndVisible();
-    delegate->setWindow(appWindow);
     delegate->setWelcomeController(ScreenClasses::make("ZVLoginController"));
     appWindow->setRootViewController(delegate->welcomeController());
     settle();
     page = std::dynamic_pointer_cast<ZVLoginController>(delegate->welcomeController());
   }
-  ~PhonePagesRoadTest() override {
-    appWindow->setRootViewController(nullptr);
-    appWindow->setHidden(true);
-    platform::UIApplication::sharedApplication().setDelegate(nullptr);
-    for (const char* name : {"ZELVO_GLOBAL_HOST", "ZELVO_CDN_API_BASE", "ZELVO_PICTURE_HOST", "ZELVO_UPLOAD_HOST"}) {
-      unsetenv(name);
-    }
-  }
 
-  const nlohmann::json& accounts() const { return server.content().accounts; }
-  std::string smsCode() const { return accounts()["sms_code"]; }
-
-  // Serves the requests and lets the clock run until the condition holds.
-  bool reach(const std::function<bool()>& condition) {
-    for (int round = 0; round < 40; ++round) {
-      if (!loop().runUntil([] { return platform::HttpClient::shared().pendingCount() == 0; })) return false;
-      if (condition()) return true;
-      loop().advance(0.25);
-    }
-    return condition();
-  }
   bool tabsShown() const {
     return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
   }
@@ -86,9 +49,6 @@ class PhonePagesRoadTest : public testing::ScreenFixtureOn<testing::WindowTest> 
     return found;
   }
 
-  sample::SampleServer server;
-  std::shared_ptr<ZelvoAppDelegate> delegate;
-  std::shared_ptr<ZVSlidingMenuWindow> appWindow;
   std::shared_ptr<ZVLoginController> page;
 };
 
