@@ -519,6 +519,12 @@ std::shared_ptr<const UIImage> CairoContext::makeImage() {
   return imageWithBitmap(Bitmap::make(pixelWidth_, pixelHeight_, std::move(pixels)), scale_);
 }
 
+std::shared_ptr<const UIImage> CairoContext::takeImage() {
+  if (!surface_) return makeImage();
+  auto bitmap = takeBitmap();
+  return bitmap ? imageWithBitmap(bitmap, scale_) : nullptr;
+}
+
 std::shared_ptr<const Bitmap> CairoContext::takeBitmap() {
   if (!valid_ || !surface_) return nullptr;
   cairo_surface_finish(surface_);

@@ -37,6 +37,7 @@ class CairoContext : public ImageContext {
 
   // A copy of what is drawn so far, at the context's scale.
   std::shared_ptr<const UIImage> makeImage() override;
+  std::shared_ptr<const UIImage> takeImage() override;
   // What is drawn, without a copy; the context draws nothing afterwards.
   std::shared_ptr<const Bitmap> takeBitmap();
 

@@ -12,7 +12,7 @@ std::shared_ptr<const UIImage> imageScaledToSize(const UIImage& image, CGSize si
   CairoContext drawing(size, false, scale);
   if (!drawing.isValid()) return nullptr;
   drawing.drawImage(CGRect{{0, 0}, size}, image);
-  return drawing.makeImage();
+  return drawing.takeImage();
 }
 
 std::shared_ptr<const UIImage> imageRotatedByDegrees(const UIImage& image, double degrees,
@@ -23,7 +23,7 @@ std::shared_ptr<const UIImage> imageRotatedByDegrees(const UIImage& image, doubl
   drawing.translateCTM(s.width / 2, s.height / 2);
   drawing.rotateCTM(degrees * M_PI / 180);
   drawing.drawImage(CGRect::make(-s.width / 2, -s.height / 2, s.width, s.height), image);
-  return drawing.makeImage();
+  return drawing.takeImage();
 }
 
 std::shared_ptr<const UIImage> imageCroppedToRect(const UIImage& image, const CGRect& rect) {

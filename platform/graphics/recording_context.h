@@ -81,6 +81,9 @@ class DrawingRecording {
 class ImageContext : public CGContext {
  public:
   virtual std::shared_ptr<const UIImage> makeImage() = 0;
+  // The image of what was drawn, for a context drawn no more: a backend may hand its pixels
+  // over instead of copying them, and the context draws nothing afterwards.
+  virtual std::shared_ptr<const UIImage> takeImage() { return makeImage(); }
 };
 
 class RecordingContext : public ImageContext {

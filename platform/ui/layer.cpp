@@ -323,7 +323,7 @@ void CALayer::display() {
   UIGraphicsPushContext(context.get());
   drawInContext(*context);
   UIGraphicsPopContext();
-  model_.contents = context->makeImage();
+  model_.contents = context->takeImage();
   noteChange();
 }
 

@@ -47,7 +47,7 @@ std::shared_ptr<const UIImage> snapshotView(UIView& view, const CGRect& rect) {
   const CGRect bounds = view.layer().presentationProperties().bounds;
   drawLayerInRect(view.layer(), *context, bounds,
                   CGRect{{bounds.minX() - rect.minX(), bounds.minY() - rect.minY()}, bounds.size});
-  return context->makeImage();
+  return context->takeImage();
 }
 
 namespace {

@@ -161,5 +161,37 @@ TEST_F(MyAnswerTest, OnlyADeletionTheServerTookClosesAndDropsTheAnswerWithItsCom
   EXPECT_EQ(screen->inputBarView()->currentInputViewMode(), 1);
 }
 
+TEST_F(MyAnswerTest, TheAnswersIdIsOneEscapedSegmentAndAMissingOneSendsNothing) {
+  struct Case {
+    json id;
+    const char* path;  // nullptr: nothing sent
+  } cases[] = {
+      {"s/../1?x", "/api/v1/wenda/solutions/s%2F..%2F1%3Fx"},
+      {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id.dump());
+    json mine = answerRecord("s1", "u1");
+    if (c.id.is_null()) {
+      mine.erase("solution_id");
+    } else {
+      mine["solution_id"] = c.id;
+    }
+    openMine(mine);
+    server.clearRequests();
+    pressButton(0);
+    testing::tap(*popups<PopupDialog>().at(0)->buttonContainers().at(1));
+    FakeHost::settle();
+    if (c.path) {
+      ASSERT_EQ(server.requestCount(), 1u);
+      EXPECT_EQ(server.lastRequest().method, "DELETE");
+      EXPECT_EQ(server.lastRequest().path, c.path);
+    } else {
+      EXPECT_EQ(server.requestCount(), 0u);
+    }
+    loop().advance(3);
+  }
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -417,6 +417,21 @@ TEST_F(ProblemDetailPostingTest, AfterThePickerAnEditComesBackWithItsTextHalfASe
   }
 }
 
+TEST_F(ProblemDetailPostingTest, WithAnOwnAnswerTheHintLineSendsNothing) {
+  const json mine = answerRecord("s1", "u1");
+  open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({mine})}, {"my_solution", mine}});
+  loop().advance(1.5);
+  bar().setCurrentInputViewMode(1);
+  loop().advance(0.3);
+  server.clearRequests();
+  testing::tap(*bar().confirmButton());
+  settle();
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_FALSE(progressOverlay().shown);
+  EXPECT_EQ(navigation->topViewController(), screen);
+}
+
 TEST_F(ProblemDetailPostingTest, TheBarRidesOnTheKeyboard) {
   open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({answerRecord("s1", "u2")})}});
   const double bottom = screen->view()->bounds().height();

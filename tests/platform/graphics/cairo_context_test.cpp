@@ -373,6 +373,23 @@ TEST(CairoImageContext, DrawsAtTheScaleIntoAnImageOfThatSize) {
   EXPECT_EQ(CairoContext({0, 10}, false, 1).makeImage(), nullptr);
 }
 
+TEST(CairoImageContext, TakingTheImageHandsOverThePixelsAndEndsTheDrawing) {
+  CairoContext drawing({8, 8}, true, 2);
+  drawing.setFillColor(red());
+  drawing.fillRect(CGRect::make(0, 0, 4, 4));
+  const auto copy = drawing.makeImage();
+  const auto taken = drawing.takeImage();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->size(), (CGSize{8, 8}));
+  EXPECT_EQ(taken->scale(), 2);
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{12, 12}}) {
+    EXPECT_TRUE(isNear(pixelOf(taken, x, y), pixelOf(copy, x, y))) << x << "," << y;
+  }
+  EXPECT_TRUE(isNear(pixelOf(taken, 12, 12), kBlack)) << "an opaque context's image is opaque";
+  EXPECT_FALSE(drawing.isValid());
+  EXPECT_EQ(drawing.takeImage(), nullptr);
+}
+
 TEST(CairoImageContext, DrawsThroughAGivenCairoContextOnTopOfItsTransform) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
   cairo_t* cr = cairo_create(surface);
