@@ -422,6 +422,14 @@ fake::FakeReply queryProblems(const SampleContext& context, SampleCall& call) {
     if (call.param("_type") == "2" && sent.value("status", 0) == 1) continue;
     found.push_back(std::move(sent));
   }
+  // Those raised in this run: an item's by its subject, a free one by its stage and tag.
+  for (const auto& problem : context.state.raisedProblems()) {
+    const std::string tag = call.param("tag");
+    const bool listed = problem.contains("kemu") ? ofSubject(problem, stage, tag)
+                                                 : problem.value("stage", "") == stage &&
+                                                       (tag.empty() || problem.value("tag", "") == tag);
+    if (listed) found.push_back(problem);
+  }
   const bool byAnswers = !call.param("sort_type").empty();
   std::stable_sort(found.begin(), found.end(), [byAnswers](const json& a, const json& b) {
     if (byAnswers && a.value("solutions_total", 0) != b.value("solutions_total", 0))

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/system_tool.h"
-#include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
@@ -17,7 +15,6 @@
 
 namespace zelvo {
 
-using nlohmann::json;
 using platform::CGRect;
 
 ZELVO_SCREEN(CommunityController)

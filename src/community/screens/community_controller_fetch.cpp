@@ -1,4 +1,5 @@
 // How the community home's lists ask "/wenda/problems/query" for their pages.
+
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
 #include "src/community/screens/community_controller.h"

@@ -1,5 +1,4 @@
 // The community home's title: the chosen subject with an arrow, and the subject menu it opens.
-#include <cmath>
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"

@@ -111,6 +111,16 @@ TEST_F(SampleQATest, AFreeQuestionNeedsATitleAndAText) {
   EXPECT_EQ(raised.reply["problem"]["tag"], "物理");
   EXPECT_FALSE(raised.reply["problem"].contains("img_url"));
   EXPECT_EQ(post("/wenda/exp-problems", {{"title", "只有标题没有补充的问题"}}).status, 400);
+
+  // It leads the community's list of its stage and subject, and of no other.
+  const auto first = [&](const json& params) {
+    return get("/wenda/problems/query", params).reply["problems"][0].value("problem_id", "");
+  };
+  const std::string id = raised.reply["problem"]["problem_id"];
+  EXPECT_EQ(first({{"stage", "gaozhong"}, {"limit", 10}}), id);
+  EXPECT_EQ(first({{"stage", "gaozhong"}, {"limit", 10}, {"tag", "物理"}}), id);
+  EXPECT_NE(first({{"stage", "gaozhong"}, {"limit", 10}, {"tag", "数学"}}), id);
+  EXPECT_NE(first({{"stage", "chuzhong"}, {"limit", 10}}), id);
 }
 
 TEST_F(SampleQATest, PostedAnswersRepliesAndEditsStayForTheRun) {
