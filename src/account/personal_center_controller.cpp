@@ -68,8 +68,7 @@ std::int64_t styleOf(const json& row) { return platform::integerValue(row.value(
 bool isSpacerStyle(std::int64_t style) { return style == 0 || style == 1 || style == 2 || style == 3 || style == 6 || style == 7; }
 
 std::string themeIconName() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight ? "icon_theme_night" : "icon_theme_day";
+  return Theme::defaultThemeManager().isNight() ? "icon_theme_night" : "icon_theme_day";
 }
 
 UserInfoEntity storedUser() { return ZelvoDB::defaultDatabase().getUserInfo().value_or(UserInfoEntity{}); }

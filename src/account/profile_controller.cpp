@@ -49,8 +49,7 @@ std::vector<RollItem> presetAvatars() {
 
 // The arrows fade into the night theme.
 double arrowAlpha() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight ? res->mixedAlpha() : 1;
+  return Theme::defaultThemeManager().nightMixedAlpha();
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ bool isSpacerOrText(std::int64_t style) {
 
 // The arrow dims with the night theme's blending.
 double arrowAlpha() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight ? res->mixedAlpha() : 1;
+  return Theme::defaultThemeManager().nightMixedAlpha();
 }
 }  // namespace
 

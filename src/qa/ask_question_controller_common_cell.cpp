@@ -5,6 +5,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
 
@@ -33,15 +34,6 @@ constexpr double kContentRoom = 80;
 // Below the fitted content, as the list measures it.
 constexpr double kHeightExtra = 3;
 
-std::shared_ptr<UILabel> label(UIView& parent, double fontSize, std::uint32_t color,
-                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(color));
-  out->setTextAlignment(alignment);
-  out->setBackgroundColor(platform::UIColor::clearColor());
-  return out;
-}
 }  // namespace
 
 AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITableViewCellStyle style,
@@ -54,9 +46,9 @@ AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITab
   // Shown until the picture arrives, and for an asker without one.
   avatar->setBackgroundColor(ColorTool::colorFromHex(kAvatarBackground));
   avatar_ = avatar;
-  nickName_ = label(view, 15, kNameColor);
-  timestamp_ = label(view, 12, kMinorColor);
-  auto text = label(view, 15, kContentColor);
+  nickName_ = addCellLabel(view, 15, kNameColor);
+  timestamp_ = addCellLabel(view, 12, kMinorColor);
+  auto text = addCellLabel(view, 15, kContentColor);
   text->setNumberOfLines(0);
   content_ = text;
   image_ = view.addSubview<TapImageView>(CGRect::make(kTextLeft, 0, kPictureWidth, kNoPictureHeight));
@@ -64,7 +56,7 @@ AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITab
   icon->setImage(platform::UIImage::imageNamed("icon_qa_answer_count"));
   icon->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
   commentIcon_ = icon;
-  commentCount_ = label(view, 12, kMinorColor, platform::NSTextAlignment::Right);
+  commentCount_ = addCellLabel(view, 12, kMinorColor, platform::NSTextAlignment::Right);
 }
 
 void AskQuestionControllerCommonCell::layoutContent(const nlohmann::json& content, const nlohmann::json& imageUrl) {

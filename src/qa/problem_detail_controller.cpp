@@ -54,15 +54,7 @@ constexpr std::int32_t kPageCategory = 8;
 constexpr std::int32_t kMinorTextCategory = 9;
 constexpr std::int32_t kTitleCategory = 10;
 
-bool isNight() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight;
-}
-
-double mixedAlpha() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && isNight() ? res->mixedAlpha() : 1.0;
-}
+bool isNight() { return Theme::defaultThemeManager().isNight(); }
 
 platform::UIColor tint() {
   const auto colour = ColorTool::colorFromHex(kTint);
@@ -304,7 +296,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   cell->setBackgroundColor(themeColor(kPanelCategory));
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
-  cell->avatar()->setAlpha(mixedAlpha());
+  cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
   cell->timestampLabel()->setText(relativeTime(answer));
   const bool voted = platform::boolValue(answer.value("vote", json()));
@@ -371,7 +363,7 @@ void ProblemDetailController::preparePicture(QAListContentView& block, UITableVi
     auto tapped = weakPicture.lock();
     if (self && tapped) self->cellImageClick(tapped);
   });
-  picture->setAlpha(mixedAlpha());
+  picture->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
 }
 
 std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableView& tableView, std::int64_t row,

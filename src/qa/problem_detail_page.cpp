@@ -23,8 +23,7 @@ void replyJSON(const platform::BridgeReply& reply, const json& object) {
 }
 
 std::string pageFileName() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight ? "test_night.html" : "test_light.html";
+  return Theme::defaultThemeManager().isNight() ? "test_night.html" : "test_light.html";
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
 
@@ -39,23 +40,6 @@ constexpr double kMineTextRoom = 79;
 
 double mainScreenWidth() { return platform::UIScreen::mainScreen().bounds().width(); }
 
-std::shared_ptr<UILabel> label(UIView& parent, double fontSize, std::uint32_t color,
-                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(color));
-  out->setTextAlignment(alignment);
-  out->setBackgroundColor(platform::UIColor::clearColor());
-  return out;
-}
-
-std::shared_ptr<platform::UIImageView> mark(UIView& parent, const char* name) {
-  auto out = parent.addSubview<platform::UIImageView>();
-  out->setImage(platform::UIImage::imageNamed(name));
-  out->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
-  return out;
-}
-
 std::string textOrEmpty(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : ""; }
 }  // namespace
 
@@ -63,7 +47,7 @@ ProblemDetailProblemCell::ProblemDetailProblemCell(platform::UITableViewCellStyl
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   problemContentWidthConstraint_ = mainScreenWidth() - kProblemTextRoom;
   setFrame(CGRect::make(0, 0, mainScreenWidth(), 2 * kSide));
-  auto text = label(*contentView(), 16, kTextColor);
+  auto text = addCellLabel(*contentView(), 16, kTextColor);
   text->setNumberOfLines(0);
   problemContent_ = text;
 }
@@ -98,20 +82,20 @@ ProblemDetailCommentCell::ProblemDetailCommentCell(platform::UITableViewCellStyl
   avatar->setClipsToBounds(true);
   avatar_ = avatar;
   const auto alignment = mine ? platform::NSTextAlignment::Right : platform::NSTextAlignment::Left;
-  nickName_ = label(view, 15, kNameColor, alignment);
-  timestamp_ = label(view, 12, kMinorColor, alignment);
+  nickName_ = addCellLabel(view, 15, kNameColor, alignment);
+  timestamp_ = addCellLabel(view, 12, kMinorColor, alignment);
   auto bubble = view.addSubview<platform::UIImageView>();
   bubble->setBackgroundColor(ColorTool::colorFromHex(kBubbleColor));
   bubble->layer().setCornerRadius(6);
   bubble->setClipsToBounds(true);
   background_ = bubble;
-  auto text = label(view, 15, kTextColor);
+  auto text = addCellLabel(view, 15, kTextColor);
   text->setNumberOfLines(0);
   contentLabel_ = text;
   image_ = view.addSubview<TapImageView>(CGRect::make(0, 0, kPictureWidth, kNoPictureHeight));
-  commentButton_ = mark(view, "icon_qa_reply");
-  likeButton_ = mark(view, "like_normal");
-  likeCount_ = label(view, 12, kMinorColor);
+  commentButton_ = addCellIcon(view, "icon_qa_reply");
+  likeButton_ = addCellIcon(view, "like_normal");
+  likeCount_ = addCellLabel(view, 12, kMinorColor);
 }
 
 void ProblemDetailCommentCell::layoutContent(const nlohmann::json& content, const nlohmann::json& imageUrl) {
@@ -184,7 +168,7 @@ ProblemDetailCommentOtherCell::ProblemDetailCommentOtherCell(platform::UITableVi
   accept->layer().setBorderColor(tint);
   accept->setBackgroundColor(platform::UIColor::clearColor());
   acceptButton_ = accept;
-  auto sign = mark(view, "icon_qa_accepted");
+  auto sign = addCellIcon(view, "icon_qa_accepted");
   sign->setHidden(true);
   acceptedSign_ = sign;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 
 namespace zelvo {
@@ -22,23 +23,6 @@ constexpr std::uint32_t kAcceptColor = 0xFFFFCC00;
 constexpr double kSide = 12;
 constexpr double kAvatarSide = 28;
 constexpr double kIconSide = 12;
-
-std::shared_ptr<UILabel> label(UIView& parent, double fontSize, std::uint32_t color,
-                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(color));
-  out->setTextAlignment(alignment);
-  out->setBackgroundColor(platform::UIColor::clearColor());
-  return out;
-}
-
-std::shared_ptr<UIImageView> icon(UIView& parent, const char* name) {
-  auto out = parent.addSubview<UIImageView>();
-  out->setImage(UIImage::imageNamed(name));
-  out->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
-  return out;
-}
 
 // The avatar clips to a circle of its height.
 std::shared_ptr<UIImageView> roundAvatar(UIView& parent) {
@@ -60,16 +44,16 @@ QAListCell::QAListCell(platform::UITableViewCellStyle style, std::string reuseId
   setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   auto& content = *contentView();
   avatar_ = roundAvatar(content);
-  userNameLabel_ = label(content, 15, kNameColor);
+  userNameLabel_ = addCellLabel(content, 15, kNameColor);
   auto indicator = content.addSubview<UIView>(CGRect::make(0, 0, 6, 6));
   indicator->layer().setCornerRadius(3);
   tagIndicator_ = indicator;
-  tagLabel_ = label(content, 12, kMinorColor, platform::NSTextAlignment::Right);
+  tagLabel_ = addCellLabel(content, 12, kMinorColor, platform::NSTextAlignment::Right);
   listContentView_ = content.addSubview<QAListContentView>();
-  timestampIcon_ = icon(content, "icon_qa_time");
-  timestampLabel_ = label(content, 12, kMinorColor);
-  answerCountIcon_ = icon(content, "icon_qa_answer_count");
-  answerCountLabel_ = label(content, 12, kMinorColor, platform::NSTextAlignment::Right);
+  timestampIcon_ = addCellIcon(content, "icon_qa_time");
+  timestampLabel_ = addCellLabel(content, 12, kMinorColor);
+  answerCountIcon_ = addCellIcon(content, "icon_qa_answer_count");
+  answerCountLabel_ = addCellLabel(content, 12, kMinorColor, platform::NSTextAlignment::Right);
 }
 
 void QAListCell::setTintColor(std::optional<platform::UIColor> color) {
@@ -114,12 +98,12 @@ QACommentCell::QACommentCell(platform::UITableViewCellStyle style, std::string r
   setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   auto& content = *contentView();
   avatar_ = roundAvatar(content);
-  userNameLabel_ = label(content, 15, kNameColor);
-  timestampLabel_ = label(content, 12, kMinorColor);
+  userNameLabel_ = addCellLabel(content, 15, kNameColor);
+  timestampLabel_ = addCellLabel(content, 12, kMinorColor);
   listContentView_ = content.addSubview<QAListContentView>();
-  atIcon_ = icon(content, "icon_qa_reply");
-  likeIcon_ = icon(content, "like_normal");
-  likeCount_ = label(content, 12, kMinorColor);
+  atIcon_ = addCellIcon(content, "icon_qa_reply");
+  likeIcon_ = addCellIcon(content, "like_normal");
+  likeCount_ = addCellLabel(content, 12, kMinorColor);
   atCover_ = content.addSubview<UIView>();
   likeCover_ = content.addSubview<UIView>();
 
@@ -127,15 +111,15 @@ QACommentCell::QACommentCell(platform::UITableViewCellStyle style, std::string r
   accept->setClipsToBounds(true);
   accept->layer().setCornerRadius(4);
   accept->layer().setBackgroundColor(ColorTool::colorFromHex(kAcceptColor));
-  auto acceptLabel = label(*accept, 12, 0xFFFFFFFF, platform::NSTextAlignment::Center);
+  auto acceptLabel = addCellLabel(*accept, 12, 0xFFFFFFFF, platform::NSTextAlignment::Center);
   acceptLabel->setText("采纳");
   acceptLabel->setFrame(accept->bounds());
   accept->setHidden(true);
   acceptButtonContainer_ = accept;
-  auto accepted = icon(content, "icon_qa_accepted");
+  auto accepted = addCellIcon(content, "icon_qa_accepted");
   accepted->setHidden(true);
   acceptedIcon_ = accepted;
-  auto arrow = icon(content, "icon_qa_comment_arrow");
+  auto arrow = addCellIcon(content, "icon_qa_comment_arrow");
   arrow->setHidden(true);
   arrowImage_ = arrow;
 }

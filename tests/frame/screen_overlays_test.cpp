@@ -103,6 +103,31 @@ TEST_F(ScreenOverlaysTest, TwoShowingsLeaveOneBoxAndOneBlockingBackground) {
   EXPECT_EQ(OverlayProbe::progressOverlayCount(), 1);
 }
 
+TEST_F(ScreenOverlaysTest, AShowingDuringAnEndingStaysUntilItsOwnEnding) {
+  auto screen = std::make_shared<RecordingScreen>();
+  showInNavigation(screen);
+  // Shown again while the result grows, and while it is shown.
+  for (double into : {0.1, 0.5}) {
+    screen->showHUDProgressingBarWithTitle("一");
+    screen->dismissHUDProgressingBarWithSuccess("已保存");
+    loop().advance(into);
+    screen->showHUDProgressingBarWithTitle("二");
+    loop().advance(3);
+    auto shown = OverlayProbe::progressOverlay();
+    EXPECT_TRUE(shown.shown) << into;
+    EXPECT_EQ(shown.title, "二") << into;
+    EXPECT_EQ(shown.imageName, "") << into;
+    EXPECT_EQ(blockersOnWindow(*screen), 1) << into;
+    auto& box = *screen->progressOverlay().hudView();
+    EXPECT_DOUBLE_EQ(box.alpha(), 0.7) << into;
+    EXPECT_EQ(box.spinner->opacity(), 1) << into;
+    screen->dismissHUDProgressingBarWithFailure("失败");
+    loop().advance(3);
+    EXPECT_FALSE(OverlayProbe::progressOverlay().shown) << into;
+    EXPECT_EQ(blockersOnWindow(*screen), 0) << into;
+  }
+}
+
 TEST_F(ScreenOverlaysTest, AnOverlayStillEndingWhenItsScreenAndWindowGoIsFreed) {
   std::weak_ptr<ProgressOverlayView> box;
   std::weak_ptr<platform::UIView> blocker;

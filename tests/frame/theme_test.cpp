@@ -135,6 +135,16 @@ TEST_F(ThemeTest, TheSymbolIsTheShippedBundlesPathWhateverTheMode) {
   EXPECT_EQ(theme().themeResSymbol(), symbol);
 }
 
+TEST_F(ThemeTest, OnlyTheNightResourcesDimWithTheirBlendingAlpha) {
+  theme().initThemeResFromUserDefault();
+  theme().changeThemeWithMode(ThemeModeDay);
+  EXPECT_FALSE(theme().isNight());
+  EXPECT_EQ(theme().nightMixedAlpha(), 1);
+  theme().changeThemeWithMode(ThemeModeNight);
+  EXPECT_TRUE(theme().isNight());
+  EXPECT_EQ(theme().nightMixedAlpha(), theme().currentThemeRes()->mixedAlpha());
+}
+
 TEST_F(ThemeTest, ACustomThemeIsRecordedAndRebuiltAtTheNextStart) {
   auto colors = ColorWrapper::newInstanceWithColors(
       {{0, ColorTool::colorFromHex(0xFF112233)}, {2, ColorTool::colorFromHex(0xFF445566)}});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/font.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
 
@@ -31,14 +32,6 @@ constexpr double kBottomRowHeight = 28;
 constexpr double kPillWidth = 60;
 constexpr double kContentFontSize = 15;
 
-std::shared_ptr<UILabel> label(UIView& parent, double fontSize, std::uint32_t color,
-                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(color));
-  out->setTextAlignment(alignment);
-  return out;
-}
 }  // namespace
 
 // The interface: a card inset from the row's edges holding the asker's line, the text, the
@@ -62,17 +55,17 @@ CommunityControllerCell::CommunityControllerCell(platform::UITableViewCellStyle 
   avatar->setClipsToBounds(true);
   avatar->layer().setCornerRadius(kAvatarSide / 2);
   avatar_ = avatar;
-  nickName_ = label(*card, 14, kNameColor);
-  timestamp_ = label(*card, 11, kMinorColor);
+  nickName_ = addCellLabel(*card, 14, kNameColor);
+  timestamp_ = addCellLabel(*card, 11, kMinorColor);
 
-  auto course = label(*card, 12, 0xFFFFFFFF, platform::NSTextAlignment::Center);
+  auto course = addCellLabel(*card, 12, 0xFFFFFFFF, platform::NSTextAlignment::Center);
   course->setFrame(CGRect::make(0, 0, kCourseWidth, kCourseHeight));
   course->layer().setBackgroundColor(ColorTool::colorFromHex(kCourseColor));
   course->setClipsToBounds(true);
   course->layer().setCornerRadius(kCourseHeight / 2);
   courseLabel_ = course;
 
-  auto content = label(*card, kContentFontSize, kTextColor);
+  auto content = addCellLabel(*card, kContentFontSize, kTextColor);
   content->setNumberOfLines(0);
   contentLabel_ = content;
 
@@ -80,13 +73,13 @@ CommunityControllerCell::CommunityControllerCell(platform::UITableViewCellStyle 
   picture->setHidden(true);
   image_ = picture;
 
-  answerCount_ = label(*card, 12, kMinorColor);
+  answerCount_ = addCellLabel(*card, 12, kMinorColor);
   auto pill = card->addSubview<UIView>(CGRect::make(0, 0, kPillWidth, kBottomRowHeight));
   pill->layer().setBackgroundColor(ColorTool::colorFromHex(kCourseColor));
   pill->setClipsToBounds(true);
   pill->layer().setCornerRadius(kBottomRowHeight / 2);
   quickAnswerBackground_ = pill;
-  auto answer = label(*pill, 13, 0xFFFFFFFF, platform::NSTextAlignment::Center);
+  auto answer = addCellLabel(*pill, 13, 0xFFFFFFFF, platform::NSTextAlignment::Center);
   answer->setFrame(pill->bounds());
   answer->setText("回答");
   answerButton_ = answer;

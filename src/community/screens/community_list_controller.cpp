@@ -39,15 +39,7 @@ constexpr std::int32_t kOwnPictureMode = 1;
 constexpr const char* kEditTitle = "编辑";
 constexpr const char* kDoneTitle = "完成";
 
-bool isNight() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && res->resMode() == ThemeResModeNight;
-}
-
-double mixedAlpha() {
-  auto res = Theme::defaultThemeManager().currentThemeRes();
-  return res && isNight() ? res->mixedAlpha() : 1.0;
-}
+bool isNight() { return Theme::defaultThemeManager().isNight(); }
 
 platform::UIColor tint() {
   const auto colour = ColorTool::colorFromHex(kTint);
@@ -280,7 +272,7 @@ std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableV
   block->configContentWithTitle(textField(record, "title"), textField(record, "content"), textField(record, "img_url"),
                                 isSolved(record), true,
                                 {tableView.bounds().width() - kSideRoom, QAListContentView::kUnbounded});
-  const double alpha = mixedAlpha();
+  const double alpha = Theme::defaultThemeManager().nightMixedAlpha();
   // The picture exists only while the record has one.
   if (auto picture = block->imageView()) picture->setAlpha(alpha);
   cell->answerCountIcon()->setAlpha(alpha);
@@ -296,7 +288,7 @@ std::shared_ptr<UITableViewCell> CommunityListController::ownCell(UITableView& t
   cell->tagLabel()->setText(ownTag(record));
   cell->timestampLabel()->setText(relativeTime(record));
   cell->commentCountLabel()->setText(textOf(record, record.contains("solution_id") ? "comments_total" : "solutions_total"));
-  const double alpha = mixedAlpha();
+  const double alpha = Theme::defaultThemeManager().nightMixedAlpha();
   cell->commentIcon()->setAlpha(alpha);
   cell->dateIcon()->setAlpha(alpha);
   auto block = cell->listContentView();

@@ -1,6 +1,7 @@
 #include "src/community/screens/my_notification_cell.h"
 
 #include "platform/graphics/font.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 
 namespace zelvo {
@@ -15,14 +16,6 @@ constexpr double kSide = 12;
 constexpr double kNameGap = 8;
 constexpr double kTimeWidth = 100;
 
-std::shared_ptr<UILabel> label(platform::UIView& parent, double fontSize, std::uint32_t color,
-                               platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(platform::UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(color));
-  out->setTextAlignment(alignment);
-  return out;
-}
 }  // namespace
 
 // The interface: avatar, name and time across the first line, the content block under them.
@@ -35,8 +28,8 @@ MyNotificationCell::MyNotificationCell(platform::UITableViewCellStyle style, std
   avatar->layer().setCornerRadius(kAvatarSide / 2);
   avatar->setClipsToBounds(true);
   avatarImage_ = avatar;
-  userNameLabel_ = label(content, 14, kNameColor);
-  timestampLabel_ = label(content, 12, kTimeColor, platform::NSTextAlignment::Right);
+  userNameLabel_ = addCellLabel(content, 14, kNameColor);
+  timestampLabel_ = addCellLabel(content, 12, kTimeColor, platform::NSTextAlignment::Right);
   listContentView_ = content.addSubview<QAListContentView>();
 }
 

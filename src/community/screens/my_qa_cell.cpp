@@ -2,6 +2,7 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
+#include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 
 namespace zelvo {
@@ -20,19 +21,7 @@ constexpr double kLineHeight = 16;
 
 std::shared_ptr<UILabel> label(UIView& parent, double fontSize,
                                platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  auto out = parent.addSubview<UILabel>();
-  out->setFont(platform::UIFont::systemFontOfSize(fontSize));
-  out->setTextColor(ColorTool::colorFromHex(kMinorColor));
-  out->setTextAlignment(alignment);
-  out->setBackgroundColor(platform::UIColor::clearColor());
-  return out;
-}
-
-std::shared_ptr<UIImageView> icon(UIView& parent, const char* name) {
-  auto out = parent.addSubview<UIImageView>();
-  out->setImage(platform::UIImage::imageNamed(name));
-  out->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
-  return out;
+  return addCellLabel(parent, fontSize, kMinorColor, alignment);
 }
 }  // namespace
 
@@ -48,9 +37,9 @@ MyQACell::MyQACell(platform::UITableViewCellStyle style, std::string reuseIdenti
   tagIndicator_ = indicator;
   tagLabel_ = label(content, 13);
   listContentView_ = content.addSubview<QAListContentView>();
-  dateIcon_ = icon(content, "icon_qa_time");
+  dateIcon_ = addCellIcon(content, "icon_qa_time");
   timestampLabel_ = label(content, 12);
-  commentIcon_ = icon(content, "icon_qa_answer_count");
+  commentIcon_ = addCellIcon(content, "icon_qa_answer_count");
   commentCountLabel_ = label(content, 12, platform::NSTextAlignment::Right);
 }
 
@@ -80,5 +69,4 @@ void MyQACell::layoutSubviews() {
   count->setFrame(CGRect::make(width - kSide - countWidth, bottom, countWidth, kLineHeight));
   commentIcon()->setFrame(CGRect::make(count->frame().minX() - 4 - kIconSide, bottom + 2, kIconSide, kIconSide));
 }
-
 }  // namespace zelvo

@@ -89,8 +89,16 @@ void ProgressOverlay::putOnWindow(UIView& window) {
   window.addSubview(box_);
 }
 
-void ProgressOverlay::showWithTitle(const std::string& title) {
+void ProgressOverlay::beginShowing() {
   if (!box_) makeViews();
+  ++box_->showings;
+  // An ending cut short leaves its fades behind.
+  box_->spinner->setOpacity(1);
+  box_->icon->setAlpha(0);
+}
+
+void ProgressOverlay::showWithTitle(const std::string& title) {
+  beginShowing();
   box_->progresser->setHidden(true);
   box_->spinner->setHidden(false);
   box_->title->setText(title);
@@ -108,7 +116,7 @@ void ProgressOverlay::showWithTitle(const std::string& title) {
 }
 
 void ProgressOverlay::showWithProgress(double progress, const std::string& title) {
-  if (!box_) makeViews();
+  beginShowing();
   box_->progresser->setHidden(false);
   box_->spinner->setHidden(true);
   box_->title->setText(title);
@@ -137,6 +145,7 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
   auto box = box_;
   std::weak_ptr<ProgressOverlayView> weakBox = box_;
   std::weak_ptr<UIView> weakBlocker = blocker_;
+  const auto showing = box_->showings;
   UIView::animateWithDuration(
       kStepDuration,
       [box] {
@@ -144,9 +153,9 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
         box->icon->setAlpha(1);
         box->icon->setFrame(box->spinner->frame());
       },
-      [weakBox, weakBlocker](bool) {
+      [weakBox, weakBlocker, showing](bool) {
         auto box = weakBox.lock();
-        if (!box) return;
+        if (!box || box->showings != showing) return;
         UIView::animateWithDuration(
             kStepDuration, kResultShown, 0,
             [box] {
@@ -156,9 +165,10 @@ void ProgressOverlay::dismissWithTitle(const std::string& title, const std::stri
               box->spinner->setFrame(kPartGone);
               box->icon->setFrame(box->spinner->frame());
             },
-            [weakBox, weakBlocker](bool) {
-              if (auto blocker = weakBlocker.lock()) blocker->removeFromSuperview();
+            [weakBox, weakBlocker, showing](bool) {
               auto box = weakBox.lock();
+              if (box && box->showings != showing) return;
+              if (auto blocker = weakBlocker.lock()) blocker->removeFromSuperview();
               if (!box) return;
               box->spinner->stopSpinnerAnimation();
               box->spinner->setOpacity(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,8 @@ class ProgressOverlayView : public platform::UIView {
   std::shared_ptr<platform::UILabel> title;
   // The name of the result image shown, "" while the overlay runs.
   std::string iconName;
+  // Counts the showings, so that an ending's later steps leave a showing that came after it.
+  std::uint64_t showings = 0;
 };
 
 // The blocking progress overlay: a small dark box over a transparent view that takes every touch,
@@ -50,6 +53,7 @@ class ProgressOverlay {
 
  private:
   void makeViews();
+  void beginShowing();
   void putOnWindow(platform::UIView& window);
 
   std::shared_ptr<ProgressOverlayView> box_;

@@ -93,6 +93,16 @@ std::shared_ptr<ThemeRes> Theme::currentThemeRes() {
   return shippedThemeRes_;
 }
 
+bool Theme::isNight() {
+  auto res = currentThemeRes();
+  return res && res->resMode() == ThemeResModeNight;
+}
+
+double Theme::nightMixedAlpha() {
+  auto res = currentThemeRes();
+  return res && res->resMode() == ThemeResModeNight ? res->mixedAlpha() : 1;
+}
+
 void Theme::initThemeResFromUserDefault() {
   auto name = storedText(kDirectoryNameKey);
   auto main = storedText(kMainColorKey);

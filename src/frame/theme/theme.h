@@ -44,6 +44,10 @@ class Theme {
   void setCurrentThemeRes(std::shared_ptr<ThemeRes> res) { changeThemeWithRes(std::move(res)); }
   // The active resources (nullptr until initThemeResFromUserDefault or changeThemeWithRes).
   const std::shared_ptr<ThemeRes>& activeThemeRes() const { return activeThemeRes_; }
+  // Whether the current resources are the night ones.
+  bool isNight();
+  // What pictures and icons are dimmed by: the night resources' blending alpha, else 1.
+  double nightMixedAlpha();
 
   // Builds the active resources at launch from the custom theme keys, else the shipped theme.
   void initThemeResFromUserDefault();

@@ -10,6 +10,7 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
 #include "src/practice/screens/home_controller_left_menu_view_controller.h"
+#include "src/qa/raise_question_controller.h"
 #include "tests/community/screens/community_home_fixture.h"
 
 namespace zelvo {
@@ -285,36 +286,24 @@ TEST_F(CommunityControllerTest, PullingTheFirstPageFarRightClosesTheScreenExcept
 }
 
 TEST_F(CommunityControllerTest, TheButtonsOpenTheForumTraceAndTheRaiseFormWithTheSubject) {
-  // A stand-in for the raise-question form while it is not linked here.
-  std::vector<json> raised;
-  if (!ScreenClasses::isScreenClass("RaiseQuestionController")) {
-    ScreenClasses::registerClassWithParams("RaiseQuestionController", [&raised](const json& params) {
-      raised.push_back(params);
-      return std::make_shared<platform::UIViewController>();
-    });
-  }
   open();
-  auto pushedName = [&] { return platform::NSStringFromClass(typeid(*navigation->topViewController())); };
-
   screen->leftBarButtonClick();
   settle();
   EXPECT_TRUE(std::dynamic_pointer_cast<ForumTraceController>(navigation->topViewController()));
   navigation->popToViewController(screen.get(), false);
   settle();
 
-  screen->rightBarButtonClick();
-  settle();
-  ASSERT_NE(navigation->topViewController(), screen);
-  navigation->popToViewController(screen.get(), false);
-  settle();
+  auto raisedTag = [&]() -> std::optional<std::string> {
+    screen->rightBarButtonClick();
+    settle();
+    auto form = std::dynamic_pointer_cast<RaiseQuestionController>(navigation->topViewController());
+    navigation->popToViewController(screen.get(), false);
+    settle();
+    return form ? form->tag() : std::optional<std::string>("no form");
+  };
+  EXPECT_EQ(raisedTag(), "其他");
   choose("物理");
-  screen->rightBarButtonClick();
-  settle();
-  if (raised.empty()) {
-    EXPECT_EQ(pushedName(), "RaiseQuestionController");
-  } else {
-    EXPECT_EQ(raised, (std::vector<json>{{{"tag", "其他"}}, {{"tag", "物理"}}}));
-  }
+  EXPECT_EQ(raisedTag(), "物理");
 }
 
 TEST_F(CommunityControllerTest, TheHomeMenusCommunityEntryOpensIt) {
