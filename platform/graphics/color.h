@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zelvo::platform {
+
+class UIImage;
 
 // A colour as the platform keeps it: its components in a colour space, each from 0 to 1. RGB
 // colours have four components (red, green, blue, alpha); grey colours two (white, alpha).
@@ -19,6 +22,13 @@ class UIColor {
   static UIColor clearColor() { return colorWithWhite(0, 0); }
   static UIColor whiteColor() { return colorWithWhite(1, 1); }
   static UIColor blackColor() { return colorWithWhite(0, 1); }
+  // Fills with the picture repeated from the top left corner of what it fills; opaque white
+  // wherever a component is asked for.
+  static UIColor colorWithPatternImage(std::shared_ptr<const UIImage> image) {
+    UIColor pattern = whiteColor();
+    pattern.patternImage_ = std::move(image);
+    return pattern;
+  }
 
   Space space() const { return space_; }
   // The components in their space's order, alpha last.
@@ -30,6 +40,8 @@ class UIColor {
   double green() const { return space_ == Space::RGB ? components_[1] : components_[0]; }
   double blue() const { return space_ == Space::RGB ? components_[2] : components_[0]; }
   double alpha() const { return components_.back(); }
+  // The picture of a pattern colour; nullptr for a plain colour.
+  const std::shared_ptr<const UIImage>& patternImage() const { return patternImage_; }
 
   UIColor colorWithAlphaComponent(double alpha) const {
     UIColor copy = *this;
@@ -46,6 +58,7 @@ class UIColor {
 
   Space space_;
   std::vector<double> components_;
+  std::shared_ptr<const UIImage> patternImage_;
 };
 
 }  // namespace zelvo::platform

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
+#include "platform/graphics/image.h"
 #include "platform/graphics/recording_context.h"
 #include "platform/graphics/screen_metrics.h"
 #include "platform/ui/animation_context.h"
@@ -505,6 +506,19 @@ void setLayerShadow(CGContext& context, const LayerProperties& shown) {
                              shown.shadowColor.colorWithAlphaComponent(shown.shadowColor.alpha() * opacity));
 }
 
+// A pattern colour's fill of the context's path: its picture repeated from the top left corner of
+// the bounds.
+void renderPattern(CGContext& context, const CGRect& bounds, const UIImage& tile) {
+  const CGSize size = tile.size();
+  if (size.width <= 0 || size.height <= 0) return;
+  context.saveGState();
+  context.clip();
+  for (double y = bounds.minY(); y < bounds.maxY(); y += size.height) {
+    for (double x = bounds.minX(); x < bounds.maxX(); x += size.width) context.drawImage(CGRect{{x, y}, size}, tile);
+  }
+  context.restoreGState();
+}
+
 }  // namespace
 
 void CALayer::renderInContext(CGContext& context) const {
@@ -538,12 +552,16 @@ void CALayer::render(CGContext& context, const LayerProperties& shown) const {
   context.saveGState();
   const CGRect b = shown.bounds;
   if (shown.backgroundColor && shown.backgroundColor->alpha() > 0) {
-    context.setFillColor(*shown.backgroundColor);
     CGPath path;
     path.addRoundedRect(b, shown.cornerRadius);
     context.beginPath();
     context.addPath(path);
-    context.fillPath();
+    if (const auto& tile = shown.backgroundColor->patternImage()) {
+      renderPattern(context, b, *tile);
+    } else {
+      context.setFillColor(*shown.backgroundColor);
+      context.fillPath();
+    }
   }
   if (shown.masksToBounds) {
     CGPath clip;

@@ -85,8 +85,8 @@ void LoginController::viewDidLoad() {
   auto root = view();
   // The grid drawn to the page's size, as the ground of the page.
   if (auto grid = platform::UIImage::imageNamed("grid_bg.png")) {
-    root->layer().setContents(
-        platform::imageScaledToSize(*grid, root->frame().size, platform::UIScreen::mainScreen().scale()));
+    root->setBackgroundColor(platform::UIColor::colorWithPatternImage(
+        platform::imageScaledToSize(*grid, root->frame().size, platform::UIScreen::mainScreen().scale())));
   }
   // The buttons come with the first layout pass, which a view already of its final size would skip.
   root->setNeedsLayout();

@@ -5,7 +5,6 @@
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image_operations.h"
-#include "platform/graphics/recording_context.h"
 #include "platform/ui/screen.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
@@ -23,27 +22,6 @@ constexpr double kLogoSide = 80;
 constexpr double kLogoTop = 50;
 constexpr double kLineHeight = 22;
 constexpr double kBottomRoom = 30;
-
-// A view whose ground repeats one picture from its top left corner, as a pattern colour does.
-class PatternView : public platform::UIView {
- public:
-  using UIView::UIView;
-  void setPattern(std::shared_ptr<const platform::UIImage> pattern) {
-    pattern_ = std::move(pattern);
-    setNeedsDisplay();
-  }
-  void drawRect(const CGRect&) override {
-    auto* context = platform::UIGraphicsGetCurrentContext();
-    if (!context || !pattern_ || pattern_->size().width <= 0 || pattern_->size().height <= 0) return;
-    const platform::CGSize tile = pattern_->size();
-    for (double y = 0; y < bounds().height(); y += tile.height) {
-      for (double x = 0; x < bounds().width(); x += tile.width) context->drawImage(CGRect{{x, y}, tile}, *pattern_);
-    }
-  }
-
- private:
-  std::shared_ptr<const platform::UIImage> pattern_;
-};
 
 std::shared_ptr<platform::UILabel> centredLabel(const CGRect& frame, double fontSize) {
   auto label = std::make_shared<platform::UILabel>(frame);
@@ -64,18 +42,13 @@ std::string rightsNotice() {
 }
 }  // namespace
 
-// The interface: the grid over the whole page, the logo and the version near the top, the
+// The interface: the logo and the version near the top, the
 // account and the notice at the bottom.
 void AboutViewController::loadView() {
   BaseThemeController::loadView();
   auto root = view();
   const CGRect bounds = root->bounds();
   const double width = bounds.width();
-
-  auto pattern = std::make_shared<PatternView>(bounds);
-  pattern->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);
-  root->addSubview(pattern);
-  backgroundPattern_ = pattern;
 
   auto logo = std::make_shared<platform::UIImageView>(CGRect::make((width - kLogoSide) / 2, kLogoTop, kLogoSide, kLogoSide));
   logo->setImage(platform::UIImage::imageNamed("app_icon_about"));
@@ -102,8 +75,8 @@ void AboutViewController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
   auto root = view();
   if (auto grid = platform::UIImage::imageNamed("grid_bg.png")) {
-    auto pattern = platform::imageScaledToSize(*grid, root->bounds().size, platform::UIScreen::mainScreen().scale());
-    std::static_pointer_cast<PatternView>(backgroundPattern())->setPattern(pattern);
+    root->setBackgroundColor(platform::UIColor::colorWithPatternImage(
+        platform::imageScaledToSize(*grid, root->bounds().size, platform::UIScreen::mainScreen().scale())));
   }
 
   const std::string lead = "新浪微博:";

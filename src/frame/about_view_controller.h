@@ -24,8 +24,6 @@ class AboutViewController : public BaseThemeController {
   std::shared_ptr<platform::UILabel> versionLabel() const { return versionLabel_.lock(); }
   std::shared_ptr<platform::UILabel> weiboLabel() const { return weiboLabel_.lock(); }
   std::shared_ptr<platform::UILabel> copyrightLabel() const { return copyrightLabel_.lock(); }
-  // What the grid behind the page is drawn from.
-  std::shared_ptr<platform::UIView> backgroundPattern() const { return backgroundPattern_.lock(); }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -35,7 +33,6 @@ class AboutViewController : public BaseThemeController {
   std::weak_ptr<platform::UILabel> versionLabel_;
   std::weak_ptr<platform::UILabel> weiboLabel_;
   std::weak_ptr<platform::UILabel> copyrightLabel_;
-  std::weak_ptr<platform::UIView> backgroundPattern_;
 };
 
 }  // namespace zelvo

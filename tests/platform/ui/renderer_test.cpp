@@ -81,6 +81,20 @@ TEST_F(ScreenRenderTest, DrawsTheTreeWithClipsTransformsAlphaBordersAndTints) {
   EXPECT_TRUE(isNear(at(215, 210), kWhite));
 }
 
+TEST_F(ScreenRenderTest, APatternColourRepeatsItsPictureFromTheTopLeftInsideTheCorners) {
+  auto tiled = box(CGRect::make(50, 50, 50, 40), UIColor::colorWithPatternImage(halfSquare()));
+  tiled->layer().setCornerRadius(8);
+  show(tiled);
+  render();
+
+  for (double x : {55.0, 75.0, 95.0}) {
+    EXPECT_TRUE(isNear(at(x, 60), kBlack)) << x;  // each tile's opaque half
+    EXPECT_TRUE(isNear(at(x + 10, 80), kWhite)) << x;
+  }
+  EXPECT_TRUE(isNear(at(51, 51), kWhite)) << "a rounded corner";
+  EXPECT_TRUE(isNear(at(105, 60), kWhite)) << "nothing outside";
+}
+
 TEST_F(ScreenRenderTest, DrawsRunningAnimationsAtTheirPresentValues) {
   auto mover = box(CGRect::make(0, 400, 40, 40), blue());
   show(mover);
