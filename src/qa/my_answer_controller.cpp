@@ -34,7 +34,6 @@ constexpr std::uint32_t kVotedColor = 0xFF00BFFF;
 constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
 constexpr double kSideRoom = 24 + 24 + 12;
 constexpr std::int64_t kPictureTag = 256;
-constexpr std::int64_t kCommentPage = 10;
 constexpr std::int32_t kConfirm = 1;
 constexpr const char* kPictureAnswer = "{图片回答}";
 
@@ -205,19 +204,14 @@ void MyAnswerController::subcommentDidClickAtMoreCommentLabel(QASubcommentView&,
     complete(false);
     return;
   }
-  const json params = {{"limit", kCommentPage},
-                       {"offset", platform::integerValue(field((*datas())[*index], "current_show_comment_count"))},
-                       {"order", "asc"}};
   std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(pathByAppendingId("/wenda/solutions", *solutionId) + "/comments", params),
-      NetworkHandler::block([weakSelf, commentId = *commentId, complete](const json& reply, std::int64_t status,
-                                                                         const auto&) {
-        auto self = weakSelf.lock();
-        const json comments = field(reply, "comments");
-        const bool page = status == 200 && comments.is_array() && !comments.empty();
-        if (!self || !page || !self->insertFurtherComments(commentId, comments, complete)) complete(false);
-      }));
+  requestFurtherComments(*solutionId, (*datas())[*index],
+                         [weakSelf, commentId = *commentId, complete](const json& comments) {
+                           auto self = weakSelf.lock();
+                           if (!self || comments.is_null() || !self->insertFurtherComments(commentId, comments, complete)) {
+                             complete(false);
+                           }
+                         });
 }
 
 bool MyAnswerController::insertFurtherComments(const std::string& commentId, const json& comments,

@@ -32,7 +32,6 @@ constexpr std::uint32_t kTint = 0xFF00BFFF;
 constexpr std::uint32_t kPlainText = 0xFF5C5C5C;
 constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
 constexpr double kPrefixFontSize = 16;
-constexpr std::int64_t kCommentPage = 10;
 constexpr double kFoldDuration = 0.3;
 constexpr double kLikeScale = 1.6;
 constexpr double kLikeDuration = 0.2;
@@ -238,19 +237,14 @@ void ProblemDetailController::subcommentDidClickAtMoreCommentLabel(QASubcommentV
     complete(false);
     return;
   }
-  const json params = {{"limit", kCommentPage},
-                       {"offset", platform::integerValue(field(datas_[*index], "current_show_comment_count"))},
-                       {"order", "asc"}};
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(pathByAppendingId("/wenda/solutions", *solutionId) + "/comments", params),
-      NetworkHandler::block([weakSelf, commentId = *commentId, complete](const json& reply, std::int64_t status,
-                                                                         const auto&) {
-        auto self = weakSelf.lock();
-        const json comments = field(reply, "comments");
-        const bool page = status == 200 && comments.is_array() && !comments.empty();
-        if (!self || !page || !self->insertFurtherComments(commentId, comments, complete)) complete(false);
-      }));
+  requestFurtherComments(*solutionId, datas_[*index],
+                         [weakSelf, commentId = *commentId, complete](const json& comments) {
+                           auto self = weakSelf.lock();
+                           if (!self || comments.is_null() || !self->insertFurtherComments(commentId, comments, complete)) {
+                             complete(false);
+                           }
+                         });
 }
 
 bool ProblemDetailController::insertFurtherComments(const std::string& commentId, const json& comments,

@@ -13,6 +13,7 @@
 #include "platform/foundation/utf16_text.h"
 #include "platform/graphics/image_data.h"
 #include "platform/ui/navigation_controller.h"
+#include "src/controls/photo_picker.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/upload_proxy.h"
@@ -322,14 +323,7 @@ void ProblemDetailController::openPicker(platform::UIImagePickerControllerSource
     restoreBarAfterPicker();
     return;
   }
-  auto picker = std::make_shared<platform::UIImagePickerController>();
-  picker->setSourceType(source);
-  if (source == platform::UIImagePickerControllerSourceType::Camera) {
-    picker->setCameraCaptureMode(platform::UIImagePickerControllerCameraCaptureMode::Photo);
-  } else {
-    picker->setMediaTypes(platform::UIImagePickerController::availableMediaTypesForSourceType(source));
-  }
-  picker->setAllowsEditing(true);
+  auto picker = makePhotoPicker(source);
   picker->setDelegate(std::weak_ptr<platform::UIImagePickerControllerDelegate>(sharedAs<ProblemDetailController>()));
   navigation->presentViewController(picker, true);
 }

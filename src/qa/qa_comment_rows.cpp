@@ -4,6 +4,8 @@
 
 #include "platform/foundation/json_values.h"
 #include "src/core/model/date_tool.h"
+#include "src/core/net/network_request.h"
+#include "src/core/net/zv_url.h"
 #include "src/qa/qa_list_content_view.h"
 #include "src/qa/qa_records.h"
 
@@ -12,6 +14,8 @@ namespace zelvo {
 using nlohmann::json;
 
 namespace {
+constexpr std::int64_t kCommentPage = 10;
+
 json listed(const json& comment, std::int64_t more, std::int64_t shown) {
   json stored = comment.is_object() ? comment : json::object();
   stored["more_comment_count"] = more;
@@ -20,6 +24,18 @@ json listed(const json& comment, std::int64_t more, std::int64_t shown) {
   return stored;
 }
 }  // namespace
+
+void requestFurtherComments(const std::string& solutionId, const json& tapped, std::function<void(const json&)> page) {
+  const json params = {{"limit", kCommentPage},
+                       {"offset", platform::integerValue(field(tapped, "current_show_comment_count"))},
+                       {"order", "asc"}};
+  NetworkRequest::defaultRequest().get(
+      ZVUrl::api(pathByAppendingId("/wenda/solutions", solutionId) + "/comments", params),
+      NetworkHandler::block([page = std::move(page)](const json& reply, std::int64_t status, const auto&) {
+        const json comments = field(reply, "comments");
+        page(status == 200 && comments.is_array() && !comments.empty() ? comments : json());
+      }));
+}
 
 std::vector<json> listedComments(const json& answer) {
   const json comments = field(answer, "comments");

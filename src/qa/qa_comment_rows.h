@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ namespace zelvo {
 std::vector<nlohmann::json> listedComments(const nlohmann::json& answer);
 // A page of further comments to list after the tapped comment record.
 std::vector<nlohmann::json> furtherComments(const nlohmann::json& tapped, const nlohmann::json& page);
+// Asks the answer's next page of comments after the tapped comment record; `page` gets the page's
+// comments, or null when none came (a failure or an empty page).
+void requestFurtherComments(const std::string& solutionId, const nlohmann::json& tapped,
+                            std::function<void(const nlohmann::json& comments)> page);
 // The row's place among its answer's comments, told by the entries beside it.
 std::int32_t commentRowType(const std::vector<nlohmann::json>& list, std::size_t index);
 // The layout record of the comment at list index `index`, drawn at table row `row` with the text

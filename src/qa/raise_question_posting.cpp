@@ -5,6 +5,7 @@
 #include "platform/foundation/utf16_text.h"
 #include "platform/graphics/image_data.h"
 #include "platform/ui/navigation_controller.h"
+#include "src/controls/photo_picker.h"
 #include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/upload_proxy.h"
@@ -48,14 +49,7 @@ void RaiseQuestionController::openPicker(platform::UIImagePickerControllerSource
   auto* navigation = navigationController();
   // A device without a camera offers nothing.
   if (!navigation || !platform::UIImagePickerController::isSourceTypeAvailable(source)) return;
-  auto picker = std::make_shared<platform::UIImagePickerController>();
-  picker->setSourceType(source);
-  if (source == platform::UIImagePickerControllerSourceType::Camera) {
-    picker->setCameraCaptureMode(platform::UIImagePickerControllerCameraCaptureMode::Photo);
-  } else {
-    picker->setMediaTypes(platform::UIImagePickerController::availableMediaTypesForSourceType(source));
-  }
-  picker->setAllowsEditing(true);
+  auto picker = makePhotoPicker(source);
   picker->setDelegate(std::weak_ptr<platform::UIImagePickerControllerDelegate>(sharedAs<RaiseQuestionController>()));
   navigation->presentViewController(picker, true);
 }
