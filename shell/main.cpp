@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/foundation/curl_library.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
 
   openLogFile();
   installGraphicsBackend();
+  // The app talks HTTP within its launch: libcurl loads beside it rather than before it. Not
+  // earlier: a thread cannot start while a library loads, and the fonts start theirs just now.
+  CurlLibrary::preload();
   auto& loop = RunLoop::main();
   // Without a display the same app runs with no window.
   std::unique_ptr<zelvo::shell::SdlScreen> screen;
@@ -46,7 +50,13 @@ int main(int argc, char** argv) {
     // Runs on the loop's first turn, after the launch has made the first root.
     loop.dispatchAsync([&] {
       ScreenRenderer frames;
-      if (!frames.renderFrame()) status = 1;
+      if (frames.renderFrame()) {
+        // The moment the benchmark times; ending the app comes after.
+        std::fputs("first frame\n", stdout);
+        std::fflush(stdout);
+      } else {
+        status = 1;
+      }
       loop.stop();
     });
   }

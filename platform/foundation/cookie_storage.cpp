@@ -1,12 +1,11 @@
 #include "platform/foundation/cookie_storage.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/ascii_text.h"
+#include "platform/foundation/curl_library.h"
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/notification_center.h"
@@ -235,7 +234,7 @@ std::optional<NSHTTPCookie> NSHTTPCookieStorage::parseSetCookie(std::string_view
     auto value = eq == std::string_view::npos ? std::string_view{} : trimmed(attribute.substr(eq + 1));
     if (key == "expires") {
       std::string text(value);
-      auto seconds = curl_getdate(text.c_str(), nullptr);
+      auto seconds = CurlLibrary::get().getdate(text.c_str(), nullptr);
       if (seconds != -1) expires = std::chrono::system_clock::from_time_t(seconds);
     } else if (key == "max-age") {
       std::string text(value);

@@ -1,6 +1,5 @@
 #include "platform/foundation/http_client.h"
 
-#include <curl/curl.h>
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -11,11 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/curl_library.h"
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
@@ -63,7 +62,7 @@ NSError transportError(CURLcode code) {
       break;
   }
   // curl's own text names the kind of failure only, never the address or the body.
-  return NSError{NSURLErrorDomain, mapped, curl_easy_strerror(code)};
+  return NSError{NSURLErrorDomain, mapped, CurlLibrary::get().easy_strerror(code)};
 }
 
 // A progress report: (bytes so far, bytes in all).
@@ -111,7 +110,7 @@ struct Transfer {
   std::unique_ptr<FileSink> file;
 
   ~Transfer() {
-    if (headerList) curl_slist_free_all(headerList);
+    if (headerList) CurlLibrary::get().slist_free_all(headerList);
   }
 };
 
@@ -137,7 +136,7 @@ std::optional<ContentRange> parseContentRange(const std::optional<std::string>& 
 bool openFile(Transfer& transfer) {
   auto& file = *transfer.file;
   long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  CurlLibrary::get().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) {
     file.body = FileSink::Body::ToMemory;
     return true;
@@ -159,7 +158,7 @@ bool openFile(Transfer& transfer) {
   if (file.expected < 0) {
     // No total in the range (or no range): the body's own length after the bytes kept.
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    CurlLibrary::get().easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) file.expected = file.offset + length;
   }
   file.received = file.offset;
@@ -225,52 +224,53 @@ int onUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_
 // Sets the easy handle's options for the request. The handle comes reset, so nothing of an
 // earlier transfer carries over.
 void configure(Transfer& transfer) {
+  const auto& curl = CurlLibrary::get();
   auto& request = transfer.request;
   CURL* easy = transfer.easy;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   auto timeoutMs = std::max<long long>(
       1, std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count());
   if (transfer.file) {
     // A file may take far longer than any time-out to arrive whole: a download fails only when
     // it cannot connect, or stalls, for that long.
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeoutMs + 999) / 1000));
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeoutMs + 999) / 1000));
   } else {
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
   }
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+  curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   if (request.uploadProgress) {
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onUploadProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   }
 
   switch (request.method) {
     case HttpMethod::Get:
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
       break;
     case HttpMethod::Head:
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
       break;
     case HttpMethod::Delete:
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+      curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
       break;
     case HttpMethod::Post:
     case HttpMethod::Put:
     case HttpMethod::Patch:
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
       if (request.method != HttpMethod::Post) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.method));
+        curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.method));
       }
       break;
   }
@@ -278,16 +278,11 @@ void configure(Transfer& transfer) {
   for (auto& [name, value] : request.headers) {
     // "Name;" is curl's way of sending a header whose value is empty.
     auto line = value.empty() ? name + ";" : name + ": " + value;
-    transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+    transfer.headerList = curl.slist_append(transfer.headerList, line.c_str());
   }
   // No "Expect: 100-continue" round trip before a body.
-  transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-}
-
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  transfer.headerList = curl.slist_append(transfer.headerList, "Expect:");
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 }
 
 }  // namespace
@@ -373,6 +368,9 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
   // Sent and not yet completed, by id.
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
   std::uint64_t nextId = 1;
+  // Sent and not yet handed to curl: curl takes them on the next turn of the loop, so a launch
+  // sends its first requests without waiting for the library to load.
+  std::vector<std::uint64_t> queued;
   std::vector<CURL*> idle;  // finished easy handles, reset for the next transfer
   std::vector<Notice> notices;
   std::map<curl_socket_t, std::uint64_t> sockets;  // the run loop's watch of each
@@ -391,6 +389,7 @@ struct HttpClient::Core : std::enable_shared_from_this<Core> {
 
   void open();
   void close();
+  void startQueued();
   std::uint64_t submit(HttpRequest request, std::unique_ptr<FileSink> file, Completion completion,
                        Progress progress);
   const std::string& acceptLanguage();
@@ -413,11 +412,27 @@ void HttpClient::Core::open() {
   loop = RunLoop::main().weak_from_this();
   timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (timerFd < 0) throw std::runtime_error("timerfd_create failed");
-  multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
-  curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-  curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
-  curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+}
+
+// Hands the queued transfers to curl, making the multi handle the first time.
+void HttpClient::Core::startQueued() {
+  const auto& curl = CurlLibrary::get();
+  if (!multi) {
+    multi = curl.multi_init();
+    curl.multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    curl.multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl.multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    curl.multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+  }
+  for (std::uint64_t id : std::exchange(queued, {})) {
+    auto found = transfers.find(id);
+    if (found == transfers.end()) continue;  // cancelled before it started
+    Transfer& transfer = *found->second;
+    transfer.easy = takeEasy();
+    configure(transfer);
+    // curl starts it from the loop, on the time-out of zero it asks for now.
+    curl.multi_add_handle(multi, transfer.easy);
+  }
 }
 
 // Drops every transfer unheard and lets go of curl and of the run loop's watches.
@@ -425,10 +440,14 @@ void HttpClient::Core::close() {
   for (auto& [id, transfer] : transfers) release(*transfer);
   transfers.clear();
   notices.clear();
-  curl_multi_cleanup(multi);
-  multi = nullptr;
-  for (CURL* easy : idle) curl_easy_cleanup(easy);
-  idle.clear();
+  queued.clear();
+  if (multi) {
+    const auto& curl = CurlLibrary::get();
+    curl.multi_cleanup(multi);
+    multi = nullptr;
+    for (CURL* easy : idle) curl.easy_cleanup(easy);
+    idle.clear();
+  }
   if (auto current = loop.lock()) {
     for (auto& [socket, watch] : sockets) current->unwatchFd(watch);
     if (timerWatch) current->unwatchFd(timerWatch);
@@ -462,12 +481,16 @@ std::uint64_t HttpClient::Core::submit(HttpRequest request, std::unique_ptr<File
   transfer->completion = std::move(completion);
   transfer->progress = std::move(progress);
   transfer->notices = &notices;
-  transfer->easy = takeEasy();
-  configure(*transfer);
-  // curl starts it from the loop, on the time-out of zero it asks for now.
-  curl_multi_add_handle(multi, transfer->easy);
   const auto id = transfer->id;
   transfers.emplace(id, std::move(transfer));
+  queued.push_back(id);
+  if (queued.size() == 1) {
+    if (auto current = loop.lock()) {
+      current->dispatchAsync([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->startQueued();
+      });
+    }
+  }
   return id;
 }
 
@@ -481,7 +504,7 @@ const std::string& HttpClient::Core::acceptLanguage() {
 }
 
 CURL* HttpClient::Core::takeEasy() {
-  if (idle.empty()) return curl_easy_init();
+  if (idle.empty()) return CurlLibrary::get().easy_init();
   CURL* easy = idle.back();
   idle.pop_back();
   return easy;
@@ -492,27 +515,27 @@ CURL* HttpClient::Core::takeEasy() {
 void HttpClient::Core::release(Transfer& transfer) {
   CURL* easy = std::exchange(transfer.easy, nullptr);
   if (!easy) return;
-  curl_multi_remove_handle(multi, easy);
+  CurlLibrary::get().multi_remove_handle(multi, easy);
   constexpr std::size_t kKept = 8;
   if (idle.size() >= kKept) {
-    curl_easy_cleanup(easy);
+    CurlLibrary::get().easy_cleanup(easy);
     return;
   }
-  curl_easy_reset(easy);
+  CurlLibrary::get().easy_reset(easy);
   idle.push_back(easy);
 }
 
 void HttpClient::Core::act(curl_socket_t socket, int events) {
   if (!multi) return;
   int running = 0;
-  curl_multi_socket_action(multi, socket, events, &running);
+  CurlLibrary::get().multi_socket_action(multi, socket, events, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* message = CurlLibrary::get().multi_info_read(multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     // The message is gone once its handle leaves the multi handle.
     const CURLcode result = message->data.result;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    CurlLibrary::get().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     if (transfer) complete(*transfer, result);
   }
   deliver();
@@ -522,7 +545,7 @@ void HttpClient::Core::complete(Transfer& transfer, CURLcode result) {
   auto& response = transfer.response;
   if (result == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    CurlLibrary::get().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
     if (transfer.file && !finishFile(transfer)) {
       response = HttpResponse{};
@@ -667,10 +690,7 @@ HttpClient& HttpClient::shared() {
   return shared.get();
 }
 
-HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
-  globalInit();
-  core_->open();
-}
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) { core_->open(); }
 
 // A callback running now may hold the core a little longer; it finds nothing left to tell.
 HttpClient::~HttpClient() { core_->close(); }

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/device_profile.h"
+#include "platform/foundation/file_locations.h"
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
@@ -227,6 +228,24 @@ TEST_F(HttpClientTest, UploadProgressRisesOnTheMainLoopUpToTheWholeBodyBeforeThe
   for (auto& report : reports) EXPECT_EQ(report.second, static_cast<std::int64_t>(body.size()));
   EXPECT_EQ(reports.back().first, static_cast<std::int64_t>(body.size()));
   EXPECT_EQ(server.lastRequest().body.size(), body.size());
+}
+
+TEST_F(HttpClientTest, ARequestCancelledBeforeTheLoopTurnsIsNeverSent) {
+  server.on("/file").body("data");
+  server.on("/echo").body("ok");
+  bool cancelledCalled = false;
+  const auto id = HttpClient::shared().download(make(HttpMethod::Get, server.url("/file")),
+                                                {FileLocations::documentsDirectory() / "file.bin"},
+                                                [&](const HttpResponse&) { cancelledCalled = true; });
+  EXPECT_EQ(HttpClient::shared().pendingCount(), 1u);
+  HttpClient::shared().cancel(id);
+  EXPECT_EQ(HttpClient::shared().pendingCount(), 0u);
+  // Sent in the same turn: it goes out, and alone.
+  EXPECT_EQ(fetch(make(HttpMethod::Get, server.url("/echo"))).body, "ok");
+  loop().runUntil([] { return false; }, 100ms);
+  EXPECT_FALSE(cancelledCalled);
+  EXPECT_EQ(server.requestCount(), 1u);
+  EXPECT_EQ(server.lastRequest().path, "/echo");
 }
 
 TEST_F(HttpClientTest, RequestsStillRunningWhenTheClientGoesAwayNeverCallBack) {

@@ -1,0 +1,64 @@
+#include "platform/foundation/curl_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/foundation/log.h"
+
+namespace zelvo::platform {
+
+namespace {
+
+struct Loader {
+  std::once_flag loaded;
+  std::once_flag preloading;
+  std::once_flag initialised;
+  CurlLibrary library;
+  std::string failure;
+
+  // Runs once, on whichever thread asks first; the others wait for it.
+  void load() {
+    std::call_once(loaded, [this] {
+      void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+      if (!handle) {
+        failure = std::string("cannot load libcurl: ") + dlerror();
+        return;
+      }
+#define ZELVO_CURL_RESOLVE(name)                                                          \
+  library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "curl_" #name)); \
+  if (!library.name) failure = "libcurl lacks curl_" #name;
+      ZELVO_CURL_FUNCTIONS(ZELVO_CURL_RESOLVE)
+#undef ZELVO_CURL_RESOLVE
+    });
+  }
+};
+
+// Never destroyed: a preload may still be running while the process ends.
+Loader& loader() {
+  static Loader* shared = new Loader;
+  return *shared;
+}
+
+}  // namespace
+
+void CurlLibrary::preload() {
+  Loader& shared = loader();
+  std::call_once(shared.preloading, [&shared] { std::thread([&shared] { shared.load(); }).detach(); });
+}
+
+const CurlLibrary& CurlLibrary::get() {
+  Loader& shared = loader();
+  shared.load();
+  if (!shared.failure.empty()) {
+    writeLog(LogLevel::Error, "http", shared.failure);
+    std::abort();
+  }
+  std::call_once(shared.initialised, [&shared] { shared.library.global_init(CURL_GLOBAL_DEFAULT); });
+  return shared.library;
+}
+
+}  // namespace zelvo::platform
