@@ -1,7 +1,8 @@
 #include "platform/foundation/random_text.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -9,9 +10,13 @@ namespace zelvo::platform {
 
 std::string randomHex(std::size_t bytes) {
   std::vector<unsigned char> random(bytes);
-  // Without randomness no mark can be trusted; going on would hand out guessable ones.
-  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
-    std::abort();
+  std::size_t filled = 0;
+  while (filled < random.size()) {
+    const ssize_t got = getrandom(random.data() + filled, random.size() - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    // Without randomness no mark can be trusted; going on would hand out guessable ones.
+    if (got <= 0) std::abort();
+    filled += static_cast<std::size_t>(got);
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;

@@ -1,32 +1,45 @@
 #include "platform/web/base64.h"
 
-#include <openssl/evp.h>
+#include <glib.h>
 
 namespace zelvo::platform {
 
+namespace {
+
+bool isBase64Digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Whole groups of four digits, with "=" only as the last one or two characters.
+bool isBase64(std::string_view text) {
+  if (text.size() % 4 != 0) return false;
+  std::size_t digits = text.size();
+  while (digits > 0 && text.size() - digits < 2 && text[digits - 1] == '=') --digits;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (!isBase64Digit(text[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string base64Encode(std::string_view bytes) {
-  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()),
-                                static_cast<int>(bytes.size()));
-  text.resize(written < 0 ? 0 : written);
-  return text;
+  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string encoded(text);
+  g_free(text);
+  return encoded;
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+  // GLib's decoder skips whatever is not base64; such text is not what it claims to be.
+  if (!isBase64(text)) return std::nullopt;
   if (text.empty()) return std::string();
-  std::string bytes(3 * (text.size() / 4), '\0');
-  int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (written < 0) return std::nullopt;
-  // The block decoder counts padding as zero bytes.
-  std::size_t padding = 0;
-  if (text.back() == '=') ++padding;
-  if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
-  bytes.resize(static_cast<std::size_t>(written) - padding);
-  return bytes;
+  const std::string terminated(text);
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(terminated.c_str(), &length);
+  std::string decoded(reinterpret_cast<const char*>(bytes), length);
+  g_free(bytes);
+  return decoded;
 }
 
 }  // namespace zelvo::platform
