@@ -31,6 +31,11 @@ json NSUserDefaults::objectForKey(const std::string& key) const {
 
 bool NSUserDefaults::setObject(const json& value, const std::string& key) {
   std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  // Storing what is already stored writes nothing, unless an earlier save failed.
+  const bool unchanged = value.is_null() ? it == values_.end()
+                                         : it != values_.end() && it->type() == value.type() && *it == value;
+  if (unchanged && !unsaved_) return true;
   if (value.is_null()) {
     values_.erase(key);
   } else {
@@ -70,7 +75,8 @@ bool NSUserDefaults::synchronize() {
 }
 
 bool NSUserDefaults::saveLocked() {
-  return writeFileAtomically(file_, jsonText(values_, 2));
+  unsaved_ = !writeFileAtomically(file_, jsonText(values_, 2));
+  return !unsaved_;
 }
 
 }  // namespace zelvo::platform

@@ -12,7 +12,8 @@ namespace zelvo::platform {
 
 // The user-default store: one JSON object in Library/Preferences/<bundle id>.json, read on
 // first use and written atomically on every change, so a crash leaves the old file or the new
-// one. A file that cannot be read or parsed counts as empty. Safe to use from any thread.
+// one; storing the value a key already holds writes nothing. A file that cannot be read or
+// parsed counts as empty. Safe to use from any thread.
 //
 // Every setter returns whether the save succeeded. A failed save keeps the change in memory,
 // so the process still sees it and the next successful save writes it.
@@ -53,6 +54,8 @@ class NSUserDefaults {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   nlohmann::json values_;
+  // The last save failed: what is in memory is not all on disk.
+  bool unsaved_ = false;
 };
 
 }  // namespace zelvo::platform

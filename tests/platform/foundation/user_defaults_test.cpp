@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -56,6 +57,28 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
   EXPECT_EQ(defaults().objectForKey("b"), false);
   EXPECT_EQ(defaults().objectForKey("o"), (nlohmann::json{{"nested", {1, 2}}}));
   EXPECT_TRUE(defaults().objectForKey("gone").is_null());
+}
+
+// Each save replaces the file, so an unchanged file number means nothing was written.
+ino_t fileNumber(const fs::path& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(UserDefaultsTest, StoringWhatAKeyHoldsWritesNothing) {
+  ASSERT_TRUE(defaults().setObject({{"a", 1}}, "o"));
+  ASSERT_TRUE(defaults().setInteger(1, "n"));
+  const ino_t written = fileNumber(defaults().filePath());
+  EXPECT_TRUE(defaults().setObject({{"a", 1}}, "o"));
+  EXPECT_TRUE(defaults().setInteger(1, "n"));
+  EXPECT_TRUE(defaults().removeObjectForKey("absent"));
+  EXPECT_EQ(fileNumber(defaults().filePath()), written);
+
+  // The same number of another type is a change: it reads back as that type.
+  EXPECT_TRUE(defaults().setDouble(1, "n"));
+  EXPECT_NE(fileNumber(defaults().filePath()), written);
+  restartProcess();
+  EXPECT_TRUE(defaults().objectForKey("n").is_number_float());
 }
 
 TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreStoredWithReplacements) {
@@ -133,8 +156,10 @@ TEST_F(UserDefaultsTest, AWriteCutOffHalfwayLeavesTheOldFileWhole) {
   for (const auto& entry : fs::directory_iterator(file.parent_path())) {
     EXPECT_EQ(entry.path(), file) << "left behind";
   }
-  // The process still sees its change, and the next save writes it.
+  // The process still sees its change, and the next save writes it, even one of the same value.
   EXPECT_EQ(defaults().stringForKey("k"), std::string(20000, 'x'));
+  EXPECT_TRUE(defaults().setObject(std::string(20000, 'x'), "k"));
+  EXPECT_NE(readFile(file), before);
   EXPECT_TRUE(defaults().synchronize());
   restartProcess();
   EXPECT_EQ(defaults().stringForKey("k"), std::string(20000, 'x'));
