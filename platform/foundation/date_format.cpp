@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,20 +35,33 @@ std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format,
 }
 
 // A formatter is costly to make (locale data, the pattern, a calendar) and the app formats with
-// a handful of patterns, so each thread keeps the ones it made, by pattern, time zone and locale.
-icu::SimpleDateFormat* cachedFormat(std::string_view pattern) {
+// a handful of patterns, so the ones made are kept by pattern, time zone and locale. One cache
+// under a lock rather than one per thread: a thread's first thread-local object with a destructor
+// waits for any library being loaded, and formatting is quick.
+struct FormatCache {
   struct Entry {
     std::string pattern;
     std::string timeZone;
     std::string locale;
     std::unique_ptr<icu::SimpleDateFormat> format;
   };
+  std::mutex mutex;
+  std::vector<Entry> entries;
+};
+
+FormatCache& formatCache() {
+  static FormatCache shared;
+  return shared;
+}
+
+// Call with the cache's mutex held; the formatter is the caller's until it lets go of it.
+icu::SimpleDateFormat* cachedFormat(FormatCache& cache, std::string_view pattern) {
   constexpr std::size_t kMaxEntries = 16;
-  thread_local std::vector<Entry> entries;
+  auto& entries = cache.entries;
   const Clock& current = clock();
   std::string timeZone = current.timeZoneId();
   std::string locale = current.localeId();
-  for (Entry& entry : entries) {
+  for (auto& entry : entries) {
     if (entry.pattern == pattern && entry.timeZone == timeZone && entry.locale == locale) {
       return entry.format.get();
     }
@@ -63,7 +77,9 @@ icu::SimpleDateFormat* cachedFormat(std::string_view pattern) {
 }  // namespace
 
 std::string formatDate(WallTime time, std::string_view pattern) {
-  icu::SimpleDateFormat* format = cachedFormat(pattern);
+  FormatCache& cache = formatCache();
+  std::lock_guard lock(cache.mutex);
+  icu::SimpleDateFormat* format = cachedFormat(cache, pattern);
   if (!format) return {};
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text;

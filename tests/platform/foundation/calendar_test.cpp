@@ -14,6 +14,9 @@ TEST_F(CalendarTest, ComponentsAreLocalToTheClocksZone) {
   EXPECT_EQ(dateComponents(clock().wallNow()), (DateComponents{2027, 1, 1, 0, 30, 15}));
   clock().setTimeZoneId("UTC");
   EXPECT_EQ(dateComponents(clock().wallNow()), (DateComponents{2026, 12, 31, 16, 30, 15}));
+  // Back again: nothing of the last zone stays behind.
+  clock().setTimeZoneId("Asia/Shanghai");
+  EXPECT_EQ(dateComponents(clock().wallNow()), (DateComponents{2027, 1, 1, 0, 30, 15}));
 }
 
 TEST_F(CalendarTest, FieldsOutOfRangeCarryOver) {
