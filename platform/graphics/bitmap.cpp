@@ -83,9 +83,15 @@ std::shared_ptr<const Bitmap> Bitmap::make(int width, int height,
   return std::shared_ptr<const Bitmap>(new Bitmap(width, height, std::move(pixels)));
 }
 
+std::shared_ptr<const Bitmap> Bitmap::adopt(int width, int height, const std::uint32_t* pixels,
+                                            std::shared_ptr<const void> owner) {
+  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || !pixels) return nullptr;
+  return std::shared_ptr<const Bitmap>(new Bitmap(width, height, pixels, std::move(owner)));
+}
+
 RGBA8 Bitmap::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-  const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  const std::uint32_t p = data_[static_cast<std::size_t>(y) * width_ + x];
   const unsigned a = p >> 24;
   if (a == 0) return {};
   auto unpremultiply = [a](unsigned c) { return static_cast<std::uint8_t>((c * 255 + a / 2) / a); };

@@ -23,20 +23,28 @@ class Bitmap : public ImageBacking {
   // Nothing when a side is not in 1...kMaxSide or the pixel count does not match.
   static std::shared_ptr<const Bitmap> make(int width, int height,
                                             std::vector<std::uint32_t> pixels);
+  // The width × height words at `pixels`, kept alive by `owner` (a decoder's own buffer, say)
+  // and taken as they are, without a copy. Nothing when a side is not in 1...kMaxSide.
+  static std::shared_ptr<const Bitmap> adopt(int width, int height, const std::uint32_t* pixels,
+                                             std::shared_ptr<const void> owner);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
+  const std::uint32_t* pixels() const { return data_; }
   // The pixel at (x, y) from the top left; transparent outside the bitmap.
   RGBA8 pixelAt(int x, int y) const;
 
  private:
   Bitmap(int width, int height, std::vector<std::uint32_t> pixels)
-      : width_(width), height_(height), pixels_(std::move(pixels)) {}
+      : width_(width), height_(height), pixels_(std::move(pixels)), data_(pixels_.data()) {}
+  Bitmap(int width, int height, const std::uint32_t* pixels, std::shared_ptr<const void> owner)
+      : width_(width), height_(height), owner_(std::move(owner)), data_(pixels) {}
 
   int width_;
   int height_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // when the bitmap holds its pixels itself
+  std::shared_ptr<const void> owner_;  // else what holds them
+  const std::uint32_t* data_;
 };
 
 // An image of the bitmap at the scale, its size in points the pixel size divided by the scale.

@@ -44,4 +44,30 @@ std::shared_ptr<const Bitmap> bitmapFromSurface(cairo_surface_t* surface) {
   return Bitmap::make(width, height, std::move(pixels));
 }
 
+std::shared_ptr<const Bitmap> bitmapTakingSurface(SurfacePtr surface) {
+  cairo_surface_t* taken = surface.get();
+  if (!taken || cairo_surface_status(taken) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(taken) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return nullptr;
+  }
+  const cairo_format_t format = cairo_image_surface_get_format(taken);
+  const int width = cairo_image_surface_get_width(taken);
+  if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) ||
+      cairo_image_surface_get_stride(taken) != width * 4) {
+    return bitmapFromSurface(taken);
+  }
+  cairo_surface_flush(taken);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(taken));
+  const int height = cairo_image_surface_get_height(taken);
+  if (width < 1 || height < 1 || !data) return nullptr;
+  if (format == CAIRO_FORMAT_RGB24) {
+    // The top byte of an RGB24 pixel is unused, not opaque.
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) data[i] |= 0xFF000000u;
+  }
+  std::shared_ptr<const void> owner(surface.release(), [](const void* held) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(const_cast<void*>(held)));
+  });
+  return Bitmap::adopt(width, height, data, std::move(owner));
+}
+
 }  // namespace zelvo::platform::cairo_support

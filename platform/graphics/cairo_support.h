@@ -32,6 +32,8 @@ SurfacePtr surfaceForBitmap(const Bitmap& bitmap);
 
 // A copy of an ARGB32 or RGB24 image surface's pixels.
 std::shared_ptr<const Bitmap> bitmapFromSurface(cairo_surface_t* surface);
+// The same pixels without a copy: the bitmap keeps the surface, which nobody may draw on again.
+std::shared_ptr<const Bitmap> bitmapTakingSurface(SurfacePtr surface);
 
 // Pixels for a side of `points` at `scale`, rounded up (a hair over a whole number is not worth
 // another row); 0 when there are none or too many.

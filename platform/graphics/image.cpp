@@ -1,5 +1,6 @@
 #include "platform/graphics/image.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 
@@ -25,30 +26,36 @@ std::uint32_t bigEndian(const unsigned char* p, int bytes) {
   return v;
 }
 
-// Pixel size from the header of a PNG or JPEG file.
+// Reads `count` bytes at `offset`; false when the file has fewer.
+bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* into, std::streamsize count) {
+  in.clear();
+  in.seekg(offset);
+  in.read(reinterpret_cast<char*>(into), count);
+  return in.gcount() == count;
+}
+
+// Pixel size from the header of a PNG or JPEG file. Only the bytes that hold it are read: a
+// screen names many pictures before it draws any.
 std::optional<CGSize> pixelSizeOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<unsigned char> head(64 * 1024);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  unsigned char head[24];
   static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (head.size() >= 24 && std::equal(png, png + 8, head.begin())) {
+  if (readAt(in, 0, head, sizeof head) && std::equal(png, png + 8, head)) {
     return CGSize{static_cast<double>(bigEndian(&head[16], 4)), static_cast<double>(bigEndian(&head[20], 4))};
   }
-  if (head.size() >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
-    std::size_t i = 2;
-    while (i + 9 < head.size()) {
-      if (head[i] != 0xFF) return std::nullopt;
-      unsigned char marker = head[i + 1];
-      std::size_t length = bigEndian(&head[i + 2], 2);
-      bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (frame) {
-        return CGSize{static_cast<double>(bigEndian(&head[i + 7], 2)),
-                      static_cast<double>(bigEndian(&head[i + 5], 2))};
-      }
-      i += 2 + length;
+  if (!readAt(in, 0, head, 2) || head[0] != 0xFF || head[1] != 0xD8) return std::nullopt;
+  // The segments after the start marker, each a marker and its length, up to the first frame.
+  std::streamoff i = 2;
+  unsigned char segment[9];
+  while (readAt(in, i, segment, sizeof segment)) {
+    if (segment[0] != 0xFF) return std::nullopt;
+    const unsigned char marker = segment[1];
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      return CGSize{static_cast<double>(bigEndian(&segment[7], 2)), static_cast<double>(bigEndian(&segment[5], 2))};
     }
+    i += 2 + static_cast<std::streamoff>(bigEndian(&segment[2], 2));
   }
   return std::nullopt;
 }

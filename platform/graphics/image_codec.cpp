@@ -42,7 +42,7 @@ std::shared_ptr<const Bitmap> decodePng(std::string_view data) {
     return CAIRO_STATUS_SUCCESS;
   };
   cairo_support::SurfacePtr surface(cairo_image_surface_create_from_png_stream(read, &reader));
-  return cairo_support::bitmapFromSurface(surface.get());
+  return cairo_support::bitmapTakingSurface(std::move(surface));
 }
 
 // libjpeg reports errors by calling error_exit, which must not return: it jumps back to the

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "platform/foundation/file_locations.h"
@@ -38,6 +39,29 @@ TEST(ImageData, PngKeepsEveryPixelAndItsAlpha) {
   }
   EXPECT_GT(pixelOf(original, 1, 4).a, 0);
   EXPECT_LT(pixelOf(original, 1, 4).a, 255);  // an edge pixel, partly covered
+}
+
+TEST(ImageData, APngWithoutAlphaDecodesOpaque) {
+  // cairo writes an RGB24 surface as a PNG of colour type RGB, with no alpha channel.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(surface);
+  ASSERT_EQ(png[25], 2) << "colour type";
+  const auto decoded = imageWithData(png);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->size(), (CGSize{6, 4}));
+  EXPECT_EQ(pixelOf(decoded, 5, 3), kRed);
 }
 
 TEST(ImageData, JpegKeepsTheColoursAndQualityTradesSize) {
@@ -127,6 +151,33 @@ TEST_F(ImageFilesTest, AFileChangedOnDiskIsDecodedAgain) {
   const auto broken = UIImage::imageWithContentsOfFile(home.path() / "broken.png");
   ASSERT_TRUE(broken);
   EXPECT_EQ(bitmapOfImage(*broken), nullptr);
+}
+
+TEST_F(ImageFilesTest, AFilesSizeComesFromItsHeader) {
+  write("wide.png", picture({30, 10}));
+  std::string jpeg = *UIImageJPEGRepresentation(*picture({64, 32}), 0.5);
+  ASSERT_TRUE(writeFileAtomically(home.path() / "wide.jpg", jpeg));
+  // A comment segment of 65,000 bytes before the frame, as a long camera note would be.
+  const std::string comment = std::string("\xFF\xFE\xFD\xE8", 4) + std::string(64998, 'c');
+  ASSERT_TRUE(writeFileAtomically(home.path() / "noted.jpg", jpeg.substr(0, 2) + comment + jpeg.substr(2)));
+  struct Case {
+    const char* name;
+    double scale;
+    std::optional<CGSize> size;
+  } cases[] = {{"wide.png", 2, CGSize{15, 5}},
+               {"wide.jpg", 1, CGSize{64, 32}},
+               {"noted.jpg", 2, CGSize{32, 16}},
+               {"missing.png", 1, std::nullopt}};
+  for (const auto& c : cases) {
+    const auto image = UIImage::imageWithContentsOfFile(home.path() / c.name, c.scale);
+    ASSERT_EQ(image != nullptr, c.size.has_value()) << c.name;
+    if (image) EXPECT_EQ(image->size(), *c.size) << c.name;
+  }
+  EXPECT_TRUE(isNear(pixelOf(UIImage::imageWithContentsOfFile(home.path() / "noted.jpg"), 8, 16), kRed, 8));
+  for (const std::string& bad : {std::string("\x89PNG\r\n"), std::string("\xFF\xD8\xFF\xE0\x00"), std::string("GIF89a...")}) {
+    ASSERT_TRUE(writeFileAtomically(home.path() / "bad", bad));
+    EXPECT_EQ(UIImage::imageWithContentsOfFile(home.path() / "bad"), nullptr) << bad.size();
+  }
 }
 
 TEST(ImageOperations, ScalesToExactlyTheSizeAsked) {
