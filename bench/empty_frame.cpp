@@ -1,5 +1,7 @@
 // The baseline of launch_bench: a bare program on the same platform that renders one frame of an
 // empty screen and ends.
+#include <cstdio>
+
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
@@ -12,5 +14,9 @@ int main() {
   window->setBackgroundColor(UIColor::whiteColor());
   window->makeKeyAndVisible();
   ScreenRenderer frames;
-  return frames.renderFrame() ? 0 : 1;
+  if (!frames.renderFrame()) return 1;
+  // The moment launch_bench times, as the app's --first-frame says it.
+  std::fputs("first frame\n", stdout);
+  std::fflush(stdout);
+  return 0;
 }

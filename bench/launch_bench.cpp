@@ -1,8 +1,11 @@
 // The app's launch, as a returning logged-in user opens it: process start to the tab root's first
 // frame, headless, with every host refusing connections (zelvo --headless --first-frame). Beside
-// it a bare program of the same platform rendering one empty frame. Goals (bench/goals): under
-// 150 ms, and within 1.5x of the bare program in the same run.
+// it a bare program of the same platform rendering one empty frame. Each program says on its
+// standard output when its frame is drawn, and that is where the time stops: ending the process
+// comes after the launch. Goals (bench/goals): under 150 ms, and within 1.5x of the bare program
+// in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,15 +53,46 @@ std::string refusingHost() {
 }
 
 // The program's exit status; -1 when it did not run or end normally.
-int run(const std::string& program, std::vector<std::string> arguments) {
+int run(const std::string& program, std::vector<std::string> arguments,
+        posix_spawn_file_actions_t* actions = nullptr, const std::function<void()>& whileRunning = {}) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, program.c_str(), actions, nullptr, argv.data(), environ) != 0) return -1;
+  if (whileRunning) whileRunning();
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Seconds from the start of the program to the line it writes once its first frame is drawn;
+// nothing when it writes none or fails.
+std::optional<double> timeToFirstFrame(const std::string& program, const std::vector<std::string>& arguments) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::optional<double> seconds;
+  const auto start = std::chrono::steady_clock::now();
+  const int status = run(program, arguments, &actions, [&] {
+    close(out[1]);
+    std::string said;
+    char chunk[64];
+    ssize_t got = 0;
+    while (said.find('\n') == std::string::npos && (got = read(out[0], chunk, sizeof chunk)) > 0) said.append(chunk, got);
+    if (said.find('\n') != std::string::npos) {
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The rest, so the program never blocks on a full pipe.
+    while (read(out[0], chunk, sizeof chunk) > 0) {
+    }
+  });
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[0]);
+  if (status != 0) return std::nullopt;
+  return seconds;
 }
 
 // A data root of a user who has logged in before, and hosts that refuse; the first launch, which
@@ -83,7 +119,7 @@ bool prepareReturningUser() {
     setenv("ZELVO_CDN_API_BASE", (host + "/api/v1").c_str(), 1);
     ZelvoUserDefaults::setIsFirstTimeVisit(false);
     ZelvoUserDefaults::setIsLogin(true);
-    return run(shell(), {"--headless", "--first-frame"}) == 0;
+    return timeToFirstFrame(shell(), {"--headless", "--first-frame"}).has_value();
   }();
   return prepared;
 }
@@ -96,12 +132,12 @@ void timeRuns(benchmark::State& state, const std::string& program, const std::ve
   }
   std::vector<double> seconds;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (run(program, arguments) != 0) {
-      state.SkipWithError("the program failed");
+    const auto taken = timeToFirstFrame(program, arguments);
+    if (!taken) {
+      state.SkipWithError("the program failed or drew no frame");
       return;
     }
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    seconds.push_back(*taken);
   }
   std::sort(seconds.begin(), seconds.end());
   state.counters["median"] = seconds[seconds.size() / 2];

@@ -13,7 +13,8 @@ struct ShellOptions {
   // Write a PNG of the screen there after `after` seconds, then quit.
   std::optional<std::filesystem::path> screenshot;
   double after = 0;
-  // Render the screen's first frame after launch, then quit (what the launch benchmark times).
+  // Render the screen's first frame after launch, say "first frame" on the standard output, then
+  // quit (what the launch benchmark times).
   bool firstFrame = false;
 };
 
@@ -29,6 +30,6 @@ inline constexpr const char* kUsage =
     "  --headless            run without a window (also when there is no display)\n"
     "  --screenshot FILE     write a PNG of the screen, then quit\n"
     "  --after SECONDS       how long the app runs before the screenshot (default 0)\n"
-    "  --first-frame         render the first frame after launch, then quit\n";
+    "  --first-frame         render the first frame after launch, say so, then quit\n";
 
 }  // namespace zelvo::shell
