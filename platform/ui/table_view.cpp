@@ -142,10 +142,17 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& indexP
 }
 
 void UITableView::reloadIfNeeded() {
-  if (needsReload_ && !reloading_) reloadData();
+  if (needsReload_ && !reloading_) reloadRows();
 }
 
 void UITableView::reloadData() {
+  // Asked while the rows are being made: those rows are what it asks for.
+  if (reloading_) return;
+  needsReload_ = true;
+  setNeedsLayout();
+}
+
+void UITableView::reloadRows() {
   if (reloading_) return;
   reloading_ = true;
   needsReload_ = false;

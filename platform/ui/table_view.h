@@ -141,7 +141,8 @@ class UITableView : public UIScrollView {
   std::shared_ptr<UITableViewHeaderFooterView> dequeueReusableHeaderFooterViewWithIdentifier(
       const std::string& identifier);
 
-  // Data.
+  // Data. As on the platform, the rows are asked for again at the table's next layout pass, or
+  // sooner when something asks the table about its rows, so several reloads in a row cost one.
   void reloadData();
 
   // Changes of rows and sections. Between beginUpdates and the matching endUpdates the changes
@@ -208,6 +209,7 @@ class UITableView : public UIScrollView {
     double bottom = 0;
   };
   void reloadIfNeeded();
+  void reloadRows();
   void computeLayout();
   void layoutVisibleViews();
   void enqueue(const std::shared_ptr<UITableViewCell>& cell, const NSIndexPath& indexPath);

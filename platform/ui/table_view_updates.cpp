@@ -122,7 +122,7 @@ void UITableView::applyUpdates(PendingUpdates u) {
   auto completions = std::move(u.completions);
   // A table that has not shown its rows yet has nothing to animate from.
   if (needsReload_ || reloading_) {
-    reloadData();
+    reloadRows();
     for (auto& done : completions) RunLoop::main().dispatchAsync([done] { done(false); });
     return;
   }

@@ -93,6 +93,7 @@ TEST_F(PersonalCenterControllerTest, OnlyALoginAnnouncedAsDoneRefreshes) {
   EXPECT_EQ(nickName(), "小明");
   UserDataProxy::defaultProxy().announceChange(UserDataKeyLogin, true, false);
   EXPECT_EQ(nickName(), "新号");
+  updateUI();  // the reloaded rows, as the next frame shows them
   EXPECT_EQ(centre->headerCell()->identity()->text(), "ID:u2");
 }
 
