@@ -134,7 +134,9 @@ class Rows : public UITableViewDataSource, public UITableViewDelegate {
   std::vector<NSIndexPath> selected;
   std::int64_t numberOfSectionsInTableView(UITableView&) override { return static_cast<std::int64_t>(counts.size()); }
   std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t s) override { return counts[s]; }
+  int cellsAsked = 0;
   std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& t, const NSIndexPath& ip) override {
+    ++cellsAsked;
     auto cell = t.dequeueReusableCellWithIdentifier("row", ip);
     cell->textLabel()->setText(std::to_string(ip.section) + "-" + std::to_string(ip.row));
     return cell;
@@ -201,6 +203,22 @@ TEST_F(Tables, ReloadAsksAgainAndKeepsValidSelection) {
   EXPECT_FALSE(table->indexPathForSelectedRow());
   EXPECT_EQ(table->contentSize().height, 100 + 30 + 100);
   EXPECT_EQ(table->visibleCells().size(), 3u);
+}
+
+TEST_F(Tables, ReloadsInOneTurnAskForTheRowsOnceAtTheNextLayout) {
+  table->layoutIfNeeded();
+  const int asked = rows->cellsAsked;
+  rows->counts = {2, 3};
+  for (int i = 0; i < 3; ++i) table->reloadData();
+  // Nothing asked yet: the old rows stay until the table lays out or is asked about its rows.
+  EXPECT_EQ(rows->cellsAsked, asked);
+  EXPECT_EQ(table->contentSize().height, 330 + 40 * 50);
+  table->layoutIfNeeded();
+  EXPECT_EQ(rows->cellsAsked, asked + 5);
+  EXPECT_EQ(table->contentSize().height, 200 + 30 + 150);
+  rows->counts = {1, 0};
+  table->reloadData();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1);  // a question brings the reload forward
 }
 
 TEST_F(Tables, ATapSelectsTheRowAndADragDoesNot) {
