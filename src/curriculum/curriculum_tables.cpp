@@ -66,7 +66,7 @@ CurriculumVersion CurriculumVersion::replacingGroups(std::int64_t course,
 }
 
 json loadCurriculumMember(std::string_view member) {
-  auto resource = readJsonResource(kCurriculumResource);
+  auto resource = keptJsonResource(kCurriculumResource);
   if (!resource || !resource->is_object()) {
     return nullptr;
   }

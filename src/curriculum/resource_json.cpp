@@ -1,5 +1,8 @@
 #include "src/curriculum/resource_json.h"
 
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/foundation/app_info.h"
@@ -7,8 +10,16 @@
 
 namespace zelvo {
 
+namespace {
+
+std::filesystem::path resourcePath(std::string_view name) {
+  return platform::resourcesDirectory() / (std::string(name) + ".json");
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> readJsonResource(std::string_view name) {
-  auto text = platform::readFile(platform::resourcesDirectory() / (std::string(name) + ".json"));
+  auto text = platform::readFile(resourcePath(name));
   if (!text) {
     return std::nullopt;
   }
@@ -17,6 +28,29 @@ std::optional<nlohmann::json> readJsonResource(std::string_view name) {
     return std::nullopt;
   }
   return value;
+}
+
+std::shared_ptr<const nlohmann::json> keptJsonResource(std::string_view name) {
+  struct Kept {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    std::shared_ptr<const nlohmann::json> value;
+  };
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, Kept> kept;
+  const auto path = resourcePath(name);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return nullptr;
+  const auto modified = std::filesystem::last_write_time(path, error);
+  if (error) return nullptr;
+  std::lock_guard lock(mutex);
+  auto& entry = kept[path];
+  if (!entry.value || entry.size != size || entry.modified != modified) {
+    auto value = readJsonResource(name);
+    entry = {size, modified, value ? std::make_shared<const nlohmann::json>(std::move(*value)) : nullptr};
+  }
+  return entry.value;
 }
 
 std::optional<std::string> stringMember(const nlohmann::json& object, const char* key) {
