@@ -1,8 +1,11 @@
 #include "platform/graphics/bitmap.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -20,44 +23,100 @@ namespace {
 
 // Decoded image files, so a view drawn every frame does not decode its file every frame. An
 // entry holds while the file keeps its size and modification time; the least recently used go
-// first once the pixels pass the budget.
+// first once the pixels pass the budget. Large files can be decoded ahead on threads of their own;
+// what they decode joins the cache when it is asked for or when the next file is. Used from one
+// thread, the main one.
 class DecodedFileCache {
  public:
   std::shared_ptr<const Bitmap> bitmapForFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return nullptr;
-    const auto modified = std::filesystem::last_write_time(path, error);
-    if (error) return nullptr;
+    collectDecodedAhead();
+    const auto stamp = stampOf(path);
+    if (!stamp) return nullptr;
     const std::string key = path.string();
     if (auto found = index_.find(key); found != index_.end()) {
-      if (found->second->fileSize == size && found->second->modified == modified) {
+      if (found->second->stamp == *stamp) {
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->bitmap;
       }
       drop(found->second);
     }
-    const auto bytes = readFile(path);
-    if (!bytes) return nullptr;
-    auto bitmap = image_codec::decode(*bytes);
+    std::shared_ptr<const Bitmap> bitmap;
+    if (auto found = ahead_.find(key); found != ahead_.end()) {
+      const Ahead started = std::move(found->second);
+      ahead_.erase(found);
+      auto decoded = started.pixels.get();
+      if (started.stamp == *stamp) bitmap = std::move(decoded);
+    }
+    if (!bitmap) bitmap = decode(path);
     if (!bitmap) return nullptr;
-    entries_.push_front({key, size, modified, bitmap});
-    index_[key] = entries_.begin();
-    bytes_ += bytesOf(*bitmap);
-    while (bytes_ > kBudget && entries_.size() > 1) drop(std::prev(entries_.end()));
+    keep(key, *stamp, bitmap);
     return bitmap;
+  }
+
+  void decodeAhead(const std::filesystem::path& path) {
+    collectDecodedAhead();
+    if (ahead_.size() >= kMostAhead) return;
+    const auto stamp = stampOf(path);
+    if (!stamp) return;
+    const std::string key = path.string();
+    if (auto found = index_.find(key); found != index_.end() && found->second->stamp == *stamp) return;
+    if (ahead_.count(key)) return;
+    ahead_.emplace(key, Ahead{*stamp, std::async(std::launch::async, [path] { return decode(path); }).share()});
   }
 
  private:
   static constexpr std::size_t kBudget = 64u << 20;
-  struct Entry {
-    std::string key;
+  // Decodes under way at once: more would only take cores from one another.
+  static constexpr std::size_t kMostAhead = 2;
+  struct Stamp {
     std::uintmax_t fileSize;
     std::filesystem::file_time_type modified;
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Entry {
+    std::string key;
+    Stamp stamp;
     std::shared_ptr<const Bitmap> bitmap;
   };
+  struct Ahead {
+    Stamp stamp;
+    std::shared_future<std::shared_ptr<const Bitmap>> pixels;
+  };
+
+  static std::optional<Stamp> stampOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return Stamp{size, modified};
+  }
+  static std::shared_ptr<const Bitmap> decode(const std::filesystem::path& path) {
+    const auto bytes = readFile(path);
+    return bytes ? image_codec::decode(*bytes) : nullptr;
+  }
   static std::size_t bytesOf(const Bitmap& b) {
     return static_cast<std::size_t>(b.width()) * b.height() * 4;
+  }
+
+  // Finished decodes ahead join the cache, so their threads' results do not wait on the side.
+  void collectDecodedAhead() {
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+      if (it->second.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ++it;
+        continue;
+      }
+      if (auto bitmap = it->second.pixels.get(); bitmap && !index_.count(it->first)) {
+        keep(it->first, it->second.stamp, std::move(bitmap));
+      }
+      it = ahead_.erase(it);
+    }
+  }
+  void keep(const std::string& key, const Stamp& stamp, std::shared_ptr<const Bitmap> bitmap) {
+    bytes_ += bytesOf(*bitmap);
+    entries_.push_front({key, stamp, std::move(bitmap)});
+    index_[key] = entries_.begin();
+    while (bytes_ > kBudget && entries_.size() > 1) drop(std::prev(entries_.end()));
   }
   void drop(std::list<Entry>::iterator entry) {
     bytes_ -= bytesOf(*entry->bitmap);
@@ -67,6 +126,7 @@ class DecodedFileCache {
 
   std::list<Entry> entries_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::unordered_map<std::string, Ahead> ahead_;
   std::size_t bytes_ = 0;
 };
 
@@ -104,6 +164,8 @@ std::shared_ptr<const UIImage> imageWithBitmap(std::shared_ptr<const Bitmap> bit
   UIImage blank(CGSize{bitmap->width() / scale, bitmap->height() / scale}, scale);
   return blank.copyWithBacking(std::move(bitmap));
 }
+
+void decodeFileAhead(const std::filesystem::path& path) { decodedFiles.get().decodeAhead(path); }
 
 std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image) {
   if (auto bitmap = std::dynamic_pointer_cast<const Bitmap>(image.backing())) return bitmap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -54,5 +55,10 @@ std::shared_ptr<const UIImage> imageWithBitmap(std::shared_ptr<const Bitmap> bit
 // file is unchanged; a recorded drawing, drawn; a blank image, transparent. Nothing when the
 // image has no pixels to give (a file that cannot be read or decoded, an empty size).
 std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image);
+
+// Starts decoding the picture file on a thread of its own, so that its first drawing finds the
+// pixels ready or on the way. Nothing for a file decoded already or being decoded, or when two
+// decodes are under way. Call on the main thread, as bitmapOfImage.
+void decodeFileAhead(const std::filesystem::path& path);
 
 }  // namespace zelvo::platform

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/foundation/app_info.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/screen_metrics.h"
 
 namespace zelvo::platform {
@@ -71,6 +72,10 @@ std::shared_ptr<const UIImage> UIImage::imageWithContentsOfFile(const std::files
   if (scale <= 0) scale = 1;
   auto image = std::make_shared<UIImage>(CGSize{pixels->width / scale, pixels->height / scale}, scale);
   image->path_ = path;
+  // A large picture is decoded while the screen that named it is still being built; a small one
+  // decodes quicker than a thread starts.
+  constexpr double kDecodeAheadPixels = 256 * 256;
+  if (pixels->width * pixels->height >= kDecodeAheadPixels) decodeFileAhead(path);
   return image;
 }
 

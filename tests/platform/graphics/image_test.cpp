@@ -153,6 +153,23 @@ TEST_F(ImageFilesTest, AFileChangedOnDiskIsDecodedAgain) {
   EXPECT_EQ(bitmapOfImage(*broken), nullptr);
 }
 
+TEST_F(ImageFilesTest, ALargePictureDecodedAheadDrawsAsTheFileIsWhenDrawn) {
+  const auto path = home.path() / "large.png";
+  write("large.png", solid(red(), 300));
+  const auto named = UIImage::imageWithContentsOfFile(path);  // starts decoding it
+  EXPECT_TRUE(isNear(pixelOf(named, 150, 150), kRed));
+  EXPECT_EQ(bitmapOfImage(*named), bitmapOfImage(*named)) << "decoded once";
+
+  // Changed while a decode ahead of it runs: the drawing takes the file as it is now.
+  write("large.png", solid(blue(), 310));
+  decodeFileAhead(path);
+  write("large.png", solid(green(), 320));
+  const auto changed = UIImage::imageWithContentsOfFile(path);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(bitmapOfImage(*changed)->width(), 320);
+  EXPECT_TRUE(isNear(pixelOf(changed, 160, 160), kGreen));
+}
+
 TEST_F(ImageFilesTest, AFilesSizeComesFromItsHeader) {
   write("wide.png", picture({30, 10}));
   std::string jpeg = *UIImageJPEGRepresentation(*picture({64, 32}), 0.5);
