@@ -94,7 +94,12 @@ void CommonStudyCell::layoutSubviews() {
   if (auto bottom = bottomSingleLine_.lock()) {
     bottom->setFrame(CGRect::make(kIconCentreX - line / 2, middle, line, b.height() - middle));
   }
-  if (auto label = contentLabel_.lock()) label->setFrame(CGRect::make(kTextLeft, 0, textWidth(), b.height()));
+  // A band as tall as the text, in the middle of the row (whose height leaves the room around
+  // the text): where the text sits is the same as over the whole row, and the label draws less.
+  if (auto label = contentLabel_.lock()) {
+    const double band = std::max(0.0, b.height() - kTextVerticalRoom);
+    label->setFrame(CGRect::make(kTextLeft, (b.height() - band) / 2, textWidth(), band));
+  }
   const double markLeft = b.width() - kExerMarkSide - 8;
   if (auto mark = exerIconMark_.lock()) {
     mark->setFrame(CGRect::make(markLeft, middle - kExerMarkSide / 2, kExerMarkSide, kExerMarkSide));
