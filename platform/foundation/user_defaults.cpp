@@ -32,9 +32,13 @@ json NSUserDefaults::objectForKey(const std::string& key) const {
 bool NSUserDefaults::setObject(const json& value, const std::string& key) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
-  // Storing what is already stored writes nothing, unless an earlier save failed.
-  const bool unchanged = value.is_null() ? it == values_.end()
-                                         : it != values_.end() && it->type() == value.type() && *it == value;
+  // Storing what is already stored writes nothing, unless an earlier save failed. A whole number
+  // read back from the file is unsigned where the app's is signed; both are written alike.
+  const auto sameKind = [](const json& a, const json& b) {
+    return a.type() == b.type() || (a.is_number_integer() && b.is_number_integer());
+  };
+  const bool unchanged =
+      value.is_null() ? it == values_.end() : it != values_.end() && sameKind(*it, value) && *it == value;
   if (unchanged && !unsaved_) return true;
   if (value.is_null()) {
     values_.erase(key);

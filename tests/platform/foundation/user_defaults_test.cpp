@@ -74,6 +74,11 @@ TEST_F(UserDefaultsTest, StoringWhatAKeyHoldsWritesNothing) {
   EXPECT_TRUE(defaults().removeObjectForKey("absent"));
   EXPECT_EQ(fileNumber(defaults().filePath()), written);
 
+  // Also after a restart, when the number comes back from the file.
+  restartProcess();
+  EXPECT_TRUE(defaults().setInteger(1, "n"));
+  EXPECT_EQ(fileNumber(defaults().filePath()), written);
+
   // The same number of another type is a change: it reads back as that type.
   EXPECT_TRUE(defaults().setDouble(1, "n"));
   EXPECT_NE(fileNumber(defaults().filePath()), written);
