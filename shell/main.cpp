@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/foundation/curl_library.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
@@ -28,9 +27,6 @@ int main(int argc, char** argv) {
 
   openLogFile();
   installGraphicsBackend();
-  // The app talks HTTP within its launch: libcurl loads beside it rather than before it. Not
-  // earlier: a thread cannot start while a library loads, and the fonts start theirs just now.
-  CurlLibrary::preload();
   auto& loop = RunLoop::main();
   // Without a display the same app runs with no window.
   std::unique_ptr<zelvo::shell::SdlScreen> screen;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/foundation/log.h"
 
@@ -15,8 +14,6 @@ namespace {
 
 struct Loader {
   std::once_flag loaded;
-  std::once_flag preloading;
-  std::once_flag initialised;
   CurlLibrary library;
   std::string failure;
 
@@ -33,31 +30,21 @@ struct Loader {
   if (!library.name) failure = "libcurl lacks curl_" #name;
       ZELVO_CURL_FUNCTIONS(ZELVO_CURL_RESOLVE)
 #undef ZELVO_CURL_RESOLVE
+      if (failure.empty()) library.global_init(CURL_GLOBAL_DEFAULT);
     });
   }
 };
 
-// Never destroyed: a preload may still be running while the process ends.
-Loader& loader() {
-  static Loader* shared = new Loader;
-  return *shared;
-}
-
 }  // namespace
 
-void CurlLibrary::preload() {
-  Loader& shared = loader();
-  std::call_once(shared.preloading, [&shared] { std::thread([&shared] { shared.load(); }).detach(); });
-}
-
 const CurlLibrary& CurlLibrary::get() {
-  Loader& shared = loader();
+  // Never destroyed: the HTTP client lets go of its handles as the process ends.
+  static Loader& shared = *new Loader;
   shared.load();
   if (!shared.failure.empty()) {
     writeLog(LogLevel::Error, "http", shared.failure);
     std::abort();
   }
-  std::call_once(shared.initialised, [&shared] { shared.library.global_init(CURL_GLOBAL_DEFAULT); });
   return shared.library;
 }
 

@@ -12,17 +12,16 @@ namespace zelvo::platform {
 
 // libcurl, loaded when first needed rather than with the program: it and the libraries it stands
 // on (TLS, Kerberos, LDAP, SSH and more) take longer to load than a launch takes to draw its first
-// frame. A program that will talk HTTP soon starts loading it on a thread of its own.
+// frame, and the HTTP client first needs it on the loop's turn after the launch. (Loaded on a
+// thread of its own beside the launch, it would hold up the launch's threads and page faults.)
 struct CurlLibrary {
 #define ZELVO_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
   ZELVO_CURL_FUNCTIONS(ZELVO_CURL_MEMBER)
 #undef ZELVO_CURL_MEMBER
 
-  // Starts loading on a background thread; nothing when it has started or finished already.
-  static void preload();
-  // The loaded library, waiting for a preload still under way, with curl_global_init done. The
-  // process ends with a message when the library or a call of it is missing: nothing of HTTP
-  // works without it, as a program linked to it would not have started.
+  // The library, loaded on first use, with curl_global_init done. The process ends with a message
+  // when the library or a call of it is missing: nothing of HTTP works without it, as a program
+  // linked to it would not have started.
   static const CurlLibrary& get();
 };
 
