@@ -22,6 +22,7 @@
 
 namespace zelvo {
 
+class CommonStudyCell;
 class StudyBannerCell;
 
 // Study modes of the tab. Mode 3 is "no tree built yet", so that the next switch always builds.
@@ -206,6 +207,8 @@ class StudyController : public BaseThemableController,
   std::shared_ptr<HintView> hintView_;
   std::shared_ptr<platform::UIView> cover_;
   std::shared_ptr<platform::TreeView> treeView_;
+  // The row that measures the others: drawn for each row whose height the tree asks.
+  std::shared_ptr<CommonStudyCell> sizingCell_;
   std::shared_ptr<ScrollTitlePageControl> titlePageControl_;
   std::shared_ptr<platform::UIView> customizeNavigationBar_;
   std::shared_ptr<ControlContainer> moduleButton_;

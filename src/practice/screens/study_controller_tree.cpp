@@ -272,11 +272,14 @@ std::shared_ptr<platform::UITableViewCell> StudyController::treeViewCellForItem(
   return cell;
 }
 
-double StudyController::treeViewHeightForRowForItem(TreeView& treeView, const TreeViewItem& item) {
+double StudyController::treeViewHeightForRowForItem(TreeView&, const TreeViewItem& item) {
   // The banner row's height is the picture's; making a row for it would replace bannerCell.
-  if (!item.as<TreeItem>()) return StudyBannerCell::bannerHeight();
-  auto cell = std::dynamic_pointer_cast<ZVTableViewCell>(treeViewCellForItem(treeView, item));
-  return cell ? cell->getCellHeight() : 0;
+  auto node = item.as<TreeItem>();
+  if (!node) return StudyBannerCell::bannerHeight();
+  // One row drawn for each in turn, rather than a row made for every row of the tree.
+  if (!sizingCell_) sizingCell_ = ZVTableViewCell::cellForDefId<CommonStudyCell>();
+  drawRow(*sizingCell_, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+  return sizingCell_->getCellHeight();
 }
 
 bool StudyController::treeViewWillSelectRowForItem(TreeView& treeView, const TreeViewItem& item) {
