@@ -138,6 +138,12 @@ CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
   return CGRect::make(bounds.minX(), bounds.minY() + (bounds.height() - h) / 2, bounds.width(), h);
 }
 
+std::optional<CGRect> UILabel::drawnPart() const {
+  // A line of text is often far lower than its label: only its band holds pixels.
+  constexpr double kInkRoom = 2;
+  return textRectForBounds(bounds()).insetBy(0, -kInkRoom);
+}
+
 void UILabel::drawRect(const CGRect& rect) {
   auto* context = UIGraphicsGetCurrentContext();
   auto font = fittingFont();

@@ -55,6 +55,8 @@ class UILabel : public UIView {
   // Where the text is drawn: vertically centred in the rectangle.
   CGRect textRectForBounds(const CGRect& bounds) const;
   void drawRect(const CGRect& rect) override;
+  // The text's band, with room for glyphs that reach past their line.
+  std::optional<CGRect> drawnPart() const override;
 
  private:
   NSAttributedString displayedTextInFont(const UIFont& font) const;

@@ -319,12 +319,31 @@ void CALayer::displayIfNeeded() {
 }
 
 void CALayer::display() {
-  auto size = model_.bounds.size;
-  auto context = makeImageContext(size, false, model_.contentsScale > 0 ? model_.contentsScale : 1);
+  const CGRect bounds = model_.bounds;
+  const double scale = model_.contentsScale > 0 ? model_.contentsScale : 1;
+  // Where the drawing lands in the contents, in the drawing's coordinates: all of them, or the
+  // part the delegate says it draws, widened to whole pixels so nothing is resampled.
+  CGRect drawn{{0, 0}, bounds.size};
+  std::optional<CGRect> part;
+  if (delegate_ && model_.contentsGravity == kCAGravityResize && bounds.width() > 0 && bounds.height() > 0) {
+    if (auto asked = delegate_->drawnPartOfLayer(*this)) {
+      const CGRect within = asked->offsetBy(-bounds.minX(), -bounds.minY()).intersection(drawn);
+      const double left = std::floor(within.minX() * scale) / scale;
+      const double top = std::floor(within.minY() * scale) / scale;
+      const double right = std::min(bounds.width(), std::ceil(within.maxX() * scale) / scale);
+      const double bottom = std::min(bounds.height(), std::ceil(within.maxY() * scale) / scale);
+      drawn = within.isEmpty() ? CGRect{} : CGRect::make(left, top, right - left, bottom - top);
+      part = CGRect::make(drawn.minX() / bounds.width(), drawn.minY() / bounds.height(),
+                          drawn.width() / bounds.width(), drawn.height() / bounds.height());
+    }
+  }
+  auto context = makeImageContext(drawn.size, false, scale);
+  context->translateCTM(-drawn.minX(), -drawn.minY());
   UIGraphicsPushContext(context.get());
   drawInContext(*context);
   UIGraphicsPopContext();
   model_.contents = context->takeImage();
+  model_.contentsPart = model_.contents ? part : std::nullopt;
   noteChange();
 }
 
@@ -571,7 +590,12 @@ void CALayer::render(CGContext& context, const LayerProperties& shown) const {
     context.clip();
   }
   if (shown.contents) {
-    context.drawImage(placeContents(b, shown.contents->size(), shown.contentsGravity), *shown.contents);
+    const CGRect place =
+        shown.contentsPart
+            ? CGRect::make(b.minX() + shown.contentsPart->minX() * b.width(), b.minY() + shown.contentsPart->minY() * b.height(),
+                           shown.contentsPart->width() * b.width(), shown.contentsPart->height() * b.height())
+            : placeContents(b, shown.contents->size(), shown.contentsGravity);
+    context.drawImage(place, *shown.contents);
   }
   renderOwnContent(context, shown);
   for (auto& sub : sublayers_) {

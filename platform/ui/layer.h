@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class CALayerDelegate {
   virtual Action actionForLayer(CALayer& layer, const std::string& key) { return {}; }
   // Draws the layer's content; answers false when the delegate draws nothing of its own.
   virtual bool drawLayer(CALayer& layer, CGContext& context) { return false; }
+  // The part of the layer's bounds its drawing reaches, when that is less than all of them: the
+  // rest shows nothing and takes no pixels.
+  virtual std::optional<CGRect> drawnPartOfLayer(CALayer& layer) { return std::nullopt; }
 };
 
 // A layer of the render tree: geometry, opacity, colours, contents and sublayers, with

@@ -116,6 +116,7 @@ void LayerProperties::setValue(const std::string& key, const LayerValue& v) {
   } else if (key == "contents") {
     auto* image = std::get_if<std::shared_ptr<const UIImage>>(&v);
     contents = image ? *image : nullptr;
+    contentsPart.reset();
   } else if (key == "contentsGravity") {
     if (auto* s = std::get_if<std::string>(&v)) contentsGravity = *s;
   } else if (key == "contentsScale") {

@@ -39,6 +39,9 @@ struct LayerProperties {
   std::shared_ptr<const UIImage> contents;
   std::string contentsGravity = kCAGravityResize;
   double contentsScale = 1;
+  // Where a layer's own drawing put its contents when it drew only part of its bounds: that part
+  // as fractions of the bounds. None for contents that fill the bounds, as contents set do.
+  std::optional<CGRect> contentsPart;
   // The shadow the layer casts, of its whole drawing or of the path when one is set.
   UIColor shadowColor = UIColor::blackColor();
   double shadowOpacity = 0;

@@ -398,4 +398,9 @@ bool UIView::drawLayer(CALayer& layer, CGContext& context) {
   return true;
 }
 
+std::optional<CGRect> UIView::drawnPartOfLayer(CALayer& layer) {
+  if (&layer != layer_.get()) return std::nullopt;
+  return drawnPart();
+}
+
 }  // namespace zelvo::platform

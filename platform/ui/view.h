@@ -164,6 +164,8 @@ class UIView : public UIResponder, public CALayerDelegate {
   // draws calls setNeedsDisplay whenever what it draws changes.
   void setNeedsDisplay() { layer_->setNeedsDisplay(); }
   virtual void drawRect(const CGRect& rect) {}
+  // The part of the bounds drawRect reaches, when a view knows it is less than all of them.
+  virtual std::optional<CGRect> drawnPart() const { return std::nullopt; }
   // Before a screenshot: a view whose pixels come from elsewhere (a web view's page) brings the
   // present ones into its layer, holding the main thread while that takes.
   virtual void updateContentsForScreenshot() {}
@@ -234,6 +236,7 @@ class UIView : public UIResponder, public CALayerDelegate {
   // CALayerDelegate.
   Action actionForLayer(CALayer& layer, const std::string& key) override;
   bool drawLayer(CALayer& layer, CGContext& context) override;
+  std::optional<CGRect> drawnPartOfLayer(CALayer& layer) override;
 
  protected:
   // For views whose layer is a subclass (shape, gradient, text layers).

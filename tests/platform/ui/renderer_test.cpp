@@ -172,6 +172,43 @@ TEST_F(ScreenRenderTest, ALayerShadowFallsUnderItsDrawingOrItsPath) {
   EXPECT_TRUE(isNear(at(240, 60), kGreen));
 }
 
+// A label that keeps pixels for the whole of its bounds.
+class WholeLabel : public UILabel {
+ public:
+  using UILabel::UILabel;
+  std::optional<CGRect> drawnPart() const override { return std::nullopt; }
+};
+
+TEST_F(ScreenRenderTest, ALabelKeepsPixelsForItsTextsBandAndDrawsAsIfItKeptThemAll) {
+  auto banded = std::make_shared<UILabel>(CGRect::make(20, 100, 150, 61));
+  auto whole = std::make_shared<WholeLabel>(CGRect::make(200, 100, 150, 61));
+  for (const std::shared_ptr<UILabel>& label : {banded, std::static_pointer_cast<UILabel>(whole)}) {
+    label->setFont(UIFont::systemFontOfSize(17));
+    label->setText("中文 Ag");
+    show(label);
+  }
+  render();
+  ASSERT_TRUE(banded->layer().contents());
+  EXPECT_EQ(banded->layer().contents()->size().width, 150);
+  EXPECT_LT(banded->layer().contents()->size().height, 30);
+  EXPECT_EQ(whole->layer().contents()->size(), (CGSize{150, 61}));
+  int inked = 0;
+  for (int y = 200; y < 322; ++y) {
+    for (int x = 40; x < 340; ++x) {
+      const RGBA8 own = frame->pixelAt(x, y);
+      ASSERT_TRUE(isNear(own, frame->pixelAt(x + 360, y), 1)) << x << "," << y;
+      inked += own.r < 128 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(inked, 100);
+
+  // Contents set from outside fill the bounds again.
+  banded->layer().setContents(halfSquare());
+  render();
+  EXPECT_TRUE(isNear(at(30, 102), kBlack));
+  EXPECT_TRUE(isNear(at(30, 158), kBlack));
+}
+
 TEST_F(ScreenRenderTest, SnapshotsAViewOrAPartOfIt) {
   auto panel = box(CGRect::make(50, 50, 100, 60), red());
   panel->addSubview(box(CGRect::make(50, 0, 50, 60), blue()));
