@@ -2,6 +2,7 @@
 // empty screen and ends.
 #include <cstdio>
 
+#include "platform/foundation/large_page_heap.h"
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
@@ -9,6 +10,8 @@
 
 int main() {
   using namespace zelvo::platform;
+  // Starts as the app does: the heap in large pages.
+  reserveHeapInLargePages(8 << 20);
   installGraphicsBackend();
   auto window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
   window->setBackgroundColor(UIColor::whiteColor());

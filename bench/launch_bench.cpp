@@ -2,8 +2,8 @@
 // frame, headless, with every host refusing connections (zelvo --headless --first-frame). Beside
 // it a bare program of the same platform rendering one empty frame. Each program says on its
 // standard output when its frame is drawn, and that is where the time stops: ending the process
-// comes after the launch. Goals (bench/goals): under 150 ms, and within 1.5x of the bare program
-// in the same run.
+// comes after the launch. The two take turns. Goals (bench/goals): under 150 ms, and within 1.5x
+// of the bare program in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -124,30 +124,50 @@ bool prepareReturningUser() {
   return prepared;
 }
 
-// Each run's time; the median (in seconds) leaves out runs a busy machine held up.
-void timeRuns(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
-  if (!prepareReturningUser()) {
-    state.SkipWithError("the first launch failed");
+// Both programs' runs, taken in turns (which goes first changing each time), so a machine that
+// slows down or speeds up part of the way weighs on both alike; nothing when one failed.
+struct Runs {
+  std::vector<double> app;
+  std::vector<double> bare;
+};
+constexpr int kRuns = 31;
+
+const std::optional<Runs>& runsInTurn() {
+  static const std::optional<Runs> runs = []() -> std::optional<Runs> {
+    if (!prepareReturningUser()) return std::nullopt;
+    Runs taken;
+    for (int turn = 0; turn < kRuns; ++turn) {
+      for (const bool app : {turn % 2 == 0, turn % 2 != 0}) {
+        const auto seconds = app ? timeToFirstFrame(shell(), {"--headless", "--first-frame"})
+                                 : timeToFirstFrame(emptyFrame(), {});
+        if (!seconds) return std::nullopt;
+        (app ? taken.app : taken.bare).push_back(*seconds);
+      }
+    }
+    return taken;
+  }();
+  return runs;
+}
+
+// Each run is an iteration; the median (in seconds) leaves out runs a busy machine held up.
+void report(benchmark::State& state, std::vector<double> Runs::*program) {
+  const auto& runs = runsInTurn();
+  if (!runs) {
+    state.SkipWithError("a program failed or drew no frame");
     return;
   }
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const auto taken = timeToFirstFrame(program, arguments);
-    if (!taken) {
-      state.SkipWithError("the program failed or drew no frame");
-      return;
-    }
-    seconds.push_back(*taken);
-  }
+  std::vector<double> seconds = (*runs).*program;
+  std::size_t run = 0;
+  for (auto _ : state) state.SetIterationTime(seconds[run++]);
   std::sort(seconds.begin(), seconds.end());
   state.counters["median"] = seconds[seconds.size() / 2];
 }
 
-void BM_LaunchToTabRoot(benchmark::State& state) { timeRuns(state, shell(), {"--headless", "--first-frame"}); }
-BENCHMARK(BM_LaunchToTabRoot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+void BM_LaunchToTabRoot(benchmark::State& state) { report(state, &Runs::app); }
+BENCHMARK(BM_LaunchToTabRoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
-void BM_EmptyFrame(benchmark::State& state) { timeRuns(state, emptyFrame(), {}); }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+void BM_EmptyFrame(benchmark::State& state) { report(state, &Runs::bare); }
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
 }  // namespace
 }  // namespace zelvo

@@ -12,6 +12,13 @@ configure_file("${CMAKE_SOURCE_DIR}/cmake/build_paths.h.in"
   "${CMAKE_BINARY_DIR}/generated/zelvo/build_paths.h" @ONLY)
 target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
   "${CMAKE_BINARY_DIR}/generated")
+# Relative relocations packed into a bitmap: a position-independent program's start then reads
+# a few kilobytes of them instead of half a megabyte.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZELVO_LINKER_PACKS_RELOCATIONS)
+if(ZELVO_LINKER_PACKS_RELOCATIONS)
+  target_link_options(zelvo_options INTERFACE -Wl,-z,pack-relative-relocs)
+endif()
 if(ZELVO_SANITIZE)
   target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/foundation/large_page_heap.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
@@ -14,6 +15,8 @@
 using namespace zelvo::platform;
 
 int main(int argc, char** argv) {
+  // The launch's views, tables and texts fill a few megabytes of heap.
+  reserveHeapInLargePages(8 << 20);
   const auto parsed = zelvo::shell::parseShellOptions(argc, argv);
   if (!parsed.options) {
     std::fprintf(stderr, "zelvo: %s\n%s", parsed.error.c_str(), zelvo::shell::kUsage);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 namespace zelvo::platform {
 
 namespace {
@@ -170,5 +172,13 @@ CGSize measureText(const std::string& text, const UIFont& font, CGSize constrain
 }
 
 double UIFont::lineHeight() const { return textMeasurer().lineHeight(*this); }
+
+bool hasRightToLeftText(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const UCharDirection direction = u_charDirection(static_cast<UChar32>(decode(text, i)));
+    if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
 
 }  // namespace zelvo::platform

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/foundation/geometry.h"
 #include "platform/graphics/attributed_string.h"
@@ -43,6 +44,10 @@ class StandInTextMeasurer : public TextMeasurer {
 const TextMeasurer& textMeasurer();
 // Installs a measurer; nullptr brings back the stand-in.
 void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+
+// Whether the text holds letters of a right-to-left script: their paragraphs run, and are
+// aligned, from the right.
+bool hasRightToLeftText(const std::string& text);
 
 // The size of a text in one font, as NSString's sizeWithAttributes / boundingRectWithSize give it.
 CGSize measureText(const std::string& text, const UIFont& font,

@@ -125,23 +125,38 @@ CGSize UILabel::sizeThatFits(CGSize size) const {
   return {std::ceil(measured.width), std::ceil(measured.height)};
 }
 
-CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
+CGSize UILabel::measuredText(const CGRect& bounds) const {
   auto font = fittingFont();
-  auto text = displayedTextInFont(font);
   TextLayoutOptions options;
   options.defaultFont = font;
   options.numberOfLines = numberOfLines_;
   options.lineBreakMode = numberOfLines_ == 1 ? lineBreakMode_ : NSLineBreakMode::ByWordWrapping;
   options.constraint = {bounds.width(), bounds.height()};
-  CGSize measured = textMeasurer().measure(text, options);
-  double h = std::min(bounds.height(), std::ceil(measured.height));
+  return textMeasurer().measure(displayedTextInFont(font), options);
+}
+
+CGRect UILabel::textRectForBounds(const CGRect& bounds) const {
+  double h = std::min(bounds.height(), std::ceil(measuredText(bounds).height));
   return CGRect::make(bounds.minX(), bounds.minY() + (bounds.height() - h) / 2, bounds.width(), h);
 }
 
 std::optional<CGRect> UILabel::drawnPart() const {
-  // A line of text is often far lower than its label: only its band holds pixels.
+  // Text is often far lower and narrower than its label: only the part its lines reach holds
+  // pixels. Each line is aligned on its own, so the widest one's place holds them all; lines
+  // of right-to-left script turn their alignment round and justified ones fill the width.
   constexpr double kInkRoom = 2;
-  return textRectForBounds(bounds()).insetBy(0, -kInkRoom);
+  const CGRect b = bounds();
+  const CGSize measured = measuredText(b);
+  const double height = std::min(b.height(), std::ceil(measured.height));
+  CGRect part = CGRect::make(b.minX(), b.minY() + (b.height() - height) / 2, b.width(), height);
+  const NSAttributedString text = displayedText();
+  auto alignment = text.attributesAtIndex(0).alignment.value_or(alignment_);
+  if (alignment == NSTextAlignment::Natural) alignment = NSTextAlignment::Left;
+  if (alignment != NSTextAlignment::Justified && !hasRightToLeftText(text.string())) {
+    const double width = std::min(b.width(), std::ceil(measured.width));
+    part = CGRect::make(b.minX() + (b.width() - width) * alignmentFactor(alignment), part.minY(), width, height);
+  }
+  return part.insetBy(-kInkRoom, -kInkRoom);
 }
 
 void UILabel::drawRect(const CGRect& rect) {

@@ -55,11 +55,13 @@ class UILabel : public UIView {
   // Where the text is drawn: vertically centred in the rectangle.
   CGRect textRectForBounds(const CGRect& bounds) const;
   void drawRect(const CGRect& rect) override;
-  // The text's band, with room for glyphs that reach past their line.
+  // Where the text's lines lie, with room for glyphs that reach past them.
   std::optional<CGRect> drawnPart() const override;
 
  private:
   NSAttributedString displayedTextInFont(const UIFont& font) const;
+  // The size of the text laid out within the rectangle.
+  CGSize measuredText(const CGRect& bounds) const;
 
   std::optional<std::string> text_;
   std::optional<NSAttributedString> attributedText_;

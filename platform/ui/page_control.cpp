@@ -58,6 +58,12 @@ CGRect UIPageControl::rectForPage(std::int64_t page) const {
   return CGRect::make(b.midX() - width / 2 + page * kPitch, b.midY() - kDot / 2, kDot, kDot);
 }
 
+std::optional<CGRect> UIPageControl::drawnPart() const {
+  if (!showsDots()) return std::nullopt;
+  constexpr double kEdgeRoom = 1;  // the dots' smoothed edges
+  return rectForPage(0).unionWith(rectForPage(numberOfPages_ - 1)).insetBy(-kEdgeRoom, -kEdgeRoom);
+}
+
 void UIPageControl::touchesEnded(const TouchSet& touches, UIEvent* event) {
   const bool tracked = isTracking() && isEnabled() && !touches.empty();
   const CGPoint at = tracked ? touches.front()->locationInView(this) : CGPoint{};

@@ -35,6 +35,8 @@ class UIPageControl : public UIControl {
 
   void touchesEnded(const TouchSet& touches, UIEvent* event) override;
   void drawRect(const CGRect& rect) override;
+  // The row of dots.
+  std::optional<CGRect> drawnPart() const override;
 
  private:
   bool showsDots() const { return numberOfPages_ > (hidesForSinglePage_ ? 1 : 0); }

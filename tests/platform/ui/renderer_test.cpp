@@ -179,34 +179,48 @@ class WholeLabel : public UILabel {
   std::optional<CGRect> drawnPart() const override { return std::nullopt; }
 };
 
-TEST_F(ScreenRenderTest, ALabelKeepsPixelsForItsTextsBandAndDrawsAsIfItKeptThemAll) {
-  auto banded = std::make_shared<UILabel>(CGRect::make(20, 100, 150, 61));
-  auto whole = std::make_shared<WholeLabel>(CGRect::make(200, 100, 150, 61));
-  for (const std::shared_ptr<UILabel>& label : {banded, std::static_pointer_cast<UILabel>(whole)}) {
-    label->setFont(UIFont::systemFontOfSize(17));
-    label->setText("中文 Ag");
-    show(label);
-  }
-  render();
-  ASSERT_TRUE(banded->layer().contents());
-  EXPECT_EQ(banded->layer().contents()->size().width, 150);
-  EXPECT_LT(banded->layer().contents()->size().height, 30);
-  EXPECT_EQ(whole->layer().contents()->size(), (CGSize{150, 61}));
-  int inked = 0;
-  for (int y = 200; y < 322; ++y) {
-    for (int x = 40; x < 340; ++x) {
-      const RGBA8 own = frame->pixelAt(x, y);
-      ASSERT_TRUE(isNear(own, frame->pixelAt(x + 360, y), 1)) << x << "," << y;
-      inked += own.r < 128 ? 1 : 0;
+TEST_F(ScreenRenderTest, ALabelKeepsPixelsOnlyWhereItsLinesLieAndDrawsAsIfItKeptThemAll) {
+  struct Case {
+    NSTextAlignment alignment;
+    const char* text;
+    bool narrowed;
+  };
+  for (const Case& c : {Case{NSTextAlignment::Natural, "中文 Ag", true}, Case{NSTextAlignment::Center, "中文 Ag", true},
+                        Case{NSTextAlignment::Right, "中文 Ag", true}, Case{NSTextAlignment::Left, "شكرا Ag", false}}) {
+    SCOPED_TRACE(c.text + std::to_string(int(c.alignment)));
+    auto kept = std::make_shared<UILabel>(CGRect::make(20, 100, 150, 61));
+    auto whole = std::make_shared<WholeLabel>(CGRect::make(200, 100, 150, 61));
+    for (const std::shared_ptr<UILabel>& label : {kept, std::static_pointer_cast<UILabel>(whole)}) {
+      label->setFont(UIFont::systemFontOfSize(17));
+      label->setTextAlignment(c.alignment);
+      label->setText(c.text);
+      show(label);
     }
+    render();
+    ASSERT_TRUE(kept->layer().contents());
+    const CGSize size = kept->layer().contents()->size();
+    EXPECT_LT(size.height, 30);
+    EXPECT_EQ(size.width < 100, c.narrowed) << size.width;
+    EXPECT_EQ(whole->layer().contents()->size(), (CGSize{150, 61}));
+    int inked = 0;
+    for (int y = 200; y < 322; ++y) {
+      for (int x = 40; x < 340; ++x) {
+        const RGBA8 own = frame->pixelAt(x, y);
+        ASSERT_TRUE(isNear(own, frame->pixelAt(x + 360, y), 1)) << x << "," << y;
+        inked += own.r < 128 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    if (c.alignment == NSTextAlignment::Natural) {
+      // Contents set from outside fill the bounds again.
+      kept->layer().setContents(halfSquare());
+      render();
+      EXPECT_TRUE(isNear(at(30, 102), kBlack));
+      EXPECT_TRUE(isNear(at(30, 158), kBlack));
+    }
+    kept->removeFromSuperview();
+    whole->removeFromSuperview();
   }
-  EXPECT_GT(inked, 100);
-
-  // Contents set from outside fill the bounds again.
-  banded->layer().setContents(halfSquare());
-  render();
-  EXPECT_TRUE(isNear(at(30, 102), kBlack));
-  EXPECT_TRUE(isNear(at(30, 158), kBlack));
 }
 
 TEST_F(ScreenRenderTest, SnapshotsAViewOrAPartOfIt) {

@@ -83,6 +83,7 @@ TEST_F(StandardViews, PageControlShowsThePagesInTheirColoursAndTurnsOnATap) {
   // Three 7-point dots 16 apart, centred.
   EXPECT_EQ(UIPageControl::sizeForNumberOfPages(3), (CGSize{39, 37}));
   EXPECT_EQ(dots->rectForPage(0), CGRect::make(168, 15, 7, 7));
+  EXPECT_EQ(dots->drawnPart(), CGRect::make(167, 14, 41, 9));  // its layer keeps only the dots' pixels
 
   int changes = 0;
   dots->addTarget([&](UIControl&, UIEvent*) { ++changes; }, UIControlEventValueChanged);
