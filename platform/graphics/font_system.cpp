@@ -28,6 +28,10 @@ FontSystem::FontSystem() {
   FcConfig* config = FcConfigCreate();
   FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue);
   FcConfigBuildFonts(config);
+  // fontconfig's default too: Pango's font map starts by loading the default on a thread of its
+  // own, and one made here first spares it reading the machine's whole configuration (and the
+  // font map waiting for that).
+  FcConfigSetCurrent(config);
 
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
