@@ -95,4 +95,13 @@ std::optional<std::string> readFile(const fs::path& path) {
   return std::move(out).str();
 }
 
+std::optional<FileStamp> fileStamp(const fs::path& path) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (error) return std::nullopt;
+  const auto modified = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return FileStamp{size, modified};
+}
+
 }  // namespace zelvo::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,5 +28,14 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// A file's size and modification time, which tell a kept copy of what it held whether it still
+// holds it; nothing when the file cannot be looked at.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
 }  // namespace zelvo::platform

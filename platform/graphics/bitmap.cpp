@@ -7,7 +7,6 @@
 #include <list>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 
 #include "platform/foundation/file_locations.h"
@@ -30,7 +29,7 @@ class DecodedFileCache {
  public:
   std::shared_ptr<const Bitmap> bitmapForFile(const std::filesystem::path& path) {
     collectDecodedAhead();
-    const auto stamp = stampOf(path);
+    const auto stamp = fileStamp(path);
     if (!stamp) return nullptr;
     const std::string key = path.string();
     if (auto found = index_.find(key); found != index_.end()) {
@@ -56,7 +55,7 @@ class DecodedFileCache {
   void decodeAhead(const std::filesystem::path& path) {
     collectDecodedAhead();
     if (ahead_.size() >= kMostAhead) return;
-    const auto stamp = stampOf(path);
+    const auto stamp = fileStamp(path);
     if (!stamp) return;
     const std::string key = path.string();
     if (auto found = index_.find(key); found != index_.end() && found->second->stamp == *stamp) return;
@@ -68,29 +67,16 @@ class DecodedFileCache {
   static constexpr std::size_t kBudget = 64u << 20;
   // Decodes under way at once: more would only take cores from one another.
   static constexpr std::size_t kMostAhead = 2;
-  struct Stamp {
-    std::uintmax_t fileSize;
-    std::filesystem::file_time_type modified;
-    bool operator==(const Stamp&) const = default;
-  };
   struct Entry {
     std::string key;
-    Stamp stamp;
+    FileStamp stamp;
     std::shared_ptr<const Bitmap> bitmap;
   };
   struct Ahead {
-    Stamp stamp;
+    FileStamp stamp;
     std::shared_future<std::shared_ptr<const Bitmap>> pixels;
   };
 
-  static std::optional<Stamp> stampOf(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    const auto modified = std::filesystem::last_write_time(path, error);
-    if (error) return std::nullopt;
-    return Stamp{size, modified};
-  }
   static std::shared_ptr<const Bitmap> decode(const std::filesystem::path& path) {
     const auto bytes = readFile(path);
     return bytes ? image_codec::decode(*bytes) : nullptr;
@@ -112,7 +98,7 @@ class DecodedFileCache {
       it = ahead_.erase(it);
     }
   }
-  void keep(const std::string& key, const Stamp& stamp, std::shared_ptr<const Bitmap> bitmap) {
+  void keep(const std::string& key, const FileStamp& stamp, std::shared_ptr<const Bitmap> bitmap) {
     bytes_ += bytesOf(*bitmap);
     entries_.push_front({key, stamp, std::move(bitmap)});
     index_[key] = entries_.begin();

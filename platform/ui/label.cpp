@@ -146,15 +146,13 @@ std::optional<CGRect> UILabel::drawnPart() const {
   // of right-to-left script turn their alignment round and justified ones fill the width.
   constexpr double kInkRoom = 2;
   const CGRect b = bounds();
-  const CGSize measured = measuredText(b);
-  const double height = std::min(b.height(), std::ceil(measured.height));
-  CGRect part = CGRect::make(b.minX(), b.minY() + (b.height() - height) / 2, b.width(), height);
+  CGRect part = textRectForBounds(b);
   const NSAttributedString text = displayedText();
   auto alignment = text.attributesAtIndex(0).alignment.value_or(alignment_);
   if (alignment == NSTextAlignment::Natural) alignment = NSTextAlignment::Left;
   if (alignment != NSTextAlignment::Justified && !hasRightToLeftText(text.string())) {
-    const double width = std::min(b.width(), std::ceil(measured.width));
-    part = CGRect::make(b.minX() + (b.width() - width) * alignmentFactor(alignment), part.minY(), width, height);
+    const double width = std::min(b.width(), std::ceil(measuredText(b).width));
+    part = CGRect::make(b.minX() + (b.width() - width) * alignmentFactor(alignment), part.minY(), width, part.height());
   }
   return part.insetBy(-kInkRoom, -kInkRoom);
 }

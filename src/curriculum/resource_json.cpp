@@ -32,23 +32,19 @@ std::optional<nlohmann::json> readJsonResource(std::string_view name) {
 
 std::shared_ptr<const nlohmann::json> keptJsonResource(std::string_view name) {
   struct Kept {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
+    platform::FileStamp stamp;
     std::shared_ptr<const nlohmann::json> value;
   };
   static std::mutex mutex;
   static std::map<std::filesystem::path, Kept> kept;
   const auto path = resourcePath(name);
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) return nullptr;
-  const auto modified = std::filesystem::last_write_time(path, error);
-  if (error) return nullptr;
+  const auto stamp = platform::fileStamp(path);
+  if (!stamp) return nullptr;
   std::lock_guard lock(mutex);
   auto& entry = kept[path];
-  if (!entry.value || entry.size != size || entry.modified != modified) {
+  if (!entry.value || entry.stamp != *stamp) {
     auto value = readJsonResource(name);
-    entry = {size, modified, value ? std::make_shared<const nlohmann::json>(std::move(*value)) : nullptr};
+    entry = {*stamp, value ? std::make_shared<const nlohmann::json>(std::move(*value)) : nullptr};
   }
   return entry.value;
 }
