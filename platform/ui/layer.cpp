@@ -567,10 +567,71 @@ void CALayer::renderInContext(CGContext& context) const {
   context.restoreGState();
 }
 
+namespace {
+
+// Whether the transform only moves and stretches along the axes.
+bool keepsAxes(const CGAffineTransform& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+// Whether the rectangle's edges fall on whole device pixels: a fill that meets them there leaves
+// no partly covered pixel at its edge for the drawing beneath to show through.
+bool onWholePixels(const CGAffineTransform& m, const CGRect& rect) {
+  if (!keepsAxes(m)) return false;
+  const CGRect device = m.apply(rect);
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(device.minX()) && whole(device.minY()) && whole(device.maxX()) && whole(device.maxY());
+}
+
+bool holds(const CGRect& outer, const CGRect& inner) {
+  return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+         inner.maxY() <= outer.maxY();
+}
+
+bool fillsOpaquely(const std::optional<UIColor>& color) {
+  return color && color->alpha() >= 1 && !color->patternImage();
+}
+
+}  // namespace
+
+bool CALayer::coversOpaquely(const LayerProperties& shown, const CGRect& rect) const {
+  // The rectangle comes through inverted transforms: a hair's rounding is no gap.
+  constexpr double kRounding = 1e-6;
+  if (shown.hidden || shown.opacity < 1 || shown.castsShadow() ||
+      !holds(shown.bounds, rect.insetBy(kRounding, kRounding))) {
+    return false;
+  }
+  if (fillsOpaquely(shown.backgroundColor) && shown.cornerRadius <= 0) return true;
+  // A rounded clip leaves the corners to what lies beneath.
+  if (shown.masksToBounds && shown.cornerRadius > 0) return false;
+  for (auto& sub : sublayers_) {
+    const LayerProperties subShown = sub->presentationProperties();
+    const CGAffineTransform toSub = subShown.toSuperlayer();
+    if (!keepsAxes(toSub)) continue;
+    if (sub->coversOpaquely(subShown, toSub.invert().apply(rect))) return true;
+  }
+  return false;
+}
+
 void CALayer::render(CGContext& context, const LayerProperties& shown) const {
   context.saveGState();
   const CGRect b = shown.bounds;
-  if (shown.backgroundColor && shown.backgroundColor->alpha() > 0) {
+  // A background that a sublayer covers opaquely is never seen, and is not filled. With the
+  // bounds clipping, nothing drawn before that sublayer is seen either.
+  std::size_t firstSublayer = 0;
+  bool covered = false;
+  // Under a rounded clip the corners' partly covered pixels show both.
+  if (!(shown.masksToBounds && shown.cornerRadius > 0) && onWholePixels(context.getCTM(), b)) {
+    for (std::size_t index = sublayers_.size(); index-- > 0 && !covered;) {
+      const auto& sub = sublayers_[index];
+      const LayerProperties subShown = sub->presentationProperties();
+      const CGAffineTransform toSub = subShown.toSuperlayer();
+      if (!keepsAxes(toSub)) continue;
+      covered = sub->coversOpaquely(subShown, toSub.invert().apply(b));
+      if (covered) firstSublayer = index;
+    }
+  }
+  const bool hidesOwnDrawing = covered && shown.masksToBounds;
+  if (!hidesOwnDrawing) firstSublayer = 0;
+  if (!covered && shown.backgroundColor && shown.backgroundColor->alpha() > 0) {
     CGPath path;
     path.addRoundedRect(b, shown.cornerRadius);
     context.beginPath();
@@ -589,7 +650,7 @@ void CALayer::render(CGContext& context, const LayerProperties& shown) const {
     context.addPath(clip);
     context.clip();
   }
-  if (shown.contents) {
+  if (shown.contents && !hidesOwnDrawing) {
     const CGRect place =
         shown.contentsPart
             ? CGRect::make(b.minX() + shown.contentsPart->minX() * b.width(), b.minY() + shown.contentsPart->minY() * b.height(),
@@ -597,8 +658,9 @@ void CALayer::render(CGContext& context, const LayerProperties& shown) const {
             : placeContents(b, shown.contents->size(), shown.contentsGravity);
     context.drawImage(place, *shown.contents);
   }
-  renderOwnContent(context, shown);
-  for (auto& sub : sublayers_) {
+  if (!hidesOwnDrawing) renderOwnContent(context, shown);
+  for (std::size_t index = firstSublayer; index < sublayers_.size(); ++index) {
+    const auto& sub = sublayers_[index];
     const LayerProperties subShown = sub->presentationProperties();
     if (subShown.hidden || subShown.opacity <= 0) continue;
     context.saveGState();

@@ -200,6 +200,9 @@ class CALayer : public std::enable_shared_from_this<CALayer>, public KeyValueObs
   void render(CGContext& context, const LayerProperties& shown) const;
   // The part of this layer's coordinates that it, its shadow and its visible sublayers draw in.
   CGRect drawnBounds(const LayerProperties& shown) const;
+  // Whether the layer as shown paints every point of `rect` (in its coordinates) opaquely, by its
+  // background or a sublayer's, each of them holding the whole rectangle.
+  bool coversOpaquely(const LayerProperties& shown, const CGRect& rect) const;
   void detach(Running& running, bool finished);
   void animationDidEnd(std::uint64_t id);
   void updateRedrawTicking();
