@@ -174,26 +174,53 @@ void CALayer::setContents(std::shared_ptr<const UIImage> image) {
   setValueForKey("contents", image ? LayerValue(std::move(image)) : LayerValue{});
 }
 
+namespace {
+
+// Whether setting a key's old value again gives back exactly the properties it had: not for a
+// picture (which drops the part its drawing took) or a part of the transform read from the rest.
+bool restoresExactly(const std::string& key) {
+  return key != "contents" && key.rfind("transform.scale", 0) != 0 && key.rfind("transform.rotation", 0) != 0;
+}
+
+}  // namespace
+
 void CALayer::setValueForKey(const std::string& key, LayerValue value) {
   bool sizeChanged = false;
-  if (key == "bounds" || key == "bounds.size") {
-    CGSize before = model_.bounds.size;
-    LayerProperties probe = model_;
-    probe.setValue(key, value);
-    sizeChanged = probe.bounds.size != before;
+  if (key == "bounds") {
+    if (auto* rect = std::get_if<CGRect>(&value)) sizeChanged = rect->size != model_.bounds.size;
+  } else if (key == "bounds.size") {
+    if (auto* size = std::get_if<CGSize>(&value)) sizeChanged = *size != model_.bounds.size;
   }
   // As on the platform, the action is asked for with the new model value in place while what is
-  // on screen still shows the old one.
-  LayerProperties shown = presentationProperties();
+  // on screen still shows the old one. With no animation running that is the model with the old
+  // value, and it is made only if something asks for it.
+  const bool lazily = animations_.empty() && !pendingPresentation_ && !pendingChange_ && restoresExactly(key);
+  std::optional<LayerProperties> shownBefore;
+  PendingChange change{&key, {}};
+  if (lazily) {
+    change.oldValue = model_.value(key);
+  } else {
+    shownBefore = presentationProperties();
+  }
   model_.setValue(key, value);
   noteChange();
-  const LayerProperties* outer = pendingPresentation_;
-  pendingPresentation_ = &shown;
+  const LayerProperties* outerPresentation = pendingPresentation_;
+  const PendingChange* outerChange = pendingChange_;
+  if (lazily) {
+    pendingChange_ = &change;
+  } else {
+    pendingPresentation_ = &*shownBefore;
+  }
   auto action = actionForKey(key);
-  pendingPresentation_ = outer;
+  pendingChange_ = outerChange;
+  pendingPresentation_ = outerPresentation;
   if (action) {
+    if (!shownBefore) {
+      shownBefore = model_;
+      shownBefore->setValue(key, change.oldValue);
+    }
     action = action->copy();
-    action->resolveStart(shown);
+    action->resolveStart(*shownBefore);
     addAnimation(action, key);
   }
   if (needsDisplayForKey(key) || (sizeChanged && needsDisplayOnBoundsChange_)) setNeedsDisplay();
@@ -446,6 +473,11 @@ void CALayer::updateRedrawTicking() {
 
 LayerProperties CALayer::presentationProperties() const {
   if (pendingPresentation_) return *pendingPresentation_;
+  if (pendingChange_) {
+    LayerProperties shown = model_;
+    shown.setValue(*pendingChange_->key, pendingChange_->oldValue);
+    return shown;
+  }
   if (animations_.empty()) return model_;
   LayerProperties shown = model_;
   double now = CACurrentMediaTime();

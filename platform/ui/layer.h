@@ -219,8 +219,14 @@ class CALayer : public std::enable_shared_from_this<CALayer>, public KeyValueObs
   bool needsDisplayOnBoundsChange_ = false;
   std::vector<Running> animations_;
   std::uint64_t nextAnimationId_ = 1;
-  // What the screen shows while an action is being asked for (the change not yet drawn).
+  // What the screen shows while an action is being asked for (the change not yet drawn): the
+  // properties, or the model with the changed key's old value.
   const LayerProperties* pendingPresentation_ = nullptr;
+  struct PendingChange {
+    const std::string* key;
+    LayerValue oldValue;
+  };
+  const PendingChange* pendingChange_ = nullptr;
   // Blocks scheduled on the run loop hold this weakly, so they can tell the layer is gone.
   LifeToken life_;
 

@@ -1,6 +1,8 @@
 #include "platform/ui/layer_properties.h"
 
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zelvo::platform {
 
@@ -15,43 +17,130 @@ LayerValue colorValue(const std::optional<UIColor>& c) {
 
 }  // namespace
 
+namespace {
+
+// The built-in properties by key path; any other key is one of `extra`. Layers set and read
+// their properties by key thousands of times a screen, so the path is looked up once, not
+// compared with each name in turn.
+enum class Key {
+  Opacity, Position, PositionX, PositionY, Bounds, BoundsSize, BoundsOrigin, BoundsWidth, BoundsHeight,
+  AnchorPoint, Transform, TransformScale, TransformScaleX, TransformScaleY, TransformRotation,
+  TransformTranslation, TransformTranslationX, TransformTranslationY, BackgroundColor, CornerRadius,
+  BorderWidth, BorderColor, Hidden, MasksToBounds, Contents, ContentsGravity, ContentsScale, ShadowColor,
+  ShadowOpacity, ShadowOffset, ShadowRadius, ShadowPath, Extra
+};
+
+Key keyOf(const std::string& path) {
+  static const std::unordered_map<std::string_view, Key> keys = {
+      {"opacity", Key::Opacity},
+      {"position", Key::Position},
+      {"position.x", Key::PositionX},
+      {"position.y", Key::PositionY},
+      {"bounds", Key::Bounds},
+      {"bounds.size", Key::BoundsSize},
+      {"bounds.origin", Key::BoundsOrigin},
+      {"bounds.size.width", Key::BoundsWidth},
+      {"bounds.size.height", Key::BoundsHeight},
+      {"anchorPoint", Key::AnchorPoint},
+      {"transform", Key::Transform},
+      {"transform.scale", Key::TransformScale},
+      {"transform.scale.x", Key::TransformScaleX},
+      {"transform.scale.y", Key::TransformScaleY},
+      {"transform.rotation", Key::TransformRotation},
+      {"transform.rotation.z", Key::TransformRotation},
+      {"transform.translation", Key::TransformTranslation},
+      {"transform.translation.x", Key::TransformTranslationX},
+      {"transform.translation.y", Key::TransformTranslationY},
+      {"backgroundColor", Key::BackgroundColor},
+      {"cornerRadius", Key::CornerRadius},
+      {"borderWidth", Key::BorderWidth},
+      {"borderColor", Key::BorderColor},
+      {"hidden", Key::Hidden},
+      {"masksToBounds", Key::MasksToBounds},
+      {"contents", Key::Contents},
+      {"contentsGravity", Key::ContentsGravity},
+      {"contentsScale", Key::ContentsScale},
+      {"shadowColor", Key::ShadowColor},
+      {"shadowOpacity", Key::ShadowOpacity},
+      {"shadowOffset", Key::ShadowOffset},
+      {"shadowRadius", Key::ShadowRadius},
+      {"shadowPath", Key::ShadowPath},
+  };
+  const auto found = keys.find(path);
+  return found == keys.end() ? Key::Extra : found->second;
+}
+
+}  // namespace
+
 LayerValue LayerProperties::value(const std::string& key) const {
-  if (key == "opacity") return opacity;
-  if (key == "position") return position;
-  if (key == "position.x") return position.x;
-  if (key == "position.y") return position.y;
-  if (key == "bounds") return bounds;
-  if (key == "bounds.size") return bounds.size;
-  if (key == "bounds.origin") return bounds.origin;
-  if (key == "bounds.size.width") return bounds.size.width;
-  if (key == "bounds.size.height") return bounds.size.height;
-  if (key == "anchorPoint") return anchorPoint;
-  if (key == "transform") return transform;
-  if (key == "transform.scale" || key == "transform.scale.x") return transform.scaleX();
-  if (key == "transform.scale.y") return transform.scaleY();
-  if (key == "transform.rotation" || key == "transform.rotation.z") return transform.rotation();
-  if (key == "transform.translation") return CGSize{transform.tx, transform.ty};
-  if (key == "transform.translation.x") return transform.tx;
-  if (key == "transform.translation.y") return transform.ty;
-  if (key == "backgroundColor") return colorValue(backgroundColor);
-  if (key == "cornerRadius") return cornerRadius;
-  if (key == "borderWidth") return borderWidth;
-  if (key == "borderColor") return borderColor;
-  if (key == "hidden") return hidden;
-  if (key == "masksToBounds") return masksToBounds;
-  if (key == "contents") {
-    if (contents) return contents;
-    return std::monostate{};
-  }
-  if (key == "contentsGravity") return contentsGravity;
-  if (key == "contentsScale") return contentsScale;
-  if (key == "shadowColor") return shadowColor;
-  if (key == "shadowOpacity") return shadowOpacity;
-  if (key == "shadowOffset") return shadowOffset;
-  if (key == "shadowRadius") return shadowRadius;
-  if (key == "shadowPath") {
-    if (shadowPath) return *shadowPath;
-    return std::monostate{};
+  switch (keyOf(key)) {
+    case Key::Opacity:
+      return opacity;
+    case Key::Position:
+      return position;
+    case Key::PositionX:
+      return position.x;
+    case Key::PositionY:
+      return position.y;
+    case Key::Bounds:
+      return bounds;
+    case Key::BoundsSize:
+      return bounds.size;
+    case Key::BoundsOrigin:
+      return bounds.origin;
+    case Key::BoundsWidth:
+      return bounds.size.width;
+    case Key::BoundsHeight:
+      return bounds.size.height;
+    case Key::AnchorPoint:
+      return anchorPoint;
+    case Key::Transform:
+      return transform;
+    case Key::TransformScale:
+    case Key::TransformScaleX:
+      return transform.scaleX();
+    case Key::TransformScaleY:
+      return transform.scaleY();
+    case Key::TransformRotation:
+      return transform.rotation();
+    case Key::TransformTranslation:
+      return CGSize{transform.tx, transform.ty};
+    case Key::TransformTranslationX:
+      return transform.tx;
+    case Key::TransformTranslationY:
+      return transform.ty;
+    case Key::BackgroundColor:
+      return colorValue(backgroundColor);
+    case Key::CornerRadius:
+      return cornerRadius;
+    case Key::BorderWidth:
+      return borderWidth;
+    case Key::BorderColor:
+      return borderColor;
+    case Key::Hidden:
+      return hidden;
+    case Key::MasksToBounds:
+      return masksToBounds;
+    case Key::Contents:
+      if (contents) return contents;
+      return std::monostate{};
+    case Key::ContentsGravity:
+      return contentsGravity;
+    case Key::ContentsScale:
+      return contentsScale;
+    case Key::ShadowColor:
+      return shadowColor;
+    case Key::ShadowOpacity:
+      return shadowOpacity;
+    case Key::ShadowOffset:
+      return shadowOffset;
+    case Key::ShadowRadius:
+      return shadowRadius;
+    case Key::ShadowPath:
+      if (shadowPath) return *shadowPath;
+      return std::monostate{};
+    case Key::Extra:
+      break;
   }
   auto it = extra.find(key);
   return it == extra.end() ? LayerValue{} : it->second;
@@ -61,81 +150,120 @@ void LayerProperties::setValue(const std::string& key, const LayerValue& v) {
   auto rebuild = [&](double sx, double sy, double angle, double tx, double ty) {
     transform = CGAffineTransform::compose(sx, sy, angle, tx, ty);
   };
-  if (key == "opacity") {
-    opacity = layerDouble(v);
-  } else if (key == "position") {
-    if (auto* p = std::get_if<CGPoint>(&v)) position = *p;
-  } else if (key == "position.x") {
-    position.x = layerDouble(v);
-  } else if (key == "position.y") {
-    position.y = layerDouble(v);
-  } else if (key == "bounds") {
-    if (auto* r = std::get_if<CGRect>(&v)) bounds = *r;
-  } else if (key == "bounds.size") {
-    if (auto* s = std::get_if<CGSize>(&v)) bounds.size = *s;
-  } else if (key == "bounds.origin") {
-    if (auto* p = std::get_if<CGPoint>(&v)) bounds.origin = *p;
-  } else if (key == "bounds.size.width") {
-    bounds.size.width = layerDouble(v);
-  } else if (key == "bounds.size.height") {
-    bounds.size.height = layerDouble(v);
-  } else if (key == "anchorPoint") {
-    if (auto* p = std::get_if<CGPoint>(&v)) anchorPoint = *p;
-  } else if (key == "transform") {
-    if (auto* t = std::get_if<CGAffineTransform>(&v)) transform = *t;
-  } else if (key == "transform.scale") {
-    double s = layerDouble(v);
-    rebuild(s, s, transform.rotation(), transform.tx, transform.ty);
-  } else if (key == "transform.scale.x") {
-    rebuild(layerDouble(v), transform.scaleY(), transform.rotation(), transform.tx, transform.ty);
-  } else if (key == "transform.scale.y") {
-    rebuild(transform.scaleX(), layerDouble(v), transform.rotation(), transform.tx, transform.ty);
-  } else if (key == "transform.rotation" || key == "transform.rotation.z") {
-    rebuild(transform.scaleX(), transform.scaleY(), layerDouble(v), transform.tx, transform.ty);
-  } else if (key == "transform.translation") {
-    if (auto* s = std::get_if<CGSize>(&v)) {
-      transform.tx = s->width;
-      transform.ty = s->height;
+  switch (keyOf(key)) {
+    case Key::Opacity:
+      opacity = layerDouble(v);
+      break;
+    case Key::Position:
+      if (auto* p = std::get_if<CGPoint>(&v)) position = *p;
+      break;
+    case Key::PositionX:
+      position.x = layerDouble(v);
+      break;
+    case Key::PositionY:
+      position.y = layerDouble(v);
+      break;
+    case Key::Bounds:
+      if (auto* r = std::get_if<CGRect>(&v)) bounds = *r;
+      break;
+    case Key::BoundsSize:
+      if (auto* s = std::get_if<CGSize>(&v)) bounds.size = *s;
+      break;
+    case Key::BoundsOrigin:
+      if (auto* p = std::get_if<CGPoint>(&v)) bounds.origin = *p;
+      break;
+    case Key::BoundsWidth:
+      bounds.size.width = layerDouble(v);
+      break;
+    case Key::BoundsHeight:
+      bounds.size.height = layerDouble(v);
+      break;
+    case Key::AnchorPoint:
+      if (auto* p = std::get_if<CGPoint>(&v)) anchorPoint = *p;
+      break;
+    case Key::Transform:
+      if (auto* t = std::get_if<CGAffineTransform>(&v)) transform = *t;
+      break;
+    case Key::TransformScale: {
+      const double s = layerDouble(v);
+      rebuild(s, s, transform.rotation(), transform.tx, transform.ty);
+      break;
     }
-  } else if (key == "transform.translation.x") {
-    transform.tx = layerDouble(v);
-  } else if (key == "transform.translation.y") {
-    transform.ty = layerDouble(v);
-  } else if (key == "backgroundColor") {
-    backgroundColor = optionalColor(v);
-  } else if (key == "cornerRadius") {
-    cornerRadius = layerDouble(v);
-  } else if (key == "borderWidth") {
-    borderWidth = layerDouble(v);
-  } else if (key == "borderColor") {
-    borderColor = optionalColor(v).value_or(UIColor::clearColor());
-  } else if (key == "hidden") {
-    hidden = layerBool(v);
-  } else if (key == "masksToBounds") {
-    masksToBounds = layerBool(v);
-  } else if (key == "contents") {
-    auto* image = std::get_if<std::shared_ptr<const UIImage>>(&v);
-    contents = image ? *image : nullptr;
-    contentsPart.reset();
-  } else if (key == "contentsGravity") {
-    if (auto* s = std::get_if<std::string>(&v)) contentsGravity = *s;
-  } else if (key == "contentsScale") {
-    contentsScale = layerDouble(v);
-  } else if (key == "shadowColor") {
-    shadowColor = optionalColor(v).value_or(UIColor::clearColor());
-  } else if (key == "shadowOpacity") {
-    shadowOpacity = layerDouble(v);
-  } else if (key == "shadowOffset") {
-    if (auto* o = std::get_if<CGSize>(&v)) shadowOffset = *o;
-  } else if (key == "shadowRadius") {
-    shadowRadius = layerDouble(v);
-  } else if (key == "shadowPath") {
-    auto* path = std::get_if<CGPath>(&v);
-    shadowPath = path ? std::optional<CGPath>(*path) : std::nullopt;
-  } else if (isNil(v)) {
-    extra.erase(key);
-  } else {
-    extra[key] = v;
+    case Key::TransformScaleX:
+      rebuild(layerDouble(v), transform.scaleY(), transform.rotation(), transform.tx, transform.ty);
+      break;
+    case Key::TransformScaleY:
+      rebuild(transform.scaleX(), layerDouble(v), transform.rotation(), transform.tx, transform.ty);
+      break;
+    case Key::TransformRotation:
+      rebuild(transform.scaleX(), transform.scaleY(), layerDouble(v), transform.tx, transform.ty);
+      break;
+    case Key::TransformTranslation:
+      if (auto* s = std::get_if<CGSize>(&v)) {
+        transform.tx = s->width;
+        transform.ty = s->height;
+      }
+      break;
+    case Key::TransformTranslationX:
+      transform.tx = layerDouble(v);
+      break;
+    case Key::TransformTranslationY:
+      transform.ty = layerDouble(v);
+      break;
+    case Key::BackgroundColor:
+      backgroundColor = optionalColor(v);
+      break;
+    case Key::CornerRadius:
+      cornerRadius = layerDouble(v);
+      break;
+    case Key::BorderWidth:
+      borderWidth = layerDouble(v);
+      break;
+    case Key::BorderColor:
+      borderColor = optionalColor(v).value_or(UIColor::clearColor());
+      break;
+    case Key::Hidden:
+      hidden = layerBool(v);
+      break;
+    case Key::MasksToBounds:
+      masksToBounds = layerBool(v);
+      break;
+    case Key::Contents: {
+      auto* image = std::get_if<std::shared_ptr<const UIImage>>(&v);
+      contents = image ? *image : nullptr;
+      contentsPart.reset();
+      break;
+    }
+    case Key::ContentsGravity:
+      if (auto* s = std::get_if<std::string>(&v)) contentsGravity = *s;
+      break;
+    case Key::ContentsScale:
+      contentsScale = layerDouble(v);
+      break;
+    case Key::ShadowColor:
+      shadowColor = optionalColor(v).value_or(UIColor::clearColor());
+      break;
+    case Key::ShadowOpacity:
+      shadowOpacity = layerDouble(v);
+      break;
+    case Key::ShadowOffset:
+      if (auto* o = std::get_if<CGSize>(&v)) shadowOffset = *o;
+      break;
+    case Key::ShadowRadius:
+      shadowRadius = layerDouble(v);
+      break;
+    case Key::ShadowPath: {
+      auto* path = std::get_if<CGPath>(&v);
+      shadowPath = path ? std::optional<CGPath>(*path) : std::nullopt;
+      break;
+    }
+    case Key::Extra:
+      if (isNil(v)) {
+        extra.erase(key);
+      } else {
+        extra[key] = v;
+      }
+      break;
   }
 }
 
@@ -150,7 +278,7 @@ CGAffineTransform LayerProperties::toSuperlayer() const {
 CGRect LayerProperties::frame() const { return toSuperlayer().apply(bounds); }
 
 bool isBuiltInAnimatableKey(const std::string& key) {
-  static const std::set<std::string> keys = {
+  static const std::unordered_set<std::string_view> keys = {
       "opacity", "position", "position.x", "position.y", "bounds", "bounds.size", "bounds.origin",
       "bounds.size.width", "bounds.size.height", "anchorPoint", "transform", "transform.scale",
       "transform.scale.x", "transform.scale.y", "transform.rotation", "transform.rotation.z",
