@@ -4,20 +4,7 @@
 
 namespace zelvo::platform {
 
-DateComponents dateComponents(WallTime time) {
-  auto calendar = detail::clockCalendar();
-  if (!calendar) return {};
-  UErrorCode status = U_ZERO_ERROR;
-  calendar->setTime(detail::toUDate(time), status);
-  DateComponents out;
-  out.year = calendar->get(UCAL_YEAR, status);
-  out.month = calendar->get(UCAL_MONTH, status) + 1;
-  out.day = calendar->get(UCAL_DATE, status);
-  out.hour = calendar->get(UCAL_HOUR_OF_DAY, status);
-  out.minute = calendar->get(UCAL_MINUTE, status);
-  out.second = calendar->get(UCAL_SECOND, status);
-  return U_SUCCESS(status) ? out : DateComponents{};
-}
+DateComponents dateComponents(WallTime time) { return detail::clockDateComponents(time); }
 
 WallTime dateFromComponents(const DateComponents& c) {
   auto calendar = detail::clockCalendar();

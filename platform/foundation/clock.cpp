@@ -28,17 +28,23 @@ Duration SystemClock::monotonicNow() const {
 
 WallTime SystemClock::wallNow() const { return std::chrono::system_clock::now(); }
 
+// ICU settles its default zone and locale at its first use, from TZ and LANG, and nothing here
+// changes them afterwards: they are read once.
 std::string SystemClock::timeZoneId() const {
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-  icu::UnicodeString id;
-  zone->getID(id);
-  std::string text;
-  id.toUTF8String(text);
-  return text;
+  static const std::string id = [] {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString name;
+    zone->getID(name);
+    std::string text;
+    name.toUTF8String(text);
+    return text;
+  }();
+  return id;
 }
 
 std::string SystemClock::localeId() const {
-  return icu::Locale::getDefault().getName();
+  static const std::string id = icu::Locale::getDefault().getName();
+  return id;
 }
 
 ManualClock::ManualClock() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace zelvo::platform::detail {
@@ -27,6 +28,12 @@ struct Prototypes {
   std::string localeId;
   std::unique_ptr<icu::TimeZone> zone;
   std::unique_ptr<icu::Calendar> calendar;
+  // The components of the last whole second asked for: the theme asks for the hour on nearly
+  // every colour it hands out.
+  std::optional<std::int64_t> componentsSecond;
+  DateComponents components;
+  // A copy of the calendar that reads them, so the prototype's copies never carry its time.
+  std::unique_ptr<icu::Calendar> componentsCalendar;
 
   // Call with the mutex held.
   void update() {
@@ -42,6 +49,20 @@ struct Prototypes {
       localeId = std::move(localeNow);
       calendar = nullptr;
     }
+    if (!calendar) {
+      componentsSecond.reset();
+      componentsCalendar = nullptr;
+    }
+  }
+
+  // Call with the mutex held, after update().
+  icu::Calendar* prototypeCalendar() {
+    if (!calendar) {
+      UErrorCode status = U_ZERO_ERROR;
+      calendar.reset(icu::Calendar::createInstance(zone->clone(), gregorianLocale(), status));
+      if (U_FAILURE(status)) calendar = nullptr;
+    }
+    return calendar.get();
   }
 };
 
@@ -63,13 +84,35 @@ std::unique_ptr<icu::Calendar> clockCalendar() {
   Prototypes& cached = prototypes();
   std::lock_guard lock(cached.mutex);
   cached.update();
-  if (!cached.calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    cached.calendar.reset(icu::Calendar::createInstance(cached.zone->clone(), gregorianLocale(), status));
-    if (U_FAILURE(status)) cached.calendar = nullptr;
-    if (!cached.calendar) return nullptr;
+  icu::Calendar* calendar = cached.prototypeCalendar();
+  return calendar ? std::unique_ptr<icu::Calendar>(calendar->clone()) : nullptr;
+}
+
+DateComponents clockDateComponents(WallTime time) {
+  const auto second = std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+  Prototypes& cached = prototypes();
+  std::lock_guard lock(cached.mutex);
+  cached.update();
+  if (cached.componentsSecond == second) return cached.components;
+  if (!cached.componentsCalendar) {
+    icu::Calendar* prototype = cached.prototypeCalendar();
+    if (!prototype) return {};
+    cached.componentsCalendar.reset(prototype->clone());
   }
-  return std::unique_ptr<icu::Calendar>(cached.calendar->clone());
+  icu::Calendar* calendar = cached.componentsCalendar.get();
+  UErrorCode status = U_ZERO_ERROR;
+  calendar->setTime(toUDate(time), status);
+  DateComponents out;
+  out.year = calendar->get(UCAL_YEAR, status);
+  out.month = calendar->get(UCAL_MONTH, status) + 1;
+  out.day = calendar->get(UCAL_DATE, status);
+  out.hour = calendar->get(UCAL_HOUR_OF_DAY, status);
+  out.minute = calendar->get(UCAL_MINUTE, status);
+  out.second = calendar->get(UCAL_SECOND, status);
+  if (U_FAILURE(status)) return {};
+  cached.componentsSecond = second;
+  cached.components = out;
+  return out;
 }
 
 UDate toUDate(WallTime time) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/foundation/calendar.h"
 #include "platform/foundation/clock.h"
 
 namespace zelvo::platform::detail {
@@ -18,6 +19,8 @@ icu::Locale gregorianLocale();
 std::unique_ptr<icu::TimeZone> clockTimeZone();
 // A lenient Gregorian calendar in the clock's time zone and locale.
 std::unique_ptr<icu::Calendar> clockCalendar();
+// The date and time of day of `time` in the clock's calendar.
+DateComponents clockDateComponents(WallTime time);
 
 UDate toUDate(WallTime time);
 WallTime fromUDate(UDate millis);

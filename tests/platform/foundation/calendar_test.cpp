@@ -12,6 +12,10 @@ class CalendarTest : public testing::AppTest {};
 TEST_F(CalendarTest, ComponentsAreLocalToTheClocksZone) {
   standAt(2027, 1, 1, 0, 30, 15);  // still 2026 in UTC
   EXPECT_EQ(dateComponents(clock().wallNow()), (DateComponents{2027, 1, 1, 0, 30, 15}));
+  using std::chrono::milliseconds;
+  EXPECT_EQ(dateComponents(clock().wallNow() + milliseconds(999)).second, 15);
+  EXPECT_EQ(dateComponents(clock().wallNow() + milliseconds(1000)).second, 16);
+  EXPECT_EQ(dateComponents(clock().wallNow() - milliseconds(1)).second, 14);
   clock().setTimeZoneId("UTC");
   EXPECT_EQ(dateComponents(clock().wallNow()), (DateComponents{2026, 12, 31, 16, 30, 15}));
   // Back again: nothing of the last zone stays behind.
