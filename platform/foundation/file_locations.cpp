@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace zelvo::platform {
 
@@ -87,12 +86,47 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // Room for the file as it is now and one byte more, so its end is met without growing; a file
+  // whose size is not known, or that grows meanwhile, gets more room as it is read.
+  struct stat info {};
+  std::string bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 16384, '\0');
+  std::size_t have = 0;
+  bool failed = false;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    have += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (failed) return std::nullopt;
+  bytes.resize(have);
+  return bytes;
+}
+
+ReadableFile::ReadableFile(const fs::path& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+ReadableFile::~ReadableFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool ReadableFile::readAt(std::uintmax_t offset, void* into, std::size_t count) const {
+  auto* bytes = static_cast<char*>(into);
+  while (count > 0) {
+    const ssize_t got = ::pread(descriptor_, bytes, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    offset += static_cast<std::uintmax_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 std::optional<FileStamp> fileStamp(const fs::path& path) {

@@ -29,6 +29,22 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
+// A file open for reading at any offset, closed when it goes.
+class ReadableFile {
+ public:
+  explicit ReadableFile(const std::filesystem::path& path);
+  ~ReadableFile();
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+
+  bool isOpen() const { return descriptor_ >= 0; }
+  // Reads `count` bytes at `offset`; false when the file holds fewer there.
+  bool readAt(std::uintmax_t offset, void* into, std::size_t count) const;
+
+ private:
+  int descriptor_ = -1;
+};
+
 // A file's size and modification time, which tell a kept copy of what it held whether it still
 // holds it; nothing when the file cannot be looked at.
 struct FileStamp {

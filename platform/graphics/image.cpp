@@ -1,10 +1,10 @@
 #include "platform/graphics/image.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 
 #include "platform/foundation/app_info.h"
+#include "platform/foundation/file_locations.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/screen_metrics.h"
 
@@ -27,36 +27,28 @@ std::uint32_t bigEndian(const unsigned char* p, int bytes) {
   return v;
 }
 
-// Reads `count` bytes at `offset`; false when the file has fewer.
-bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* into, std::streamsize count) {
-  in.clear();
-  in.seekg(offset);
-  in.read(reinterpret_cast<char*>(into), count);
-  return in.gcount() == count;
-}
-
 // Pixel size from the header of a PNG or JPEG file. Only the bytes that hold it are read: a
 // screen names many pictures before it draws any.
 std::optional<CGSize> pixelSizeOf(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  const ReadableFile in(path);
+  if (!in.isOpen()) return std::nullopt;
   unsigned char head[24];
   static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (readAt(in, 0, head, sizeof head) && std::equal(png, png + 8, head)) {
+  if (in.readAt(0, head, sizeof head) && std::equal(png, png + 8, head)) {
     return CGSize{static_cast<double>(bigEndian(&head[16], 4)), static_cast<double>(bigEndian(&head[20], 4))};
   }
-  if (!readAt(in, 0, head, 2) || head[0] != 0xFF || head[1] != 0xD8) return std::nullopt;
+  if (!in.readAt(0, head, 2) || head[0] != 0xFF || head[1] != 0xD8) return std::nullopt;
   // The segments after the start marker, each a marker and its length, up to the first frame.
-  std::streamoff i = 2;
+  std::uintmax_t i = 2;
   unsigned char segment[9];
-  while (readAt(in, i, segment, sizeof segment)) {
+  while (in.readAt(i, segment, sizeof segment)) {
     if (segment[0] != 0xFF) return std::nullopt;
     const unsigned char marker = segment[1];
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       return CGSize{static_cast<double>(bigEndian(&segment[7], 2)), static_cast<double>(bigEndian(&segment[5], 2))};
     }
-    i += 2 + static_cast<std::streamoff>(bigEndian(&segment[2], 2));
+    i += 2 + bigEndian(&segment[2], 2);
   }
   return std::nullopt;
 }

@@ -1,0 +1,46 @@
+#include "platform/foundation/file_locations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/app_test.h"
+
+namespace zelvo::platform {
+namespace {
+
+class FileReadingTest : public testing::AppTest {
+ protected:
+  std::filesystem::path write(const std::string& name, const std::string& bytes) {
+    const auto path = home() / name;
+    EXPECT_TRUE(writeFileAtomically(path, bytes));
+    return path;
+  }
+};
+
+TEST_F(FileReadingTest, ReadsWholeFilesOfEverySizeAndNothingOfWhatIsNoFile) {
+  for (const std::size_t size : {0u, 1u, 16384u, 100000u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
+    EXPECT_EQ(readFile(write("file", bytes)), bytes) << size;
+  }
+  // A file the kernel gives no size for is read to its end all the same.
+  const auto status = readFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("VmRSS"), std::string::npos);
+  EXPECT_FALSE(readFile(home() / "missing"));
+  EXPECT_FALSE(readFile(home()));
+}
+
+TEST_F(FileReadingTest, ReadsPartsAtOffsetsOnlyWhereTheFileHoldsThem) {
+  const ReadableFile file(write("part", "0123456789"));
+  ASSERT_TRUE(file.isOpen());
+  char part[4] = {};
+  ASSERT_TRUE(file.readAt(6, part, 4));
+  EXPECT_EQ(std::string(part, 4), "6789");
+  EXPECT_FALSE(file.readAt(7, part, 4));
+  EXPECT_FALSE(ReadableFile(home() / "missing").isOpen());
+}
+
+}  // namespace
+}  // namespace zelvo::platform
