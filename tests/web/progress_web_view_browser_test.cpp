@@ -68,9 +68,16 @@ TEST_F(ProgressWebViewBrowserTest, TheBarFollowsTheLoadOverThePageAndHidesWhenIt
   ASSERT_TRUE(waitFor([&] { return page->webView()->isLoading(); }));
   EXPECT_FALSE(page->progressBar()->isHidden());
   ASSERT_TRUE(waitFor([&] { return page->webView()->URL() == server.url("/slow"); }));
-  loop().advance(0.6);
+  // The bar takes the page's progress at its ticks, and the browser may report more progress
+  // after the last one; the page stops progressing while its picture is held, so tick until the
+  // bar has caught up.
+  bool caughtUp = false;
+  for (int tick = 0; tick < 20 && !caughtUp; ++tick) {
+    loop().advance(0.2);
+    caughtUp = page->progressBar()->progress() == page->webView()->estimatedProgress();
+  }
+  EXPECT_TRUE(caughtUp);
   EXPECT_GT(page->progressBar()->progress(), 0);
-  EXPECT_DOUBLE_EQ(page->progressBar()->progress(), page->webView()->estimatedProgress());
 
   // The bar runs along the top of the page, under the navigation bar.
   auto shot = screenshot();
