@@ -76,10 +76,16 @@ json loadCurriculumMember(std::string_view member) {
 
 CurriculumVersion loadCurriculumVersion(std::string_view member) {
   CurriculumVersion version;
-  auto subjects = loadCurriculumMember(member);
-  if (!subjects.is_array()) {
+  // Read where the kept resource holds it: the table copies only the members it keeps.
+  const auto resource = keptJsonResource(kCurriculumResource);
+  if (!resource || !resource->is_object()) {
     return version;
   }
+  const auto found = resource->find(member);
+  if (found == resource->end() || !found->is_array()) {
+    return version;
+  }
+  const json& subjects = *found;
   auto table = std::make_shared<CurriculumTable>();
   for (const auto& subject : subjects) {
     auto kemu = subject.find("kemu");

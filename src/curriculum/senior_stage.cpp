@@ -14,20 +14,21 @@ SeniorStage& SeniorStage::defaultStage() {
   return shared.get();
 }
 
+SeniorStage::SeniorStage() : undivided_(loadCurriculumVersion("senior")) {}
+
 // Science drops history, politics and geography; arts drops physics, chemistry and biology and
 // has a mathematics of its own.
-SeniorStage::SeniorStage()
-    : undivided_(loadCurriculumVersion("senior")),
-      science_(undivided_.without({13, 14, 15})),
-      arts_(undivided_.without({5, 6, 16})
-                .replacingGroups(kMathematics, loadCurriculumMember("senior_arts_shuxue"))) {}
-
 const CurriculumVersion* SeniorStage::versionForCategory(std::int32_t category) const {
   switch (category) {
     case 0:
-      return &arts_;
+      if (!arts_) {
+        arts_ = undivided_.without({5, 6, 16})
+                    .replacingGroups(kMathematics, loadCurriculumMember("senior_arts_shuxue"));
+      }
+      return &*arts_;
     case 1:
-      return &science_;
+      if (!science_) science_ = undivided_.without({13, 14, 15});
+      return &*science_;
     case 2:
       return &undivided_;
     default:

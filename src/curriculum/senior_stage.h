@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "src/curriculum/curriculum_tables.h"
 #include "src/curriculum/i_stage.h"
@@ -27,8 +28,9 @@ class SeniorStage : public IStage {
   const CurriculumVersion* currentVersion() const;
 
   CurriculumVersion undivided_;
-  CurriculumVersion science_;
-  CurriculumVersion arts_;
+  // Made from the undivided one when first asked for: a student reads one category at a time.
+  mutable std::optional<CurriculumVersion> science_;
+  mutable std::optional<CurriculumVersion> arts_;
 };
 
 }  // namespace zelvo
