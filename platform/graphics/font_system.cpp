@@ -85,4 +85,12 @@ PangoFontDescription* FontSystem::newDescription(const UIFont& font) const {
   return description;
 }
 
+void FontSystem::prepare(const UIFont& font) const {
+  PangoFontDescription* description = newDescription(font);
+  // The font map keeps the set, and with it the finding under way, for the layouts to come.
+  PangoFontset* fontset = pango_font_map_load_fontset(fontMap_, context_, description, pango_context_get_language(context_));
+  if (fontset) g_object_unref(fontset);
+  pango_font_description_free(description);
+}
+
 }  // namespace zelvo::platform

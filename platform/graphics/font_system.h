@@ -26,6 +26,9 @@ class FontSystem {
   PangoContext* context() const { return context_; }
   // A new description of the font; the caller frees it.
   PangoFontDescription* newDescription(const UIFont& font) const;
+  // Pango finds the face for a font on a thread of its own, and the first text laid out in the
+  // font waits for it. Asked for here, the face is found while other work goes on.
+  void prepare(const UIFont& font) const;
 
  private:
   PangoFontMap* fontMap_ = nullptr;

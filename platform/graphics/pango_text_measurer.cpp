@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/graphics/font_system.h"
 #include "platform/graphics/text_layout.h"
 
 namespace zelvo::platform {
@@ -80,6 +81,10 @@ double PangoTextMeasurer::lineHeight(const UIFont& font) const {
   const double height = TextLayout(NSAttributedString("中"), options).size().height;
   lineHeights_[key] = height;
   return height;
+}
+
+void PangoTextMeasurer::prepareFont(const UIFont& font) const {
+  if (preparedFonts_.emplace(font.pointSize(), font.isBold()).second) FontSystem::shared().prepare(font);
 }
 
 }  // namespace zelvo::platform

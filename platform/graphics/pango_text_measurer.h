@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +18,7 @@ class PangoTextMeasurer : public TextMeasurer {
   CGSize measure(const NSAttributedString& text, const TextLayoutOptions& options) const override;
   // The height of one line of text in the font.
   double lineHeight(const UIFont& font) const override;
+  void prepareFont(const UIFont& font) const override;
 
  private:
   static constexpr std::size_t kKeptSizes = 4096;
@@ -25,6 +27,7 @@ class PangoTextMeasurer : public TextMeasurer {
   mutable std::unordered_map<std::string, CGSize> recent_;
   mutable std::unordered_map<std::string, CGSize> older_;
   mutable std::map<std::pair<double, bool>, double> lineHeights_;
+  mutable std::set<std::pair<double, bool>> preparedFonts_;
 };
 
 }  // namespace zelvo::platform

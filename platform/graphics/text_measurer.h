@@ -29,6 +29,9 @@ class TextMeasurer {
   // The size of the laid-out text; fractions are kept (callers round up where they need to).
   virtual CGSize measure(const NSAttributedString& text, const TextLayoutOptions& options) const = 0;
   virtual double lineHeight(const UIFont& font) const = 0;
+  // Starts finding the face text in the font is set in, where that takes a while, so that text
+  // laid out in it later need not wait for it.
+  virtual void prepareFont(const UIFont& font) const {}
 };
 
 // A deterministic measurer for when no text engine is installed: a character below U+1100 is

@@ -9,6 +9,7 @@
 namespace zelvo::platform {
 
 UILabel::UILabel(const CGRect& frame) : UIView(frame) {
+  textMeasurer().prepareFont(font_);
   setUserInteractionEnabled(false);
   setOpaque(false);
   setContentMode(UIViewContentMode::Redraw);
@@ -22,12 +23,18 @@ void UILabel::setText(std::optional<std::string> text) {
 }
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
+  if (text) {
+    for (const auto& run : text->runs()) {
+      if (run.attributes.font) textMeasurer().prepareFont(*run.attributes.font);
+    }
+  }
   attributedText_ = std::move(text);
   text_ = attributedText_ ? std::optional<std::string>(attributedText_->string()) : std::nullopt;
   setNeedsDisplay();
 }
 
 void UILabel::setFont(const UIFont& font) {
+  textMeasurer().prepareFont(font);
   font_ = font;
   setNeedsDisplay();
 }
