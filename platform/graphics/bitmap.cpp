@@ -1,12 +1,18 @@
 #include "platform/graphics/bitmap.h"
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <iterator>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/foundation/file_locations.h"
@@ -20,11 +26,83 @@ namespace zelvo::platform {
 
 namespace {
 
+std::shared_ptr<const Bitmap> decodeFile(const std::filesystem::path& path) {
+  const auto bytes = readFile(path);
+  return bytes ? image_codec::decode(*bytes) : nullptr;
+}
+
+// Decodes picture files one after another on a thread of its own, started with the first.
+class AheadDecoder {
+ public:
+  using Pixels = std::shared_future<std::shared_ptr<const Bitmap>>;
+
+  ~AheadDecoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // The file's pixels once the files before it are decoded.
+  Pixels decode(const std::filesystem::path& path) {
+    std::promise<std::shared_ptr<const Bitmap>> promise;
+    Pixels pixels = promise.get_future().share();
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back({path, std::move(promise)});
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+    return pixels;
+  }
+
+  // Takes back a file whose decoding has not begun; false when it has.
+  bool withdraw(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    const auto found =
+        std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& job) { return job.path == path; });
+    if (found == waiting_.end()) return false;
+    waiting_.erase(found);
+    return true;
+  }
+
+ private:
+  struct Job {
+    std::filesystem::path path;
+    std::promise<std::shared_ptr<const Bitmap>> pixels;
+  };
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      Job job = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      try {
+        job.pixels.set_value(decodeFile(job.path));
+      } catch (...) {
+        job.pixels.set_exception(std::current_exception());
+      }
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> waiting_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 // Decoded image files, so a view drawn every frame does not decode its file every frame. An
 // entry holds while the file keeps its size and modification time; the least recently used go
-// first once the pixels pass the budget. Large files can be decoded ahead on threads of their own;
-// what they decode joins the cache when it is asked for or when the next file is. Used from one
-// thread, the main one.
+// first once the pixels pass the budget. Files can be decoded ahead on a thread of the cache's;
+// what is decoded joins the cache when it is asked for or when the next file is. A file asked
+// for before its turn came is decoded at once instead. Used from one thread, the main one.
 class DecodedFileCache {
  public:
   std::shared_ptr<const Bitmap> bitmapForFile(const std::filesystem::path& path) {
@@ -43,10 +121,12 @@ class DecodedFileCache {
     if (auto found = ahead_.find(key); found != ahead_.end()) {
       const Ahead started = std::move(found->second);
       ahead_.erase(found);
-      auto decoded = started.pixels.get();
-      if (started.stamp == *stamp) bitmap = std::move(decoded);
+      if (!decoder_.withdraw(path)) {
+        auto decoded = started.pixels.get();
+        if (started.stamp == *stamp) bitmap = std::move(decoded);
+      }
     }
-    if (!bitmap) bitmap = decode(path);
+    if (!bitmap) bitmap = decodeFile(path);
     if (!bitmap) return nullptr;
     keep(key, *stamp, bitmap);
     return bitmap;
@@ -60,13 +140,13 @@ class DecodedFileCache {
     const std::string key = path.string();
     if (auto found = index_.find(key); found != index_.end() && found->second->stamp == *stamp) return;
     if (ahead_.count(key)) return;
-    ahead_.emplace(key, Ahead{*stamp, std::async(std::launch::async, [path] { return decode(path); }).share()});
+    ahead_.emplace(key, Ahead{*stamp, decoder_.decode(path)});
   }
 
  private:
   static constexpr std::size_t kBudget = 64u << 20;
-  // Decodes under way at once: more would only take cores from one another.
-  static constexpr std::size_t kMostAhead = 2;
+  // Files waiting or being decoded ahead at once.
+  static constexpr std::size_t kMostAhead = 32;
   struct Entry {
     std::string key;
     FileStamp stamp;
@@ -77,10 +157,6 @@ class DecodedFileCache {
     std::shared_future<std::shared_ptr<const Bitmap>> pixels;
   };
 
-  static std::shared_ptr<const Bitmap> decode(const std::filesystem::path& path) {
-    const auto bytes = readFile(path);
-    return bytes ? image_codec::decode(*bytes) : nullptr;
-  }
   static std::size_t bytesOf(const Bitmap& b) {
     return static_cast<std::size_t>(b.width()) * b.height() * 4;
   }
@@ -114,6 +190,8 @@ class DecodedFileCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, Ahead> ahead_;
   std::size_t bytes_ = 0;
+  // Last, so its thread stops before what it hands results to goes.
+  AheadDecoder decoder_;
 };
 
 SharedInstance<DecodedFileCache> decodedFiles;

@@ -56,9 +56,9 @@ std::shared_ptr<const UIImage> imageWithBitmap(std::shared_ptr<const Bitmap> bit
 // image has no pixels to give (a file that cannot be read or decoded, an empty size).
 std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image);
 
-// Starts decoding the picture file on a thread of its own, so that its first drawing finds the
-// pixels ready or on the way. Nothing for a file decoded already or being decoded, or when two
-// decodes are under way. Call on the main thread, as bitmapOfImage.
+// Starts decoding the picture file on a thread beside the main one, so that its first drawing
+// finds the pixels ready or on the way. Nothing for a file decoded already or on the way, or when
+// many are. Call on the main thread, as bitmapOfImage.
 void decodeFileAhead(const std::filesystem::path& path);
 
 }  // namespace zelvo::platform

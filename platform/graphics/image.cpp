@@ -64,10 +64,8 @@ std::shared_ptr<const UIImage> UIImage::imageWithContentsOfFile(const std::files
   if (scale <= 0) scale = 1;
   auto image = std::make_shared<UIImage>(CGSize{pixels->width / scale, pixels->height / scale}, scale);
   image->path_ = path;
-  // A large picture is decoded while the screen that named it is still being built; a small one
-  // decodes quicker than a thread starts.
-  constexpr double kDecodeAheadPixels = 256 * 256;
-  if (pixels->width * pixels->height >= kDecodeAheadPixels) decodeFileAhead(path);
+  // The picture is decoded while the screen that named it is still being built.
+  decodeFileAhead(path);
   return image;
 }
 

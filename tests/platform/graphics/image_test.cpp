@@ -170,6 +170,26 @@ TEST_F(ImageFilesTest, ALargePictureDecodedAheadDrawsAsTheFileIsWhenDrawn) {
   EXPECT_TRUE(isNear(pixelOf(changed, 160, 160), kGreen));
 }
 
+TEST_F(ImageFilesTest, PicturesNamedTogetherDrawAsTheirFilesWhateverOrderTheyAreDrawnIn) {
+  // More than are decoded ahead at once, drawn last first: those still waiting for their turn
+  // are decoded when drawn.
+  const UIColor colors[] = {red(), green(), blue()};
+  const RGBA8 drawn[] = {kRed, kGreen, kBlue};
+  std::vector<std::shared_ptr<const UIImage>> named;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "small" + std::to_string(i) + ".png";
+    write(name, solid(colors[i % 3], 8 + i));
+    named.push_back(UIImage::imageWithContentsOfFile(home.path() / name));
+    ASSERT_TRUE(named.back());
+  }
+  for (int i = 39; i >= 0; --i) {
+    const auto bitmap = bitmapOfImage(*named[i]);
+    ASSERT_TRUE(bitmap) << i;
+    EXPECT_EQ(bitmap->width(), 8 + i);
+    EXPECT_TRUE(isNear(pixelOf(named[i], 4, 4), drawn[i % 3])) << i;
+  }
+}
+
 TEST_F(ImageFilesTest, AFilesSizeComesFromItsHeader) {
   write("wide.png", picture({30, 10}));
   std::string jpeg = *UIImageJPEGRepresentation(*picture({64, 32}), 0.5);
