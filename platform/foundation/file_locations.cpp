@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 namespace zelvo::platform {
@@ -130,12 +131,12 @@ bool ReadableFile::readAt(std::uintmax_t offset, void* into, std::size_t count) 
 }
 
 std::optional<FileStamp> fileStamp(const fs::path& path) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  if (error) return std::nullopt;
-  const auto modified = fs::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return FileStamp{size, modified};
+  // One look at the file for both, where the library's calls would take one each.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  using namespace std::chrono;
+  const sys_time<nanoseconds> modified{seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec)};
+  return FileStamp{static_cast<std::uintmax_t>(info.st_size), file_clock::from_sys(modified)};
 }
 
 }  // namespace zelvo::platform

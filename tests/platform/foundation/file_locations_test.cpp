@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/app_test.h"
@@ -40,6 +42,19 @@ TEST_F(FileReadingTest, ReadsPartsAtOffsetsOnlyWhereTheFileHoldsThem) {
   EXPECT_EQ(std::string(part, 4), "6789");
   EXPECT_FALSE(file.readAt(7, part, 4));
   EXPECT_FALSE(ReadableFile(home() / "missing").isOpen());
+}
+
+TEST_F(FileReadingTest, AStampTellsAFileRewrittenFromTheSameOne) {
+  const auto path = write("stamped", "one");
+  const auto first = fileStamp(path);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size, 3u);
+  EXPECT_EQ(fileStamp(path), first);
+  std::filesystem::last_write_time(path, first->modified + std::chrono::seconds(1));
+  EXPECT_NE(fileStamp(path), first);
+  EXPECT_EQ(fileStamp(path)->modified, std::filesystem::last_write_time(path));
+  EXPECT_FALSE(fileStamp(home() / "missing"));
+  EXPECT_FALSE(fileStamp(home()));
 }
 
 }  // namespace
