@@ -132,10 +132,10 @@ class DecodedFileCache {
     return bitmap;
   }
 
-  void decodeAhead(const std::filesystem::path& path) {
+  void decodeAhead(const std::filesystem::path& path, std::optional<FileStamp> stamp) {
     collectDecodedAhead();
     if (ahead_.size() >= kMostAhead) return;
-    const auto stamp = fileStamp(path);
+    if (!stamp) stamp = fileStamp(path);
     if (!stamp) return;
     const std::string key = path.string();
     if (auto found = index_.find(key); found != index_.end() && found->second->stamp == *stamp) return;
@@ -229,7 +229,9 @@ std::shared_ptr<const UIImage> imageWithBitmap(std::shared_ptr<const Bitmap> bit
   return blank.copyWithBacking(std::move(bitmap));
 }
 
-void decodeFileAhead(const std::filesystem::path& path) { decodedFiles.get().decodeAhead(path); }
+void decodeFileAhead(const std::filesystem::path& path, std::optional<FileStamp> stamp) {
+  decodedFiles.get().decodeAhead(path, stamp);
+}
 
 std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image) {
   if (auto bitmap = std::dynamic_pointer_cast<const Bitmap>(image.backing())) return bitmap;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/foundation/file_locations.h"
 #include "platform/graphics/image.h"
 
 namespace zelvo::platform {
@@ -58,7 +60,8 @@ std::shared_ptr<const Bitmap> bitmapOfImage(const UIImage& image);
 
 // Starts decoding the picture file on a thread beside the main one, so that its first drawing
 // finds the pixels ready or on the way. Nothing for a file decoded already or on the way, or when
-// many are. Call on the main thread, as bitmapOfImage.
-void decodeFileAhead(const std::filesystem::path& path);
+// many are. Call on the main thread, as bitmapOfImage. A caller that has just read the file's
+// stamp passes it, which spares reading it again.
+void decodeFileAhead(const std::filesystem::path& path, std::optional<FileStamp> stamp = std::nullopt);
 
 }  // namespace zelvo::platform

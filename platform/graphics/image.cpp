@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/foundation/app_info.h"
 #include "platform/foundation/file_locations.h"
@@ -29,7 +31,7 @@ std::uint32_t bigEndian(const unsigned char* p, int bytes) {
 
 // Pixel size from the header of a PNG or JPEG file. Only the bytes that hold it are read: a
 // screen names many pictures before it draws any.
-std::optional<CGSize> pixelSizeOf(const std::filesystem::path& path) {
+std::optional<CGSize> readPixelSize(const std::filesystem::path& path) {
   const ReadableFile in(path);
   if (!in.isOpen()) return std::nullopt;
   unsigned char head[24];
@@ -53,19 +55,57 @@ std::optional<CGSize> pixelSizeOf(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
+// The pixel sizes of the picture files read, each with the stamp of the file it came from: a
+// screen names the same pictures for each of its rows, and a stamp is one system call where the
+// header is three.
+class PixelSizes {
+ public:
+  std::optional<CGSize> sizeOf(const std::filesystem::path& path, const FileStamp& stamp) {
+    std::string key = path.string();
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = known_.find(key); found != known_.end() && found->second.stamp == stamp) {
+        return found->second.pixels;
+      }
+    }
+    const auto pixels = readPixelSize(path);
+    if (!pixels) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    if (known_.size() >= kMostKept) known_.clear();
+    known_.insert_or_assign(std::move(key), Known{stamp, *pixels});
+    return pixels;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 4096;
+  struct Known {
+    FileStamp stamp;
+    CGSize pixels;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Known> known_;
+};
+
+PixelSizes& pixelSizes() {
+  static PixelSizes sizes;
+  return sizes;
+}
+
 }  // namespace
 
 UIImage::UIImage(CGSize size, double scale) : size_(size), scale_(scale > 0 ? scale : 1) {}
 
 std::shared_ptr<const UIImage> UIImage::imageWithContentsOfFile(const std::filesystem::path& path,
                                                                 double scale) {
-  auto pixels = pixelSizeOf(path);
+  const auto stamp = fileStamp(path);
+  if (!stamp) return nullptr;
+  const auto pixels = pixelSizes().sizeOf(path, *stamp);
   if (!pixels) return nullptr;
   if (scale <= 0) scale = 1;
   auto image = std::make_shared<UIImage>(CGSize{pixels->width / scale, pixels->height / scale}, scale);
   image->path_ = path;
   // The picture is decoded while the screen that named it is still being built.
-  decodeFileAhead(path);
+  decodeFileAhead(path, stamp);
   return image;
 }
 

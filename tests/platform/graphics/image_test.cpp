@@ -210,6 +210,9 @@ TEST_F(ImageFilesTest, AFilesSizeComesFromItsHeader) {
     ASSERT_EQ(image != nullptr, c.size.has_value()) << c.name;
     if (image) EXPECT_EQ(image->size(), *c.size) << c.name;
   }
+  // Named again once rewritten with other dimensions, the file gives its new size.
+  write("wide.png", picture({40, 12}));
+  EXPECT_EQ(UIImage::imageWithContentsOfFile(home.path() / "wide.png", 2)->size(), (CGSize{20, 6}));
   EXPECT_TRUE(isNear(pixelOf(UIImage::imageWithContentsOfFile(home.path() / "noted.jpg"), 8, 16), kRed, 8));
   for (const std::string& bad : {std::string("\x89PNG\r\n"), std::string("\xFF\xD8\xFF\xE0\x00"), std::string("GIF89a...")}) {
     ASSERT_TRUE(writeFileAtomically(home.path() / "bad", bad));
