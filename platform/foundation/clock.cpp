@@ -17,9 +17,15 @@ double toSeconds(Duration value) {
   return std::chrono::duration<double>(value).count();
 }
 
-double Clock::wallNowSeconds() const {
-  return std::chrono::duration<double>(wallNow().time_since_epoch()).count();
+double toSeconds1970(WallTime time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
+
+WallTime fromSeconds1970(double seconds) {
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(seconds)));
 }
+
+double Clock::wallNowSeconds() const { return toSeconds1970(wallNow()); }
+
+std::uint64_t Clock::wallNowMilliseconds() const { return static_cast<std::uint64_t>(wallNowSeconds() * 1000.0); }
 
 Duration SystemClock::monotonicNow() const {
   return std::chrono::duration_cast<Duration>(
@@ -57,10 +63,7 @@ void ManualClock::advance(Duration by) {
   wall_ += std::chrono::duration_cast<WallTime::duration>(by);
 }
 
-void ManualClock::setWallSeconds(double secondsSince1970) {
-  wall_ = WallTime(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::duration<double>(secondsSince1970)));
-}
+void ManualClock::setWallSeconds(double secondsSince1970) { wall_ = fromSeconds1970(secondsSince1970); }
 
 namespace {
 std::shared_ptr<Clock>& installedClock() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@ using WallTime = std::chrono::system_clock::time_point;
 // Seconds as the app counts them (delays, intervals), turned into a Duration.
 Duration seconds(double value);
 double toSeconds(Duration value);
+// A wall time as seconds since 1970, as files and replies keep it, and back.
+double toSeconds1970(WallTime time);
+WallTime fromSeconds1970(double seconds);
 
 // The source of time for everything the app does: the monotonic time timers run on, the wall
 // clock, and the time zone and locale that dates are shown in.
@@ -28,6 +32,7 @@ class Clock {
   virtual bool isManual() const { return false; }
 
   double wallNowSeconds() const;
+  std::uint64_t wallNowMilliseconds() const;
 };
 
 // The machine's clocks, the time zone of TZ (or the system's) and the locale of LANG.

@@ -1,10 +1,9 @@
 #include "platform/foundation/url_connection.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 #include "platform/foundation/ascii_text.h"
+#include "platform/foundation/file_locations.h"
 #include "platform/foundation/file_url.h"
 #include "platform/foundation/run_loop.h"
 
@@ -23,16 +22,6 @@ std::string mimeTypeOfFile(const std::filesystem::path& path) {
     if (equalsIgnoringCase(extension, ending)) return type;
   }
   return "application/octet-stream";
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
 }
 
 std::int64_t contentLength(const HttpResponse& reply) {

@@ -6,7 +6,7 @@
 namespace zelvo::platform {
 
 namespace {
-constexpr const char* kOutbox = "usage_analytics";
+constexpr const char* kUsageAnalyticsOutbox = "usage_analytics";
 }
 
 UsageAnalytics& UsageAnalytics::sharedInstance() {
@@ -19,13 +19,13 @@ void UsageAnalytics::startWithAppkey(const std::string& appKey, int reportPolicy
   if (started_) return;
   started_ = true;
   appKey_ = appKey;
-  Outbox::append(kOutbox,
+  Outbox::append(kUsageAnalyticsOutbox,
                  {{"type", "start"}, {"report_policy", reportPolicy}, {"channel_id", channelId}});
 }
 
 void UsageAnalytics::event(const std::string& eventId, const nlohmann::json& attributes) {
   if (!started_) return;
-  Outbox::append(kOutbox, {{"type", "event"}, {"id", eventId}, {"attributes", attributes}});
+  Outbox::append(kUsageAnalyticsOutbox, {{"type", "event"}, {"id", eventId}, {"attributes", attributes}});
 }
 
 }  // namespace zelvo::platform

@@ -6,7 +6,7 @@
 namespace zelvo::platform {
 
 namespace {
-constexpr const char* kOutbox = "web_analytics";
+constexpr const char* kWebAnalyticsOutbox = "web_analytics";
 }
 
 nlohmann::json WebAnalyticsRecords::event(const std::string& category, const std::string& action,
@@ -27,7 +27,7 @@ nlohmann::json WebAnalyticsRecords::exception(const std::string& description, bo
   return {{"type", "exception"}, {"description", description}, {"fatal", fatal}};
 }
 
-void WebAnalyticsTracker::send(const nlohmann::json& record) { Outbox::append(kOutbox, record); }
+void WebAnalyticsTracker::send(const nlohmann::json& record) { Outbox::append(kWebAnalyticsOutbox, record); }
 
 WebAnalytics& WebAnalytics::sharedInstance() {
   static SharedInstance<WebAnalytics> shared;
@@ -37,7 +37,7 @@ WebAnalytics& WebAnalytics::sharedInstance() {
 std::shared_ptr<WebAnalyticsTracker> WebAnalytics::trackerWithTrackingId(
     const std::string& trackingId) {
   auto tracker = std::make_shared<WebAnalyticsTracker>(trackingId);
-  Outbox::append(kOutbox, {{"type", "start"},
+  Outbox::append(kWebAnalyticsOutbox, {{"type", "start"},
                            {"dispatch_interval", dispatchInterval_},
                            {"track_uncaught_exceptions", trackUncaughtExceptions_}});
   if (!defaultTracker_) defaultTracker_ = tracker;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/icu_date_support.h"
 #include "platform/foundation/json_values.h"
 
@@ -32,9 +33,6 @@ std::optional<UCalendarDateFields> calendarField(NSCalendarUnit unit) {
   }
   return std::nullopt;
 }
-
-double toSeconds1970(WallTime time) { return detail::toUDate(time) / 1000.0; }
-WallTime fromSeconds1970(double seconds) { return detail::fromUDate(seconds * 1000.0); }
 
 nlohmann::json optionalText(const std::optional<std::string>& text) {
   return text ? nlohmann::json(*text) : nlohmann::json();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/foundation/clock.h"
 #include "platform/foundation/file_locations.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/notification_center.h"
@@ -19,12 +20,6 @@ void postShownChange() {
 }
 
 std::filesystem::path scheduleFile() { return FileLocations::dataRoot() / "Library" / "local_notifications.json"; }
-
-double seconds1970(WallTime time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
-
-WallTime fromSeconds1970(double seconds) {
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(seconds)));
-}
 
 }  // namespace
 
@@ -92,7 +87,7 @@ void LocalNotificationCenter::load() {
 void LocalNotificationCenter::save() const {
   auto json = nlohmann::json::array();
   for (const auto& entry : entries_) {
-    json.push_back({{"notification", entry.notification.toJSON()}, {"next", seconds1970(entry.next)}});
+    json.push_back({{"notification", entry.notification.toJSON()}, {"next", toSeconds1970(entry.next)}});
   }
   std::error_code error;
   std::filesystem::create_directories(scheduleFile().parent_path(), error);
@@ -142,7 +137,7 @@ void LocalNotificationCenter::deliver(const UILocalNotification& notification, W
     return;
   }
   auto record = notification.toJSON();
-  record["shown_at"] = seconds1970(firedAt);
+  record["shown_at"] = toSeconds1970(firedAt);
   Outbox::append("notifications", record);
   shown_.push_back(std::move(copy));
   postShownChange();

@@ -52,7 +52,7 @@ double sweepOf(const CGPath::Arc& arc) {
   return sweep;
 }
 
-double distance(CGPoint a, CGPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double pointDistance(CGPoint a, CGPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -80,19 +80,19 @@ CGPath CAShapeLayer::trimmedPath(const CGPath& path, double start, double end) {
       piece.to = m->point;
     } else if (auto* l = std::get_if<CGPath::LineTo>(&e)) {
       piece.to = l->point;
-      piece.length = distance(at, l->point);
+      piece.length = pointDistance(at, l->point);
     } else if (auto* q = std::get_if<CGPath::QuadCurveTo>(&e)) {
       piece.to = q->point;
-      piece.length = distance(at, q->control) + distance(q->control, q->point);
+      piece.length = pointDistance(at, q->control) + pointDistance(q->control, q->point);
     } else if (auto* c = std::get_if<CGPath::CurveTo>(&e)) {
       piece.to = c->point;
-      piece.length = distance(at, c->control1) + distance(c->control1, c->control2) + distance(c->control2, c->point);
+      piece.length = pointDistance(at, c->control1) + pointDistance(c->control1, c->control2) + pointDistance(c->control2, c->point);
     } else if (auto* a = std::get_if<CGPath::Arc>(&e)) {
       piece.to = a->endPoint();
       piece.length = std::abs(sweepOf(*a)) * a->radius;
     } else {
       piece.to = subpath;
-      piece.length = distance(at, subpath);
+      piece.length = pointDistance(at, subpath);
     }
     at = piece.to;
     total += piece.length;

@@ -10,7 +10,7 @@ namespace zelvo::platform {
 namespace {
 
 // Counts the animations one block made and runs its completion when the last has stopped.
-struct CompletionGroup {
+struct AnimationCompletionGroup {
   std::function<void(bool)> completion;
   int pending = 0;
   bool finished = true;
@@ -31,7 +31,7 @@ struct CompletionGroup {
 
 class AnimationBlock : public ViewAnimationBlock {
  public:
-  AnimationBlock(double duration, double delay, unsigned options, std::shared_ptr<CompletionGroup> group)
+  AnimationBlock(double duration, double delay, unsigned options, std::shared_ptr<AnimationCompletionGroup> group)
       : duration_(duration), delay_(delay), options_(options), group_(std::move(group)) {}
 
   std::shared_ptr<CAAnimation> makeAnimation(const std::string& key) override {
@@ -59,7 +59,7 @@ class AnimationBlock : public ViewAnimationBlock {
   double duration_;
   double delay_;
   unsigned options_;
-  std::shared_ptr<CompletionGroup> group_;
+  std::shared_ptr<AnimationCompletionGroup> group_;
 };
 
 struct AnimationState {
@@ -85,7 +85,7 @@ bool viewAnimationsSuppressed() { return state().suppressed > 0 || !state().enab
 
 void UIView::animateWithDuration(double duration, double delay, unsigned options, std::function<void()> animations,
                                  std::function<void(bool)> completion) {
-  auto group = std::make_shared<CompletionGroup>();
+  auto group = std::make_shared<AnimationCompletionGroup>();
   group->completion = std::move(completion);
   bool animate = (duration > 0 || delay > 0) && state().enabled;
   if (animate) {

@@ -9,7 +9,7 @@ namespace zelvo::platform {
 
 namespace {
 
-constexpr const char* kTemplate = R"JS((function () {
+constexpr const char* kBridgeTemplate = R"JS((function () {
   'use strict';
   var post = window[BINDING];
   try { delete window[BINDING]; } catch (e) {}
@@ -41,7 +41,7 @@ std::string literal(const std::string& text) {
 }  // namespace
 
 std::string bridgeScript(const std::filesystem::path& bundleDirectory) {
-  std::string script = kTemplate;
+  std::string script = kBridgeTemplate;
   replaceAll(script, "BINDING", literal(kBridgeBindingName));
   replaceAll(script, "DELIVER", literal(kBridgeDeliverName));
   replaceAll(script, "BUNDLE", literal(bundleDirectory.string()));

@@ -9,7 +9,7 @@ namespace zelvo::platform {
 
 namespace {
 
-constexpr const char* kTemplate = R"JS((function () {
+constexpr const char* kFactsTemplate = R"JS((function () {
   'use strict';
   var post = window[BINDING];
   try { delete window[BINDING]; } catch (e) {}
@@ -108,7 +108,7 @@ constexpr const char* kTemplate = R"JS((function () {
 }  // namespace
 
 std::string pageFactsScript(bool scrollEnabled, bool bounces) {
-  std::string script = kTemplate;
+  std::string script = kFactsTemplate;
   replaceAll(script, "BINDING", jsonText(kPageFactsBindingName));
   replaceAll(script, "APPLY", jsonText(kPageSettingsName));
   replaceAll(script, "SETTINGS",

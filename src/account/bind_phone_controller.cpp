@@ -24,7 +24,7 @@ using nlohmann::json;
 using platform::CGRect;
 
 constexpr std::size_t kPhoneLength = 11;
-constexpr double kMargin = 20;
+constexpr double kBindPhoneMargin = 20;
 constexpr double kRowHeight = 44;
 constexpr double kRowGap = 20;
 constexpr double kLayoutTop = 30;
@@ -69,8 +69,8 @@ void BindPhoneController::loadView() {
   BaseThemeController::loadView();
   auto root = view();
   const double width = root->bounds().width();
-  const double inner = width - 2 * kMargin;
-  const CGRect stepFrame = CGRect::make(kMargin, kLayoutTop, inner, 2 * kRowHeight + kRowGap);
+  const double inner = width - 2 * kBindPhoneMargin;
+  const CGRect stepFrame = CGRect::make(kBindPhoneMargin, kLayoutTop, inner, 2 * kRowHeight + kRowGap);
 
   auto first = std::make_shared<platform::UIView>(stepFrame);
   auto phone = makeField(CGRect::make(0, 0, inner, kRowHeight), "请输入手机号码");

@@ -47,10 +47,6 @@ constexpr double kThemeButtonSide = 60;
 constexpr double kThemeIconInset = 20;
 constexpr double kThemeIconSide = 20;
 constexpr double kRowLineInset = 12;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kHeaderTextCategory = 3;
 constexpr std::int32_t kHintBelow = 2;
 constexpr std::int32_t kHintBelowLeft = 18;
 constexpr const char* kJuniorHint = "设置学习阶段、考试年份和省份";
@@ -63,7 +59,7 @@ json iconRow(const char* title, const char* icon) { return {{"style", PersonalCe
 
 json headerRow() { return {{"style", PersonalCenterController::kHeaderStyle}, {"title", kProfileTitle}}; }
 
-std::int64_t styleOf(const json& row) { return platform::integerValue(row.value("style", json())); }
+std::int64_t rowStyle(const json& row) { return platform::integerValue(row.value("style", json())); }
 
 bool isSpacerStyle(std::int64_t style) { return style == 0 || style == 1 || style == 2 || style == 3 || style == 6 || style == 7; }
 
@@ -272,7 +268,7 @@ void PersonalCenterController::reloadThemableResource(ThemeRes& res) {
   } else {
     showAvatar(placeholderPicture());
   }
-  tableView_->setSeparatorColor(res.getGlobalColor(kLineCategory));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
   tableView_->reloadData();
 }
 
@@ -280,7 +276,7 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
                                                                                            const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
-  const std::int64_t style = styleOf(row);
+  const std::int64_t style = rowStyle(row);
   std::shared_ptr<UITableViewCell> cell;
   if (style == kHeaderStyle) {
     if (!headerCell_) {
@@ -288,8 +284,8 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
           tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterHeaderCell>()));
     }
     const UserInfoEntity user = storedUser();
-    headerCell_->nickName()->setTextColor(themeColor(kHeaderTextCategory));
-    headerCell_->identity()->setTextColor(themeColor(kHeaderTextCategory));
+    headerCell_->nickName()->setTextColor(themeColor(ThemeColorBarText));
+    headerCell_->identity()->setTextColor(themeColor(ThemeColorBarText));
     headerCell_->nickName()->setText(user.nickName());
     headerCell_->identity()->setText(identityOf(user));
     headerCell_->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
@@ -300,11 +296,11 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
         tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
     common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(row.value("icon", json())).value_or("")));
     common->label()->setText(platform::stringValue(row.value("title", json())));
-    common->label()->setTextColor(themeColor(kTextCategory));
+    common->label()->setTextColor(themeColor(ThemeColorText));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
-    selected->setBackgroundColor(themeColor(kLineCategory));
+    selected->setBackgroundColor(themeColor(ThemeColorLine));
     common->setSelectedBackgroundView(selected);
-    common->setBackgroundColor(themeColor(kPanelCategory));
+    common->setBackgroundColor(themeColor(ThemeColorPanel));
     showBadge(*common);
     cell = common;
   } else if (isSpacerStyle(style)) {
@@ -336,9 +332,9 @@ void PersonalCenterController::showBadge(PersonalCenterCommonCell& cell) const {
 
 void PersonalCenterController::applySeparator(UITableViewCell& cell, std::int64_t row) const {
   const double width = tableView_->bounds().width();
-  const std::int64_t style = styleOf(datas_[static_cast<std::size_t>(row)]);
+  const std::int64_t style = rowStyle(datas_[static_cast<std::size_t>(row)]);
   const bool last = row + 1 == static_cast<std::int64_t>(datas_.size());
-  const std::int64_t next = last ? -1 : styleOf(datas_[static_cast<std::size_t>(row + 1)]);
+  const std::int64_t next = last ? -1 : rowStyle(datas_[static_cast<std::size_t>(row + 1)]);
   cell.setLayoutMargins({});
   if (style == kHeaderStyle || (isSpacerStyle(style) && last)) {
     cell.setSeparatorInset({0, width, 0, 0});

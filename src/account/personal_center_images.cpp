@@ -16,8 +16,6 @@ constexpr double kDiscRadius = 40;
 constexpr double kRingRadius = 46.5;
 constexpr double kRingAlpha = 0.3;
 constexpr double kTintAlpha = 0.5;
-constexpr std::int32_t kRingCategory = 3;
-constexpr std::int32_t kBackdropCategory = 5;
 constexpr int kBlurIterations = 2;
 
 double screenScale() { return platform::UIScreen::mainScreen().scale(); }
@@ -35,7 +33,7 @@ std::shared_ptr<const UIImage> PersonalCenterController::createHeaderImageFromIm
   context->setBlendMode(platform::CGBlendMode::SourceIn);
   context->drawImage(CGRect::make(middle - kDiscRadius, middle - kDiscRadius, 2 * kDiscRadius, 2 * kDiscRadius), image);
   context->restoreGState();
-  context->setStrokeColor(themeColor(kRingCategory).colorWithAlphaComponent(kRingAlpha));
+  context->setStrokeColor(themeColor(ThemeColorBarText).colorWithAlphaComponent(kRingAlpha));
   context->setLineWidth(1);
   context->strokeEllipseInRect(
       CGRect::make(middle - kRingRadius, middle - kRingRadius, 2 * kRingRadius, 2 * kRingRadius));
@@ -63,7 +61,7 @@ std::shared_ptr<const UIImage> PersonalCenterController::createBackgroundImageFr
   if (!blended) return nullptr;
   const CGRect canvas{{0, 0}, blended->size()};
   auto context = platform::makeImageContext(canvas.size, false, screenScale());
-  context->setFillColor(themeColor(kBackdropCategory));
+  context->setFillColor(themeColor(ThemeColorBrandBackground));
   context->fillRect(canvas);
   if (auto tint = backgroundTint()) context->drawImage(canvas, *tint);
   context->drawImage(canvas, *blended);

@@ -48,7 +48,7 @@ std::vector<RollItem> presetAvatars() {
 }
 
 // The arrows fade into the night theme.
-double arrowAlpha() {
+double nightArrowAlpha() {
   return Theme::defaultThemeManager().nightMixedAlpha();
 }
 
@@ -153,7 +153,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   if (auto* avatar = dynamic_cast<ProfileControllerImageCell*>(&cell)) {
     avatar->titleLabel()->setText(title);
     avatar->titleLabel()->setTextColor(themeColor(2));
-    avatar->arrowImage()->setAlpha(arrowAlpha());
+    avatar->arrowImage()->setAlpha(nightArrowAlpha());
     // The stored record, which a save elsewhere may have changed.
     auto stored = ZelvoDB::defaultDatabase().getUserInfo();
     if (stored && stored->avatarUri()) {
@@ -166,7 +166,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
     value->titleLabel()->setTextColor(themeColor(2));
     value->subTitleLabel()->setText(data.value("subTitle", ""));
     value->subTitleLabel()->setTextColor(themeColor(9));
-    value->arrow()->setAlpha(arrowAlpha());
+    value->arrow()->setAlpha(nightArrowAlpha());
   } else if (auto* bind = dynamic_cast<ProfileControllerBindCell*>(&cell)) {
     bind->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();

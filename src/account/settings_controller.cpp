@@ -32,11 +32,6 @@ constexpr const char* kLogoutSign = "logout";
 constexpr std::int64_t kSwitchStyle = 2;
 constexpr std::int64_t kConfirmButton = 1;
 constexpr double kArrowLineInset = 15;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kPageCategory = 8;
-constexpr std::int32_t kSubtitleCategory = 9;
 
 json row(std::int64_t style, const char* title = nullptr) {
   json made = {{"style", style}};
@@ -87,12 +82,12 @@ void SettingsController::viewDidLoad() {
 
   tableView_->setLayoutMargins({});
   tableView_->setSeparatorInset({});
-  tableView_->setSeparatorColor(themeColor(kLineCategory));
-  registerView(tableView_, kPageCategory);
+  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
+  registerView(tableView_, ThemeColorPage);
 }
 
 void SettingsController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(kLineCategory));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
   tableView_->reloadData();
 }
 
@@ -120,20 +115,20 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     }
     arrow->cellTitle()->setText(title);
     if (auto subtitle = platform::stringValue(data.value("subtitle", json()))) arrow->cellSubTitle()->setText(subtitle);
-    arrow->cellTitle()->setTextColor(themeColor(kTextCategory));
-    arrow->cellSubTitle()->setTextColor(themeColor(kSubtitleCategory));
-    arrow->setBackgroundColor(themeColor(kPanelCategory));
+    arrow->cellTitle()->setTextColor(themeColor(ThemeColorText));
+    arrow->cellSubTitle()->setTextColor(themeColor(ThemeColorSecondaryText));
+    arrow->setBackgroundColor(themeColor(ThemeColorPanel));
     arrow->cellArrow()->setAlpha(arrowAlpha());
     cell = arrow;
   } else if (style == kSpacerStyle) {
     cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(kPageCategory));
+    cell->setBackgroundColor(themeColor(ThemeColorPage));
   } else if (style == kTextStyle) {
     auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
     text->label()->setText(title);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    text->setBackgroundColor(themeColor(kPageCategory));
+    text->setBackgroundColor(themeColor(ThemeColorPage));
     cell = text;
   } else if (style == kLogoutStyle) {
     auto logout = std::static_pointer_cast<SettingsControllerLogOutCell>(
@@ -143,12 +138,12 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     container->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<SettingsController>()));
     container->setPositionForSuperView(0);
     container->setSign(kLogoutSign);
-    logout->setBackgroundColor(themeColor(kPageCategory));
+    logout->setBackgroundColor(themeColor(ThemeColorPage));
     cell = logout;
   }
   if (!cell) return nullptr;
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->setBackgroundColor(themeColor(kLineCategory));
+  selected->setBackgroundColor(themeColor(ThemeColorLine));
   cell->setSelectedBackgroundView(selected);
   applySeparator(*cell, indexPath.row);
   return cell;

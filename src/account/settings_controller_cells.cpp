@@ -8,14 +8,14 @@ namespace zelvo {
 using platform::CGRect;
 
 namespace {
-constexpr double kMargin = 15;
+constexpr double kSettingsMargin = 15;
 constexpr double kArrowWidth = 7;
 constexpr double kArrowHeight = 12;
 constexpr double kSwitchWidth = 51;
 constexpr double kSwitchHeight = 31;
 constexpr double kSubtitleWidth = 160;
 constexpr double kButtonMargin = 20;
-constexpr double kButtonHeight = 37;
+constexpr double kSettingsButtonHeight = 37;
 }  // namespace
 
 // The interface: the title over the whole row, the subtitle, switch and arrow at its right end.
@@ -70,8 +70,8 @@ void SettingsControllerArrowCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const CGRect bounds = contentView()->bounds();
   const double middle = bounds.height() / 2;
-  const double right = bounds.width() - kMargin;
-  cellTitle()->setFrame(CGRect::make(kMargin, 0, bounds.width() - 2 * kMargin, bounds.height()));
+  const double right = bounds.width() - kSettingsMargin;
+  cellTitle()->setFrame(CGRect::make(kSettingsMargin, 0, bounds.width() - 2 * kSettingsMargin, bounds.height()));
   cellArrow()->setFrame(CGRect::make(right - kArrowWidth, middle - kArrowHeight / 2, kArrowWidth, kArrowHeight));
   cellSwitch()->setFrame(CGRect::make(right - kSwitchWidth, middle - kSwitchHeight / 2, kSwitchWidth, kSwitchHeight));
   cellSubTitle()->setFrame(CGRect::make(right - kSubtitleWidth, 0, kSubtitleWidth, bounds.height()));
@@ -93,7 +93,7 @@ SettingsControllerLogOutCell::SettingsControllerLogOutCell(platform::UITableView
   face->setTextAlignment(platform::NSTextAlignment::Center);
   face->setBackgroundColor(ColorTool::colorFromHex(kButtonColor));
   face->setClipsToBounds(true);
-  face->layer().setCornerRadius(kButtonHeight / 2);
+  face->layer().setCornerRadius(kSettingsButtonHeight / 2);
   container->addSubview(face);
   logoutButton_ = face;
 }
@@ -101,8 +101,8 @@ SettingsControllerLogOutCell::SettingsControllerLogOutCell(platform::UITableView
 void SettingsControllerLogOutCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const CGRect bounds = contentView()->bounds();
-  const CGRect button = CGRect::make(kButtonMargin, (bounds.height() - kButtonHeight) / 2,
-                                     bounds.width() - 2 * kButtonMargin, kButtonHeight);
+  const CGRect button = CGRect::make(kButtonMargin, (bounds.height() - kSettingsButtonHeight) / 2,
+                                     bounds.width() - 2 * kButtonMargin, kSettingsButtonHeight);
   logoutButtonContainer()->setFrame(button);
   logoutButton()->setFrame(CGRect{{0, 0}, button.size});
 }

@@ -9,8 +9,8 @@ using platform::UIControlStateNormal;
 
 namespace {
 constexpr double kIconLeft = 20;
-constexpr double kIconSide = 40;
-constexpr double kButtonHeight = 30;
+constexpr double kSocialBindIconSide = 40;
+constexpr double kSocialBindButtonHeight = 30;
 constexpr double kRightRoom = 15;
 constexpr std::uint32_t kBindBlue = 0x99FE;
 constexpr std::uint32_t kNameColor = 0xFF333333;
@@ -64,9 +64,9 @@ void SocialBindControllerCommonCell::layoutSubviews() {
   const CGRect b = contentView()->bounds();
   auto button = bindButton();
   const double buttonWidth = button->sizeThatFits(b.size).width;
-  button->setFrame(CGRect::make(b.width() - kRightRoom - buttonWidth, (b.height() - kButtonHeight) / 2, buttonWidth,
-                                kButtonHeight));
-  if (auto image = icon()) image->setFrame(CGRect::make(kIconLeft, (b.height() - kIconSide) / 2, kIconSide, kIconSide));
+  button->setFrame(CGRect::make(b.width() - kRightRoom - buttonWidth, (b.height() - kSocialBindButtonHeight) / 2, buttonWidth,
+                                kSocialBindButtonHeight));
+  if (auto image = icon()) image->setFrame(CGRect::make(kIconLeft, (b.height() - kSocialBindIconSide) / 2, kSocialBindIconSide, kSocialBindIconSide));
   if (auto name = label()) name->setFrame(CGRect::make(kTextLeft, 0, button->frame().minX() - kTextLeft - 8, b.height()));
 }
 

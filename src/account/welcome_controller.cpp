@@ -18,7 +18,7 @@ constexpr double kLogoTop = 150;
 constexpr double kButtonsTop = 400;
 constexpr double kButtonHeight = 44;
 constexpr double kButtonGap = 10;
-constexpr double kMargin = 20;
+constexpr double kWelcomeMargin = 20;
 
 std::shared_ptr<ControlContainer> pillButton(const CGRect& frame, const char* title, bool filled) {
   auto label = makeFormLabel({}, title, 17, filled ? kPhoneFormBackground : 0xFFFFFFFF, NSTextAlignment::Center);
@@ -49,8 +49,8 @@ void WelcomeController::loadView() {
   root->addSubview(logo);
   logoImageView_ = logo;
 
-  const double inner = width - 2 * kMargin;
-  auto container = std::make_shared<platform::UIView>(CGRect::make(kMargin, kButtonsTop, inner, 2 * kButtonHeight + kButtonGap));
+  const double inner = width - 2 * kWelcomeMargin;
+  auto container = std::make_shared<platform::UIView>(CGRect::make(kWelcomeMargin, kButtonsTop, inner, 2 * kButtonHeight + kButtonGap));
   auto login = pillButton(CGRect::make(0, 0, inner, kButtonHeight), "登录", true);
   auto registration = pillButton(CGRect::make(0, kButtonHeight + kButtonGap, inner, kButtonHeight), "注册", false);
   container->addSubview(login);

@@ -181,4 +181,15 @@ void MessageProxy::wipeNonDeleteMessage() { db().wipeNonDeleteMessage(); }
 
 void MessageProxy::wipeAllMessage() { db().wipeMessage(); }
 
+json MessageProxy::contentOf(const MessageEntity& message) {
+  auto content = json::parse(message.messageContent().value_or(""), nullptr, false);
+  return content.is_object() ? content : json::object();
+}
+
+std::int64_t MessageProxy::unreadCount(const std::vector<MessageEntity>& messages) {
+  std::int64_t unread = 0;
+  for (const auto& message : messages) unread += message.read() ? 0 : 1;
+  return unread;
+}
+
 }  // namespace zelvo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ class MessageProxy {
   // Keeps the rows the user deleted, so a later pull never stores those messages again.
   static void wipeNonDeleteMessage();
   static void wipeAllMessage();
+
+  // A stored message's content object; an empty one when its text is not one.
+  static nlohmann::json contentOf(const MessageEntity& message);
+  // How many of the messages are not read.
+  static std::int64_t unreadCount(const std::vector<MessageEntity>& messages);
 
   // The "types" parameter of a pull: the names of the mask's bits 1, 2, 4 in that order, joined
   // by "|"; empty when the mask names none.

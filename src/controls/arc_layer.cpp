@@ -13,7 +13,7 @@ using platform::CGPoint;
 
 namespace {
 constexpr double kQuarterTurn = std::numbers::pi / 2;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kArcLayerTwoPi = 2 * std::numbers::pi;
 constexpr double kRadiusRoom = 5;
 constexpr double kSeekerShare = 0.9;
 }  // namespace
@@ -76,7 +76,7 @@ void ArcLayer::drawInContext(platform::CGContext& context) {
   context.setLineWidth(strokeWidth_ * kSeekerShare);
   context.beginPath();
   context.moveToPoint({q.x + radius, q.y});
-  context.addArc(q, radius, 0, kTwoPi, 0);
+  context.addArc(q, radius, 0, kArcLayerTwoPi, 0);
   context.drawPath(platform::CGPathDrawingMode::FillStroke);
 }
 

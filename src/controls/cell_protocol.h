@@ -42,6 +42,13 @@ void registerCell(platform::UITableView& table) {
   });
 }
 
+// A waiting cell of the class from the table, or a new one when none waits.
+template <class Cell>
+std::shared_ptr<Cell> dequeueCell(platform::UITableView& table) {
+  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
+  return cell ? cell : std::make_shared<Cell>(platform::UITableViewCellStyle::Default, reuseID<Cell>());
+}
+
 // The row height of a cell: its own answer when it has one, else its frame's height.
 inline double rowHeightOf(platform::UITableViewCell& cell) {
   if (auto* measured = dynamic_cast<CellProtocol*>(&cell)) return measured->getCellHeight();

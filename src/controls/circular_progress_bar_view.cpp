@@ -9,8 +9,8 @@ namespace zelvo {
 using platform::CGRect;
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr double kCircularProgressBarTwoPi = 2 * std::numbers::pi;
+constexpr double kCircularProgressBarQuarterTurn = std::numbers::pi / 2;
 }  // namespace
 
 CircularProgressBarView::CircularProgressBarView() = default;
@@ -36,7 +36,7 @@ void CircularProgressBarView::setFrame(const CGRect& frame) {
 
 void CircularProgressBarView::setProgress(double progress) {
   if (!arcLayer_) return;
-  arcLayer_->setEndAngle(progress * kTwoPi);
+  arcLayer_->setEndAngle(progress * kCircularProgressBarTwoPi);
   endAngleChanged(arcLayer_->endAngle());
 }
 
@@ -48,7 +48,7 @@ void CircularProgressBarView::setUpLayers([[maybe_unused]] SetUpBy by) {
   if (!circleLayer_) circleLayer_ = ArcLayer::layer();
   circleLayer_->setMasksToBounds(false);
   circleLayer_->setStartAngle(0);
-  circleLayer_->setEndAngle(kTwoPi);
+  circleLayer_->setEndAngle(kCircularProgressBarTwoPi);
   circleLayer_->setFillStyle(loading ? ArcFillStyleStroke : ArcFillStyleStroke | ArcFillStyleFill);
   circleLayer_->setStrokeColor(ColorTool::colorFromHex(loading ? 0x44FFFFFF : 0xFFFFFFFF));
   if (progressBarStyle_ == CircularProgressBarStyleDisc) circleLayer_->setFillColor(ColorTool::colorFromHex(0x40FFFFFF));
@@ -84,11 +84,11 @@ void CircularProgressBarView::removeFromSuperview() {
 
 void CircularProgressBarView::endAngleChanged(double angle) {
   if (!observing_) return;
-  if (auto d = delegate()) d->onProgress(angle / kTwoPi, angle / kTwoPi);
+  if (auto d = delegate()) d->onProgress(angle / kCircularProgressBarTwoPi, angle / kCircularProgressBarTwoPi);
 }
 
 void CircularProgressBarView::onAnimationWithStartAngle(double, double endAngle) {
-  double progress = (endAngle + kQuarterTurn) / kTwoPi;
+  double progress = (endAngle + kCircularProgressBarQuarterTurn) / kCircularProgressBarTwoPi;
   if (auto d = delegate()) d->onProgress(progress, progress);
 }
 

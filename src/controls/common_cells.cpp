@@ -11,7 +11,7 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kGreyText = 0xFF999999;
+constexpr std::uint32_t kCommonCellsGreyText = 0xFF999999;
 constexpr std::uint32_t kPageGrey = 0xFFF5F5F5;
 constexpr double kSpinnerGap = 8;
 }  // namespace
@@ -27,7 +27,7 @@ CommonMoreCell::CommonMoreCell(platform::UITableViewCellStyle style, std::string
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   moreLabel_ = std::make_shared<UILabel>();
   moreLabel_->setFont(UIFont::systemFontOfSize(14));
-  moreLabel_->setTextColor(ColorTool::colorFromHex(kGreyText));
+  moreLabel_->setTextColor(ColorTool::colorFromHex(kCommonCellsGreyText));
   moreLabel_->setTextAlignment(platform::NSTextAlignment::Center);
   contentView()->addSubview(moreLabel_);
   loadingBar_ = std::make_shared<platform::UIActivityIndicatorView>(platform::UIActivityIndicatorViewStyle::Gray);
@@ -83,7 +83,7 @@ CommonEmptyIndicatorCell::CommonEmptyIndicatorCell(platform::UITableViewCellStyl
   icon->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin | platform::UIViewAutoresizingFlexibleRightMargin);
   auto label = std::make_shared<UILabel>(CGRect::make(20, 200, 280, 40));
   label->setFont(UIFont::systemFontOfSize(15));
-  label->setTextColor(ColorTool::colorFromHex(kGreyText));
+  label->setTextColor(ColorTool::colorFromHex(kCommonCellsGreyText));
   label->setTextAlignment(platform::NSTextAlignment::Center);
   label->setNumberOfLines(0);
   label->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);

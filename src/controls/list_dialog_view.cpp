@@ -20,10 +20,10 @@ using platform::UIView;
 namespace {
 constexpr std::uint32_t kTitleBarColor = 0x99FE;
 constexpr std::uint32_t kRowTextColor = 0xFF555555;
-constexpr std::uint32_t kLineColor = 0xFFDDDDDD;
+constexpr std::uint32_t kListDialogLineColor = 0xFFDDDDDD;
 constexpr std::uint32_t kPanelColor = 0xFF999999;
-constexpr std::uint32_t kBackgroundColor = 0x77000000;
-constexpr double kCornerRadius = 10;
+constexpr std::uint32_t kListDialogBackgroundColor = 0x77000000;
+constexpr double kListDialogCornerRadius = 10;
 constexpr double kScrollInset = 25;
 }  // namespace
 
@@ -43,14 +43,14 @@ ListDialogView::ListDialogView(const std::vector<std::string>& items, const std:
     row->addSubview(label);
     addSubview(row);
     rows_.push_back(row);
-    addSubview(SingleLineView::separator(CGRect::make(0, y, kWidth, 1), true, kLineColor));
+    addSubview(SingleLineView::separator(CGRect::make(0, y, kWidth, 1), true, kListDialogLineColor));
     y = std::floor(y + kRowHeight);
   }
 
   const CGRect window = keyWindowBounds();
   const double height = y;
   setFrame(CGRect::make((window.width() - kWidth) / 2, (window.height() - height) / 2, kWidth, height));
-  layer().setCornerRadius(kCornerRadius);
+  layer().setCornerRadius(kListDialogCornerRadius);
   setClipsToBounds(true);
   setBackgroundColor(ColorTool::colorFromHex(kPanelColor));
   buildCovers(window);
@@ -95,7 +95,7 @@ void ListDialogView::buildCovers(const CGRect& window) {
   rightCover_ = std::make_shared<UIView>(CGRect::make(panel.maxX(), panel.minY(), margin, panel.height()));
   container_ = std::make_shared<UIView>(CGRect::make(0, 0, window.width(), window.height()));
   background_ = std::make_shared<UIView>(container_->frame());
-  background_->setBackgroundColor(ColorTool::colorFromHex(kBackgroundColor));
+  background_->setBackgroundColor(ColorTool::colorFromHex(kListDialogBackgroundColor));
   background_->setAlpha(0);
   // No owner to watch: the covers live in the container, which only the dialog holds, and the
   // window too while the dialog lies in it.

@@ -13,11 +13,11 @@ using platform::UIView;
 
 namespace {
 constexpr std::uint32_t kWindowColor = 0xFFEBEBEB;
-constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
-constexpr double kCornerRadius = 8;
+constexpr std::uint32_t kListSelectorDialogTextColor = 0xFF5C5C5C;
+constexpr double kListSelectorDialogCornerRadius = 8;
 constexpr double kTextInset = 12;
-constexpr double kCheckSide = 16;
-constexpr double kBlurRadius = 12;
+constexpr double kListSelectorDialogCheckSide = 16;
+constexpr double kListSelectorDialogBlurRadius = 12;
 constexpr double kCoverAlpha = 0.3;
 }  // namespace
 
@@ -40,7 +40,7 @@ ListSelectorDialog::ListSelectorDialog(const std::vector<std::string>& items, st
   contentWrapperScrollView_->setShowsHorizontalScrollIndicator(false);
   contentWrapperScrollView_->setBounces(false);
   contentWrapperScrollView_->setClipsToBounds(true);
-  contentWrapperScrollView_->layer().setCornerRadius(kCornerRadius);
+  contentWrapperScrollView_->layer().setCornerRadius(kListSelectorDialogCornerRadius);
   contentWrapperScrollView_->layer().setBackgroundColor(ColorTool::colorFromHex(kWindowColor));
   if (items.empty()) return;
 
@@ -65,7 +65,7 @@ ListSelectorDialog::ListSelectorDialog(const std::vector<std::string>& items, st
 
 void ListSelectorDialog::buildRows() {
   const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(1)));
-  const double checkY = (kRowHeight - kCheckSide) / 2;
+  const double checkY = (kRowHeight - kListSelectorDialogCheckSide) / 2;
   for (std::size_t i = 0; i < itemTitles_.size(); ++i) {
     const double y = kRowHeight * static_cast<double>(i);
     auto row = std::make_shared<ControlContainer>(CGRect::make(0, y, kWidth, kRowHeight));
@@ -74,11 +74,11 @@ void ListSelectorDialog::buildRows() {
     row->setPositionForSuperView(static_cast<std::int64_t>(i));
     auto label = std::make_shared<platform::UILabel>(CGRect::make(kTextInset, 0, kWidth - kTextInset, kRowHeight));
     label->setFont(platform::UIFont::systemFontOfSize(14));
-    label->setTextColor(ColorTool::colorFromHex(kTextColor));
+    label->setTextColor(ColorTool::colorFromHex(kListSelectorDialogTextColor));
     label->setText(itemTitles_[i]);
     row->addSubview(label);
     auto check = std::make_shared<platform::UIImageView>(
-        CGRect::make(kWidth - kTextInset - kCheckSide, checkY, kCheckSide, kCheckSide));
+        CGRect::make(kWidth - kTextInset - kListSelectorDialogCheckSide, checkY, kListSelectorDialogCheckSide, kListSelectorDialogCheckSide));
     check->setImage(selectedImage_);
     check->setHidden(static_cast<std::int32_t>(i) != selectedIndex_);
     row->addSubview(check);
@@ -99,7 +99,7 @@ void ListSelectorDialog::show() {
   const CGRect bounds = window->bounds();
   setFrame(bounds);
   // The picture is taken before the dialog lies on the window.
-  backgroundView_->setImage(blurredScreenSnapshot(kBlurRadius));
+  backgroundView_->setImage(blurredScreenSnapshot(kListSelectorDialogBlurRadius));
   backgroundCover_->layer().setBackgroundColor(platform::UIColor::blackColor());
   backgroundCover_->setAlpha(kCoverAlpha);
   const auto size = contentWrapperScrollView_->frame().size;

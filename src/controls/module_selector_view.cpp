@@ -17,8 +17,8 @@ using platform::CGRect;
 using platform::UIView;
 
 namespace {
-constexpr double kBlurRadius = 12;
-constexpr double kCoverAlpha = 0.5;
+constexpr double kModuleSelectorBlurRadius = 12;
+constexpr double kModuleSelectorCoverAlpha = 0.5;
 constexpr double kSpinDuration = 0.3;
 constexpr double kMarkDuration = 0.2;
 constexpr double kTileSide = 88;
@@ -179,7 +179,7 @@ void ModuleSelectorView::showAtYCoor(double y) {
     auto frame = contentView_->frame();
     contentView_->setFrame(CGRect::make(frame.minX(), y, frame.width(), frame.height()));
   }
-  backgroundView_->setImage(blurredScreenSnapshot(kBlurRadius));
+  backgroundView_->setImage(blurredScreenSnapshot(kModuleSelectorBlurRadius));
   backgroundCover_->layer().setBackgroundColor(platform::UIColor::blackColor());
   backgroundCover_->setAlpha(0);
 
@@ -218,7 +218,7 @@ void ModuleSelectorView::showAtYCoor(double y) {
   if (host) host->addSubview(sharedAs<UIView>());
   if (titleLabel_) titleLabel_->setAlpha(0);
   UIView::animateWithDuration(kFadeDuration, [this] {
-    backgroundCover_->setAlpha(kCoverAlpha);
+    backgroundCover_->setAlpha(kModuleSelectorCoverAlpha);
     backgroundView_->setAlpha(1);
     if (titleLabel_) titleLabel_->setAlpha(1);
   });

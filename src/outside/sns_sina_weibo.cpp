@@ -21,13 +21,13 @@ using nlohmann::json;
 
 platform::SharedInstance<SnsSinaWeibo> sharedWeibo;
 
-constexpr double kThumbnailSide = 100;
+constexpr double kSnsSinaWeiboThumbnailSide = 100;
 
 json authorizeRequest() {
   return {{"redirect_uri", platform::DeploymentSettings::current().weiboRedirectURI()}, {"scope", "all"}};
 }
 
-void putText(json& target, const char* field, const std::optional<std::string>& text) {
+void putWeiboText(json& target, const char* field, const std::optional<std::string>& text) {
   if (text) target[field] = *text;
 }
 
@@ -55,15 +55,15 @@ bool SnsSinaWeibo::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity
   json request = {{"type", "send"},
                   {"authorize", authorizeRequest()},
                   {"user_info", {{"request_type", "request_type_Share"}}}};
-  putText(request, "text", entity->textContent());
+  putWeiboText(request, "text", entity->textContent());
   if (entity->category() == SnsShareEntity::kWebPage) {
     json page = {{"object_id", "zelvo"}};
-    putText(page, "title", entity->title());
-    putText(page, "description", entity->desc());
-    putText(page, "url", entity->urlContent());
+    putWeiboText(page, "title", entity->title());
+    putWeiboText(page, "description", entity->desc());
+    putWeiboText(page, "url", entity->urlContent());
     auto picture = entity->imageContent();
     if (!picture && entity->imageName()) picture = platform::UIImage::imageNamed(*entity->imageName());
-    if (auto thumbnail = SnsPicture::thumbnail(picture, kThumbnailSide)) page["thumbnail"] = SnsPicture::describe(thumbnail);
+    if (auto thumbnail = SnsPicture::thumbnail(picture, kSnsSinaWeiboThumbnailSide)) page["thumbnail"] = SnsPicture::describe(thumbnail);
     request["media"] = page;
   } else if (entity->category() == SnsShareEntity::kImage) {
     if (auto jpeg = SnsPicture::jpegWithin(entity->imageContent(), kImageLimit)) {

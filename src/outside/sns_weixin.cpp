@@ -29,7 +29,7 @@ constexpr double kThumbnailSide = 100;
 
 bool endsWithTimeline(const std::string& url) { return url.ends_with(kTimelineEnding); }
 
-void putText(json& request, const char* field, const std::optional<std::string>& text) {
+void putWeixinText(json& request, const char* field, const std::optional<std::string>& text) {
   if (text) request[field] = *text;
 }
 
@@ -73,7 +73,7 @@ bool SnsWeixin::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
       break;
     case SnsShareEntity::kText:
       request["text_only"] = true;
-      putText(request, "text", entity->textContent());
+      putWeixinText(request, "text", entity->textContent());
       break;
     default:
       break;
@@ -83,8 +83,8 @@ bool SnsWeixin::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
   if (auto thumbnail = SnsPicture::thumbnail(picture, kThumbnailSide)) {
     request["thumbnail"] = SnsPicture::describe(thumbnail);
   }
-  putText(request, "title", entity->title());
-  putText(request, "description", entity->textContent() ? entity->textContent() : entity->desc());
+  putWeixinText(request, "title", entity->title());
+  putWeixinText(request, "description", entity->textContent() ? entity->textContent() : entity->desc());
   return platform::SocialClient::weChat().sendRequest(request).has_value();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 platform::SharedInstance<FavoriteProxy> sharedProxy;
 
-constexpr const char* kCreateTable =
+constexpr const char* kFavoriteCreateTable =
     "CREATE TABLE IF NOT EXISTS table_favorite ("
     "favorite_id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
     "favorite_qid VARCHAR(64) NOT NULL UNIQUE, "
@@ -32,10 +32,6 @@ constexpr const char* kInsert =
     "VALUES (?, ?, ?)";
 
 constexpr const char* kLastTimestampBase = "favorite_last_timestamp";
-
-std::uint64_t nowMilliseconds() {
-  return static_cast<std::uint64_t>(platform::clock().wallNowSeconds() * 1000.0);
-}
 
 struct FavoriteRow {
   std::string qid;
@@ -82,7 +78,7 @@ FavoriteProxy& FavoriteProxy::defaultProxy() { return sharedProxy.get(); }
 
 FavoriteProxy::FavoriteProxy() {
   ZelvoDB::withSharedHandle(false,
-                            [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+                            [](DatabaseHandle& db) { return db.executeUpdate(kFavoriteCreateTable); });
 }
 
 std::string FavoriteProxy::lastTimestampKey(std::int32_t course) {
@@ -95,9 +91,9 @@ bool FavoriteProxy::addFavoriteWithQid(const std::string& qid, std::int32_t cour
     if (favorited) {
       return db.executeUpdate(
           "UPDATE table_favorite SET favorite_timestamp = ? WHERE favorite_qid = ?",
-          {nowMilliseconds(), qid});
+          {platform::clock().wallNowMilliseconds(), qid});
     }
-    return db.executeUpdate(kInsert, {qid, nowMilliseconds(), course});
+    return db.executeUpdate(kInsert, {qid, platform::clock().wallNowMilliseconds(), course});
   });
   // The server hears of the favourite only once it is stored here.
   if (stored) notifyServerWithQid(qid, ZelvoKemu::getStringKemu(course), true, true);

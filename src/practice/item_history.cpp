@@ -23,7 +23,7 @@ namespace {
 
 platform::SharedInstance<ItemHistory> sharedHistory;
 
-constexpr const char* kCreateTable =
+constexpr const char* kItemHistoryCreateTable =
     "CREATE TABLE IF NOT EXISTS itemhistoryx ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "qid varchar(64) not null UNIQUE ON CONFLICT REPLACE, "
@@ -36,7 +36,7 @@ constexpr const char* kCreateTable =
     "created_at DATETIME DEFAULT (datetime('now','localtime')), "
     "kemu int)";
 
-constexpr const char* kInsert =
+constexpr const char* kItemHistoryInsert =
     "INSERT INTO itemhistoryx (qid, type, answer, correct, elapsed, kemu, eid, created_at) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
@@ -74,10 +74,6 @@ std::string historyTimeText(std::uint64_t milliseconds) {
   return DateTool::getTimeString(DateTool::Date(seconds), "yyyy-MM-dd HH:mm:ss");
 }
 
-std::uint64_t nowMilliseconds() {
-  return static_cast<std::uint64_t>(platform::clock().wallNowSeconds() * 1000.0);
-}
-
 // What a report needs of a stored row.
 struct ReportRow {
   std::int64_t id = 0;
@@ -103,7 +99,7 @@ ItemHistory& ItemHistory::defaultHistory() { return sharedHistory.get(); }
 
 ItemHistory::ItemHistory() {
   ZelvoDB::withSharedHandle(false,
-                            [](DatabaseHandle& db) { return db.executeUpdate(kCreateTable); });
+                            [](DatabaseHandle& db) { return db.executeUpdate(kItemHistoryCreateTable); });
 }
 
 std::string ItemHistory::syncTimestampKey(std::int32_t kemu) {
@@ -154,7 +150,7 @@ std::int64_t ItemHistory::addAnswer(const std::string& qid, std::int32_t elapsed
 std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std::int32_t answer,
                                   bool isCorrect, std::int32_t elapsedTime,
                                   const std::string& taskId, bool synced, std::int32_t kemu) {
-  return addItem(qid, type, answer, isCorrect, elapsedTime, nowMilliseconds(), taskId, synced,
+  return addItem(qid, type, answer, isCorrect, elapsedTime, platform::clock().wallNowMilliseconds(), taskId, synced,
                  kemu);
 }
 
@@ -171,7 +167,7 @@ std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std
   std::lock_guard lock(itemDBLock_);
   DatabaseHandle& db = scope.db();
   const bool stored = db.executeUpdate(
-      kInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});
+      kItemHistoryInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});
   if (!stored || !synced) return -1;
   const std::int64_t result = db.lastInsertRowId();
   syncItemToRemote(result, qid, answer, isCorrect ? 1 : 0, elapsedTime, taskId, type, kemu);

@@ -5,6 +5,7 @@
 #include "platform/foundation/log.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/navigation_controller.h"
+#include "src/controls/cell_protocol.h"
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/date_tool.h"
@@ -32,12 +33,6 @@ constexpr double kAvatarCornerRadius = 5;
 // A query value keeps only these besides letters and digits, so "&", "=", "?", "#", blanks and
 // Chinese arrive as typed.
 constexpr const char* kQueryValueKeeps = "-._~";
-
-template <class Cell>
-std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
-  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : std::make_shared<Cell>(platform::UITableViewCellStyle::Default, reuseID<Cell>());
-}
 
 std::string problemsPath(const std::string& qid) { return pathByAppendingId("/wenda/questions", qid) + "/problems"; }
 }  // namespace
@@ -171,7 +166,7 @@ std::shared_ptr<UITableViewCell> AskQuestionController::tableViewNormalCellForRo
   std::shared_ptr<UITableViewCell> made;
   if (indexPath.row % 2 == 1) {
     const json& problem = (*datas())[static_cast<std::size_t>(indexPath.row / 2)];
-    auto cell = reusedCell<AskQuestionControllerCommonCell>(tableView);
+    auto cell = dequeueCell<AskQuestionControllerCommonCell>(tableView);
     auto avatar = cell->avatar();
     avatar->layer().setCornerRadius(kAvatarCornerRadius);
     avatar->setClipsToBounds(true);
@@ -183,7 +178,7 @@ std::shared_ptr<UITableViewCell> AskQuestionController::tableViewNormalCellForRo
     cell->commentCount()->setText(textOf(problem, "solutions_total"));
     made = cell;
   } else {
-    made = reusedCell<CommonEmptyCell>(tableView);
+    made = dequeueCell<CommonEmptyCell>(tableView);
     made->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   }
   made->setLayoutMargins({});

@@ -17,22 +17,22 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
-constexpr std::uint32_t kContentColor = 0xFF5C5C5C;
-constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
+constexpr std::uint32_t kAskQuestionNameColor = 0xFF4B4B4B;
+constexpr std::uint32_t kAskQuestionContentColor = 0xFF5C5C5C;
+constexpr std::uint32_t kAskQuestionMinorColor = 0xFFA0A0A0;
 constexpr std::uint32_t kAvatarBackground = 0xFFE4E4E4;
-constexpr double kSide = 12;
-constexpr double kAvatarSide = 36;
-constexpr double kTextLeft = kSide + kAvatarSide + 8;
+constexpr double kAskQuestionSide = 12;
+constexpr double kAskQuestionAvatarSide = 36;
+constexpr double kTextLeft = kAskQuestionSide + kAskQuestionAvatarSide + 8;
 constexpr double kContentTop = 56;
-constexpr double kGap = 8;
+constexpr double kAskQuestionGap = 8;
 constexpr double kCountHeight = 14;
-constexpr double kBottom = 10;
-constexpr double kPictureWidth = 150;
+constexpr double kAskQuestionBottom = 10;
+constexpr double kAskQuestionPictureWidth = 150;
 // What the interface leaves beside the question on the main screen's width.
 constexpr double kContentRoom = 80;
 // Below the fitted content, as the list measures it.
-constexpr double kHeightExtra = 3;
+constexpr double kAskQuestionHeightExtra = 3;
 
 }  // namespace
 
@@ -40,23 +40,23 @@ AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITab
                                                                  std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   contentWidthConstraint_ = platform::UIScreen::mainScreen().bounds().width() - kContentRoom;
-  setFrame(CGRect::make(0, 0, platform::UIScreen::mainScreen().bounds().width(), kContentTop + kBottom));
+  setFrame(CGRect::make(0, 0, platform::UIScreen::mainScreen().bounds().width(), kContentTop + kAskQuestionBottom));
   auto& view = *contentView();
-  auto avatar = view.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  auto avatar = view.addSubview<platform::UIImageView>(CGRect::make(kAskQuestionSide, kAskQuestionSide, kAskQuestionAvatarSide, kAskQuestionAvatarSide));
   // Shown until the picture arrives, and for an asker without one.
   avatar->setBackgroundColor(ColorTool::colorFromHex(kAvatarBackground));
   avatar_ = avatar;
-  nickName_ = addCellLabel(view, 15, kNameColor);
-  timestamp_ = addCellLabel(view, 12, kMinorColor);
-  auto text = addCellLabel(view, 15, kContentColor);
+  nickName_ = addCellLabel(view, 15, kAskQuestionNameColor);
+  timestamp_ = addCellLabel(view, 12, kAskQuestionMinorColor);
+  auto text = addCellLabel(view, 15, kAskQuestionContentColor);
   text->setNumberOfLines(0);
   content_ = text;
-  image_ = view.addSubview<TapImageView>(CGRect::make(kTextLeft, 0, kPictureWidth, kNoPictureHeight));
+  image_ = view.addSubview<TapImageView>(CGRect::make(kTextLeft, 0, kAskQuestionPictureWidth, kNoPictureHeight));
   auto icon = view.addSubview<platform::UIImageView>();
   icon->setImage(platform::UIImage::imageNamed("icon_qa_answer_count"));
   icon->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
   commentIcon_ = icon;
-  commentCount_ = addCellLabel(view, 12, kMinorColor, platform::NSTextAlignment::Right);
+  commentCount_ = addCellLabel(view, 12, kAskQuestionMinorColor, platform::NSTextAlignment::Right);
 }
 
 void AskQuestionControllerCommonCell::layoutContent(const nlohmann::json& content, const nlohmann::json& imageUrl) {
@@ -79,27 +79,27 @@ void AskQuestionControllerCommonCell::layoutContent(const nlohmann::json& conten
 
 double AskQuestionControllerCommonCell::contentBottom() const {
   const double textHeight = content()->sizeThatFits({contentWidthConstraint_, 0}).height;
-  return kContentTop + textHeight + kGap + imageHeightConstraint_;
+  return kContentTop + textHeight + kAskQuestionGap + imageHeightConstraint_;
 }
 
 double AskQuestionControllerCommonCell::getCellHeight() const {
-  return contentBottom() + kGap + kCountHeight + kBottom + kHeightExtra;
+  return contentBottom() + kAskQuestionGap + kCountHeight + kAskQuestionBottom + kAskQuestionHeightExtra;
 }
 
 void AskQuestionControllerCommonCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  const double lineWidth = width - kTextLeft - kSide;
-  nickName()->setFrame(CGRect::make(kTextLeft, kSide, lineWidth, 18));
-  timestamp()->setFrame(CGRect::make(kTextLeft, kSide + 22, lineWidth, 14));
+  const double lineWidth = width - kTextLeft - kAskQuestionSide;
+  nickName()->setFrame(CGRect::make(kTextLeft, kAskQuestionSide, lineWidth, 18));
+  timestamp()->setFrame(CGRect::make(kTextLeft, kAskQuestionSide + 22, lineWidth, 14));
   const double textHeight = content()->sizeThatFits({contentWidthConstraint_, 0}).height;
   content()->setFrame(CGRect::make(kTextLeft, kContentTop, contentWidthConstraint_, textHeight));
-  image()->setFrame(CGRect::make(kTextLeft, kContentTop + textHeight + kGap,
-                                 std::min(kPictureWidth, contentWidthConstraint_), imageHeightConstraint_));
-  const double countTop = contentBottom() + kGap;
+  image()->setFrame(CGRect::make(kTextLeft, kContentTop + textHeight + kAskQuestionGap,
+                                 std::min(kAskQuestionPictureWidth, contentWidthConstraint_), imageHeightConstraint_));
+  const double countTop = contentBottom() + kAskQuestionGap;
   auto count = commentCount();
   const double countWidth = std::max(20.0, count->sizeThatFits({0, 0}).width);
-  count->setFrame(CGRect::make(width - kSide - countWidth, countTop, countWidth, kCountHeight));
+  count->setFrame(CGRect::make(width - kAskQuestionSide - countWidth, countTop, countWidth, kCountHeight));
   commentIcon()->setFrame(CGRect::make(count->frame().minX() - 4 - 12, countTop + 1, 12, 12));
 }
 

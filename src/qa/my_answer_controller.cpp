@@ -34,14 +34,9 @@ constexpr std::uint32_t kVotedColor = 0xFF00BFFF;
 constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
 constexpr double kSideRoom = 24 + 24 + 12;
 constexpr std::int64_t kPictureTag = 256;
-constexpr std::int32_t kConfirm = 1;
+constexpr std::int32_t kMyAnswerConfirm = 1;
 constexpr const char* kPictureAnswer = "{图片回答}";
 
-template <class Cell>
-std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
-  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : ZVTableViewCell::cellForDefId<Cell>();
-}
 }  // namespace
 
 void MyAnswerController::viewDidLoad() {
@@ -80,7 +75,7 @@ std::shared_ptr<UITableViewCell> MyAnswerController::tableViewCellForRowAtIndexP
 std::shared_ptr<UITableViewCell> MyAnswerController::answerCell(UITableView& tableView, std::size_t index) {
   const auto& rows = *datas();
   const json& answer = rows[index];
-  auto cell = reusedCell<QACommentCell>(tableView);
+  auto cell = dequeueCell<QACommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
   cell->userNameLabel()->setText(textOf(answer, "username"));
@@ -117,7 +112,7 @@ std::shared_ptr<UITableViewCell> MyAnswerController::answerCell(UITableView& tab
 
 std::shared_ptr<UITableViewCell> MyAnswerController::commentCell(UITableView& tableView, std::size_t index) {
   const json& comment = (*datas())[index];
-  auto cell = reusedCell<QASubcommentCell>(tableView);
+  auto cell = dequeueCell<QASubcommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   const std::string text = textOf(comment, "content");
   auto content = subcommentContentOf(comment, text.empty() ? kPictureAnswer : text,
@@ -159,7 +154,7 @@ void MyAnswerController::buttonRow(ButtonRow&, int position) {
 void MyAnswerController::popupDialog(PopupDialog& dialog, std::int32_t position) {
   const json answer = dialog.extraData();
   dialog.dismiss();
-  if (position == kConfirm) deleteAnswer(answer);
+  if (position == kMyAnswerConfirm) deleteAnswer(answer);
 }
 
 void MyAnswerController::deleteAnswer(const json& answer) {

@@ -28,9 +28,9 @@ using platform::UITableView;
 using platform::UITableViewRowAnimation;
 
 namespace {
-constexpr std::uint32_t kTint = 0xFF00BFFF;
+constexpr std::uint32_t kProblemDetailActionsTint = 0xFF00BFFF;
 constexpr std::uint32_t kPlainText = 0xFF5C5C5C;
-constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
+constexpr std::uint32_t kProblemDetailActionsCountColor = 0xFFA0A0A0;
 constexpr double kPrefixFontSize = 16;
 constexpr double kFoldDuration = 0.3;
 constexpr double kLikeScale = 1.6;
@@ -183,7 +183,7 @@ void ProblemDetailController::startReply(const json& target, const std::string& 
   // "@name " leads the text and cannot be edited; it is cut from what is posted.
   const auto font = platform::UIFont::systemFontOfSize(kPrefixFontSize);
   platform::NSAttributedString prefix(
-      "@" + userName, platform::TextAttributes{}.withForegroundColor(ColorTool::colorFromHex(kTint)).withFont(font));
+      "@" + userName, platform::TextAttributes{}.withForegroundColor(ColorTool::colorFromHex(kProblemDetailActionsTint)).withFont(font));
   prefix.append(" ", platform::TextAttributes{}.withForegroundColor(ColorTool::colorFromHex(kPlainText)).withFont(font));
   inputBarView_->setCachedExtraData(target);
   inputBarView_->setInputTextViewAttributeText(prefix);
@@ -326,7 +326,7 @@ void ProblemDetailController::likeReplied(const std::string& solutionId, bool li
     if (auto icon = likeIcon.lock()) icon->setImage(platform::UIImage::imageNamed("like_normal"));
     if (auto count = likeCount.lock()) {
       count->setText(countText(favour));
-      count->setTextColor(ColorTool::colorFromHex(kCountColor));
+      count->setTextColor(ColorTool::colorFromHex(kProblemDetailActionsCountColor));
     }
     return;
   }
@@ -339,7 +339,7 @@ void ProblemDetailController::likeReplied(const std::string& solutionId, bool li
     if (auto icon = likeIcon.lock()) icon->setImage(platform::UIImage::imageNamed("like_highlight"));
     if (auto count = likeCount.lock()) {
       count->setText(countText(favour));
-      count->setTextColor(ColorTool::colorFromHex(kTint));
+      count->setTextColor(ColorTool::colorFromHex(kProblemDetailActionsTint));
     }
     if (auto mark = sign.lock()) mark->removeFromSuperview();
   });

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kLineColor = 0xFFE4E4E4;
 constexpr std::uint32_t kTint = 0xFF00BFFF;
 constexpr std::uint32_t kText = 0xFF5C5C5C;
-constexpr double kSide = 12;
+constexpr double kProblemDetailSide = 12;
 constexpr double kGap = 10;
 
 std::shared_ptr<const UIImage> templateIcon(const char* name) {
@@ -42,7 +42,7 @@ void QASolutionTitleCell::layoutSubviews() {
   ZVTableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
   gapView()->setFrame(CGRect::make(0, 0, width, kGapHeight));
-  solutionCountLabel()->setFrame(CGRect::make(kSide, kGapHeight, width - 2 * kSide, kHeight - kGapHeight - 1));
+  solutionCountLabel()->setFrame(CGRect::make(kProblemDetailSide, kGapHeight, width - 2 * kProblemDetailSide, kHeight - kGapHeight - 1));
   separatorView()->setFrame(CGRect::make(0, kHeight - 1, width, 1));
 }
 
@@ -79,8 +79,8 @@ void ProblemDetailIndicatorCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
   gapView()->setFrame(CGRect::make(0, 0, width, kGap));
-  icon()->setFrame(CGRect::make(kSide, kGap + (kHeight - kGap - 16) / 2, 16, 16));
-  indicatorLabel()->setFrame(CGRect::make(kSide + 24, kGap, width - kSide * 2 - 24, kHeight - kGap));
+  icon()->setFrame(CGRect::make(kProblemDetailSide, kGap + (kHeight - kGap - 16) / 2, 16, 16));
+  indicatorLabel()->setFrame(CGRect::make(kProblemDetailSide + 24, kGap, width - kProblemDetailSide * 2 - 24, kHeight - kGap));
 }
 
 }  // namespace zelvo

@@ -6,6 +6,7 @@
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
+#include "src/controls/cell_protocol.h"
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
@@ -37,27 +38,21 @@ using platform::UITableViewCell;
 ZELVO_SCREEN(ProblemDetailController)
 
 namespace {
-constexpr double kStatusBarHeight = 20;
-constexpr std::uint32_t kTint = 0xFF00BFFF;
-constexpr std::uint32_t kVotedColor = 0xFF00BFFF;
-constexpr std::uint32_t kCountColor = 0xFFA0A0A0;
+constexpr double kProblemDetailStatusBarHeight = 20;
+constexpr std::uint32_t kProblemDetailTint = 0xFF00BFFF;
+constexpr std::uint32_t kProblemDetailVotedColor = 0xFF00BFFF;
+constexpr std::uint32_t kProblemDetailCountColor = 0xFFA0A0A0;
 constexpr std::uint32_t kNightCommentBackground = 0xFF404040;
 constexpr std::uint32_t kNightCommentPressed = 0xFF454545;
 constexpr std::uint32_t kDayArrow = 0xFFF5F5F5;
 constexpr double kNightTintAlpha = 0.6;
 constexpr double kListSideRoom = 60;
 constexpr double kProblemSideRoom = 24;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kPageCategory = 8;
-constexpr std::int32_t kMinorTextCategory = 9;
-constexpr std::int32_t kTitleCategory = 10;
 
 bool isNight() { return Theme::defaultThemeManager().isNight(); }
 
 platform::UIColor tint() {
-  const auto colour = ColorTool::colorFromHex(kTint);
+  const auto colour = ColorTool::colorFromHex(kProblemDetailTint);
   return isNight() ? colour.colorWithAlphaComponent(kNightTintAlpha) : colour;
 }
 
@@ -65,11 +60,6 @@ std::string relativeTime(const json& record) {
   return DateTool::relativeDateFromTime(platform::unsignedLongLongValue(field(record, "timestamp")));
 }
 
-template <class Cell>
-std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
-  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : std::make_shared<Cell>(platform::UITableViewCellStyle::Default, reuseID<Cell>());
-}
 }  // namespace
 
 ProblemDetailController::ProblemDetailController() = default;
@@ -108,9 +98,9 @@ void ProblemDetailController::viewDidLoad() {
       lifeToken(), [weakSelf](platform::UIBarButtonItem&) {
         if (auto self = weakSelf.lock()) self->rightMenuButtonClick();
       }));
-  registerMultipleViews({view(), tableView_}, kPageCategory);
-  inputBarView_->setBGColor(themeColor(kPanelCategory));
-  inputBarView_->setSeparatorColor(themeColor(kLineCategory));
+  registerMultipleViews({view(), tableView_}, ThemeColorPage);
+  inputBarView_->setBGColor(themeColor(ThemeColorPanel));
+  inputBarView_->setSeparatorColor(themeColor(ThemeColorLine));
 }
 
 void ProblemDetailController::makeTableView() {
@@ -118,7 +108,7 @@ void ProblemDetailController::makeTableView() {
   const double barHeight = navigationController() ? navigationController()->navigationBar()->frame().height()
                                                   : platform::kNavigationBarHeight;
   tableView_ = std::make_shared<UITableView>(
-      CGRect::make(0, 0, screen.width(), screen.height() - ZVCommunityInputView::kRowHeight - barHeight - kStatusBarHeight));
+      CGRect::make(0, 0, screen.width(), screen.height() - ZVCommunityInputView::kRowHeight - barHeight - kProblemDetailStatusBarHeight));
   auto self = sharedAs<ProblemDetailController>();
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
@@ -231,11 +221,11 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   const std::int64_t start = listStart();
   if (row == 0) return problemCell(tableView);
   if (shouldShowProblem_ && row == 1) {
-    auto cell = reusedCell<ProblemDetailIndicatorCell>(tableView);
+    auto cell = dequeueCell<ProblemDetailIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(kPanelCategory));
-    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
-    cell->indicatorLabel()->setTextColor(themeColor(kTextCategory));
+    cell->setBackgroundColor(themeColor(ThemeColorPanel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->indicatorLabel()->setTextColor(themeColor(ThemeColorText));
     if (originProblemExpanded_) {
       cell->flip(false, "收回原题");
     } else {
@@ -244,22 +234,22 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
     return cell;
   }
   if (originProblemExpanded_ && row == start - 1) return mainContentCell(tableView);
-  if (row == tableViewNumberOfRowsInSection(tableView, 0) - 1) return reusedCell<CommonEmptyCell>(tableView);
+  if (row == tableViewNumberOfRowsInSection(tableView, 0) - 1) return dequeueCell<CommonEmptyCell>(tableView);
   if (datas_.empty()) {
-    auto cell = reusedCell<CommonEmptyIndicatorCell>(tableView);
+    auto cell = dequeueCell<CommonEmptyIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->contentBackground()->setBackgroundColor(themeColor(kPanelCategory));
-    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
+    cell->contentBackground()->setBackgroundColor(themeColor(ThemeColorPanel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
     cell->emptyIndicatorLabel()->setText(shouldShowProblem_ ? "哎,还没有人评论呢" : "学霸们都去哪了？这道题还没有人来解惑");
     return cell;
   }
   const json& entry = datas_[static_cast<std::size_t>(row - start)];
   if (entry.is_string()) {
-    auto cell = reusedCell<QASolutionTitleCell>(tableView);
+    auto cell = dequeueCell<QASolutionTitleCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(kPanelCategory));
-    cell->gapView()->setBackgroundColor(themeColor(kPageCategory));
-    cell->separatorView()->setUIColor(themeColor(kLineCategory));
+    cell->setBackgroundColor(themeColor(ThemeColorPanel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->separatorView()->setUIColor(themeColor(ThemeColorLine));
     cell->solutionCountLabel()->setText("回答（" + textOf(params_, "solutions_total") + "）");
     return cell;
   }
@@ -268,33 +258,33 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
 }
 
 std::shared_ptr<UITableViewCell> ProblemDetailController::problemCell(UITableView& tableView) {
-  auto cell = reusedCell<QAListCell>(tableView);
+  auto cell = dequeueCell<QAListCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(kPanelCategory));
+  cell->setBackgroundColor(themeColor(ThemeColorPanel));
   cell->setTintColor(tint());
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(params_, "avatar_url"));
   cell->userNameLabel()->setText(textOf(params_, "username"));
   cell->timestampLabel()->setText(relativeTime(params_));
   cell->tagLabel()->setText(textOf(params_, "tag"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(kTitleCategory));
-  block->setContentColor(themeColor(kTextCategory));
+  block->setTitleColor(themeColor(ThemeColorSpare));
+  block->setContentColor(themeColor(ThemeColorText));
   block->configContentWithTitle(field(params_, "title"), field(params_, "content"), field(params_, "img_url"),
                                 platform::intValue(field(params_, "status")) == 1, false,
                                 {tableView.bounds().width() - kProblemSideRoom, QAListContentView::kUnbounded});
   preparePicture(*block, *cell);
   cell->answerCountLabel()->setText(textOf(params_, "solutions_total"));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(kMinorTextCategory));
+    label->setTextColor(themeColor(ThemeColorSecondaryText));
   cell->setNeedsLayout();
   return cell;
 }
 
 std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView& tableView, std::int64_t row,
                                                                      const json& answer) {
-  auto cell = reusedCell<QACommentCell>(tableView);
+  auto cell = dequeueCell<QACommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(kPanelCategory));
+  cell->setBackgroundColor(themeColor(ThemeColorPanel));
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
   cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
@@ -302,7 +292,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   const bool voted = platform::boolValue(answer.value("vote", json()));
   cell->likeCount()->setText(textOf(answer, "favour"));
   cell->likeIcon()->setImage(platform::UIImage::imageNamed(voted ? "like_highlight" : "like_normal"));
-  cell->likeCount()->setTextColor(ColorTool::colorFromHex(voted ? kVotedColor : kCountColor));
+  cell->likeCount()->setTextColor(ColorTool::colorFromHex(voted ? kProblemDetailVotedColor : kProblemDetailCountColor));
   auto block = cell->listContentView();
   block->configContentWithTitle(json(), answer.value("content", json()), answer.value("img_url", json()), false, false,
                                 {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded});
@@ -368,9 +358,9 @@ void ProblemDetailController::preparePicture(QAListContentView& block, UITableVi
 
 std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableView& tableView, std::int64_t row,
                                                                       const json& comment) {
-  auto cell = reusedCell<QASubcommentCell>(tableView);
+  auto cell = dequeueCell<QASubcommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(kPanelCategory));
+  cell->setBackgroundColor(themeColor(ThemeColorPanel));
   const std::size_t index = static_cast<std::size_t>(row - listStart());
   auto content = subcommentContentOf(comment, textOf(comment, "content"), tableView.bounds().width() - kListSideRoom,
                                      commentRowType(datas_, index), row, index);
@@ -378,11 +368,11 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
   auto view = cell->subcommentView();
   const bool night = isNight();
   view->setMainTintColor(tint());
-  view->setContentTextColor(themeColor(kTextCategory));
+  view->setContentTextColor(themeColor(ThemeColorText));
   view->setContentBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentBackground)) : std::nullopt);
   view->setSelectedBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentPressed)) : std::nullopt);
-  view->setSeparatorColor(themeColor(kLineCategory));
-  view->setDateColor(themeColor(kMinorTextCategory));
+  view->setSeparatorColor(themeColor(ThemeColorLine));
+  view->setDateColor(themeColor(ThemeColorSecondaryText));
   view->configWithSubcommentContent(content);
   view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<ProblemDetailController>()));
   cell->setNeedsLayout();

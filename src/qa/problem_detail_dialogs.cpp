@@ -16,7 +16,6 @@ using platform::NSIndexPath;
 using platform::UITableViewRowAnimation;
 
 namespace {
-constexpr std::int32_t kBubbleCategory = 4;
 constexpr std::int32_t kConfirm = 1;
 }  // namespace
 
@@ -27,7 +26,7 @@ void ProblemDetailController::rightMenuButtonClick() {
                                                  PopoverView::Texts{"icon_community_report"},
                                                  platform::UIColor::whiteColor(),
                                                  std::weak_ptr<PopoverViewDelegate>(sharedAs<ProblemDetailController>()));
-  if (popover) popover->setContentBackgroundColor(themeColor(kBubbleCategory));
+  if (popover) popover->setContentBackgroundColor(themeColor(ThemeColorBrand));
 }
 
 void ProblemDetailController::popoverView(PopoverView& popover, std::int64_t) {

@@ -35,7 +35,6 @@ constexpr double kBarDuration = 0.3;
 constexpr std::int32_t kLibraryPosition = 0;
 constexpr std::int32_t kCameraPosition = 1;
 
-enum UploadState : std::int64_t { Progressed = 1, Succeeded = 2, Failed = 3 };
 
 // Nothing but white space and line breaks, the full-width space of Chinese input among them.
 bool isBlank(const std::string& text) {
@@ -176,11 +175,11 @@ void ProblemDetailController::sendBarPost(BarPost post) {
         auto self = weakSelf.lock();
         if (!self) return;
         const std::string key = textOf(reply, "key");
-        if (state == Progressed) {
+        if (state == UploadProgressed) {
           self->showHUDProgressingBarWithProgress(progress, percentText(progress));
-        } else if (state == Failed || (state == Succeeded && key.empty())) {
+        } else if (state == UploadFailed || (state == UploadSucceeded && key.empty())) {
           self->dismissHUDProgressingBarWithFailure("图片上传失败");
-        } else if (state == Succeeded) {
+        } else if (state == UploadSucceeded) {
           BarPost withPicture = post;
           withPicture.params["img_url"] = platform::DeploymentSettings::current().pictureHost() + "/" + key;
           self->showHUDProgressingBarWithTitle(post.busyTitleAfterUpload);

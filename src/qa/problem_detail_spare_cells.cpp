@@ -17,13 +17,13 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
-constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
-constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
+constexpr std::uint32_t kProblemDetailSpareNameColor = 0xFF4B4B4B;
+constexpr std::uint32_t kProblemDetailSpareTextColor = 0xFF5C5C5C;
+constexpr std::uint32_t kProblemDetailSpareMinorColor = 0xFFA0A0A0;
 constexpr std::uint32_t kBubbleColor = 0xFFF5F5F5;
-constexpr std::uint32_t kAcceptColor = 0xFF0099FE;
-constexpr double kSide = 12;
-constexpr double kAvatarSide = 36;
+constexpr std::uint32_t kProblemDetailSpareAcceptColor = 0xFF0099FE;
+constexpr double kProblemDetailSpareSide = 12;
+constexpr double kProblemDetailSpareAvatarSide = 36;
 constexpr double kBubbleTop = 52;
 constexpr double kBubbleInset = 8;
 // The text sits this far inside the bubble's leading edge.
@@ -46,8 +46,8 @@ std::string textOrEmpty(const nlohmann::json& value) { return value.is_string() 
 ProblemDetailProblemCell::ProblemDetailProblemCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   problemContentWidthConstraint_ = mainScreenWidth() - kProblemTextRoom;
-  setFrame(CGRect::make(0, 0, mainScreenWidth(), 2 * kSide));
-  auto text = addCellLabel(*contentView(), 16, kTextColor);
+  setFrame(CGRect::make(0, 0, mainScreenWidth(), 2 * kProblemDetailSpareSide));
+  auto text = addCellLabel(*contentView(), 16, kProblemDetailSpareTextColor);
   text->setNumberOfLines(0);
   problemContent_ = text;
 }
@@ -60,13 +60,13 @@ void ProblemDetailProblemCell::layoutContent(const nlohmann::json& content) {
 }
 
 double ProblemDetailProblemCell::getCellHeight() const {
-  return problemContent()->sizeThatFits({problemContentWidthConstraint_, 0}).height + 2 * kSide + kHeightExtra;
+  return problemContent()->sizeThatFits({problemContentWidthConstraint_, 0}).height + 2 * kProblemDetailSpareSide + kHeightExtra;
 }
 
 void ProblemDetailProblemCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const double height = problemContent()->sizeThatFits({problemContentWidthConstraint_, 0}).height;
-  problemContent()->setFrame(CGRect::make(kSide, kSide, problemContentWidthConstraint_, height));
+  problemContent()->setFrame(CGRect::make(kProblemDetailSpareSide, kProblemDetailSpareSide, problemContentWidthConstraint_, height));
 }
 
 ProblemDetailCommentCell::ProblemDetailCommentCell(platform::UITableViewCellStyle style, std::string reuseIdentifier,
@@ -78,24 +78,24 @@ ProblemDetailCommentCell::ProblemDetailCommentCell(platform::UITableViewCellStyl
   auto& view = *contentView();
   auto avatar = view.addSubview<platform::UIImageView>();
   avatar->setBackgroundColor(ColorTool::colorFromHex(kBubbleColor));
-  avatar->layer().setCornerRadius(kAvatarSide / 2);
+  avatar->layer().setCornerRadius(kProblemDetailSpareAvatarSide / 2);
   avatar->setClipsToBounds(true);
   avatar_ = avatar;
   const auto alignment = mine ? platform::NSTextAlignment::Right : platform::NSTextAlignment::Left;
-  nickName_ = addCellLabel(view, 15, kNameColor, alignment);
-  timestamp_ = addCellLabel(view, 12, kMinorColor, alignment);
+  nickName_ = addCellLabel(view, 15, kProblemDetailSpareNameColor, alignment);
+  timestamp_ = addCellLabel(view, 12, kProblemDetailSpareMinorColor, alignment);
   auto bubble = view.addSubview<platform::UIImageView>();
   bubble->setBackgroundColor(ColorTool::colorFromHex(kBubbleColor));
   bubble->layer().setCornerRadius(6);
   bubble->setClipsToBounds(true);
   background_ = bubble;
-  auto text = addCellLabel(view, 15, kTextColor);
+  auto text = addCellLabel(view, 15, kProblemDetailSpareTextColor);
   text->setNumberOfLines(0);
   contentLabel_ = text;
   image_ = view.addSubview<TapImageView>(CGRect::make(0, 0, kPictureWidth, kNoPictureHeight));
   commentButton_ = addCellIcon(view, "icon_qa_reply");
   likeButton_ = addCellIcon(view, "like_normal");
-  likeCount_ = addCellLabel(view, 12, kMinorColor);
+  likeCount_ = addCellLabel(view, 12, kProblemDetailSpareMinorColor);
 }
 
 void ProblemDetailCommentCell::layoutContent(const nlohmann::json& content, const nlohmann::json& imageUrl) {
@@ -127,13 +127,13 @@ double ProblemDetailCommentCell::getCellHeight() const {
 void ProblemDetailCommentCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  const double avatarLeft = mine_ ? width - kSide - kAvatarSide : kSide;
-  avatar()->setFrame(CGRect::make(avatarLeft, kSide, kAvatarSide, kAvatarSide));
+  const double avatarLeft = mine_ ? width - kProblemDetailSpareSide - kProblemDetailSpareAvatarSide : kProblemDetailSpareSide;
+  avatar()->setFrame(CGRect::make(avatarLeft, kProblemDetailSpareSide, kProblemDetailSpareAvatarSide, kProblemDetailSpareAvatarSide));
   // The bubble fills the width beside the avatar.
-  const double bubbleLeft = mine_ ? kSide : kSide + kAvatarSide + 8;
-  const double bubbleWidth = width - 2 * kSide - kAvatarSide - 8;
-  nickName()->setFrame(CGRect::make(bubbleLeft, kSide, bubbleWidth, 18));
-  timestamp()->setFrame(CGRect::make(bubbleLeft, kSide + 20, bubbleWidth, 14));
+  const double bubbleLeft = mine_ ? kProblemDetailSpareSide : kProblemDetailSpareSide + kProblemDetailSpareAvatarSide + 8;
+  const double bubbleWidth = width - 2 * kProblemDetailSpareSide - kProblemDetailSpareAvatarSide - 8;
+  nickName()->setFrame(CGRect::make(bubbleLeft, kProblemDetailSpareSide, bubbleWidth, 18));
+  timestamp()->setFrame(CGRect::make(bubbleLeft, kProblemDetailSpareSide + 20, bubbleWidth, 14));
   const double textHeight = contentLabel()->sizeThatFits({textWidth_, 0}).height;
   const double textTop = kBubbleTop + kBubbleInset;
   contentLabel()->setFrame(CGRect::make(bubbleLeft + kTextIndent, textTop, textWidth_, textHeight));
@@ -160,7 +160,7 @@ ProblemDetailCommentOtherCell::ProblemDetailCommentOtherCell(platform::UITableVi
   auto accept = view.addSubview<platform::UIButton>();
   accept->setTitle(std::string("采纳"), platform::UIControlStateNormal);
   accept->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-  const auto tint = ColorTool::colorFromHex(kAcceptColor);
+  const auto tint = ColorTool::colorFromHex(kProblemDetailSpareAcceptColor);
   accept->setTitleColor(tint, platform::UIControlStateNormal);
   accept->setTitleColor(tint, platform::UIControlStateHighlighted);
   accept->layer().setCornerRadius(5);

@@ -24,7 +24,7 @@ constexpr std::uint32_t kContentColor = 0xFF5C5C5C;
 constexpr std::uint32_t kPictureBackground = 0xFFEEEEEE;
 constexpr double kTitleFont = 18;
 constexpr double kContentFont = 16;
-constexpr double kLineSpacing = 8;
+constexpr double kQAListContentLineSpacing = 8;
 constexpr double kPictureCorner = 4;
 constexpr const char* kSolvedIcon = "icon_community_solved";
 constexpr const char* kIndicatorIcon = "icon_community_image_indicator";
@@ -169,7 +169,7 @@ double QAListContentView::layOutContent(const std::string& text, bool solved, bo
   contentLabel_->setNumberOfLines(shorten ? 2 : 0);
   contentLabel_->setTextColor(contentColor_.value_or(ColorTool::colorFromHex(kContentColor)));
   contentLabel_->setFont(platform::UIFont::systemFontOfSize(kContentFont));
-  const TextAttributes paragraph = TextAttributes{}.withLineSpacing(kLineSpacing);
+  const TextAttributes paragraph = TextAttributes{}.withLineSpacing(kQAListContentLineSpacing);
   auto textWith = [&](CGRect solvedBounds) {
     NSAttributedString out;
     if (solved) {

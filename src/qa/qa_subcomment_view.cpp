@@ -18,7 +18,7 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kTint = 0xFF00BFFF;
+constexpr std::uint32_t kQASubcommentTint = 0xFF00BFFF;
 constexpr std::uint32_t kContentText = 0xFF5C5C5C;
 constexpr std::uint32_t kDate = 0xFFA0A0A0;
 constexpr std::uint32_t kBackground = 0xFFF5F5F5;
@@ -52,7 +52,7 @@ void setOrigin(UIView& view, double x, double y) {
 
 QASubcommentView::QASubcommentView(const CGRect& frame) : UIView(frame) {}
 
-UIColor QASubcommentView::mainTintColor() const { return orDefault(mainTintColor_, kTint); }
+UIColor QASubcommentView::mainTintColor() const { return orDefault(mainTintColor_, kQASubcommentTint); }
 UIColor QASubcommentView::contentTextColor() const { return orDefault(contentTextColor_, kContentText); }
 UIColor QASubcommentView::dateColor() const { return orDefault(dateColor_, kDate); }
 UIColor QASubcommentView::contentBackgroundColor() const { return orDefault(contentBackgroundColor_, kBackground); }

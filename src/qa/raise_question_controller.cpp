@@ -20,13 +20,13 @@ ZELVO_SCREEN_WITH_PARAMS(RaiseQuestionController, RaiseQuestionController::newIn
 
 namespace {
 constexpr std::uint32_t kPageColor = 0xFFE4E4E4;
-constexpr std::uint32_t kLineColor = 0xFFE4E4E4;
+constexpr std::uint32_t kRaiseQuestionLineColor = 0xFFE4E4E4;
 constexpr std::uint32_t kHintColor = 0xFFA0A0A0;
-constexpr std::uint32_t kTitleColor = 0xFF4B4B4B;
+constexpr std::uint32_t kRaiseQuestionTitleColor = 0xFF4B4B4B;
 constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
 constexpr std::uint32_t kCategoryColor = 0xFF00BFFF;
 constexpr std::uint32_t kConfirmColor = 0xFFFFCC00;
-constexpr double kSide = 12;
+constexpr double kRaiseQuestionSide = 12;
 constexpr double kTitleHeight = 43;
 constexpr double kInputBlockHeight = 321;
 constexpr double kTextHeight = 160;
@@ -34,16 +34,13 @@ constexpr double kPhotoSide = 54;
 constexpr double kGridTop = 43;
 constexpr double kGridHeight = 60;
 constexpr double kBottomBarHeight = 64;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kPageCategory = 8;
-constexpr const char* kCameraIcon = "icon_community_raise_question_camera";
+constexpr const char* kRaiseQuestionCameraIcon = "icon_community_raise_question_camera";
 
 std::shared_ptr<SingleLineView> line(platform::UIView& parent, const CGRect& frame) {
   auto out = parent.addSubview<SingleLineView>(frame);
   out->setDirection(true);
   out->setBackgroundColor(platform::UIColor::clearColor());
-  out->setColor(static_cast<std::int32_t>(kLineColor));
+  out->setColor(static_cast<std::int32_t>(kRaiseQuestionLineColor));
   return out;
 }
 
@@ -99,8 +96,8 @@ void RaiseQuestionController::loadView() {
   scrollView_->setContentSize({width, blockBottom < height ? height + 10 : blockBottom});
   buildBottomBar(height);
 
-  registerView(scrollView_, kPageCategory);
-  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, kPanelCategory);
+  registerView(scrollView_, ThemeColorPage);
+  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, ThemeColorPanel);
 }
 
 void RaiseQuestionController::buildInputBlock(double width) {
@@ -108,42 +105,42 @@ void RaiseQuestionController::buildInputBlock(double width) {
   inputContentContainer_->setBackgroundColor(platform::UIColor::whiteColor());
   auto& block = *inputContentContainer_;
 
-  titleInputField_ = block.addSubview<platform::UITextField>(CGRect::make(kSide, 0, width - 2 * kSide, kTitleHeight));
+  titleInputField_ = block.addSubview<platform::UITextField>(CGRect::make(kRaiseQuestionSide, 0, width - 2 * kRaiseQuestionSide, kTitleHeight));
   titleInputField_->setAttributedPlaceholder(platform::NSAttributedString(
       "请描述清楚你的问题(不少于10个字)",
       platform::TextAttributes{}.withFont(UIFont::systemFontOfSize(16)).withForegroundColor(ColorTool::colorFromHex(kHintColor))));
   titleInputField_->setClearButtonMode(platform::UITextFieldViewMode::WhileEditing);
   titleInputField_->setTextAlignment(platform::NSTextAlignment::Left);
   titleInputField_->setFont(UIFont::systemFontOfSize(16));
-  titleInputField_->setTextColor(ColorTool::colorFromHex(kTitleColor));
+  titleInputField_->setTextColor(ColorTool::colorFromHex(kRaiseQuestionTitleColor));
   const double top = titleInputField_->frame().height();
-  titleSeparator_ = line(block, CGRect::make(kSide, top, width - 2 * kSide, 1));
+  titleSeparator_ = line(block, CGRect::make(kRaiseQuestionSide, top, width - 2 * kRaiseQuestionSide, 1));
 
-  contentInputTextView_ = block.addSubview<PlaceholderTextView>(CGRect::make(kSide, top + 12, width - 2 * kSide, kTextHeight));
+  contentInputTextView_ = block.addSubview<PlaceholderTextView>(CGRect::make(kRaiseQuestionSide, top + 12, width - 2 * kRaiseQuestionSide, kTextHeight));
   contentInputTextView_->setTextContainerInset({0, 0, 0, 0});
   contentInputTextView_->setTextColor(ColorTool::colorFromHex(kTextColor));
   contentInputTextView_->setPlaceholder("添加问题的补充说明(最多800字)");
   contentInputTextView_->setPlaceholderColor(ColorTool::colorFromHex(kHintColor));
   contentInputTextView_->setFont(UIFont::systemFontOfSize(16));
   contentInputTextView_->setDelegate(std::weak_ptr<platform::UITextViewDelegate>(sharedAs<RaiseQuestionController>()));
-  inputTextCounter_ = label(block, CGRect::make(0, contentInputTextView_->frame().maxY() + 8, width - kSide, 12), 12,
+  inputTextCounter_ = label(block, CGRect::make(0, contentInputTextView_->frame().maxY() + 8, width - kRaiseQuestionSide, 12), 12,
                             kHintColor, platform::NSTextAlignment::Right);
   inputTextCounter_->setText("0/" + std::to_string(kMaxContentLength));
-  contentSeparator_ = line(block, CGRect::make(kSide, top + 200, width - 2 * kSide, 1));
+  contentSeparator_ = line(block, CGRect::make(kRaiseQuestionSide, top + 200, width - 2 * kRaiseQuestionSide, 1));
 
-  imageSelectButtonContainer_ = block.addSubview<ControlContainer>(CGRect::make(kSide, top + 212, kPhotoSide, kPhotoSide));
+  imageSelectButtonContainer_ = block.addSubview<ControlContainer>(CGRect::make(kRaiseQuestionSide, top + 212, kPhotoSide, kPhotoSide));
   imageSelectButtonContainer_->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<RaiseQuestionController>()));
   imageSelectButton_ = imageSelectButtonContainer_->addSubview<platform::UIImageView>(CGRect::make(0, 0, kPhotoSide, kPhotoSide));
   imageSelectButton_->layer().setCornerRadius(4);
   imageSelectButton_->setClipsToBounds(true);
-  imageSelectButton_->setImage(platform::UIImage::imageNamed(kCameraIcon));
+  imageSelectButton_->setImage(platform::UIImage::imageNamed(kRaiseQuestionCameraIcon));
 }
 
 void RaiseQuestionController::buildCategoryBlock(double width, double top) {
   categoriesSelectorContainer_ = scrollView_->addSubview<platform::UIView>(CGRect::make(0, top, width, 100));
   categoriesSelectorContainer_->setBackgroundColor(platform::UIColor::whiteColor());
   auto& block = *categoriesSelectorContainer_;
-  categoriesTitleLabel_ = label(block, CGRect::make(kSide, 14, 80, 15), 15, kTextColor);
+  categoriesTitleLabel_ = label(block, CGRect::make(kRaiseQuestionSide, 14, 80, 15), 15, kTextColor);
   categoriesTitleLabel_->setText("问题分类");
   const double headingTop = categoriesTitleLabel_->frame().minY();
   currentCategoryIndicator_ = block.addSubview<platform::UIView>(CGRect::make(width - 15, headingTop, 3, 15));
@@ -158,7 +155,7 @@ void RaiseQuestionController::buildCategoryBlock(double width, double top) {
   CGRect frame = block.frame();
   frame.size.height = categoriesSelector_->frame().height() + kGridTop;
   block.setFrame(frame);
-  categoriesSeparator_ = line(block, CGRect::make(kSide, kGridTop, width - 2 * kSide, 1));
+  categoriesSeparator_ = line(block, CGRect::make(kRaiseQuestionSide, kGridTop, width - 2 * kRaiseQuestionSide, 1));
 }
 
 void RaiseQuestionController::buildBottomBar(double top) {
@@ -172,10 +169,10 @@ void RaiseQuestionController::buildBottomBar(double top) {
 }
 
 void RaiseQuestionController::reloadThemableResource(ThemeRes& res) {
-  if (auto colour = res.getGlobalColor(kLineCategory)) {
+  if (auto colour = res.getGlobalColor(ThemeColorLine)) {
     for (const auto& separator : separators()) separator->setUIColor(*colour);
   }
-  if (auto colour = res.getGlobalColor(kPanelCategory)) bottomBarConfirm_->setTitleTextColor(*colour);
+  if (auto colour = res.getGlobalColor(ThemeColorPanel)) bottomBarConfirm_->setTitleTextColor(*colour);
 }
 
 bool RaiseQuestionController::textViewShouldChangeTextInRange(platform::UITextView& textView, platform::NSRange range,

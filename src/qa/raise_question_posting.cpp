@@ -18,10 +18,9 @@ namespace zelvo {
 using nlohmann::json;
 
 namespace {
-constexpr std::int64_t kLibraryPosition = 0;
-constexpr std::int64_t kCameraPosition = 1;
+constexpr std::int64_t kRaiseQuestionPostingLibraryPosition = 0;
+constexpr std::int64_t kRaiseQuestionPostingCameraPosition = 1;
 constexpr std::int64_t kRemovePosition = 2;
-enum UploadState : std::int64_t { Succeeded = 2, Failed = 3 };
 constexpr const char* kCameraIcon = "icon_community_raise_question_camera";
 }  // namespace
 
@@ -38,8 +37,8 @@ void RaiseQuestionController::listDialogDidClickTitleButton(ListDialogView& dial
 void RaiseQuestionController::listDialog(ListDialogView& dialog, std::int64_t position) {
   dialog.dismiss();
   switch (position) {
-    case kLibraryPosition: openPicker(platform::UIImagePickerControllerSourceType::PhotoLibrary); break;
-    case kCameraPosition: openPicker(platform::UIImagePickerControllerSourceType::Camera); break;
+    case kRaiseQuestionPostingLibraryPosition: openPicker(platform::UIImagePickerControllerSourceType::PhotoLibrary); break;
+    case kRaiseQuestionPostingCameraPosition: openPicker(platform::UIImagePickerControllerSourceType::Camera); break;
     case kRemovePosition: showPhoto(nullptr); break;
     default: break;
   }
@@ -104,9 +103,9 @@ void RaiseQuestionController::uploadPhotoThenSend(json params) {
         auto self = weakSelf.lock();
         if (!self) return;
         const std::string key = textOf(reply, "key");
-        if (state == Failed || (state == Succeeded && key.empty())) {
+        if (state == UploadFailed || (state == UploadSucceeded && key.empty())) {
           self->dismissHUDProgressingBarWithFailure("图片上传失败");
-        } else if (state == Succeeded) {
+        } else if (state == UploadSucceeded) {
           json withPicture = params;
           withPicture["img_url"] = platform::DeploymentSettings::current().pictureHost() + "/" + key;
           self->showHUDProgressingBarWithTitle("正在提问");

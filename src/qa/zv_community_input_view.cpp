@@ -22,11 +22,11 @@ using platform::UIView;
 
 namespace {
 constexpr std::uint32_t kSeparatorColor = 0xFFE4E4E4;
-constexpr std::uint32_t kHintColor = 0xFFA0A0A0;
+constexpr std::uint32_t kCommunityInputHintColor = 0xFFA0A0A0;
 constexpr std::uint32_t kButtonColor = 0xFFFFCC00;
 constexpr std::uint32_t kInputTextColor = 0xFF5C5C5C;
 constexpr std::uint32_t kShadowColor = 0x10000000;
-constexpr double kFontSize = 16;
+constexpr double kCommunityInputFontSize = 16;
 constexpr double kButtonHeight = 38;
 // The confirm button's y in the bottom row, which the single button takes over.
 constexpr double kButtonTop = 8;
@@ -37,7 +37,7 @@ const double kDuration = static_cast<float>(ZVCommunityInputView::kAnimationDura
 constexpr const char* kHideKeyboardIcon = "icon_community_hide_keyboard";
 constexpr const char* kShowKeyboardIcon = "icon_community_show_keyboard";
 
-UIFont barFont() { return UIFont::systemFontOfSize(kFontSize); }
+UIFont barFont() { return UIFont::systemFontOfSize(kCommunityInputFontSize); }
 
 // A title as the buttons measure it: one line of the 16-point font.
 CGSize titleSize(const std::string& title, const UIFont& font) {
@@ -142,7 +142,7 @@ void ZVCommunityInputView::buildBottomRow(const std::string& leftButtonImageName
   inputHintLabel_ = std::make_shared<UILabel>(
       CGRect::make(hintLeft, 0, width - hintLeft - buttonWidth - 16, kRowHeight));
   inputHintLabel_->setFont(barFont());
-  inputHintLabel_->setTextColor(ColorTool::colorFromHex(kHintColor));
+  inputHintLabel_->setTextColor(ColorTool::colorFromHex(kCommunityInputHintColor));
   inputHintLabel_->setText(hintLabelTitle);
   UIDataGestureRecognizer::addGestureForView(*inputHintLabel_, {}, hintTap);
   inputBarView_->addSubview(inputHintLabel_);

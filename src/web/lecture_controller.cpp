@@ -15,7 +15,6 @@ namespace zelvo {
 namespace {
 
 constexpr std::uint32_t kRefreshTint = 0xFF0099FE;
-constexpr std::int32_t kPageColorCategory = 8;
 
 // The exam year of the stored user record; the empty record that stands for no stored user
 // has none.
@@ -58,7 +57,7 @@ void LectureController::viewDidLoad() {
       },
       platform::UIControlEventValueChanged);
 
-  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(kPageColorCategory);
+  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColorPage);
   if (webView()) {
     webView()->setRefreshControl(refreshControl_);
     webView()->setBackgroundColor(color);

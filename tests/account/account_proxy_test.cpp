@@ -19,9 +19,9 @@ using platform::NSHTTPCookie;
 using platform::NSHTTPCookieStorage;
 using Params = std::map<std::string, std::string>;
 
-constexpr const char* kAuth = "/api/v1/auth";
-constexpr const char* kStatus = "/api/v1/users/status";
-constexpr const char* kReport = "/api/v1/exer/report_question";
+constexpr const char* kAccountAuth = "/api/v1/auth";
+constexpr const char* kAccountStatus = "/api/v1/users/status";
+constexpr const char* kAccountReport = "/api/v1/exer/report_question";
 
 NSHTTPCookieStorage& cookies() { return NSHTTPCookieStorage::sharedHTTPCookieStorage(); }
 
@@ -125,7 +125,7 @@ TEST_F(AccountProxyTest, TheServerSessionEndsWithTheCookieThatIsThenGone) {
   AccountProxy::logout();
   EXPECT_TRUE(cookies().cookiesForHost("127.0.0.1").empty());
   settleAll();
-  auto ends = requestsTo(kAuth);
+  auto ends = requestsTo(kAccountAuth);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].method, "GET");
   EXPECT_EQ(paramsOf(ends[0]), (Params{{"_method", "DELETE"}}));
@@ -168,23 +168,23 @@ TEST_P(SessionCheckTest, EndsOnlyASessionTheServerNoLongerKnows) {
   const SessionCase& c = GetParam();
   testing::seedAccount("u-1");
   settleAll();
-  server.on("POST", kReport).json({{"status", 500}});  // the report keeps failing, so it is resent
+  server.on("POST", kAccountReport).json({{"status", 500}});  // the report keeps failing, so it is resent
   showTabRoot();
   ZelvoUserDefaults::setIsLogin(true);
   server.clearRequests();
-  auto reply = server.on("GET", kStatus);
+  auto reply = server.on("GET", kAccountStatus);
   reply.status(c.httpStatus).body(c.body);
   if (c.body.front() == '{') reply.contentType("application/json");
   std::vector<std::string> heard;
   AccountProxy::sessionCheckWithHandler(recording(heard));
   settleAll();
   EXPECT_EQ(heard, std::vector<std::string>{c.heard});
-  EXPECT_EQ(paramsOf(requestsTo(kStatus).at(0)), Params{});
-  EXPECT_EQ(requestsTo(kAuth).size(), c.ended ? 1u : 0u);
+  EXPECT_EQ(paramsOf(requestsTo(kAccountStatus).at(0)), Params{});
+  EXPECT_EQ(requestsTo(kAccountAuth).size(), c.ended ? 1u : 0u);
   EXPECT_EQ(ZelvoUserDefaults::isLogin(), !c.ended);
   EXPECT_EQ(showsLoginPage(), c.ended);
   EXPECT_EQ(showsTabRoot(), !c.ended);
-  EXPECT_EQ(requestsTo(kReport).size(), c.resent ? 1u : 0u);
+  EXPECT_EQ(requestsTo(kAccountReport).size(), c.resent ? 1u : 0u);
   // The data stays in every case.
   EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->uniqueId(), "u-1");
   EXPECT_EQ(testing::rowCount("itemhistoryx"), 1);
@@ -205,7 +205,7 @@ TEST_F(AccountProxyTest, TheSessionCheckWithoutAHandlerStillEndsTheSession) {
   testing::seedAccount("u-1");
   settleAll();
   showTabRoot();
-  server.on("GET", kStatus).json(kGuest);
+  server.on("GET", kAccountStatus).json(kGuest);
   AccountProxy::sessionCheckWithHandler(nullptr);
   settleAll();
   EXPECT_TRUE(showsLoginPage());

@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kStatus = "/api/v1/users/status";
+constexpr const char* kActivationSessionCheckStatus = "/api/v1/users/status";
 
 std::vector<json> pushOutbox() {
   std::vector<json> records;
@@ -47,9 +47,9 @@ class ActivationSessionCheckTest : public testing::AccountTest {
 
 TEST_F(ActivationSessionCheckTest, AValidSessionBringsTheUploadTokenAndThePushAlias) {
   ZelvoUserDefaults::setIsLogin(true);
-  server.on("GET", kStatus).json({{"status", 200}, {"result", "user"}, {"code", "u-9"}, {"uptoken", "up-9"}});
+  server.on("GET", kActivationSessionCheckStatus).json({{"status", 200}, {"result", "user"}, {"code", "u-9"}, {"uptoken", "up-9"}});
   activate();
-  EXPECT_EQ(requestsTo(kStatus).size(), 1u);
+  EXPECT_EQ(requestsTo(kActivationSessionCheckStatus).size(), 1u);
   // The token is a credential: in the credential store, never in the user-default file.
   EXPECT_EQ(platform::CredentialStore::defaultStore().secret("qiniu_up_token"), "up-9");
   auto plain = platform::readFile(platform::NSUserDefaults::standardUserDefaults().filePath());
@@ -75,7 +75,7 @@ TEST_F(ActivationSessionCheckTest, OnlyAReplyWithStatus200IsTaken) {
     SCOPED_TRACE(c.reply.dump());
     ZelvoUserDefaults::setIsLogin(true);
     ZelvoUserDefaults::setQiniuUpToken("up-old");
-    server.on("GET", kStatus).json(c.reply);
+    server.on("GET", kActivationSessionCheckStatus).json(c.reply);
     const std::size_t sent = pushOutbox().size();
     activate();
     EXPECT_EQ(ZelvoUserDefaults::getQiniuUpToken(), c.token);
@@ -88,20 +88,20 @@ TEST_F(ActivationSessionCheckTest, OnlyAReplyWithStatus200IsTaken) {
 }
 
 TEST_F(ActivationSessionCheckTest, EachActivationChecksOnlyWhileLoggedIn) {
-  server.on("GET", kStatus).json({{"status", 200}, {"result", "user"}});
+  server.on("GET", kActivationSessionCheckStatus).json({{"status", 200}, {"result", "user"}});
   activate();
-  EXPECT_TRUE(requestsTo(kStatus).empty());
+  EXPECT_TRUE(requestsTo(kActivationSessionCheckStatus).empty());
   ZelvoUserDefaults::setIsLogin(true);
   activate();
   activate();
-  EXPECT_EQ(requestsTo(kStatus).size(), 2u);
+  EXPECT_EQ(requestsTo(kActivationSessionCheckStatus).size(), 2u);
   // A session the server dropped ends at the next activation.
-  server.on("GET", kStatus).json({{"status", 200}, {"result", "guest"}});
+  server.on("GET", kActivationSessionCheckStatus).json({{"status", 200}, {"result", "guest"}});
   activate();
   EXPECT_TRUE(showsLoginPage());
   EXPECT_FALSE(ZelvoUserDefaults::isLogin());
   activate();
-  EXPECT_EQ(requestsTo(kStatus).size(), 3u);
+  EXPECT_EQ(requestsTo(kActivationSessionCheckStatus).size(), 3u);
 }
 
 }  // namespace

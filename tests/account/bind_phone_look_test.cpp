@@ -13,8 +13,6 @@ namespace {
 
 using platform::CGRect;
 
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
-
 // The bind page as the phone channel shows it over a screen of no stack: in a blue bar of its own.
 class BindPhoneLookTest : public testing::AccountTest {
  protected:
@@ -41,9 +39,9 @@ TEST_F(BindPhoneLookTest, TheNumberStep) {
   EXPECT_TRUE(shot.textInside("加入泽沃", barBox()));
   const auto blue = shot.pixelAt({30, 40});
   EXPECT_EQ((std::array<int, 3>{blue.r, blue.g, blue.b}), (std::array<int, 3>{0x00, 0x99, 0xFE}));
-  EXPECT_TRUE(shot.textInside("13800138000", onScreen(*page->phoneInput())));
-  EXPECT_TRUE(shot.textInside("获取验证码", onScreen(*page->sendSmsButton())));
-  EXPECT_GT(onScreen(*page->phoneInput()).minY(), barBox().maxY());
+  EXPECT_TRUE(shot.textInside("13800138000", testing::frameOnScreen(*page->phoneInput())));
+  EXPECT_TRUE(shot.textInside("获取验证码", testing::frameOnScreen(*page->sendSmsButton())));
+  EXPECT_GT(testing::frameOnScreen(*page->phoneInput()).minY(), barBox().maxY());
   EXPECT_FALSE(shot.text("验证"));
 }
 
@@ -57,10 +55,10 @@ TEST_F(BindPhoneLookTest, TheCodeStepCountsDown) {
   auto shot = screenshot();
   EXPECT_TRUE(shot.textInside("加入泽沃", barBox()));
   EXPECT_FALSE(shot.text("获取验证码"));
-  EXPECT_TRUE(shot.textInside("123456", onScreen(*page->verifyCodeInput())));
-  EXPECT_TRUE(shot.textInside("(59)后重新获取", onScreen(*page->resendButton())));
-  EXPECT_TRUE(shot.textInside("验证", onScreen(*page->verifyButton())));
-  EXPECT_LT(onScreen(*page->verifyCodeInput()).maxX(), onScreen(*page->resendButton()).minX());
+  EXPECT_TRUE(shot.textInside("123456", testing::frameOnScreen(*page->verifyCodeInput())));
+  EXPECT_TRUE(shot.textInside("(59)后重新获取", testing::frameOnScreen(*page->resendButton())));
+  EXPECT_TRUE(shot.textInside("验证", testing::frameOnScreen(*page->verifyButton())));
+  EXPECT_LT(testing::frameOnScreen(*page->verifyCodeInput()).maxX(), testing::frameOnScreen(*page->resendButton()).minX());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using nlohmann::json;
 using platform::MPMoviePlaybackState;
 using testing::tap;
 
-constexpr const char* kStatus = "/api/v1/users/status";
+constexpr const char* kDebugStatus = "/api/v1/users/status";
 
 // The text an artwork image shows; "" for none.
 std::string artworkText(const std::optional<platform::MPNowPlayingInfo>& info) {
@@ -130,13 +130,13 @@ TEST_F(DebugControllerTest, SavingStoresBothFieldsAsTyped) {
 TEST_F(DebugControllerTest, ReloginFlipsToTheLoginPageWhenTheServerKnowsNobody) {
   testing::seedAccount("u1");
   FakeHost::settle();
-  server.on(kStatus).json({{"status", 200}, {"result", "guest"}});
+  server.on(kDebugStatus).json({{"status", 200}, {"result", "guest"}});
   open();
   fill("http://a.test", "http://b.test");
   tapButton(screen->saveAndReloginButton());
   settleAll();
   EXPECT_EQ(testing::rowCount("user_info_table"), 0);
-  EXPECT_EQ(requestsTo(kStatus).size(), 1u);
+  EXPECT_EQ(requestsTo(kDebugStatus).size(), 1u);
   EXPECT_TRUE(showsLoginPage());
   EXPECT_EQ(stored(DebugController::kCustomHostForExerKey), "http://b.test");
 }
@@ -154,7 +154,7 @@ TEST_F(DebugControllerTest, ASessionCheckThatFailsToastsAndKeepsTheHosts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    server.on(kStatus).status(c.status).body(c.body);
+    server.on(kDebugStatus).status(c.status).body(c.body);
     open();
     fill("http://a.test", "http://b.test");
     tapButton(screen->saveAndReloginButton());
@@ -180,7 +180,7 @@ TEST_F(DebugControllerTest, TheWipeTakesEveryDefaultAndBothCredentialsAndWritesT
   ZelvoUserDefaults::setQiniuUpToken("up-token");
   auto& credentials = platform::CredentialStore::defaultStore();
   credentials.setSecret("social_network_token_info", "{}");
-  server.on(kStatus).json({{"status", 200}, {"result", "guest"}});
+  server.on(kDebugStatus).json({{"status", 200}, {"result", "guest"}});
   open();
   fill("http://a.test", "");
   tapButton(screen->clearButton());
@@ -269,21 +269,20 @@ TEST_F(DebugControllerLook, FactsSelectorFieldsButtonsAndThePickerAlongTheBottom
   tap(*screen->hostSelectorLabel());
   settle();
   auto shot = screenshot();
-  auto onScreen = [](const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
   const auto info = shot.text(screen->infoLabel()->text().value_or(""));
   ASSERT_TRUE(info);
   EXPECT_GE(info->frame.minY(), 64) << "below the navigation bar";
   EXPECT_LT(info->frame.minY(), 100);
-  EXPECT_TRUE(shot.textInside("选择全局服务器:", onScreen(*screen->hostSelectorLabel())));
+  EXPECT_TRUE(shot.textInside("选择全局服务器:", testing::frameOnScreen(*screen->hostSelectorLabel())));
   const auto selector = screen->hostSelectorLabel()->convertPointToView({4, 4}, nullptr);
   EXPECT_EQ(shot.pixelAt(selector).b, 0xCC) << "the selector's blue";
   for (const auto& field : {screen->globalHostInput(), screen->exerHostInput()}) {
-    EXPECT_GT(onScreen(*field).minY(), onScreen(*screen->hostSelectorLabel()).maxY());
+    EXPECT_GT(testing::frameOnScreen(*field).minY(), testing::frameOnScreen(*screen->hostSelectorLabel()).maxY());
   }
   for (const auto& button : {screen->saveButton(), screen->saveAndReloginButton(), screen->clearButton()}) {
-    EXPECT_TRUE(shot.textInside(button->currentTitle().value_or(""), onScreen(*button)));
+    EXPECT_TRUE(shot.textInside(button->currentTitle().value_or(""), testing::frameOnScreen(*button)));
   }
-  const auto picker = onScreen(*screen->picker());
+  const auto picker = testing::frameOnScreen(*screen->picker());
   EXPECT_EQ(picker.maxY(), 667);
   EXPECT_TRUE(shot.textInside("http://10.0.0.2:3000", picker));
 }

@@ -23,7 +23,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kReport = "/api/v1/oauth/report";
+constexpr const char* kLoginReport = "/api/v1/oauth/report";
 
 // Hears the announcements of one user-data key.
 struct ChangeListener : UserDataDelegate {
@@ -47,7 +47,7 @@ class LoginControllerTest : public testing::AccountTest {
   LoginControllerTest() {
     server.on("GET", "/api/v1/users/info").json({{"status", 200}, {"nick", "小明"}});
     server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
-    server.on("GET", kReport).json({{"status", 200}});
+    server.on("GET", kLoginReport).json({{"status", 200}});
     loginChanges_ = platform::observeNotification(
         kLoginInfoChangedNotification, [this](const platform::NSNotification& n) { posted.push_back(n.sender); });
     UserDataProxy::defaultProxy().registerDelegate(listener, {UserDataKeyLogin});
@@ -71,7 +71,7 @@ class LoginControllerTest : public testing::AccountTest {
     SnsPhone::defaultSns().receiveData(reply, "BindPhoneController");
   }
   void qqSucceeds(const json& report) {
-    server.on("GET", kReport).json(report);
+    server.on("GET", kLoginReport).json(report);
     qq->pending->onSuccess(nullptr);
   }
   // The own server's part, then the gateway's alerts closed ("登录失败" waits for its button).

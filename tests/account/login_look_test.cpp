@@ -4,14 +4,12 @@
 #include "src/account/zv_login_controller.h"
 #include "src/core/model/color_tool.h"
 #include "tests/account/login_page_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-// Where a view is on screen.
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class LoginLookTest : public testing::PhonePageTest {
  protected:
@@ -27,7 +25,7 @@ TEST_F(LoginLookTest, CodeMode) {
   page->passwordInputField()->setText("123456");
   auto shot = screenshot();
 
-  const CGRect segments = onScreen(*page->segmentControl());
+  const CGRect segments = testing::frameOnScreen(*page->segmentControl());
   auto code = shot.text("动态密码"), password = shot.text("密码");
   ASSERT_TRUE(code && password);
   EXPECT_TRUE(shot.textInside("动态密码", segments));
@@ -37,12 +35,12 @@ TEST_F(LoginLookTest, CodeMode) {
   // The selected title is cut out of the white segment in the page's colour.
   EXPECT_EQ(ColorTool::colorToInt(code->color), kPhoneFormBackground);
 
-  const CGRect box = onScreen(*page->inputContentBackground());
+  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
   EXPECT_TRUE(shot.textInside("13800138000", CGRect::make(box.minX(), box.minY(), box.width(), 50)));
   EXPECT_TRUE(shot.textInside("123456", CGRect::make(box.minX(), box.minY() + 50, box.width() / 2, 50)));
   EXPECT_TRUE(shot.textInside("发送短信验证码", CGRect::make(box.midX(), box.minY() + 50, box.width() / 2, 50)));
-  EXPECT_TRUE(shot.textInside("登录", onScreen(*page->loginButton())));
-  EXPECT_TRUE(shot.textInside("发送语音动态码", onScreen(*page->forgetPwdButton())));
+  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("发送语音动态码", testing::frameOnScreen(*page->forgetPwdButton())));
   EXPECT_FALSE(shot.text("注册"));
   EXPECT_FALSE(shot.image("icon_login_pwd_invisible"));
   auto logo = shot.image("zelvo_icon.png");
@@ -56,7 +54,7 @@ TEST_F(LoginLookTest, PasswordMode) {
   page->passwordInputField()->setText("zelvo2026");
   auto shot = screenshot();
 
-  const CGRect box = onScreen(*page->inputContentBackground());
+  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
   const CGRect secondRow = CGRect::make(box.minX(), box.minY() + 50, box.width(), 50);
   EXPECT_FALSE(shot.text("zelvo2026"));
   EXPECT_FALSE(shot.text("发送短信验证码"));
@@ -64,10 +62,10 @@ TEST_F(LoginLookTest, PasswordMode) {
   ASSERT_TRUE(eye);
   EXPECT_TRUE(secondRow.contains({eye->frame.midX(), eye->frame.midY()}));
   EXPECT_GT(eye->frame.minX(), box.midX());
-  EXPECT_TRUE(shot.textInside("忘记密码", onScreen(*page->forgetPwdButton())));
-  EXPECT_TRUE(shot.textInside("注册", onScreen(*page->registerButton())));
+  EXPECT_TRUE(shot.textInside("忘记密码", testing::frameOnScreen(*page->forgetPwdButton())));
+  EXPECT_TRUE(shot.textInside("注册", testing::frameOnScreen(*page->registerButton())));
   EXPECT_GT(shot.text("注册")->frame.minX(), shot.text("忘记密码")->frame.maxX());
-  EXPECT_TRUE(shot.textInside("登录", onScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
 }
 
 }  // namespace

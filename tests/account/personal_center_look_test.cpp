@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/account/personal_center_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
 
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 bool inside(const CGRect& inner, const CGRect& outer) { return outer.intersection(inner) == inner; }
 
 class PersonalCenterLookTest : public testing::PersonalCenterTest {};
@@ -20,7 +20,7 @@ TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
 
   // The round avatar centred over the nickname and the code, all on the backdrop.
   const CGRect header = CGRect::make(0, 0, 375, 200);
-  const CGRect avatar = onScreen(*centre->headerCell()->avatar());
+  const CGRect avatar = testing::frameOnScreen(*centre->headerCell()->avatar());
   EXPECT_TRUE(inside(avatar, header));
   EXPECT_NEAR(avatar.midX(), 187.5, 1);
   auto name = shot.text("小明"), code = shot.text("ID:u1");
@@ -40,7 +40,7 @@ TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
     lastY = drawn->frame.minY();
   }
   EXPECT_TRUE(shot.image("icon_personal_notification"));
-  const CGRect notification = onScreen(*row("系统通知"));
+  const CGRect notification = testing::frameOnScreen(*row("系统通知"));
   EXPECT_TRUE(shot.textInside("4", CGRect::make(notification.midX(), notification.minY(), notification.width() / 2,
                                                 notification.height())));
 

@@ -11,10 +11,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kInfo = "/api/v1/users/info";
-constexpr const char* kStatus = "/api/v1/users/status";
-constexpr const char* kTargets = "/api/v1/users/math/target";
-constexpr const char* kReport = "/api/v1/exer/report_question";
+constexpr const char* kPhoneLoginCompletionInfo = "/api/v1/users/info";
+constexpr const char* kPhoneLoginCompletionStatus = "/api/v1/users/status";
+constexpr const char* kPhoneLoginCompletionTargets = "/api/v1/users/math/target";
+constexpr const char* kPhoneLoginCompletionReport = "/api/v1/exer/report_question";
 
 class FirstConfigScreen : public BaseThemableController {};
 class LoginPage : public BaseThemableController {};
@@ -30,9 +30,9 @@ class PhoneLoginCompletionTest : public testing::AccountTest {
   }
 
   void scriptChannel(const std::string& code) {
-    server.on("GET", kInfo).json({{"status", 200}, {"nick", "新昵称"}});
-    server.on("GET", kStatus).json({{"status", 200}, {"code", code}});
-    server.on("GET", kTargets).json({{"status", 200}});
+    server.on("GET", kPhoneLoginCompletionInfo).json({{"status", 200}, {"nick", "新昵称"}});
+    server.on("GET", kPhoneLoginCompletionStatus).json({{"status", 200}, {"code", code}});
+    server.on("GET", kPhoneLoginCompletionTargets).json({{"status", 200}});
   }
 
   void complete(const json& reply) {
@@ -71,15 +71,15 @@ TEST_F(PhoneLoginCompletionTest, ANewAccountGoesToTheFirstRunConfigurationAnyOth
 
 TEST_F(PhoneLoginCompletionTest, TheStatusReplyMovesOnWhateverItsStatus) {
   scriptChannel("u-1");
-  server.on("GET", kStatus).json({{"status", 403}});
+  server.on("GET", kPhoneLoginCompletionStatus).json({{"status", 403}});
   complete({{"code", "u-1"}});
   EXPECT_TRUE(showsTabRoot());
-  EXPECT_TRUE(requestsTo(kTargets).empty());
+  EXPECT_TRUE(requestsTo(kPhoneLoginCompletionTargets).empty());
 }
 
 TEST_F(PhoneLoginCompletionTest, AFailedFetchToastsAndKeepsTheRecordOfTheLoginReply) {
   for (int status : {500, 201}) {
-    server.on("GET", kInfo).status(status).json({{"status", 200}});
+    server.on("GET", kPhoneLoginCompletionInfo).status(status).json({{"status", 200}});
     complete({{"code", 42},
               {"created", true},
               {"profile", {{"school", "一中"}, {"sex", "男"}, {"nick", "小明"}, {"extra", "x"}}}});
@@ -111,7 +111,7 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
       {"", "u-B", false},
       {"u-A", nullptr, false},
   };
-  server.on("POST", kReport).json({{"status", 500}});
+  server.on("POST", kPhoneLoginCompletionReport).json({{"status", 500}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedId + " then " + c.code.dump());
     AccountProxy::wipeLocalData();
@@ -119,7 +119,7 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
     settleAll();
     server.clearRequests();
     // The channel fails, so what the store holds is the completion's own doing.
-    server.on("GET", kInfo).status(500);
+    server.on("GET", kPhoneLoginCompletionInfo).status(500);
     json reply = {{"profile", {{"school", "二中"}}}};
     if (!c.code.is_null()) reply["code"] = c.code;
     complete(reply);
@@ -140,7 +140,7 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
     // The channel's successful login then re-sends only what is left unreported.
     scriptChannel(c.code.is_null() ? c.storedId : c.code.get<std::string>());
     complete(reply);
-    auto reports = requestsTo(kReport);
+    auto reports = requestsTo(kPhoneLoginCompletionReport);
     ASSERT_EQ(reports.size(), c.wiped ? 0u : 1u);
     if (!c.wiped) {
       EXPECT_EQ(paramsOf(reports[0])["qid"], "q-" + c.storedId);

@@ -7,13 +7,12 @@
 #include "src/account/profile_school_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class ProfileLookTest : public testing::AppScreenTest {
  protected:
@@ -51,12 +50,12 @@ TEST_F(ProfileLookTest, TheProfileShowsTheRoundAvatarAboveTheNameAndGender) {
   auto cell = std::dynamic_pointer_cast<ProfileControllerImageCell>(
       profile->tableView()->cellForRowAtIndexPath(platform::NSIndexPath::indexPathForRow(0, 0)));
   ASSERT_NE(cell, nullptr);
-  const CGRect image = onScreen(*cell->image());
+  const CGRect image = testing::frameOnScreen(*cell->image());
   EXPECT_EQ(image.width(), ProfileControllerImageCell::kImageSide);
   EXPECT_NEAR(image.midY(), avatar->frame.midY(), 2);
   EXPECT_GT(image.minX(), 250);
   EXPECT_EQ(cell->image()->layer().cornerRadius(), image.height() / 2);
-  EXPECT_EQ(onScreen(*cell).height(), ProfileControllerImageCell::kHeight);
+  EXPECT_EQ(testing::frameOnScreen(*cell).height(), ProfileControllerImageCell::kHeight);
 }
 
 TEST_F(ProfileLookTest, TheAvatarGridShowsTheSixPresetsOverTheirButtons) {
@@ -64,7 +63,7 @@ TEST_F(ProfileLookTest, TheAvatarGridShowsTheSixPresetsOverTheirButtons) {
   profile->tableViewDidSelectRowAtIndexPath(*profile->tableView(), platform::NSIndexPath::indexPathForRow(0, 0));
   loop().advance(1);
   auto shot = screenshot();
-  const CGRect panel = onScreen(*profile->avatarGrid()->gridLayoutBackgroundView());
+  const CGRect panel = testing::frameOnScreen(*profile->avatarGrid()->gridLayoutBackgroundView());
   double lowestCaption = 0;
   for (const char* caption : {"何弃疗", "懒得理你", "脑洞大开", "内牛满面", "咆哮帝", "如花sang"}) {
     EXPECT_TRUE(shot.textInside(caption, panel)) << caption;
@@ -97,7 +96,7 @@ TEST_F(ProfileLookTest, TheSchoolPickerShowsItsSearchBarAndTipAboveTheSchools) {
   loop().advance(3);
   settle();
   auto shot = screenshot();
-  const CGRect bar = onScreen(*picker->searchBar());
+  const CGRect bar = testing::frameOnScreen(*picker->searchBar());
   EXPECT_EQ(bar, CGRect::make(0, 64, 375, 44));
   EXPECT_TRUE(shot.textInside("请输入学校名称", bar));
   auto tip = shot.text("附近的学校");

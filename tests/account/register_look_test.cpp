@@ -2,13 +2,12 @@
 
 #include "src/account/zv_register_controller.h"
 #include "tests/account/login_page_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 struct Look {
   std::int32_t type;
@@ -38,7 +37,7 @@ TEST_P(RegisterLookTest, TheFormOfTheType) {
   ASSERT_TRUE(back);
   EXPECT_LT(back->frame.maxX(), title->frame.minX());
 
-  const CGRect box = onScreen(*page->inputContentBackground());
+  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
   auto row = [&](int index, bool end) {
     return CGRect::make(end ? box.midX() : box.minX(), box.minY() + 50 * index, box.width() / 2, 50);
   };
@@ -49,9 +48,9 @@ TEST_P(RegisterLookTest, TheFormOfTheType) {
   auto eye = shot.image("icon_login_pwd_invisible");
   ASSERT_TRUE(eye);
   EXPECT_TRUE(row(2, true).contains({eye->frame.midX(), eye->frame.midY()}));
-  EXPECT_TRUE(shot.textInside(GetParam().button, onScreen(*page->registerButton())));
-  EXPECT_TRUE(shot.textInside("发送语音动态码", onScreen(*page->sendVoiceCodeButton())));
-  EXPECT_LT(box.maxY(), onScreen(*page->registerButton()).minY());
+  EXPECT_TRUE(shot.textInside(GetParam().button, testing::frameOnScreen(*page->registerButton())));
+  EXPECT_TRUE(shot.textInside("发送语音动态码", testing::frameOnScreen(*page->sendVoiceCodeButton())));
+  EXPECT_LT(box.maxY(), testing::frameOnScreen(*page->registerButton()).minY());
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RegisterLookTest,

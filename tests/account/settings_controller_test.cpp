@@ -236,17 +236,16 @@ class SettingsLook : public SettingsTest {};
 TEST_F(SettingsLook, RowsInTheirGroupsAndTheLogoutPill) {
   open();
   auto shot = screenshot();
-  auto onScreen = [](const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
   const char* titles[] = {"自动关灯", "在20:00-06:00之间自动切换为夜间模式。", "评       价", "告诉同学", "关       于", "退出登录"};
   const std::int64_t rows[] = {1, 2, 3, 4, 6, 8};
   for (std::size_t i = 0; i < std::size(titles); ++i) {
     ASSERT_TRUE(shot.text(titles[i])) << titles[i];
-    EXPECT_TRUE(shot.textInside(titles[i], onScreen(*cellAt(rows[i])))) << titles[i];
+    EXPECT_TRUE(shot.textInside(titles[i], testing::frameOnScreen(*cellAt(rows[i])))) << titles[i];
   }
-  const auto toggle = onScreen(*cellAt<SettingsControllerArrowCell>(1)->cellSwitch());
+  const auto toggle = testing::frameOnScreen(*cellAt<SettingsControllerArrowCell>(1)->cellSwitch());
   EXPECT_GT(toggle.minX(), 375 / 2);
-  EXPECT_EQ(shot.textInside("退出登录", onScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton())), true);
-  const auto pill = onScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton());
+  EXPECT_EQ(shot.textInside("退出登录", testing::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton())), true);
+  const auto pill = testing::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton());
   const auto red = shot.pixelAt({pill.minX() + pill.height(), pill.midY() - pill.height() / 4});
   EXPECT_EQ(red.r, 0xFF);
   EXPECT_EQ(red.g, 0x73);

@@ -151,11 +151,10 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
   storeToken(TokenInfoEntity::kWeixin);
   showList();
   auto shot = screenshot();
-  auto onScreen = [](const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
   for (std::int64_t i = 0; i < 4; ++i) {
-    const auto row = onScreen(*account(i));
+    const auto row = testing::frameOnScreen(*account(i));
     EXPECT_TRUE(shot.textInside(account(i)->label()->text().value_or(""), row)) << i;
-    const auto button = onScreen(*account(i)->bindButton());
+    const auto button = testing::frameOnScreen(*account(i)->bindButton());
     const std::string title = i == 2 ? "  已绑定  " : "  绑定  ";
     EXPECT_TRUE(std::any_of(shot.texts().begin(), shot.texts().end(), [&](const platform::DrawnText& drawn) {
       return drawn.text == title && drawn.frame.midX() > button.minX() && drawn.frame.midX() < button.maxX() &&
@@ -163,14 +162,14 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
     })) << i;
     auto icon = shot.image(account(i)->icon()->image()->name());
     ASSERT_TRUE(icon) << i;
-    EXPECT_LT(icon->frame.maxX(), onScreen(*account(i)->label()).minX());
+    EXPECT_LT(icon->frame.maxX(), testing::frameOnScreen(*account(i)->label()).minX());
   }
-  const auto bound = onScreen(*account(2)->bindButton());
+  const auto bound = testing::frameOnScreen(*account(2)->bindButton());
   const auto pixel = shot.pixelAt({bound.minX() + 3, bound.midY()});
   EXPECT_EQ(pixel.r, 0x00);
   EXPECT_EQ(pixel.g, 0x99);
   EXPECT_EQ(pixel.b, 0xFE);
-  EXPECT_GT(bound.minX(), onScreen(*account(2)->label()).minX());
+  EXPECT_GT(bound.minX(), testing::frameOnScreen(*account(2)->label()).minX());
 }
 
 }  // namespace

@@ -96,15 +96,14 @@ class WelcomeLook : public WelcomeTest {};
 TEST_F(WelcomeLook, TheLogoAboveTheTwoButtons) {
   auto page = open();
   auto shot = screenshot();
-  auto onScreen = [](const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
   auto logo = shot.image("zelvo_icon.png");
   ASSERT_TRUE(logo);
   EXPECT_NEAR(logo->frame.midX(), 375 / 2.0, 1);
-  EXPECT_TRUE(shot.textInside("登录", onScreen(*page->loginButton())));
-  EXPECT_TRUE(shot.textInside("注册", onScreen(*page->registerButton())));
-  EXPECT_LT(logo->frame.maxY(), onScreen(*page->buttonContainer()).minY());
-  EXPECT_LT(onScreen(*page->loginButton()).maxY(), onScreen(*page->registerButton()).minY());
-  const auto login = onScreen(*page->loginButton());
+  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("注册", testing::frameOnScreen(*page->registerButton())));
+  EXPECT_LT(logo->frame.maxY(), testing::frameOnScreen(*page->buttonContainer()).minY());
+  EXPECT_LT(testing::frameOnScreen(*page->loginButton()).maxY(), testing::frameOnScreen(*page->registerButton()).minY());
+  const auto login = testing::frameOnScreen(*page->loginButton());
   EXPECT_EQ(shot.pixelAt({login.minX() + 8, login.midY()}).r, 0xFF) << "a white pill";
 }
 

@@ -14,7 +14,7 @@ using nlohmann::json;
 using platform::NSRange;
 using testing::tap;
 
-constexpr const char* kPhone = "13900139000";
+constexpr const char* kRegisterPhone = "13900139000";
 constexpr const char* kAuth = "/api/v1/auth";
 constexpr const char* kBind = "/api/v1/users/bind/phone";
 
@@ -108,8 +108,8 @@ TEST_F(RegisterPageTest, EachCheckRefusesWithItsToastAndSendsNothing) {
   };
   const Case cases[] = {
       {"1390013900", "123456", "secret1", "请输入11位手机号码"},
-      {kPhone, "12345", "secret1", "请填写6位短信验证码"},
-      {kPhone, "123456", "12345", "请确保输入6-16位密码"},
+      {kRegisterPhone, "12345", "secret1", "请填写6位短信验证码"},
+      {kRegisterPhone, "123456", "12345", "请确保输入6-16位密码"},
   };
   for (const Case& c : cases) {
     fill(c.phone, c.code, c.password);
@@ -148,7 +148,7 @@ TEST_F(RegisterPageTest, TheAvailabilityTestDecidesByType) {
   server.on("POST", kBind).json({{"status", 400}, {"reason", "验证码错误"}});
   for (std::int32_t type : {ZVRegisterController::kRegisterType, ZVRegisterController::kRecoverType}) {
     open(type);
-    fill(kPhone, "123456", "secret1");
+    fill(kRegisterPhone, "123456", "secret1");
     for (const Case& c : cases) {
       server.clearRequests();
       server.on("GET", kAuth).status(c.http).json(c.reply);
@@ -158,7 +158,7 @@ TEST_F(RegisterPageTest, TheAvailabilityTestDecidesByType) {
       auto checks = requestsTo(kAuth);
       ASSERT_EQ(checks.size(), 1u) << label;
       EXPECT_EQ(checks[0].method, "GET");
-      EXPECT_EQ(paramsOf(checks[0]), (std::map<std::string, std::string>{{"username", kPhone}}));
+      EXPECT_EQ(paramsOf(checks[0]), (std::map<std::string, std::string>{{"username", kRegisterPhone}}));
       EXPECT_EQ(requestsTo(kBind).size(), expected == kSetPassword ? 1u : 0u) << label;
       std::vector<testing::ToastSeen> shown;
       if (expected == kSetPassword) shown = {negative("验证码错误")};
@@ -175,7 +175,7 @@ TEST_F(RegisterPageTest, TheAvailabilityTestDecidesByType) {
 TEST_F(RegisterPageTest, TheAlertOffersTheWayBackToTheLoginPage) {
   server.on("GET", kAuth).json({{"status", 200}, {"available", true}});
   open(ZVRegisterController::kRegisterType);
-  fill(kPhone, "123456", "secret1");
+  fill(kRegisterPhone, "123456", "secret1");
   submit();
   auto alert = shownAlert();
   ASSERT_TRUE(alert);
@@ -188,7 +188,7 @@ TEST_F(RegisterPageTest, TheAlertOffersTheWayBackToTheLoginPage) {
   tap(*alert->buttonViewAtIndex(0));
   settle();
   EXPECT_EQ(opener->presentedViewController(), page);
-  EXPECT_EQ(page->phoneInputField()->text(), kPhone);
+  EXPECT_EQ(page->phoneInputField()->text(), kRegisterPhone);
   EXPECT_EQ(page->dynamicCodeInputField()->text(), "123456");
   EXPECT_EQ(page->passwordInputField()->text(), "secret1");
 
@@ -206,15 +206,15 @@ TEST_F(RegisterPageTest, TheNewPasswordGoesAsJsonAndInTheQueryWithTheFieldsAsSub
   server.on("GET", kAuth).json({{"status", 200}, {"available", false}});
   server.on("POST", kBind).json({{"status", 400}});
   open(ZVRegisterController::kRegisterType);
-  fill(kPhone, "123456", "secret1");
+  fill(kRegisterPhone, "123456", "secret1");
   tap(*page->registerButton());
   // Changes after the tap, while the availability test runs, do not count.
   fill("13800138000", "654321", "other22");
   answered();
   auto binds = requestsTo(kBind);
   ASSERT_EQ(binds.size(), 1u);
-  EXPECT_EQ(binds[0].jsonBody(), (json{{"phone_number", kPhone}, {"code", "123456"}, {"password", "secret1"}}));
-  const testing::Pairs query = {{"code", "123456"}, {"password", "secret1"}, {"phone_number", kPhone}};
+  EXPECT_EQ(binds[0].jsonBody(), (json{{"phone_number", kRegisterPhone}, {"code", "123456"}, {"password", "secret1"}}));
+  const testing::Pairs query = {{"code", "123456"}, {"password", "secret1"}, {"phone_number", kRegisterPhone}};
   EXPECT_EQ(binds[0].queryPairs(), query);
 }
 
@@ -233,7 +233,7 @@ TEST_F(RegisterPageTest, TheSetPasswordReplies) {
   };
   server.on("GET", kAuth).json({{"status", 200}, {"available", false}});
   open(ZVRegisterController::kRegisterType);
-  fill(kPhone, "123456", "secret1");
+  fill(kRegisterPhone, "123456", "secret1");
   for (const Case& c : cases) {
     server.clearRequests();
     server.on("POST", kBind).status(c.http).json(c.reply);
@@ -249,7 +249,7 @@ TEST_F(RegisterPageTest, TheSetPasswordReplies) {
 
 TEST_F(RegisterPageTest, ASentCodeCountsDownAndFailuresGoBackToIdle) {
   open(ZVRegisterController::kRecoverType);
-  page->phoneInputField()->setText(kPhone);
+  page->phoneInputField()->setText(kRegisterPhone);
   auto label = page->sendDynamicCodeLabel();
 
   server.on("GET", "/api/v1/users/sms").status(500).json({{"status", 200}});
@@ -298,7 +298,7 @@ TEST_F(RegisterPageTest, TheVoiceCodeReplies) {
       {500, {{"status", 400}}, {}},
   };
   open(ZVRegisterController::kRegisterType);
-  page->phoneInputField()->setText(kPhone);
+  page->phoneInputField()->setText(kRegisterPhone);
   for (const Case& c : cases) {
     server.on("GET", "/api/v1/users/call").status(c.http).json(c.reply);
     tap(*page->sendVoiceCodeButton());

@@ -18,7 +18,7 @@ using platform::CGPath;
 using platform::CGRect;
 using platform::DrawOp;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kCircularProgressPi = std::numbers::pi;
 
 class Listener : public CircularProgressBarDelegate {
  public:
@@ -78,8 +78,8 @@ TEST_F(RingTest, TheArcEndsAtTheProgressShareOfATurnUnclamped) {
     ASSERT_EQ(paths.size(), 2u);
     auto* arc = arcOf(paths[0]);
     ASSERT_NE(arc, nullptr);
-    EXPECT_NEAR(arc->startAngle, -kPi / 2, 1e-9);
-    EXPECT_NEAR(arc->endAngle, c.progress * 2 * kPi - kPi / 2, 1e-9);
+    EXPECT_NEAR(arc->startAngle, -kCircularProgressPi / 2, 1e-9);
+    EXPECT_NEAR(arc->endAngle, c.progress * 2 * kCircularProgressPi - kCircularProgressPi / 2, 1e-9);
     EXPECT_DOUBLE_EQ(arc->radius, 40);
     auto* dot = arcOf(paths[1]);
     ASSERT_NE(dot, nullptr);
@@ -110,13 +110,13 @@ TEST_F(RingTest, ANewProgressMidAnimationRuns08SecondsFromTheDrawnAngle) {
   loop().advance(0.4);
   double drawn = shownEnd();
   EXPECT_GT(drawn, 0);
-  EXPECT_LT(drawn, 2 * kPi);
+  EXPECT_LT(drawn, 2 * kCircularProgressPi);
   ring->setProgress(0.25);
   EXPECT_NEAR(shownEnd(), drawn, 1e-6);
   loop().advance(0.7);
-  EXPECT_GT(std::fabs(shownEnd() - kPi / 2), 1e-3);
+  EXPECT_GT(std::fabs(shownEnd() - kCircularProgressPi / 2), 1e-3);
   loop().advance(0.15);
-  EXPECT_NEAR(shownEnd(), kPi / 2, 1e-9);
+  EXPECT_NEAR(shownEnd(), kCircularProgressPi / 2, 1e-9);
 }
 
 TEST_F(RingTest, DiscFramesMidAnimationKeepTheirLooksAndReportRisingProgress) {
@@ -162,7 +162,7 @@ TEST_F(RingTest, TheEndAngleWatchEndsOnceWhenTheRingLeavesItsSuperview) {
   ring->removeFromSuperview();
   ring->removeFromSuperview();
   listener->heard.clear();
-  ring->arcLayer()->setEndAngle(kPi);
+  ring->arcLayer()->setEndAngle(kCircularProgressPi);
   EXPECT_TRUE(listener->heard.empty());
 }
 

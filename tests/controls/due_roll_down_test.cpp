@@ -35,7 +35,7 @@ RollTreeItemList groups(std::initializer_list<int> sizes) {
   return entries;
 }
 
-class Recorder : public DueRollDownDelegate, public CallLog {
+class DueRollDownRecorder : public DueRollDownDelegate, public CallLog {
  public:
   void dueRollDownDidClickOnPrimaryItem(DueRollDown& menu, std::int32_t position) override {
     // What the delegate sees of the secondary column when it hears of the tap.
@@ -70,7 +70,7 @@ class DueRollDownTest : public testing::PopupTest {
     return texts;
   }
 
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  std::shared_ptr<DueRollDownRecorder> recorder = std::make_shared<DueRollDownRecorder>();
 };
 
 TEST_F(DueRollDownTest, TwoColumnsRollDownTogetherUnderTheAnchor) {

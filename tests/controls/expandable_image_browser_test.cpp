@@ -18,7 +18,7 @@ using platform::CGRect;
 using platform::UIImageView;
 using platform::UIView;
 
-std::shared_ptr<const platform::UIImage> picture(double width, double height) {
+std::shared_ptr<const platform::UIImage> sizedPicture(double width, double height) {
   platform::CairoContext drawing({width, height}, false, 1);
   drawing.setFillColor(platform::UIColor::blackColor());
   drawing.fillRect(CGRect::make(0, 0, width, height));
@@ -45,7 +45,7 @@ class ExpandableImageBrowserTest : public testing::PopupTest {
   std::shared_ptr<UIView> holder = std::make_shared<UIView>(CGRect::make(10, 100, 300, 200));
   std::shared_ptr<UIImageView> thumbnail = [] {
     auto view = std::make_shared<UIImageView>(CGRect::make(20, 30, 120, 60));
-    view->setImage(picture(1000, 500));
+    view->setImage(sizedPicture(1000, 500));
     return view;
   }();
   std::shared_ptr<ExpandableImageBrowser> browser = std::make_shared<ExpandableImageBrowser>();
@@ -62,7 +62,7 @@ TEST_F(ExpandableImageBrowserTest, TheCopyGrowsOutOfTheThumbnailToTheWindowsWidt
   EXPECT_EQ(browser->expandedImageView()->image(), thumbnail->image());
   loop().advance(0.3);
   EXPECT_EQ(browser->expandedImageView()->frame(), CGRect::make(0, 204, 320, 160));
-  EXPECT_EQ(onScreen(*browser->expandedImageView()), CGRect::make(0, 204, 320, 160));
+  EXPECT_EQ(testing::frameOnScreen(*browser->expandedImageView()), CGRect::make(0, 204, 320, 160));
   EXPECT_EQ(argb(browser->backgroundColor()), 0xFF000000u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ExpandableImageBrowserTest, OnlyPanPinchAndRotationRunTogether) {
   }
 }
 
-class TapRecorder : public TapImageViewDelegate {
+class ImageTapRecorder : public TapImageViewDelegate {
  public:
   void tappedWithObject(TapImageView& view) override { tapped.push_back(&view); }
   std::vector<TapImageView*> tapped;
@@ -194,7 +194,7 @@ TEST_F(TapImageViewTest, TapsReachTheDelegateUntilItIsTakenAway) {
   EXPECT_EQ(view->contentMode(), platform::UIViewContentMode::ScaleAspectFill);
   view->setIdentifier(std::string("cell 3"));
   show(view);
-  auto recorder = std::make_shared<TapRecorder>();
+  auto recorder = std::make_shared<ImageTapRecorder>();
   view->setT_delegate(recorder);
   view->setT_delegate(recorder);
   EXPECT_EQ(view->gestureRecognizers().size(), 2u);
@@ -213,7 +213,7 @@ TEST_F(FitWidthImageViewTest, FittingKeepsTheWidthAndTakesThePicturesRatio) {
   FitWidthImageView view(CGRect::make(5, 7, 300, 50));
   view.sizeToFit();
   EXPECT_EQ(view.frame(), CGRect::make(5, 7, 300, 50));
-  view.setImage(picture(600, 400));
+  view.setImage(sizedPicture(600, 400));
   view.sizeToFit();
   EXPECT_EQ(view.frame(), CGRect::make(5, 7, 300, 200));
 }

@@ -12,7 +12,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using testing::CallLog;
 
-std::vector<RollItem> entries(std::size_t n) {
+std::vector<RollItem> gridEntries(std::size_t n) {
   std::vector<RollItem> items;
   for (std::size_t i = 0; i < n; ++i) items.emplace_back("avatar_" + std::to_string(i), "头像" + std::to_string(i));
   return items;
@@ -37,7 +37,7 @@ class GridRecorder : public GridLayoutViewDelegate, public CallLog {
 class GridLayoutViewTest : public testing::PopupTest {
  protected:
   std::shared_ptr<GridLayoutView> make(std::size_t n, std::int32_t style, std::vector<std::string> buttons = {}) {
-    auto grid = std::make_shared<GridLayoutView>(entries(n), style, nullptr, buttons);
+    auto grid = std::make_shared<GridLayoutView>(gridEntries(n), style, nullptr, buttons);
     grid->setDelegate(recorder);
     return grid;
   }
@@ -114,14 +114,14 @@ TEST_F(GridLayoutViewTest, EntriesFillRowsOfFourAndButtonsShareTheWidth) {
 
 TEST_F(GridLayoutViewTest, TheCustomizeCallbackGetsEachCellsViews) {
   std::vector<std::string> seen;
-  GridLayoutView grid(entries(3), 3, [&](platform::UIImageView* icon, platform::UILabel* label, std::int64_t index) {
+  GridLayoutView grid(gridEntries(3), 3, [&](platform::UIImageView* icon, platform::UILabel* label, std::int64_t index) {
     ASSERT_TRUE(icon && label);
     icon->layer().setCornerRadius(5);
     seen.push_back(*label->text() + "@" + std::to_string(index));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"头像0@0", "头像1@1", "头像2@2"}));
   EXPECT_EQ(grid.itemViews()[2]->subviews()[0]->layer().cornerRadius(), 5);
-  GridLayoutView labels(entries(1), 2, [&](platform::UIImageView* icon, platform::UILabel*, std::int64_t) {
+  GridLayoutView labels(gridEntries(1), 2, [&](platform::UIImageView* icon, platform::UILabel*, std::int64_t) {
     EXPECT_EQ(icon, nullptr);
   });
 }

@@ -10,7 +10,7 @@ namespace {
 
 using platform::CGRect;
 
-std::shared_ptr<const platform::UIImage> picture(double width, double height) {
+std::shared_ptr<const platform::UIImage> scrollPicture(double width, double height) {
   platform::RecordingContext context({width, height}, 1);
   context.fillRect(CGRect::make(0, 0, width, height));
   return context.makeImage();
@@ -38,7 +38,7 @@ TEST_F(ImgScrollViewTest, APictureFitsInsideTheViewAndZoomsToFillTheOtherWay) {
                         Case{400, 100, CGRect::make(0, 200, 320, 80), 6}, Case{160, 240, CGRect::make(0, 0, 320, 480), 1}}) {
     SCOPED_TRACE(c.width);
     view->setContentWithFrame(CGRect::make(10, 20, 30, 40));
-    view->setImage(picture(c.width, c.height));
+    view->setImage(scrollPicture(c.width, c.height));
     EXPECT_EQ(view->imgSize(), (platform::CGSize{c.width, c.height}));
     const auto& fitted = view->scaleOriginRect();
     EXPECT_NEAR(fitted.minX(), c.fitted.minX(), 1e-4);
@@ -55,7 +55,7 @@ TEST_F(ImgScrollViewTest, APictureFitsInsideTheViewAndZoomsToFillTheOtherWay) {
 TEST_F(ImgScrollViewTest, TheZoomedPictureStaysCentredWhereItIsSmallerThanTheView) {
   show(view);
   view->setContentWithFrame(CGRect::make(100, 100, 40, 10));
-  view->setImage(picture(400, 100));
+  view->setImage(scrollPicture(400, 100));
   view->setAnimationRect();
   EXPECT_NEAR(view->imgView()->frame().minY(), 200, 1e-4);
   view->setZoomScale(2);
@@ -70,7 +70,7 @@ TEST_F(ImgScrollViewTest, TheZoomedPictureStaysCentredWhereItIsSmallerThanTheVie
 
 TEST_F(ImgScrollViewTest, OnlyAPlainTapTellsTheDelegate) {
   show(view);
-  view->setImage(picture(100, 200));
+  view->setImage(scrollPicture(100, 200));
   view->setAnimationRect();
   testing::tap(*view);  // nobody to tell
   auto counter = std::make_shared<TapCounter>();

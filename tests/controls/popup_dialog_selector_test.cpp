@@ -14,7 +14,7 @@ using testing::Finger;
 const std::vector<std::string> kReasons = {"广告或垃圾信息", "人身攻击", "色情", "其他"};
 const std::vector<std::string> kButtons = {"取消", "确认举报"};
 
-class SelectorRecorder : public PopupDialogSelectorDelegate, public CallLog {
+class PopupSelectorRecorder : public PopupDialogSelectorDelegate, public CallLog {
  public:
   void popupDialogSelectorDidSelectItemAtPosition(PopupDialogSelector& dialog, std::int32_t position) override {
     add("item" + std::to_string(position) + " chosen" + std::to_string(dialog.currentSelectedItemPosition()));
@@ -39,7 +39,7 @@ class PopupDialogSelectorTest : public testing::PopupTest {
     return shown;
   }
 
-  std::shared_ptr<SelectorRecorder> recorder = std::make_shared<SelectorRecorder>();
+  std::shared_ptr<PopupSelectorRecorder> recorder = std::make_shared<PopupSelectorRecorder>();
 };
 
 TEST_F(PopupDialogSelectorTest, TheCardStacksTitleEntriesAndButtons) {

@@ -7,6 +7,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/view.h"
 #include "src/core/model/color_tool.h"
+#include "tests/support/ui/ui_driver.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo::testing {
@@ -25,10 +26,6 @@ class PopupTest : public WindowTest {
   }
   static double shownScale(const platform::UIView& view) { return shown(view.layer(), "transform.scale"); }
   static double shownAlpha(const platform::UIView& view) { return shown(view.layer(), "opacity"); }
-  // The view's frame in the window's coordinates.
-  static platform::CGRect onScreen(const platform::UIView& view) {
-    return view.convertRectToView(view.bounds(), nullptr);
-  }
   static std::uint32_t argb(const std::optional<platform::UIColor>& color) {
     return color ? ColorTool::colorToInt(*color) : 0;
   }

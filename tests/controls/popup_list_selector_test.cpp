@@ -11,7 +11,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using testing::CallLog;
 
-class ListRecorder : public PopupListSelectorDelegate, public CallLog {
+class PopupListRecorder : public PopupListSelectorDelegate, public CallLog {
  public:
   void popupList(PopupListSelector& selector, std::int32_t position) override {
     add(selector.sign() + ":" + std::to_string(position));
@@ -53,7 +53,7 @@ TEST_F(PopupListSelectorTest, RowsGetIconsOnlyWhenEveryTitleHasOne) {
 }
 
 TEST_F(PopupListSelectorTest, ATapReportsItsRowAndTheCoverCloses) {
-  auto recorder = std::make_shared<ListRecorder>();
+  auto recorder = std::make_shared<PopupListRecorder>();
   auto selector = std::make_shared<PopupListSelector>(
       std::vector<std::string>{"评论TA", "举报答案"},
       std::vector<std::string>{"icon_community_popup_at", "icon_community_popup_report"});

@@ -149,7 +149,7 @@ TEST_F(RollDownTest, DismissalEventsComeInOrderAndTheBlockLast) {
   auto rollDown = open(0, {40, 64});
   // An empty menu is one point high; with an anchor x the menu runs past the window's right edge.
   EXPECT_EQ(rollDown->rollDownMenuContainer()->frame(), CGRect::make(40, 64, 375, 1));
-  EXPECT_EQ(onScreen(*rollDown->rollDownMenu()).maxX(), 415);
+  EXPECT_EQ(testing::frameOnScreen(*rollDown->rollDownMenu()).maxX(), 415);
   loop().advance(0.3);
   rollDown->dismissRollDownMenuWithCompletion([this] { recorder->add("block"); });
   loop().advance(0.3);

@@ -24,7 +24,7 @@ std::vector<double> alphas(const ScrollTitlePageControl& strip) {
   return found;
 }
 
-class Clicks : public ScrollTitlePageControlDelegate {
+class ScrollTitleClicks : public ScrollTitlePageControlDelegate {
  public:
   void scrollTitlePageControl(ScrollTitlePageControl& strip, const std::string& title, std::int64_t index) override {
     seen.push_back({title, index, strip.cursorPosition()});
@@ -128,7 +128,7 @@ TEST_F(ScrollTitlePageControlTest, EmptyTitlesRemoveEveryLabelAndKeepTheContentS
 
 TEST_F(ScrollTitlePageControlTest, ATapOnATitleTellsTheDelegateBeforeMovingTheCursor) {
   auto strip = std::make_shared<ScrollTitlePageControl>(kMany, CGRect::make(0, 64, 320, 44));
-  auto clicks = std::make_shared<Clicks>();
+  auto clicks = std::make_shared<ScrollTitleClicks>();
   strip->setDelegate(clicks);
   show(strip);
   auto second = strip->boundCaches()[1];
@@ -137,7 +137,7 @@ TEST_F(ScrollTitlePageControlTest, ATapOnATitleTellsTheDelegateBeforeMovingTheCu
   testing::tap(*strip, CGPoint{second.maxX() + 10, 22});  // the gap
   testing::tap(*strip, CGPoint{5, 22});                   // left of the first
   testing::tap(*strip, CGPoint{second.midX(), 22});
-  EXPECT_EQ(clicks->seen, (std::vector<Clicks::Seen>{{kMany[1], 1, 0}, {kMany[1], 1, 1}}));
+  EXPECT_EQ(clicks->seen, (std::vector<ScrollTitleClicks::Seen>{{kMany[1], 1, 0}, {kMany[1], 1, 1}}));
   // The tap itself neither highlights nor scrolls.
   EXPECT_EQ(strip->selectedPosition(), 0);
   EXPECT_EQ(strip->contentOffset(), (CGPoint{0, 0}));

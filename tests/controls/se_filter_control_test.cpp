@@ -18,7 +18,7 @@ using testing::Finger;
 const std::vector<std::string> kTargets{"10", "20", "30", "50", "∞"};
 const std::vector<double> kStops{25, 92.5, 160, 227.5, 295};
 
-std::uint32_t argb(const UIColor& color) { return ColorTool::colorToInt(color); }
+std::uint32_t filterArgb(const UIColor& color) { return ColorTool::colorToInt(color); }
 
 class Told : public SEFilterControlDelegate {
  public:
@@ -94,10 +94,10 @@ TEST_F(SEFilterControlTest, TheTrackStopsInsideTheFourthDotAndDotsTurnBlueUpToTh
   ASSERT_EQ(ops.size(), 6u);
   auto track = ops[0].path.boundingBox();
   EXPECT_EQ(track, CGRect::make(25, 35, 203.5, 10));
-  EXPECT_EQ(argb(*ops[0].state.fillColor), argb(slider->progressColor()));
+  EXPECT_EQ(filterArgb(*ops[0].state.fillColor), filterArgb(slider->progressColor()));
   auto dotColours = [&](const std::vector<DrawOp>& drawn) {
     std::vector<bool> blue;
-    for (std::size_t i = 1; i < drawn.size(); ++i) blue.push_back(argb(*drawn[i].state.fillColor) == 0xFF0099FEu);
+    for (std::size_t i = 1; i < drawn.size(); ++i) blue.push_back(filterArgb(*drawn[i].state.fillColor) == 0xFF0099FEu);
     return blue;
   };
   EXPECT_EQ(dotColours(ops), (std::vector<bool>{true, false, false, false, false}));

@@ -13,9 +13,9 @@ using platform::CGRect;
 using testing::CallLog;
 using testing::Finger;
 
-const std::vector<std::string> kSubjects = {"语文", "数学", "英语", "物理", "化学", "生物", "政治"};
+const std::vector<std::string> kStudyRollDownSubjects = {"语文", "数学", "英语", "物理", "化学", "生物", "政治"};
 
-class RollDownRecorder : public StudyRollDownDelegate, public CallLog {
+class StudyRollDownRecorder : public StudyRollDownDelegate, public CallLog {
  public:
   void studyRollDown(StudyRollDown&, std::int32_t position) override { add("click" + std::to_string(position)); }
   void studyRollDownWillShow(StudyRollDown&) override { add("willShow"); }
@@ -26,8 +26,8 @@ class RollDownRecorder : public StudyRollDownDelegate, public CallLog {
 
 class StudyRollDownTest : public testing::PopupTest {
  protected:
-  std::shared_ptr<StudyRollDown> rollDown = StudyRollDown::newStudyRollDownWithItems(kSubjects);
-  std::shared_ptr<RollDownRecorder> recorder = std::make_shared<RollDownRecorder>();
+  std::shared_ptr<StudyRollDown> rollDown = StudyRollDown::newStudyRollDownWithItems(kStudyRollDownSubjects);
+  std::shared_ptr<StudyRollDownRecorder> recorder = std::make_shared<StudyRollDownRecorder>();
   StudyRollDownTest() { rollDown->setDelegate(recorder); }
   ControlContainer& item(std::size_t i) {
     return static_cast<ControlContainer&>(*rollDown->content()->subviews().at(i));
@@ -73,7 +73,7 @@ TEST_F(StudyRollDownTest, RollsDownBelowTheLineAndAnyTapOutsideThePanelDismisses
   EXPECT_EQ(rollDown->backgroundContainer()->frame(), CGRect::make(0, 64, 375, 603));
   EXPECT_TRUE(rollDown->backgroundContainer()->clipsToBounds());
   // The blurred picture lies exactly over the screen below the line.
-  EXPECT_EQ(onScreen(*rollDown->blurBackgroundView()), CGRect::make(0, 0, 375, 667));
+  EXPECT_EQ(testing::frameOnScreen(*rollDown->blurBackgroundView()), CGRect::make(0, 0, 375, 667));
   EXPECT_EQ(rollDown->backgroundCover()->frame(), CGRect::make(0, 64, 375, 603));
   EXPECT_EQ(rollDown->topCover()->frame(), CGRect::make(0, 0, 375, 64));
   EXPECT_EQ(rollDown->contentCover()->frame(), CGRect::make(0, 64, 375, 132));
@@ -129,7 +129,7 @@ TEST_F(StudyRollDownTest, TheWindowHoldsThePanelOnlyWhileItShows) {
   EXPECT_TRUE(watched.expired());
 }
 
-class MenuRecorder : public RollDownMenuItemViewDelegate, public CallLog {
+class StudyMenuRecorder : public RollDownMenuItemViewDelegate, public CallLog {
  public:
   void rollDownMenuItemViewDidClick(RollDownMenuItemView& row) override {
     add("click" + std::to_string(row.positionInRollDownMenu()));
@@ -137,7 +137,7 @@ class MenuRecorder : public RollDownMenuItemViewDelegate, public CallLog {
 };
 
 TEST_F(StudyRollDownTest, MenuRowsOfBothStyles) {
-  auto menu = std::make_shared<MenuRecorder>();
+  auto menu = std::make_shared<StudyMenuRecorder>();
   auto plain = std::make_shared<RollDownMenuItemView>(std::string("数学"), "missing_icon", CGRect::make(0, 0, 200, 60));
   auto tile = std::make_shared<RollDownMenuItemView>(std::string("英语"), "missing_icon", CGRect::make(0, 60, 200, 60),
                                                      RollDownMenuItemStyleGrey);

@@ -13,7 +13,7 @@ using platform::CGRect;
 using platform::UIColor;
 using testing::Finger;
 
-class Clicks : public TitleIconDelegate {
+class TitleIconClicks : public TitleIconDelegate {
  public:
   void titleIconDidClick(TitleIcon& icon) override { positions.push_back(icon.positionInTitleIconView()); }
   std::vector<std::int64_t> positions;
@@ -40,7 +40,7 @@ class TitleIconTest : public testing::WindowTest {
     return platform::layerDouble(view.layer().presentationValueForKey("opacity"));
   }
 
-  std::shared_ptr<Clicks> clicks = std::make_shared<Clicks>();
+  std::shared_ptr<TitleIconClicks> clicks = std::make_shared<TitleIconClicks>();
 };
 
 TEST_F(TitleIconTest, TheImageIsInsetByTheOffsetAndFollowsTheFrame) {

@@ -10,7 +10,7 @@ namespace {
 using platform::CGRect;
 using platform::UIColor;
 
-class Taps : public TitleIconViewDelegate {
+class TitleIconTaps : public TitleIconViewDelegate {
  public:
   void titleIconView(TitleIconView&, std::int64_t position) override { positions.push_back(position); }
   std::vector<std::int64_t> positions;
@@ -91,7 +91,7 @@ TEST_F(TitleIconViewTest, ATapReportsTheIconsPositionAndADisabledIconNothing) {
   row->enableButton(false, 3);
   show(row);
   testing::tap(*row->icons()[1]);  // no delegate
-  auto taps = std::make_shared<Taps>();
+  auto taps = std::make_shared<TitleIconTaps>();
   row->setDelegate(taps);
   testing::tap(*row->icons()[4]);
   testing::tap(*row->icons()[3]);

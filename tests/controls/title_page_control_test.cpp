@@ -18,11 +18,11 @@ using platform::DrawOp;
 using platform::UIColor;
 using platform::UIFont;
 
-std::uint32_t argb(const UIColor& color) { return ColorTool::colorToInt(color); }
+std::uint32_t titleArgb(const UIColor& color) { return ColorTool::colorToInt(color); }
 
 std::vector<std::uint32_t> colours(const TitlePageControl& strip) {
   std::vector<std::uint32_t> found;
-  for (auto& label : strip.titleViews()) found.push_back(argb(label->textColor()));
+  for (auto& label : strip.titleViews()) found.push_back(titleArgb(label->textColor()));
   return found;
 }
 
@@ -37,7 +37,7 @@ std::vector<DrawOp> paths(TitlePageControl& strip) {
   return ops;
 }
 
-class Clicks : public TitlePageControlDelegate {
+class TitlePageClicks : public TitlePageControlDelegate {
  public:
   void titlePageControl(TitlePageControl&, std::int64_t position) override { positions.push_back(position); }
   std::vector<std::int64_t> positions;
@@ -60,7 +60,7 @@ TEST_F(TitlePageControlTest, TitlesShareTheWidthAndTheBarUnderlinesTheFirstText)
   EXPECT_EQ(colours(strip), (std::vector<std::uint32_t>{0xFF0099FE, 0xFF666666, 0xFF666666}));
   const auto& first = strip.cachedTitleFrame()[0];
   EXPECT_EQ(strip.bottomBar()->frame(), CGRect::make(first.origin.x, 38, first.size.width, 2));
-  EXPECT_EQ(argb(*strip.bottomBar()->backgroundColor()), 0xFF0099FEu);
+  EXPECT_EQ(titleArgb(*strip.bottomBar()->backgroundColor()), 0xFF0099FEu);
 }
 
 TEST_F(TitlePageControlTest, SwitchingSlidesTheBarAndATintChangeKeepsTheSelection) {
@@ -79,7 +79,7 @@ TEST_F(TitlePageControlTest, SwitchingSlidesTheBarAndATintChangeKeepsTheSelectio
   strip->setTintColor(ColorTool::colorFromHex(0xFFFF8800));
   strip->setNormalColor(ColorTool::colorFromHex(0xFFAAAAAA));
   EXPECT_EQ(colours(*strip), (std::vector<std::uint32_t>{0xFFAAAAAA, 0xFFFF8800, 0xFFAAAAAA}));
-  EXPECT_EQ(argb(*strip->bottomBar()->backgroundColor()), 0xFFFF8800u);
+  EXPECT_EQ(titleArgb(*strip->bottomBar()->backgroundColor()), 0xFFFF8800u);
   // Switching dims the others in the fixed grey, not the normal colour.
   strip->switchToPosition(2);
   EXPECT_EQ(colours(*strip), (std::vector<std::uint32_t>{0xFF666666, 0xFF666666, 0xFFFF8800}));
@@ -95,7 +95,7 @@ TEST_F(TitlePageControlTest, ATapTellsTheDelegateAndShowsTheFixedColours) {
   show(strip);
   testing::tap(*strip->titleViews()[1]);  // no delegate: only recolours
   EXPECT_EQ(colours(*strip), (std::vector<std::uint32_t>{0xFF666666, 0xFF0099FE, 0xFF666666}));
-  auto clicks = std::make_shared<Clicks>();
+  auto clicks = std::make_shared<TitlePageClicks>();
   strip->setDelegate(clicks);
   auto bar = strip->bottomBar()->frame();
   testing::tap(*strip->titleViews()[2]);
@@ -113,7 +113,7 @@ TEST_F(TitlePageControlTest, UnreadDotsSitBesideTheirTitlesAndTheLineNeedsAColou
   ASSERT_EQ(ops.size(), 1u);
   double t = platform::measureText("私信", UIFont::systemFontOfSize(14)).width;
   EXPECT_TRUE(ops[0].fills());
-  EXPECT_EQ(argb(*ops[0].state.fillColor), 0xFF00C12Cu);
+  EXPECT_EQ(titleArgb(*ops[0].state.fillColor), 0xFF00C12Cu);
   auto box = ops[0].path.boundingBox();
   EXPECT_NEAR(box.origin.x, std::trunc(159 + t / 2 + 10), 1e-6);
   EXPECT_NEAR(box.origin.y, 17.5, 1e-6);
@@ -126,14 +126,14 @@ TEST_F(TitlePageControlTest, UnreadDotsSitBesideTheirTitlesAndTheLineNeedsAColou
   EXPECT_NEAR(ops[0].path.boundingBox().origin.x,
               std::trunc(53 + platform::measureText("通知", UIFont::systemFontOfSize(14)).width / 2 + 10), 1e-6);
   EXPECT_TRUE(ops[2].strokes());
-  EXPECT_EQ(argb(*ops[2].state.strokeColor), 0xFFE6E6E6u);
+  EXPECT_EQ(titleArgb(*ops[2].state.strokeColor), 0xFFE6E6E6u);
   EXPECT_EQ(ops[2].path.boundingBox(), CGRect::make(0, 40, 320, 0));
 }
 
 TEST_F(TitlePageControlTest, TheDelegateIsNotKeptAlive) {
   auto strip = std::make_shared<TitlePageControl>(kTitles, CGRect::make(0, 64, 320, 40));
-  auto clicks = std::make_shared<Clicks>();
-  std::weak_ptr<Clicks> watched = clicks;
+  auto clicks = std::make_shared<TitlePageClicks>();
+  std::weak_ptr<TitlePageClicks> watched = clicks;
   strip->setDelegate(clicks);
   clicks.reset();
   EXPECT_TRUE(watched.expired());

@@ -131,7 +131,7 @@ TEST_F(ZVSwipeViewTest, AnAnimatedScrollEasesInAndOutAndEndsOnce) {
   EXPECT_DOUBLE_EQ(strip->scrollOffset(), 2);
   EXPECT_EQ(events->take(), (std::vector<std::string>{"end"}));
   // The item views follow: item 2 now sits at the strip's leading edge.
-  EXPECT_DOUBLE_EQ(onScreen(*strip->itemViewAtIndex(2)).minX(), 0);
+  EXPECT_DOUBLE_EQ(testing::frameOnScreen(*strip->itemViewAtIndex(2)).minX(), 0);
   EXPECT_EQ(strip->currentItemView(), strip->itemViewAtIndex(2));
   // With nothing to animate the timer stops at its next tick.
   loop().advance(0.1);

@@ -16,7 +16,7 @@ using nlohmann::json;
 using Params = std::map<std::string, std::string>;
 
 constexpr const char* kSync = "/api/v1/exer/collection/sync";
-constexpr std::int32_t kMath = 1;
+constexpr std::int32_t kFavoriteMath = 1;
 
 class FavoriteProxyTest : public testing::PracticeTest {
  protected:
@@ -29,7 +29,7 @@ class FavoriteProxyTest : public testing::PracticeTest {
   }
 
   // Adds favourites one second apart, the last one newest.
-  void addInOrder(std::initializer_list<const char*> qids, std::int32_t course = kMath) {
+  void addInOrder(std::initializer_list<const char*> qids, std::int32_t course = kFavoriteMath) {
     for (const char* qid : qids) {
       EXPECT_TRUE(favorites().addFavoriteWithQid(qid, course));
       clock().advance(std::chrono::seconds(1));
@@ -40,14 +40,14 @@ class FavoriteProxyTest : public testing::PracticeTest {
 TEST_F(FavoriteProxyTest, AddsAndDeletesTellTheServerAfterTheLocalChange) {
   addInOrder({"a", "b"});
   EXPECT_TRUE(favorites().checkIfFavoritedByQid("a"));
-  EXPECT_EQ(favorites().getFavoriteQidByIndex(0, kMath), "b");
+  EXPECT_EQ(favorites().getFavoriteQidByIndex(0, kFavoriteMath), "b");
   // Adding again moves it to the top and tells the server again.
   addInOrder({"a"});
-  EXPECT_EQ(favorites().getFavoriteQidByIndex(0, kMath), "a");
-  EXPECT_EQ(favorites().getFavoriteQidByIndex(2, kMath), std::nullopt);
-  EXPECT_EQ(favorites().getFavoriteCountForCourse(kMath), 2);
+  EXPECT_EQ(favorites().getFavoriteQidByIndex(0, kFavoriteMath), "a");
+  EXPECT_EQ(favorites().getFavoriteQidByIndex(2, kFavoriteMath), std::nullopt);
+  EXPECT_EQ(favorites().getFavoriteCountForCourse(kFavoriteMath), 2);
 
-  EXPECT_TRUE(favorites().deleteFavoriteWithQid("b", kMath));
+  EXPECT_TRUE(favorites().deleteFavoriteWithQid("b", kFavoriteMath));
   EXPECT_TRUE(favorites().deleteFavoriteWithQid("never", 3));
   EXPECT_FALSE(favorites().checkIfFavoritedByQid("b"));
   settle();
@@ -76,10 +76,10 @@ TEST_F(FavoriteProxyTest, AddsAndDeletesTellTheServerAfterTheLocalChange) {
   // When the row cannot be written the server hears nothing.
   server.clearRequests();
   execute("DROP TABLE table_favorite");
-  EXPECT_FALSE(favorites().addFavoriteWithQid("c", kMath));
-  EXPECT_FALSE(favorites().deleteFavoriteWithQid("a", kMath));
+  EXPECT_FALSE(favorites().addFavoriteWithQid("c", kFavoriteMath));
+  EXPECT_FALSE(favorites().deleteFavoriteWithQid("a", kFavoriteMath));
   EXPECT_EQ(platform::HttpClient::shared().pendingCount(), 0u);
-  EXPECT_EQ(favorites().getFavoriteByOffset(0, 10, kMath), std::vector<json>{});
+  EXPECT_EQ(favorites().getFavoriteByOffset(0, 10, kFavoriteMath), std::vector<json>{});
 }
 
 TEST_F(FavoriteProxyTest, ListsHoldCachedItemsNewestFirstAndFetchTheOthers) {
@@ -90,10 +90,10 @@ TEST_F(FavoriteProxyTest, ListsHoldCachedItemsNewestFirstAndFetchTheOthers) {
   settle();
   server.clearRequests();
 
-  auto records = favorites().getFavoriteByOffset(0, 10, kMath);
+  auto records = favorites().getFavoriteByOffset(0, 10, kFavoriteMath);
   EXPECT_EQ(qidsOf(records), (std::vector<std::string>{"new", "old"}));
   const json& newest = records->front();
-  EXPECT_EQ(newest["kemu"], kMath);
+  EXPECT_EQ(newest["kemu"], kFavoriteMath);
   EXPECT_EQ(newest["qTxt"], "新");
   EXPECT_EQ(newest["qTime"], "刚刚");
   EXPECT_EQ(newest["timestamp"].get<std::uint64_t>(),
@@ -103,17 +103,17 @@ TEST_F(FavoriteProxyTest, ListsHoldCachedItemsNewestFirstAndFetchTheOthers) {
   ASSERT_EQ(fetches.size(), 1u);
   EXPECT_EQ(paramsOf(fetches[0])["json_tids"], R"(["uncached"])");
 
-  EXPECT_EQ(qidsOf(favorites().getFavoriteByOffset(1, 1, kMath)), std::vector<std::string>{});
-  EXPECT_EQ(qidsOf(favorites().getFavoriteByOffset(2, 5, kMath)), std::vector<std::string>{"old"});
-  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString(std::nullopt, 1, kMath)),
+  EXPECT_EQ(qidsOf(favorites().getFavoriteByOffset(1, 1, kFavoriteMath)), std::vector<std::string>{});
+  EXPECT_EQ(qidsOf(favorites().getFavoriteByOffset(2, 5, kFavoriteMath)), std::vector<std::string>{"old"});
+  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString(std::nullopt, 1, kFavoriteMath)),
             std::vector<std::string>{"new"});
   // Paging by the time text of the newest favourite gives the older ones.
   const std::string newestTime = DateTool::getTimeString(
       DateTool::Date(std::chrono::milliseconds(newest["timestamp"].get<std::int64_t>())),
       "yyyy-MM-dd HH:mm:ss");
-  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString(newestTime, 10, kMath)),
+  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString(newestTime, 10, kFavoriteMath)),
             std::vector<std::string>{"old"});
-  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString("yesterday", 10, kMath)),
+  EXPECT_EQ(qidsOf(favorites().getFavoriteByTimestampString("yesterday", 10, kFavoriteMath)),
             std::vector<std::string>{});
   settle();
 }
@@ -122,34 +122,34 @@ TEST_F(FavoriteProxyTest, PullAddsTheServersFavouritesOnStatus200) {
   addInOrder({"mine"});
   cacheItem("mine");
   cacheItem("s1");
-  const auto before = favorites().getFavoriteByOffset(0, 1, kMath).value()[0]["timestamp"];
+  const auto before = favorites().getFavoriteByOffset(0, 1, kFavoriteMath).value()[0]["timestamp"];
   server.on("GET", kSync)
       .json({{"status", 200},
              {"last_id", "x9"},
              {"add_collections",
               {{"s1", 0, 0, 1700000000000}, {"mine", 0, 0, 1600000000000}, "bad"}}});
-  favorites().syncFromServer(kMath);
+  favorites().syncFromServer(kFavoriteMath);
   settle();
   EXPECT_EQ(paramsOf(requestsTo(kSync)[0]),
             (Params{{"collection_type", "timu"}, {"kemu", "gaozhongshuxue"}, {"last_id", "0"}}));
-  auto records = favorites().getFavoriteByOffset(0, 10, kMath).value();
+  auto records = favorites().getFavoriteByOffset(0, 10, kFavoriteMath).value();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["qid"], "mine");
   EXPECT_EQ(records[0]["timestamp"], before);  // a pulled duplicate keeps the local time
   EXPECT_EQ(records[1]["timestamp"], 1700000000000);
-  EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(kMath), 0), "x9");
+  EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(kFavoriteMath), 0), "x9");
 
   // A "status" other than 200, or nothing brought, changes nothing.
   for (const json& reply :
        {json{{"status", 500}, {"last_id", 1}, {"add_collections", {{"s2", 0, 0, 1}}}},
         json{{"status", 200}, {"last_id", 1}, {"add_collections", json::array()}}}) {
     server.on("GET", kSync).json(reply);
-    favorites().syncFromServer(kMath);
+    favorites().syncFromServer(kFavoriteMath);
     settle();
     EXPECT_EQ(paramsOf(requestsTo(kSync).back())["last_id"], "x9");
   }
   EXPECT_FALSE(favorites().checkIfFavoritedByQid("s2"));
-  EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(kMath), 0), "x9");
+  EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(kFavoriteMath), 0), "x9");
 }
 
 TEST_F(FavoriteProxyTest, LogoutWipesEveryFavouriteAndEveryMark) {
@@ -158,10 +158,10 @@ TEST_F(FavoriteProxyTest, LogoutWipesEveryFavouriteAndEveryMark) {
   ZelvoUserDefaults::insertValue(42, FavoriteProxy::lastTimestampKey(18));
   EXPECT_TRUE(favorites().deleteFavoriteForCourse(18));
   EXPECT_EQ(favorites().getFavoriteCountForCourse(18), 0);
-  EXPECT_EQ(favorites().getFavoriteCountForCourse(kMath), 1);
+  EXPECT_EQ(favorites().getFavoriteCountForCourse(kFavoriteMath), 1);
   EXPECT_TRUE(favorites().wipeAllFavorite());
   favorites().cleanAllLastTimestamp();
-  EXPECT_EQ(favorites().getFavoriteCountForCourse(kMath), 0);
+  EXPECT_EQ(favorites().getFavoriteCountForCourse(kFavoriteMath), 0);
   for (std::int32_t course = 0; course <= 18; ++course) {
     EXPECT_EQ(ZelvoUserDefaults::getValue(FavoriteProxy::lastTimestampKey(course), -1), 0)
         << course;

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kQuestions = "/api/v1/tiku/questions";
+constexpr const char* kItemDetailQuestions = "/api/v1/tiku/questions";
 
 class ItemDetailTest : public testing::PracticeTest {};
 
@@ -47,14 +47,14 @@ TEST_F(ItemDetailTest, AnythingButAnObjectCountsAsNoItem) {
 
 TEST_F(ItemDetailTest, FetchAsksForTheMissingItemsAndStoresEachReplyElementById) {
   testing::PracticeTest::cacheItem("cached");
-  server.on("GET", kQuestions)
+  server.on("GET", kItemDetailQuestions)
       .json({{"questions",
               {{{"id", "q1"}, {"content", "一"}},
                {{"content", "no id"}},
                {{"id", 7}, {"content", "七"}}}}});
   ItemDetail::fetchItemsDetail({"cached", "q1", "7"}, "gaozhongshuxue");
   settle();
-  auto sent = requestsTo(kQuestions);
+  auto sent = requestsTo(kItemDetailQuestions);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(paramsOf(sent[0]),
             (std::map<std::string, std::string>{{"_method", "GET"},
@@ -67,10 +67,10 @@ TEST_F(ItemDetailTest, FetchAsksForTheMissingItemsAndStoresEachReplyElementById)
   // With everything cached the request still goes out, asking for nothing.
   ItemDetail::fetchItemsDetail({"q1", "7"}, "gaozhongshuxue");
   settle();
-  EXPECT_EQ(paramsOf(requestsTo(kQuestions).back())["json_tids"], "[]");
+  EXPECT_EQ(paramsOf(requestsTo(kItemDetailQuestions).back())["json_tids"], "[]");
 
   // A failed fetch leaves the cache as it was.
-  server.on("GET", kQuestions).status(500).json({{"questions", {{{"id", "q2"}}}}});
+  server.on("GET", kItemDetailQuestions).status(500).json({{"questions", {{{"id", "q2"}}}}});
   ItemDetail::fetchItemDetail("q2", "gaozhongshuxue");
   settle();
   EXPECT_FALSE(ItemDetail::hasItem("q2"));

@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kGaopin = "/api/v1/exer/gaopin";
-constexpr std::int32_t kMath = 1;
+constexpr std::int32_t kItemStoreMath = 1;
 const std::optional<std::string> kTopic = "hanshu";
 constexpr std::int32_t kFlag = 287;
 
@@ -26,10 +26,10 @@ class ItemStoreTest : public testing::PracticeTest {
  protected:
   // A stored list of ten ids, read up to the offset.
   void storeTenAt(int offset) {
-    ItemStore::storeData(kMath, kTopic, kFlag, ids(1, 10));
-    for (int i = 0; i < offset; ++i) ItemStore::moveToNext(kMath, kTopic, kFlag);
+    ItemStore::storeData(kItemStoreMath, kTopic, kFlag, ids(1, 10));
+    for (int i = 0; i < offset; ++i) ItemStore::moveToNext(kItemStoreMath, kTopic, kFlag);
   }
-  ItemStore::Record record() { return ItemStore::queryOneRecord(kMath, kTopic, kFlag).value(); }
+  ItemStore::Record record() { return ItemStore::queryOneRecord(kItemStoreMath, kTopic, kFlag).value(); }
   void answerBatchesWith(const json& questions) {
     server.on("GET", kGaopin).json({{"status", 200}, {"results", {{"questions", questions}}}});
   }
@@ -38,7 +38,7 @@ class ItemStoreTest : public testing::PracticeTest {
 TEST_F(ItemStoreTest, TwoLeftAsksForMoreAndTheBatchFollowsTheUnreadRest) {
   storeTenAt(8);
   answerBatchesWith(ids(11, 15));
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, kTopic, kFlag), "q9");
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, kTopic, kFlag), "q9");
   EXPECT_EQ(record().offset, 9);
   settle();
   auto batches = requestsTo(kGaopin);
@@ -59,7 +59,7 @@ TEST_F(ItemStoreTest, TwoLeftAsksForMoreAndTheBatchFollowsTheUnreadRest) {
 TEST_F(ItemStoreTest, TheLastIdWrapsAndTheWholeOldListStaysBeforeTheBatch) {
   storeTenAt(9);
   answerBatchesWith(ids(11, 12));
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, kTopic, kFlag), "q10");
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, kTopic, kFlag), "q10");
   EXPECT_EQ(record().offset, 0);
   settle();
   EXPECT_EQ(record().items, ids(1, 12));
@@ -70,34 +70,34 @@ TEST_F(ItemStoreTest, WithoutAListNothingIsHandedOutAndOneRequestRunsAtATime) {
   server.on("GET", kGaopin)
       .json({{"results", {{"questions", json::array()}}}})
       .delay(std::chrono::milliseconds(50));
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, kTopic, kFlag), std::nullopt);
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, kTopic, kFlag), std::nullopt);
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, kTopic, kFlag), std::nullopt);
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, kTopic, kFlag), std::nullopt);
   settle();
   EXPECT_EQ(requestsTo(kGaopin).size(), 1u);
   EXPECT_FALSE(ItemStore::hasLocalData());
   // The lock is freed by the reply, so the next ask goes out at once.
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, kTopic, kFlag), std::nullopt);
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, kTopic, kFlag), std::nullopt);
   settle();
   EXPECT_EQ(requestsTo(kGaopin).size(), 2u);
 
   // No topic and flag 0 ask for nothing.
-  EXPECT_EQ(ItemProxy::getNextItem(kMath, std::nullopt, kFlag), std::nullopt);
-  ItemProxy::fetchItems(kMath, kTopic, 0);
+  EXPECT_EQ(ItemProxy::getNextItem(kItemStoreMath, std::nullopt, kFlag), std::nullopt);
+  ItemProxy::fetchItems(kItemStoreMath, kTopic, 0);
   EXPECT_EQ(platform::HttpClient::shared().pendingCount(), 0u);
 }
 
 TEST_F(ItemStoreTest, MovesStayWithinTheList) {
   storeTenAt(0);
-  ItemStore::moveToLast(kMath, kTopic, kFlag);
+  ItemStore::moveToLast(kItemStoreMath, kTopic, kFlag);
   EXPECT_EQ(record().offset, 0);
-  for (int i = 0; i < 3; ++i) ItemStore::moveToNext(kMath, kTopic, kFlag);
-  ItemStore::moveToLast(kMath, kTopic, kFlag);
+  for (int i = 0; i < 3; ++i) ItemStore::moveToNext(kItemStoreMath, kTopic, kFlag);
+  ItemStore::moveToLast(kItemStoreMath, kTopic, kFlag);
   EXPECT_EQ(record().offset, 2);
-  EXPECT_TRUE(ItemStore::hasMore(kMath, kTopic, kFlag));
-  EXPECT_EQ(ItemStore::getItems(kMath, kTopic, kFlag),
+  EXPECT_TRUE(ItemStore::hasMore(kItemStoreMath, kTopic, kFlag));
+  EXPECT_EQ(ItemStore::getItems(kItemStoreMath, kTopic, kFlag),
             (json{{"items", ids(1, 10)}, {"offset", 2}}));
   EXPECT_TRUE(ItemStore::hasLocalData());
-  EXPECT_EQ(ItemStore::isStored(kMath, "other", kFlag), -1);
+  EXPECT_EQ(ItemStore::isStored(kItemStoreMath, "other", kFlag), -1);
 }
 
 TEST_F(ItemStoreTest, SomeTopicsAddItemKinds) {

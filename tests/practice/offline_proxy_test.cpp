@@ -10,10 +10,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kGaopin = "/api/v1/exer/gaopin";
+constexpr const char* kOfflineGaopin = "/api/v1/exer/gaopin";
 constexpr const char* kQuestions = "/api/v1/tiku/questions";
-constexpr std::int32_t kMath = 1;
-constexpr std::int32_t kFlag = 27;
+constexpr std::int32_t kOfflineMath = 1;
+constexpr std::int32_t kOfflineFlag = 27;
 
 const json kItems = {
     {{"id", "q1"}, {"content", R"(<p><img src="a.png"> 与 <img class="x" src = "b.png"/></p>)"}},
@@ -25,11 +25,11 @@ class OfflineProxyTest : public testing::PracticeTest {
   OfflineProxyTest() { ZelvoDB::registerDB({"OfflineProxy", nullptr}); }
 
   OfflineProxy& offline() { return OfflineProxy::defaultProxy(); }
-  std::int32_t download() { return offline().downloadWithType(0, kMath, "hanshu", kFlag); }
+  std::int32_t download() { return offline().downloadWithType(0, kOfflineMath, "hanshu", kOfflineFlag); }
   std::vector<std::string> statuses() { return column("SELECT offline_status FROM offline_table"); }
 
   void scriptServer() {
-    server.on("GET", kGaopin).json({{"results", {{"questions", {"q1", "q2", "q3"}}}}});
+    server.on("GET", kOfflineGaopin).json({{"results", {{"questions", {"q1", "q2", "q3"}}}}});
     server.on("GET", kQuestions).json({{"status", 200}, {"questions", kItems}});
   }
 };
@@ -63,7 +63,7 @@ TEST_F(OfflineProxyTest, ADownloadStoresTheListThenTheDetailsWithTheirImages) {
   scriptServer();
   EXPECT_EQ(download(), OfflineStatusNone);
   settle();
-  auto lists = requestsTo(kGaopin);
+  auto lists = requestsTo(kOfflineGaopin);
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(paramsOf(lists[0]), (std::map<std::string, std::string>{{"topic", "hanshu"},
                                                                     {"kemu", "gaozhongshuxue"},
@@ -78,9 +78,9 @@ TEST_F(OfflineProxyTest, ADownloadStoresTheListThenTheDetailsWithTheirImages) {
   EXPECT_EQ(
       column("SELECT offline_timestamp FROM offline_table"),
       std::vector<std::string>{std::to_string(std::int64_t{1780675200} * 1000)});  // 6 June, 00:00
-  EXPECT_EQ(offline().getAllQidsForKemu(kMath, "hanshu"),
+  EXPECT_EQ(offline().getAllQidsForKemu(kOfflineMath, "hanshu"),
             (std::vector<std::string>{"q1", "q2", "q3"}));
-  EXPECT_EQ(offline().getAllTopicsForKemu(kMath), std::vector<std::string>{"hanshu"});
+  EXPECT_EQ(offline().getAllTopicsForKemu(kOfflineMath), std::vector<std::string>{"hanshu"});
   EXPECT_EQ(offline().getQuestionDetailForQid("q3"), kItems[2].dump());
   EXPECT_EQ(offline().getQuestionDetailForQid("none"), std::nullopt);
   EXPECT_EQ(
@@ -97,20 +97,20 @@ TEST_F(OfflineProxyTest, AStoredDownloadWritesItsItemsAgainWithoutARequest) {
   server.clearRequests();
   EXPECT_EQ(download(), OfflineStatusDetailStored);
   EXPECT_EQ(platform::HttpClient::shared().pendingCount(), 0u);
-  EXPECT_EQ(offline().getAllQidsForKemu(kMath, "hanshu"),
+  EXPECT_EQ(offline().getAllQidsForKemu(kOfflineMath, "hanshu"),
             (std::vector<std::string>{"q1", "q2", "q3"}));
   // Another flag is another list.
-  EXPECT_EQ(offline().downloadWithType(0, kMath, "hanshu", 4), OfflineStatusNone);
+  EXPECT_EQ(offline().downloadWithType(0, kOfflineMath, "hanshu", 4), OfflineStatusNone);
   settle();
 }
 
 TEST_F(OfflineProxyTest, AFailedStepLeavesTheStatusAndTheNextCallResumes) {
-  server.on("GET", kGaopin).json({{"status", 200}});
+  server.on("GET", kOfflineGaopin).json({{"status", 200}});
   download();
   settle();
   EXPECT_EQ(statuses(), std::vector<std::string>{});
 
-  server.on("GET", kGaopin).json({{"results", {{"questions", {"q1"}}}}});
+  server.on("GET", kOfflineGaopin).json({{"results", {{"questions", {"q1"}}}}});
   server.on("GET", kQuestions).status(500).json({{"questions", kItems}});
   download();
   settle();
@@ -120,7 +120,7 @@ TEST_F(OfflineProxyTest, AFailedStepLeavesTheStatusAndTheNextCallResumes) {
   server.on("GET", kQuestions).json({{"questions", kItems}});
   EXPECT_EQ(download(), OfflineStatusListStored);
   settle();
-  EXPECT_TRUE(requestsTo(kGaopin).empty());
+  EXPECT_TRUE(requestsTo(kOfflineGaopin).empty());
   EXPECT_EQ(paramsOf(requestsTo(kQuestions)[0])["json_tids"], R"(["q1"])");
   EXPECT_EQ(statuses(), std::vector<std::string>{"5"});
 }
@@ -132,10 +132,10 @@ TEST_F(OfflineProxyTest, ImagesComeFromImgsOrFromTheSourceAttributesOfTheContent
             (json{"d.png"}));
   EXPECT_EQ(OfflineProxy::imagesOfItem({{"content", 5}}), json::array());
   // Anything but an array of items, or an object holding one, writes nothing.
-  offline().downloadAllResourcesFromDict({{"questions", kItems}}, kMath, "t", 0, 0);
-  offline().downloadAllResourcesFromDict("text", kMath, "u", 0, 0);
-  offline().downloadAllResource("not json", kMath, "u", 0, 0);
-  EXPECT_EQ(offline().getAllTopicsForKemu(kMath), std::vector<std::string>{"t"});
+  offline().downloadAllResourcesFromDict({{"questions", kItems}}, kOfflineMath, "t", 0, 0);
+  offline().downloadAllResourcesFromDict("text", kOfflineMath, "u", 0, 0);
+  offline().downloadAllResource("not json", kOfflineMath, "u", 0, 0);
+  EXPECT_EQ(offline().getAllTopicsForKemu(kOfflineMath), std::vector<std::string>{"t"});
 }
 
 }  // namespace

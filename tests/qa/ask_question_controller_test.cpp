@@ -20,7 +20,7 @@ using platform::CGRect;
 
 constexpr const char* kProblems = "/api/v1/wenda/questions/q1/problems";
 
-json problem(int n, json extra = json::object()) {
+json askedProblem(int n, json extra = json::object()) {
   json record = {{"problem_id", "p" + std::to_string(n)}, {"username", "同学" + std::to_string(n)},
                  {"content", "问题" + std::to_string(n)}, {"timestamp", 1780000000000}, {"solutions_total", n}};
   record.update(extra);
@@ -29,7 +29,7 @@ json problem(int n, json extra = json::object()) {
 
 json page(int from, int count) {
   json problems = json::array();
-  for (int n = from; n < from + count; ++n) problems.push_back(problem(n));
+  for (int n = from; n < from + count; ++n) problems.push_back(askedProblem(n));
   return {{"status", 200}, {"problems", problems}};
 }
 
@@ -41,8 +41,12 @@ class AskQuestionTest : public testing::AppScreenTest {
     server.on("GET", kProblems).json(firstPage);
     screen = std::dynamic_pointer_cast<AskQuestionController>(ScreenClasses::make("AskQuestionController", params));
     ASSERT_TRUE(screen);
-    navigation = showInNavigation(screen);
+    // The first page's reply is taken before the push's second passes, however late it comes,
+    // so its result leaves the screen at the same moment every time.
+    navigation = std::make_shared<platform::UINavigationController>(screen);
+    showRoot(navigation);
     FakeHost::settle();
+    loop().advance(1);
   }
 
   // Each row as drawn: "spacer", the problem's content, or "more" with the footer's text.
@@ -261,7 +265,7 @@ TEST_F(AskQuestionTest, TheIdIsOneEscapedSegmentAndWithoutOneNothingIsSent) {
 
 TEST_F(AskQuestionTest, TheQuestionArrivesWholeInTheQueryWithAnEmptyBody) {
   open({{"problems", json::array()}});
-  server.on("POST", kProblems).json({{"status", 200}, {"problem", problem(7)}});
+  server.on("POST", kProblems).json({{"status", 200}, {"problem", askedProblem(7)}});
   for (const std::string text : {"a&b=c?d#e 中文", "   "}) {
     SCOPED_TRACE(text);
     server.clearRequests();
@@ -282,7 +286,7 @@ TEST_F(AskQuestionTest, TheQuestionArrivesWholeInTheQueryWithAnEmptyBody) {
 
 TEST_F(AskQuestionTest, AnAcceptedQuestionGoesOnTopAndEmptiesTheBar) {
   open({{"problems", json::array()}});
-  server.on("POST", kProblems).json({{"status", 200}, {"problem", problem(7)}});
+  server.on("POST", kProblems).json({{"status", 200}, {"problem", askedProblem(7)}});
   settle();
   ASSERT_TRUE(testing::focus(*screen->inputBarView()->inputText()));
   post("怎么求导");
@@ -293,7 +297,7 @@ TEST_F(AskQuestionTest, AnAcceptedQuestionGoesOnTopAndEmptiesTheBar) {
   settle();
   EXPECT_EQ(rows(), (std::vector<std::string>{"spacer", "问题7", "more"}));
 
-  server.on("POST", kProblems).json({{"status", 200}, {"problem", problem(8)}});
+  server.on("POST", kProblems).json({{"status", 200}, {"problem", askedProblem(8)}});
   post("再问一个");
   settle();
   EXPECT_EQ(rows(), (std::vector<std::string>{"spacer", "问题8", "spacer", "问题7", "more"}));
@@ -341,7 +345,7 @@ TEST_F(AskQuestionTest, OnlyAProblemRowOpensItsProblem) {
   settle();
   auto detail = std::dynamic_pointer_cast<ProblemDetailController>(navigation->topViewController());
   ASSERT_TRUE(detail);
-  EXPECT_EQ(detail->params(), problem(1));
+  EXPECT_EQ(detail->params(), askedProblem(1));
 }
 
 TEST_F(AskQuestionTest, TheBarRidesOnTheKeyboardAndADragPutsTheKeyboardAway) {

@@ -14,14 +14,9 @@ using nlohmann::json;
 
 class AskQuestionLookTest : public testing::AppScreenTest {};
 
-std::string png(int width, int height) {
-  auto bitmap = platform::Bitmap::make(width, height, std::vector<std::uint32_t>(width * height, 0xFF3366CC));
-  return platform::image_codec::encodePng(*bitmap).value();
-}
-
 // Three problems of an item, the second with a picture, over the bar to ask another.
 TEST_F(AskQuestionLookTest, ProblemsOfAnItemOverTheAskBar) {
-  server.on("GET", "/pics/board.png").contentType("image/png").body(png(300, 200));
+  server.on("GET", "/pics/board.png").contentType("image/png").body(testing::solidPng(300, 200, 0xFF3366CC));
   const json problems = json::array(
       {{{"problem_id", "p1"}, {"username", "数学小助手"}, {"timestamp", 1780700000000},
         {"content", "B里面明明有3，为什么A∩B只有1和2？"}, {"solutions_total", 3}},

@@ -10,7 +10,7 @@ using nlohmann::json;
 
 class ProblemDetailLookTest : public testing::ProblemDetailTest, public ::testing::WithParamInterface<int> {};
 
-json comment(const char* id, const char* solution, const char* name, const char* text) {
+json lookComment(const char* id, const char* solution, const char* name, const char* text) {
   return {{"comment_id", id}, {"solution_id", solution}, {"usercode", "u3"}, {"username", name}, {"content", text},
           {"timestamp", 1780700000000}};
 }
@@ -21,10 +21,10 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   const json solutions = json::array(
       {{{"solution_id", "s1"}, {"usercode", "u2"}, {"username", "学霸小王"}, {"content", "先解出A={1,2}，再取交集。"},
         {"favour", 12}, {"vote", true}, {"accepted", 1}, {"timestamp", 1780690000000}, {"comments_total", 3},
-        {"comments", json::array({comment("c1", "s1", "小明", "懂了，谢谢！"), comment("c2", "s1", "小红", "讲得真清楚")})}},
+        {"comments", json::array({lookComment("c1", "s1", "小明", "懂了，谢谢！"), lookComment("c2", "s1", "小红", "讲得真清楚")})}},
        {{"solution_id", "s2"}, {"usercode", "u4"}, {"username", "林小泽"}, {"content", "代入试一试也可以。"},
         {"favour", 2}, {"vote", false}, {"timestamp", 1780695000000}, {"comments_total", 1},
-        {"comments", json::array({comment("c3", "s2", "小明", "好办法")})}}});
+        {"comments", json::array({lookComment("c3", "s2", "小明", "好办法")})}}});
   server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", solutions}});
   show({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "数学小助手"}, {"tag", "集合"},
                      {"title", "交集里为什么没有3？"}, {"content", "B里面明明有3，为什么A∩B只有1和2？"},

@@ -26,7 +26,7 @@ using testing::problemRecord;
 constexpr const char* kAnswerPath = "/api/v1/wenda/problems/p9/solutions";
 constexpr const char* kPictureHost = "http://pictures.test";
 
-json comments(const std::string& solution, int first, int count) {
+json postedComments(const std::string& solution, int first, int count) {
   json all = json::array();
   for (int i = first; i < first + count; ++i) all.push_back(commentRecord("c" + std::to_string(i), solution));
   return all;
@@ -209,7 +209,7 @@ TEST_F(ProblemDetailPostingTest, APhotoIsUploadedFirstAndTravelsAsItsPictureAddr
 }
 
 TEST_F(ProblemDetailPostingTest, OnlyARepliedCommentNamesItsWriterAndThePrefixIsCut) {
-  const json first = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", comments("s1", 1, 1)}});
+  const json first = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", postedComments("s1", 1, 1)}});
   struct Case {
     const char* name;
     std::function<void()> begin;
@@ -245,19 +245,19 @@ TEST_F(ProblemDetailPostingTest, ANewCommentGoesBelowTheAnswersLastShownCommentO
     std::int64_t changedIndex;
   } cases[] = {
       {"below the last comment, none hidden",
-       json::array({answerRecord("s1", "u2", {{"comments_total", 2}, {"comments", comments("s1", 1, 2)}})}),
+       json::array({answerRecord("s1", "u2", {{"comments_total", 2}, {"comments", postedComments("s1", 1, 2)}})}),
        [this] { replyToAnswer(2); }, "s1", {"answer_title", "s1", "c1", "c2", "c99"},
        "comment type 1 more 0 shown 0", 4},
       {"only counted while further comments are hidden",
-       json::array({answerRecord("s1", "u2", {{"comments_total", 5}, {"comments", comments("s1", 1, 2)}})}),
+       json::array({answerRecord("s1", "u2", {{"comments_total", 5}, {"comments", postedComments("s1", 1, 2)}})}),
        [this] { replyToComment(3); }, "s1", {"answer_title", "s1", "c1", "c2"}, "comment type 1 more 4 shown 2", 3},
       {"an answer without comments",
-       json::array({answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", comments("s1", 1, 1)}}),
+       json::array({answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", postedComments("s1", 1, 1)}}),
                     answerRecord("s2", "u3")}),
        [this] { replyToAnswer(4); }, "s2", {"answer_title", "s1", "c1", "s2", "c99"},
        "comment type 3 more 0 shown 0", 4},
       {"the last comment off screen",
-       json::array({answerRecord("s1", "u2", {{"comments_total", 14}, {"comments", comments("s1", 1, 14)}})}),
+       json::array({answerRecord("s1", "u2", {{"comments_total", 14}, {"comments", postedComments("s1", 1, 14)}})}),
        [this] { replyToComment(3); }, "s1",
        {"answer_title", "s1", "c1", "c99", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13", "c14"},
        "comment type 2 more 0 shown 0", 3},
@@ -280,7 +280,7 @@ TEST_F(ProblemDetailPostingTest, ANewCommentGoesBelowTheAnswersLastShownCommentO
 TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
   const std::string picture = server.url("/pictures/old.jpg");
   const json mine = answerRecord("s2", "u1", {{"content", "我的答案"}, {"img_url", picture}});
-  const json other = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", comments("s1", 1, 1)}});
+  const json other = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", postedComments("s1", 1, 1)}});
   open(problemRecord({{"solutions_total", 2}}), {{"solutions", json::array({other, mine})}, {"my_solution", mine}});
   loop().advance(1.5);
   ASSERT_EQ(bar().currentInputViewMode(), 0);
@@ -324,7 +324,7 @@ TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
 }
 
 TEST_F(ProblemDetailPostingTest, FailuresKeepTextPhotoAndTarget) {
-  const json first = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", comments("s1", 1, 1)}});
+  const json first = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", postedComments("s1", 1, 1)}});
   struct Case {
     const char* name;
     const char* path;

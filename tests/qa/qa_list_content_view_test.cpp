@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using platform::NSAttributedString;
 
-constexpr double kWidth = 300;
+constexpr double kQAListContentWidth = 300;
 const json kNone;
 
 // A label's text with each attachment written as [its image's name].
@@ -38,7 +38,7 @@ class QAListContentViewTest : public testing::ApiTest {
   std::shared_ptr<QAListContentView> view = std::make_shared<QAListContentView>();
 
   double configure(const json& title, const json& content, const json& url, bool solved = false,
-                   bool shorten = false, double width = kWidth) {
+                   bool shorten = false, double width = kQAListContentWidth) {
     return view->configContentWithTitle(title, content, url, solved, shorten, {width, QAListContentView::kUnbounded});
   }
 };
@@ -126,25 +126,20 @@ TEST_F(QAListContentViewTest, AConfigurationReplacesTheLastOneAndALayoutFollowsT
 
   // Laid out again at half the width, the text takes more lines and the strip moves down.
   const std::string text = "一元二次方程的判别式大于零时方程有两个不相等的实数根，这道题该怎么做";
-  configure(kNone, text, "http://pic/a.png", false, false, kWidth);
+  configure(kNone, text, "http://pic/a.png", false, false, kQAListContentWidth);
   const double lines = view->contentLabel()->frame().height();
-  view->setFrame(platform::CGRect::make(0, 0, kWidth / 2, 10));
+  view->setFrame(platform::CGRect::make(0, 0, kQAListContentWidth / 2, 10));
   view->layoutIfNeeded();
   EXPECT_GT(view->contentLabel()->frame().height(), lines);
   EXPECT_EQ(view->imageView()->frame().minY(), view->contentLabel()->frame().height() + 12);
-  EXPECT_EQ(view->imageView()->frame().width(), kWidth / 2);
+  EXPECT_EQ(view->imageView()->frame().width(), kQAListContentWidth / 2);
   EXPECT_EQ(view->contentHeight(), view->contentLabel()->frame().height() + 12 + 120);
-  EXPECT_EQ(view->intrinsicContentSize(), (platform::CGSize{kWidth / 2, view->contentHeight()}));
-}
-
-std::string png(int width, int height) {
-  auto bitmap = platform::Bitmap::make(width, height, std::vector<std::uint32_t>(width * height, 0xFF3366CC));
-  return platform::image_codec::encodePng(*bitmap).value();
+  EXPECT_EQ(view->intrinsicContentSize(), (platform::CGSize{kQAListContentWidth / 2, view->contentHeight()}));
 }
 
 TEST_F(QAListContentViewTest, APictureShowsOnlyForTheConfigurationThatAskedForIt) {
-  server.on("GET", "/pics/wide.png").contentType("image/png").body(png(600, 40));
-  server.on("GET", "/pics/slow.png").contentType("image/png").body(png(50, 50)).delay(std::chrono::milliseconds(200));
+  server.on("GET", "/pics/wide.png").contentType("image/png").body(testing::solidPng(600, 40, 0xFF3366CC));
+  server.on("GET", "/pics/slow.png").contentType("image/png").body(testing::solidPng(50, 50, 0xFF3366CC)).delay(std::chrono::milliseconds(200));
   configure(kNone, "正文", server.url("/pics/wide.png"));
   ASSERT_EQ(view->imageView()->image()->name(), "banner_placeholder");
   ASSERT_TRUE(loop().runUntil([&] { return view->imageView()->image()->name().empty(); }, std::chrono::seconds(10)));

@@ -23,7 +23,7 @@ using nlohmann::json;
 using platform::CGRect;
 
 constexpr const char* kPath = "/api/v1/wenda/exp-problems";
-constexpr const char* kPictureHost = "http://pictures.test";
+constexpr const char* kRaiseQuestionPictureHost = "http://pictures.test";
 constexpr const char* kTenCharacters = "斜面上的物块受力分析";
 
 // The form opened by a screen of the newer family, by its class name as the community home
@@ -32,7 +32,7 @@ class RaiseQuestionTest : public testing::AppScreenTest {
  protected:
   RaiseQuestionTest() {
     setenv("ZELVO_UPLOAD_HOST", server.url("/qn").c_str(), 1);
-    setenv("ZELVO_PICTURE_HOST", kPictureHost, 1);
+    setenv("ZELVO_PICTURE_HOST", kRaiseQuestionPictureHost, 1);
     ZelvoUserDefaults::setQiniuUpToken("up-token");
     Stage::defaultStage().setCurrentZelvoStage(StageSenior);
   }
@@ -228,7 +228,7 @@ TEST_F(RaiseQuestionTest, APhotoIsUploadedFirstAndTheQuestionCarriesItsAddress) 
   ASSERT_TRUE(uploads[0].part("file"));
   EXPECT_EQ(uploads[0].part("file")->content.substr(0, 2), "\xFF\xD8");
   ASSERT_EQ(posts().size(), 1u);
-  EXPECT_EQ(paramsOf(posts()[0])["img_url"], std::string(kPictureHost) + "/FqQuestionKey");
+  EXPECT_EQ(paramsOf(posts()[0])["img_url"], std::string(kRaiseQuestionPictureHost) + "/FqQuestionKey");
 }
 
 TEST_F(RaiseQuestionTest, AFailedUploadSendsNothing) {

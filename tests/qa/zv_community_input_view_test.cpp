@@ -16,7 +16,7 @@ using platform::NSRange;
 constexpr double kScreenHeight = 667;
 constexpr double kScreenWidth = 375;
 
-class Recorder : public CommInputViewDelegate {
+class InputRecorder : public CommInputViewDelegate {
  public:
   void communityInputViewDidClickedLeftButton(ZVCommunityInputView&) override { log.push_back("left"); }
   void communityInputViewDidClickedConfirmButton(ZVCommunityInputView&) override { log.push_back("confirm"); }
@@ -38,7 +38,7 @@ class CommunityInputViewTest : public testing::WindowTest {
     return bar;
   }
 
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  std::shared_ptr<InputRecorder> recorder = std::make_shared<InputRecorder>();
 };
 
 TEST_F(CommunityInputViewTest, ModeChangesMoveThePartsAndCollapseWithinTheAnimation) {

@@ -25,8 +25,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kReport = "/api/v1/exer/report_question";
-constexpr const char* kWrongAdd = "/api/v1/exer/collection/add";
+constexpr const char* kJsInterfaceReport = "/api/v1/exer/report_question";
+constexpr const char* kJsInterfaceWrongAdd = "/api/v1/exer/collection/add";
 
 // What one message to the dispatcher gave back.
 struct Sent {
@@ -37,7 +37,7 @@ struct Sent {
 class CommonJSInterfaceTest : public testing::PracticeTest {
  protected:
   CommonJSInterfaceTest() {
-    server.on("POST", kReport).json({{"status", 200}});
+    server.on("POST", kJsInterfaceReport).json({{"status", 200}});
     ItemHistory::defaultHistory();  // makes the table, so an empty one can be counted
   }
 
@@ -193,7 +193,7 @@ TEST_F(CommonJSInterfaceTest, SaveItemHistoryPassesEveryPositionToTheAnswerHisto
   settle();
 
   // The wrong choice is reported at once and joins the wrong items; the others wait.
-  auto reports = requestsTo(kReport);
+  auto reports = requestsTo(kJsInterfaceReport);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(paramsOf(reports[0]), (std::map<std::string, std::string>{{"_method", "POST"},
                                                                       {"qid", "20301"},
@@ -202,7 +202,7 @@ TEST_F(CommonJSInterfaceTest, SaveItemHistoryPassesEveryPositionToTheAnswerHisto
                                                                       {"time", "45"},
                                                                       {"kemu", "chuzhongwuli"},
                                                                       {"eid", "9001"}}));
-  auto adds = requestsTo(kWrongAdd);
+  auto adds = requestsTo(kJsInterfaceWrongAdd);
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_EQ(paramsOf(adds[0])["oid"], "20301");
 }
@@ -229,8 +229,8 @@ TEST_F(CommonJSInterfaceTest, BothFormsOfUpdateItemResponseStoreTheSameAssessmen
   send("updateItemResponse", json::array({{{"0", "byObject"}, {"1", "2"}}}));
   EXPECT_EQ(row("byObject"), "2,2,0,e,1");
   settle();
-  ASSERT_EQ(requestsTo(kWrongAdd).size(), 1u);
-  EXPECT_TRUE(requestsTo(kReport).empty());
+  ASSERT_EQ(requestsTo(kJsInterfaceWrongAdd).size(), 1u);
+  EXPECT_TRUE(requestsTo(kJsInterfaceReport).empty());
 }
 
 TEST_F(CommonJSInterfaceTest, ReportItemResponseReportsThePendingAnswerOfThatSubject) {
@@ -242,7 +242,7 @@ TEST_F(CommonJSInterfaceTest, ReportItemResponseReportsThePendingAnswerOfThatSub
 
   send("reportItemResponse", json{"f1", "gaozhongshuxue"});
   settle();
-  auto reports = requestsTo(kReport);
+  auto reports = requestsTo(kJsInterfaceReport);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(paramsOf(reports[0])["qid"], "f1");
   EXPECT_EQ(paramsOf(reports[0])["action"], "5");

@@ -27,7 +27,7 @@ bool isCourseId(const std::string& id) {
   return true;
 }
 
-std::string page(const std::string& title, const std::string& body) {
+std::string storePage(const std::string& title, const std::string& body) {
   return R"(<!DOCTYPE html><html lang="zh-CN"><head><meta charset="utf-8">)"
          R"(<meta name="viewport" content="width=device-width"><title>)" +
          title + "</title></head><body>" + body + "</body></html>";
@@ -36,7 +36,7 @@ std::string page(const std::string& title, const std::string& body) {
 // The explanation of a chapter, as the chapter pages open it ("mode=light"): text only, nothing
 // to buy.
 fake::FakeReply chapterPage(const std::string& id) {
-  return htmlReply(page("课程讲解", "<h1>课程讲解</h1><p>本节（编号 " + id +
+  return htmlReply(storePage("课程讲解", "<h1>课程讲解</h1><p>本节（编号 " + id +
                                      "）的知识要点、典型例题与方法总结。</p><p>先读懂定义，再做例题，最后整理错题。</p>"));
 }
 
@@ -51,7 +51,7 @@ fake::FakeReply coursePage(const SampleContext& context, SampleCall& call) {
     return R"(<p><a id=")" + channel + R"(" href="iospay://orderid=order_)" + id + "&value=" + channel +
            "&successURL=" + paid + R"(">)" + text + "</a></p>";
   };
-  return htmlReply(page("课程 " + id, "<h1>高考数学冲刺课</h1><p>课程 " + id +
+  return htmlReply(storePage("课程 " + id, "<h1>高考数学冲刺课</h1><p>课程 " + id +
                                         "：函数与导数专题，共 12 讲。</p><p>价格：¥99</p>" +
                                         link("alipay", "支付宝购买") + link("wx", "微信购买")));
 }
@@ -59,7 +59,7 @@ fake::FakeReply coursePage(const SampleContext& context, SampleCall& call) {
 fake::FakeReply paidPage(const SampleContext&, SampleCall& call) {
   const std::string id = call.param("course");
   const std::string course = isCourseId(id) ? "课程 " + id : "课程";
-  return htmlReply(page("付款成功", "<h1>付款成功</h1><p>" + course + "已加入你的课程。</p>"));
+  return htmlReply(storePage("付款成功", "<h1>付款成功</h1><p>" + course + "已加入你的课程。</p>"));
 }
 
 // The charge of an order, for the payment client: the store's own fields only, no credentials.

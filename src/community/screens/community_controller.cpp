@@ -20,10 +20,6 @@ using platform::CGRect;
 ZELVO_SCREEN(CommunityController)
 
 namespace {
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kPageCategory = 8;
 constexpr double kPageGrey = 0.93;
 constexpr const char* kOldModel = "iPhone3";
 
@@ -59,8 +55,8 @@ void CommunityController::viewDidLoad() {
   reFetchingCommunityListForController(lists_[HotPage], pageParams(HotPage, kAllKemu, lists_[HotPage]->amount()));
   UserDataProxy::defaultProxy().registerDelegate(sharedAs<CommunityController>(), {UserDataKeyStage});
 
-  registerView(scrollView_, kPageCategory);
-  for (auto& list : lists_) registerView(list->tableView(), kPageCategory);
+  registerView(scrollView_, ThemeColorPage);
+  for (auto& list : lists_) registerView(list->tableView(), ThemeColorPage);
 }
 
 void CommunityController::makeTitlePageControl() {
@@ -68,9 +64,9 @@ void CommunityController::makeTitlePageControl() {
                                                          CGRect::make(0, 0, view()->bounds().width(), kStripHeight));
   titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(sharedAs<CommunityController>()));
   titlePageControl_->setTintColor(mainColor());
-  titlePageControl_->setSeparatorColor(themeColor(kLineCategory));
-  titlePageControl_->setNormalColor(themeColor(kTextCategory));
-  titlePageControl_->setBackgroundColor(themeColor(kPanelCategory));
+  titlePageControl_->setSeparatorColor(themeColor(ThemeColorLine));
+  titlePageControl_->setNormalColor(themeColor(ThemeColorText));
+  titlePageControl_->setBackgroundColor(themeColor(ThemeColorPanel));
   view()->addSubview(titlePageControl_);
 }
 
@@ -149,11 +145,11 @@ void CommunityController::viewDidDisappear(bool animated) {
 
 void CommunityController::reloadThemableResource(ThemeRes& res) {
   titlePageControl_->setTintColor(res.colors() ? res.colors()->mainColor() : std::nullopt);
-  titlePageControl_->setSeparatorColor(res.getGlobalColor(kLineCategory));
-  if (auto normal = res.getGlobalColor(kTextCategory)) titlePageControl_->setNormalColor(*normal);
-  titlePageControl_->setBackgroundColor(res.getGlobalColor(kPanelCategory));
+  titlePageControl_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  if (auto normal = res.getGlobalColor(ThemeColorText)) titlePageControl_->setNormalColor(*normal);
+  titlePageControl_->setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
   for (auto& list : lists_) {
-    list->tableView()->setSeparatorColor(res.getGlobalColor(kLineCategory));
+    list->tableView()->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
     list->tableView()->reloadData();
   }
 }

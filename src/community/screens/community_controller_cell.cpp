@@ -16,21 +16,21 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
+constexpr std::uint32_t kCommunityNameColor = 0xFF4B4B4B;
 constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
 constexpr std::uint32_t kTextColor = 0xFF333333;
 constexpr std::uint32_t kCardColor = 0xFFFFFFFF;
 constexpr double kGap = 3;
 constexpr double kCardSide = 6;
 constexpr double kInner = 10;
-constexpr double kAvatarSide = 30;
-constexpr double kNameLeft = kInner + kAvatarSide + 8;
+constexpr double kCommunityAvatarSide = 30;
+constexpr double kNameLeft = kInner + kCommunityAvatarSide + 8;
 constexpr double kCourseWidth = 44;
 constexpr double kCourseHeight = 20;
 constexpr double kContentTop = 50;
 constexpr double kBottomRowHeight = 28;
 constexpr double kPillWidth = 60;
-constexpr double kContentFontSize = 15;
+constexpr double kCommunityContentFontSize = 15;
 
 }  // namespace
 
@@ -50,12 +50,12 @@ CommunityControllerCell::CommunityControllerCell(platform::UITableViewCellStyle 
   card->layer().setBorderColor(ColorTool::colorFromHex(kCardBorder));
   globalBackgroundView_ = card;
 
-  auto avatar = card->addSubview<platform::UIImageView>(CGRect::make(kInner, kInner, kAvatarSide, kAvatarSide));
+  auto avatar = card->addSubview<platform::UIImageView>(CGRect::make(kInner, kInner, kCommunityAvatarSide, kCommunityAvatarSide));
   avatar->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   avatar->setClipsToBounds(true);
-  avatar->layer().setCornerRadius(kAvatarSide / 2);
+  avatar->layer().setCornerRadius(kCommunityAvatarSide / 2);
   avatar_ = avatar;
-  nickName_ = addCellLabel(*card, 14, kNameColor);
+  nickName_ = addCellLabel(*card, 14, kCommunityNameColor);
   timestamp_ = addCellLabel(*card, 11, kMinorColor);
 
   auto course = addCellLabel(*card, 12, 0xFFFFFFFF, platform::NSTextAlignment::Center);
@@ -65,7 +65,7 @@ CommunityControllerCell::CommunityControllerCell(platform::UITableViewCellStyle 
   course->layer().setCornerRadius(kCourseHeight / 2);
   courseLabel_ = course;
 
-  auto content = addCellLabel(*card, kContentFontSize, kTextColor);
+  auto content = addCellLabel(*card, kCommunityContentFontSize, kTextColor);
   content->setNumberOfLines(0);
   contentLabel_ = content;
 

@@ -15,14 +15,12 @@ namespace zelvo {
 using platform::CGRect;
 
 namespace {
-constexpr std::int32_t kTitleCategory = 3;
 constexpr double kTitleWidth = 200;
 constexpr double kTitleHeight = 30;
 constexpr double kArrowSide = 10;
 constexpr double kArrowGap = 4;
 // Room kept for the arrow when the text is centred.
 constexpr double kArrowRoom = 14;
-constexpr std::int32_t kUndividedCategory = 2;
 }  // namespace
 
 void CommunityController::makeTitleView() {
@@ -30,14 +28,14 @@ void CommunityController::makeTitleView() {
   titleViewTitle_ = titleView_->addSubview<platform::UILabel>(CGRect::make(0, 0, kTitleWidth, kTitleHeight));
   titleViewTitle_->setFont(platform::UIFont::systemFontOfSize(18));
   titleViewTitle_->setTextAlignment(platform::NSTextAlignment::Center);
-  titleViewTitle_->setTextColor(themeColor(kTitleCategory));
-  registerView(titleViewTitle_, kTitleCategory);
+  titleViewTitle_->setTextColor(themeColor(ThemeColorBarText));
+  registerView(titleViewTitle_, ThemeColorBarText);
   titleViewImage_ = titleView_->addSubview<platform::UIImageView>();
   titleViewImage_->setImage(
       platform::UIImage::imageNamed("actionbar_down_arrow")->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
-  titleViewImage_->setTintColor(themeColor(kTitleCategory));
+  titleViewImage_->setTintColor(themeColor(ThemeColorBarText));
   titleViewImage_->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
-  registerView(titleViewImage_, kTitleCategory);
+  registerView(titleViewImage_, ThemeColorBarText);
   showTitle(kAllTitle);
   std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
   UIDataGestureRecognizer::addGestureForView(*titleView_, weak, [weak](UIDataGestureRecognizer& recognizer) {
@@ -61,7 +59,7 @@ void CommunityController::showTitle(const std::string& title) {
 std::vector<std::pair<std::int64_t, std::string>> CommunityController::menuSubjects() const {
   // Every subject of the stage, whichever category the user studies.
   const std::int32_t remembered = ZelvoUserDefaults::getSubjectCategory();
-  ZelvoUserDefaults::setSubjectCategory(kUndividedCategory);
+  ZelvoUserDefaults::setSubjectCategory(ThemeColorText);
   auto& stage = Stage::defaultStage();
   const auto courses = stage.getAllCourses().value_or(std::vector<std::int64_t>{});
   const auto table = stage.getCoursesAndSubjects();

@@ -14,11 +14,11 @@ using platform::UILabel;
 
 namespace {
 constexpr std::uint32_t kCourseColor = 0xFF0099FE;
-constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
-constexpr std::uint32_t kTextColor = 0xFF333333;
-constexpr double kSide = 12;
+constexpr std::uint32_t kCommunityCourseHighlightMinorColor = 0xFFA0A0A0;
+constexpr std::uint32_t kCommunityCourseHighlightTextColor = 0xFF333333;
+constexpr double kCommunityCourseHighlightSide = 12;
 constexpr double kWidth = 320;
-constexpr double kContentTop = 36;
+constexpr double kCommunityCourseHighlightContentTop = 36;
 constexpr double kContentHeight = 21;
 constexpr double kAnswerHeight = 20;
 constexpr double kHeight = 90;
@@ -42,14 +42,14 @@ CommunityCourseHighlightCell::CommunityCourseHighlightCell(platform::UITableView
   setFrame(CGRect::make(0, 0, kWidth, kHeight));
   contentView()->setFrame(bounds());
   auto& content = *contentView();
-  courseLabel_ = label(content, CGRect::make(kSide, 10, 80, 18), 13, kCourseColor, 0);
-  timestamp_ = label(content, CGRect::make(kWidth - kSide - 120, 10, 120, 18), 12, kMinorColor,
+  courseLabel_ = label(content, CGRect::make(kCommunityCourseHighlightSide, 10, 80, 18), 13, kCourseColor, 0);
+  timestamp_ = label(content, CGRect::make(kWidth - kCommunityCourseHighlightSide - 120, 10, 120, 18), 12, kCommunityCourseHighlightMinorColor,
                      platform::UIViewAutoresizingFlexibleLeftMargin);
   timestamp()->setTextAlignment(platform::NSTextAlignment::Right);
-  contentLabel_ = label(content, CGRect::make(kSide, kContentTop, kWidth - 2 * kSide, kContentHeight), kContentFontSize,
-                        kTextColor, platform::UIViewAutoresizingFlexibleWidth);
-  answerLabel_ = label(content, CGRect::make(kSide, kHeight - 10 - kAnswerHeight, kWidth - 2 * kSide, kAnswerHeight), 12,
-                       kMinorColor,
+  contentLabel_ = label(content, CGRect::make(kCommunityCourseHighlightSide, kCommunityCourseHighlightContentTop, kWidth - 2 * kCommunityCourseHighlightSide, kContentHeight), kContentFontSize,
+                        kCommunityCourseHighlightTextColor, platform::UIViewAutoresizingFlexibleWidth);
+  answerLabel_ = label(content, CGRect::make(kCommunityCourseHighlightSide, kHeight - 10 - kAnswerHeight, kWidth - 2 * kCommunityCourseHighlightSide, kAnswerHeight), 12,
+                       kCommunityCourseHighlightMinorColor,
                        platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleTopMargin);
 }
 

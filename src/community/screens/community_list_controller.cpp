@@ -29,11 +29,6 @@ namespace {
 constexpr std::uint32_t kTint = 0xFF00BFFF;
 constexpr double kNightTintAlpha = 0.6;
 constexpr double kSideRoom = 24;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kSelectedCategory = 8;
-constexpr std::int32_t kMinorTextCategory = 9;
-constexpr std::int32_t kTitleCategory = 10;
 constexpr std::int64_t kConfirmButton = 1;
 constexpr std::int32_t kOwnPictureMode = 1;
 constexpr const char* kEditTitle = "编辑";
@@ -70,18 +65,12 @@ std::string ownTag(const json& record) {
   return "其他";
 }
 
-template <class Cell>
-std::shared_ptr<Cell> reusedCell(UITableView& tableView) {
-  auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : ZVTableViewCell::cellForDefId<Cell>();
-}
-
 // Steps both row kinds share: the tint, the panel and the selected background, the margins.
 void paintRow(ZVTableViewCell& cell) {
   cell.setTintColor(tint());
-  cell.setBackgroundColor(themeColor(kPanelCategory));
+  cell.setBackgroundColor(themeColor(ThemeColorPanel));
   auto selected = std::make_shared<platform::UIView>(cell.bounds());
-  selected->setBackgroundColor(themeColor(kSelectedCategory));
+  selected->setBackgroundColor(themeColor(ThemeColorPage));
   cell.setSelectedBackgroundView(selected);
   cell.setLayoutMargins({});
   cell.setSeparatorInset({0, 12, 0, 12});
@@ -106,7 +95,7 @@ void CommunityListController::viewDidLoad() {
   tableView()->setFrame(view()->frame());
   inLoadingMore_ = false;
   inRefresh_ = false;
-  tableView()->setBackgroundColor(themeColor(kPanelCategory));
+  tableView()->setBackgroundColor(themeColor(ThemeColorPanel));
   registerCell<QAListCell>(*tableView());
   registerCell<MyQACell>(*tableView());
   if (shouldEnableLongPress_) {
@@ -256,7 +245,7 @@ std::shared_ptr<UITableViewCell> CommunityListController::tableViewNormalCellFor
 }
 
 std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableView& tableView, const json& record) {
-  auto cell = reusedCell<QAListCell>(tableView);
+  auto cell = dequeueCell<QAListCell>(tableView);
   paintRow(*cell);
   cell->tagLabel()->setText(textOf(record, "tag"));
   cell->avatar()->setImage(nullptr);
@@ -265,10 +254,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableV
   cell->timestampLabel()->setText(relativeTime(record));
   cell->answerCountLabel()->setText(textOf(record, "solutions_total"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(kTitleCategory));
-  block->setContentColor(themeColor(kTextCategory));
+  block->setTitleColor(themeColor(ThemeColorSpare));
+  block->setContentColor(themeColor(ThemeColorText));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(kMinorTextCategory));
+    label->setTextColor(themeColor(ThemeColorSecondaryText));
   block->configContentWithTitle(textField(record, "title"), textField(record, "content"), textField(record, "img_url"),
                                 isSolved(record), true,
                                 {tableView.bounds().width() - kSideRoom, QAListContentView::kUnbounded});
@@ -283,7 +272,7 @@ std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableV
 }
 
 std::shared_ptr<UITableViewCell> CommunityListController::ownCell(UITableView& tableView, const json& record) {
-  auto cell = reusedCell<MyQACell>(tableView);
+  auto cell = dequeueCell<MyQACell>(tableView);
   paintRow(*cell);
   cell->tagLabel()->setText(ownTag(record));
   cell->timestampLabel()->setText(relativeTime(record));
@@ -292,10 +281,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::ownCell(UITableView& t
   cell->commentIcon()->setAlpha(alpha);
   cell->dateIcon()->setAlpha(alpha);
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(kTitleCategory));
-  block->setContentColor(themeColor(kTextCategory));
-  cell->timestampLabel()->setTextColor(themeColor(kMinorTextCategory));
-  cell->commentCountLabel()->setTextColor(themeColor(kMinorTextCategory));
+  block->setTitleColor(themeColor(ThemeColorSpare));
+  block->setContentColor(themeColor(ThemeColorText));
+  cell->timestampLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
+  cell->commentCountLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
   block->setImagePresentMode(kOwnPictureMode);
   block->configContentWithTitle(field(record, "title"), field(record, "content"), field(record, "img_url"),
                                 isSolved(record), true,

@@ -26,14 +26,9 @@ using platform::CGRect;
 ZELVO_SCREEN(ForumTraceController)
 
 namespace {
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kMainCategory = 4;
-constexpr std::int32_t kPageCategory = 8;
-constexpr double kPageGrey = 0.93;
+constexpr double kForumTracePageGrey = 0.93;
 constexpr double kStatusBarHeight = 20;
-constexpr double kPageCount = 3;
+constexpr double kForumTracePageCount = 3;
 constexpr const char* kDataProblem = "数据出现问题";
 
 double navigationBarHeight(const platform::UIViewController& screen) {
@@ -60,10 +55,10 @@ void ForumTraceController::viewDidLoad() {
   const double height = view()->bounds().height() - kStripHeight - tabBarHeight(*this);
   scrollView_ = std::make_shared<platform::UIScrollView>(CGRect::make(0, titlePageControl_->frame().maxY(), width, height));
   scrollView_->setPagingEnabled(true);
-  scrollView_->setBackgroundColor(platform::UIColor::colorWithRGBA(kPageGrey, kPageGrey, kPageGrey, 1));
+  scrollView_->setBackgroundColor(platform::UIColor::colorWithRGBA(kForumTracePageGrey, kForumTracePageGrey, kForumTracePageGrey, 1));
   scrollView_->setOpaque(true);
   scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(self));
-  scrollView_->setContentSize({kPageCount * width, height});
+  scrollView_->setContentSize({kForumTracePageCount * width, height});
 
   showHUDProgressingBar();
 
@@ -81,10 +76,10 @@ void ForumTraceController::viewDidLoad() {
   view()->addSubview(scrollView_);
   registerMultipleViews({view(), scrollView_, myAskListController_->tableView(), myAnswerListController_->tableView(),
                          myNotificationController_->tableView()},
-                        kPageCategory);
+                        ThemeColorPage);
   for (const auto& table : {myAskListController_->tableView(), myAnswerListController_->tableView(),
                             myNotificationController_->tableView()}) {
-    table->setSeparatorColor(themeColor(kLineCategory));
+    table->setSeparatorColor(themeColor(ThemeColorLine));
   }
 }
 
@@ -126,7 +121,7 @@ void ForumTraceController::viewDidLayoutSubviews() {
   const double width = view()->bounds().width();
   const double height = view()->bounds().height() - titlePageControl_->frame().maxY() - tabBarHeight(*this);
   scrollView_->setFrame(CGRect::make(0, titlePageControl_->frame().maxY(), width, height));
-  scrollView_->setContentSize({kPageCount * width, height});
+  scrollView_->setContentSize({kForumTracePageCount * width, height});
 }
 
 void ForumTraceController::fetchTraces(const std::string& kind, const CommunityListController::FetchCompletion& completion,
@@ -241,10 +236,10 @@ void ForumTraceController::scrollViewDidScroll(platform::UIScrollView& scrollVie
 void ForumTraceController::reloadThemableResource(ThemeRes& res) { paintStrip(*titlePageControl_, res); }
 
 void ForumTraceController::paintStrip(TitlePageControl& strip, const ThemeRes& res) {
-  strip.setTintColor(res.getGlobalColor(kMainCategory));
-  strip.setSeparatorColor(res.getGlobalColor(kLineCategory));
-  if (auto normal = res.getGlobalColor(kTextCategory)) strip.setNormalColor(*normal);
-  strip.setBackgroundColor(res.getGlobalColor(kPanelCategory));
+  strip.setTintColor(res.getGlobalColor(ThemeColorBrand));
+  strip.setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  if (auto normal = res.getGlobalColor(ThemeColorText)) strip.setNormalColor(*normal);
+  strip.setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
 }
 
 }  // namespace zelvo

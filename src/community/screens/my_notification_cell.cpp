@@ -12,9 +12,9 @@ using platform::UILabel;
 namespace {
 constexpr std::uint32_t kNameColor = 0xFF4B4B4B;
 constexpr std::uint32_t kTimeColor = 0xFFA0A0A0;
-constexpr double kSide = 12;
+constexpr double kMyNotificationSide = 12;
 constexpr double kNameGap = 8;
-constexpr double kTimeWidth = 100;
+constexpr double kMyNotificationTimeWidth = 100;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ MyNotificationCell::MyNotificationCell(platform::UITableViewCellStyle style, std
     : ZVTableViewCell(style, std::move(reuseIdentifier)) {
   setFrame(CGRect::make(0, 0, 320, kTop + kBottom));
   auto& content = *contentView();
-  auto avatar = content.addSubview<platform::UIImageView>(CGRect::make(kSide, kSide, kAvatarSide, kAvatarSide));
+  auto avatar = content.addSubview<platform::UIImageView>(CGRect::make(kMyNotificationSide, kMyNotificationSide, kAvatarSide, kAvatarSide));
   avatar->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   avatar->layer().setCornerRadius(kAvatarSide / 2);
   avatar->setClipsToBounds(true);
@@ -40,12 +40,12 @@ double MyNotificationCell::getCellHeight() const {
 void MyNotificationCell::layoutSubviews() {
   ZVTableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  const double nameLeft = kSide + kAvatarSide + kNameGap;
-  const double timeLeft = width - kSide - kTimeWidth;
-  userNameLabel()->setFrame(CGRect::make(nameLeft, kSide, timeLeft - nameLeft, kAvatarSide));
-  timestampLabel()->setFrame(CGRect::make(timeLeft, kSide, kTimeWidth, kAvatarSide));
+  const double nameLeft = kMyNotificationSide + kAvatarSide + kNameGap;
+  const double timeLeft = width - kMyNotificationSide - kMyNotificationTimeWidth;
+  userNameLabel()->setFrame(CGRect::make(nameLeft, kMyNotificationSide, timeLeft - nameLeft, kAvatarSide));
+  timestampLabel()->setFrame(CGRect::make(timeLeft, kMyNotificationSide, kMyNotificationTimeWidth, kAvatarSide));
   auto block = listContentView();
-  block->setFrame(CGRect::make(kSide, kTop, width - 2 * kSide, block->contentHeight()));
+  block->setFrame(CGRect::make(kMyNotificationSide, kTop, width - 2 * kMyNotificationSide, block->contentHeight()));
 }
 
 }  // namespace zelvo

@@ -13,15 +13,15 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr std::uint32_t kMinorColor = 0xFFA0A0A0;
-constexpr double kSide = 12;
+constexpr std::uint32_t kMyQAMinorColor = 0xFFA0A0A0;
+constexpr double kMyQASide = 12;
 constexpr double kIconSide = 12;
 constexpr double kMarkSide = 6;
 constexpr double kLineHeight = 16;
 
 std::shared_ptr<UILabel> label(UIView& parent, double fontSize,
                                platform::NSTextAlignment alignment = platform::NSTextAlignment::Left) {
-  return addCellLabel(parent, fontSize, kMinorColor, alignment);
+  return addCellLabel(parent, fontSize, kMyQAMinorColor, alignment);
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ MyQACell::MyQACell(platform::UITableViewCellStyle style, std::string reuseIdenti
   setFrame(CGRect::make(0, 0, 320, kTop + kBottom));
   setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   auto& content = *contentView();
-  auto indicator = content.addSubview<UIView>(CGRect::make(kSide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
+  auto indicator = content.addSubview<UIView>(CGRect::make(kMyQASide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
   indicator->layer().setCornerRadius(kMarkSide / 2);
   tagIndicator_ = indicator;
   tagLabel_ = label(content, 13);
@@ -55,18 +55,18 @@ double MyQACell::getCellHeight() const { return listContentView()->intrinsicCont
 void MyQACell::layoutSubviews() {
   ZVTableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  const double tagLeft = kSide + kMarkSide + 6;
-  tagIndicator()->setFrame(CGRect::make(kSide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
-  tagLabel()->setFrame(CGRect::make(tagLeft, (kTop - kLineHeight) / 2, width - tagLeft - kSide, kLineHeight));
+  const double tagLeft = kMyQASide + kMarkSide + 6;
+  tagIndicator()->setFrame(CGRect::make(kMyQASide, (kTop - kMarkSide) / 2, kMarkSide, kMarkSide));
+  tagLabel()->setFrame(CGRect::make(tagLeft, (kTop - kLineHeight) / 2, width - tagLeft - kMyQASide, kLineHeight));
 
   auto block = listContentView();
-  block->setFrame(CGRect::make(kSide, kTop, width - 2 * kSide, block->contentHeight()));
+  block->setFrame(CGRect::make(kMyQASide, kTop, width - 2 * kMyQASide, block->contentHeight()));
   const double bottom = kTop + block->contentHeight() + (kBottom - kLineHeight) / 2;
-  dateIcon()->setFrame(CGRect::make(kSide, bottom + 2, kIconSide, kIconSide));
-  timestampLabel()->setFrame(CGRect::make(kSide + kIconSide + 4, bottom, width / 2, kLineHeight));
+  dateIcon()->setFrame(CGRect::make(kMyQASide, bottom + 2, kIconSide, kIconSide));
+  timestampLabel()->setFrame(CGRect::make(kMyQASide + kIconSide + 4, bottom, width / 2, kLineHeight));
   auto count = commentCountLabel();
   const double countWidth = count->sizeThatFits({0, 0}).width;
-  count->setFrame(CGRect::make(width - kSide - countWidth, bottom, countWidth, kLineHeight));
+  count->setFrame(CGRect::make(width - kMyQASide - countWidth, bottom, countWidth, kLineHeight));
   commentIcon()->setFrame(CGRect::make(count->frame().minX() - 4 - kIconSide, bottom + 2, kIconSide, kIconSide));
 }
 }  // namespace zelvo

@@ -23,10 +23,9 @@ using platform::UITableView;
 ZELVO_SCREEN(QAMainController)
 
 namespace {
-constexpr std::int32_t kTintCategory = 4;
 constexpr std::int32_t kPageCount = 3;
 constexpr std::int32_t kCellActionStyle = 2;
-constexpr double kSeparatorSide = 12;
+constexpr double kQAMainSeparatorSide = 12;
 constexpr double kContentSide = 24;
 }  // namespace
 
@@ -39,7 +38,7 @@ void QAMainController::viewDidLoad() {
   titlePageControl_ = std::make_shared<TitlePageControl>(std::vector<std::string>{"精选", "待解决", "最新"},
                                                          CGRect::make(0, 0, width, kStripHeight));
   titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(self));
-  titlePageControl_->setTintColor(themeColor(kTintCategory));
+  titlePageControl_->setTintColor(themeColor(ThemeColorBrand));
   view()->addSubview(titlePageControl_);
 
   const double pageHeight = view()->bounds().height() - kStripHeight - getBottomInset();
@@ -76,7 +75,7 @@ void QAMainController::makeBestList() {
     return screen ? screen->bestCell(list, indexPath, table, problem) : nullptr;
   };
   adapter.separatorInset = [](const NSIndexPath&, platform::UITableViewCell&) {
-    return platform::UIEdgeInsets{0, kSeparatorSide, 0, kSeparatorSide};
+    return platform::UIEdgeInsets{0, kQAMainSeparatorSide, 0, kQAMainSeparatorSide};
   };
 
   addChildViewController(bestQListController_);

@@ -12,7 +12,7 @@ using platform::CGRect;
 namespace {
 constexpr double kSide = 12;
 constexpr double kAvatarSide = 24;
-constexpr double kContentTop = 40;
+constexpr double kQANotificationContentTop = 40;
 constexpr double kContentFontSize = 16;
 constexpr double kTimeWidth = 100;
 }  // namespace
@@ -31,7 +31,7 @@ QANotificationCell::QANotificationCell(platform::UITableViewCellStyle style, std
   time->setTextAlignment(platform::NSTextAlignment::Right);
   timestamp_ = time;
   auto text = view->addSubview<platform::UILabel>(
-      CGRect::make(kSide, kContentTop, 320 - 2 * kSide, kHeight - kContentTop - kSide / 2));
+      CGRect::make(kSide, kQANotificationContentTop, 320 - 2 * kSide, kHeight - kQANotificationContentTop - kSide / 2));
   text->setFont(platform::UIFont::systemFontOfSize(kContentFontSize));
   text->setNumberOfLines(0);
   content_ = text;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
+#include "src/community/message_proxy.h"
 #include "src/community/screens/my_notification_cell.h"
 #include "src/community/screens/qa_notification_cell.h"
 #include "src/core/model/date_tool.h"
@@ -21,25 +22,14 @@ using platform::UITableView;
 using platform::UITableViewCell;
 
 namespace {
-constexpr std::int64_t kConfirmButton = 1;
+constexpr std::int64_t kQANotificationConfirmButton = 1;
 constexpr std::int32_t kPictureMode = 1;
 constexpr double kSeparatorSide = 12;
-
-json contentOf(const MessageEntity& message) {
-  auto content = json::parse(message.messageContent().value_or(""), nullptr, false);
-  return content.is_object() ? content : json::object();
-}
 
 // The key's value when it is a text, else "".
 std::string stringIn(const json& content, const char* key) {
   const json value = field(content, key);
   return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-std::int64_t unreadIn(const std::vector<MessageEntity>& messages) {
-  std::int64_t unread = 0;
-  for (const auto& message : messages) unread += message.read() ? 0 : 1;
-  return unread;
 }
 }  // namespace
 
@@ -79,7 +69,7 @@ json QANotificationController::listReport() const {
 bool QANotificationController::takeMessages(const std::optional<MessageProxy::Messages>& messages) {
   if (!messages || messages->empty()) return false;
   messages_ = *messages;
-  unreadCount_ = unreadIn(messages_);
+  unreadCount_ = MessageProxy::unreadCount(messages_);
   return true;
 }
 
@@ -122,7 +112,7 @@ std::shared_ptr<UITableViewCell> QANotificationController::tableViewNormalCellFo
   auto cell = std::dynamic_pointer_cast<MyNotificationCell>(
       tableView.dequeueReusableCellWithIdentifier(reuseID<MyNotificationCell>()));
   if (!cell) cell = ZVTableViewCell::cellForDefId<MyNotificationCell>();
-  const json content = contentOf(messages_[static_cast<std::size_t>(indexPath.row)]);
+  const json content = MessageProxy::contentOf(messages_[static_cast<std::size_t>(indexPath.row)]);
 
   ImageAsync::defaultImageLoader().setImage(cell->avatarImage(), stringIn(content, "avatar_url"));
   cell->timestampLabel()->setText(DateTool::relativeDateFromTime(platform::unsignedLongLongValue(field(content, "timestamp"))));
@@ -150,7 +140,7 @@ void QANotificationController::tableViewDidSelectRowAtIndexPath(UITableView& tab
     report({{"unread", unreadCount_ > 0}, {"state_change", true}});
     MessageProxy::markRead(message.messageId().value_or(""));
   }
-  openProblemOf(contentOf(message));
+  openProblemOf(MessageProxy::contentOf(message));
 }
 
 void QANotificationController::openProblemOf(const json& content) {
@@ -218,7 +208,7 @@ void QANotificationController::handleTableViewLongPress(platform::UIGestureRecog
 void QANotificationController::alertViewClickedButtonAtIndex(platform::UIAlertView&, std::int64_t buttonIndex) {
   auto messageId = std::move(indicatedMessageId_);
   indicatedMessageId_.reset();
-  if (buttonIndex != kConfirmButton || !messageId) return;
+  if (buttonIndex != kQANotificationConfirmButton || !messageId) return;
   // The message may have left the list while the dialog was up.
   auto row = rowOfMessage(*messageId);
   if (!row) return;

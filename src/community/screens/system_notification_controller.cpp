@@ -3,6 +3,7 @@
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/url.h"
+#include "src/community/message_proxy.h"
 #include "src/community/screens/system_notification_cell.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/color_tool.h"
@@ -22,26 +23,10 @@ ZELVO_SCREEN(SystemNotificationController)
 
 namespace {
 constexpr std::uint32_t kRefreshTint = 0xFF0099FE;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kLineCategory = 1;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kPageCategory = 8;
-constexpr std::int64_t kConfirmButton = 1;
+constexpr std::int64_t kSystemNotificationConfirmButton = 1;
 
-// The message's content object; an empty one when the stored text is not one.
-json contentOf(const MessageEntity& message) {
-  auto content = json::parse(message.messageContent().value_or(""), nullptr, false);
-  return content.is_object() ? content : json::object();
-}
-
-std::string textOf(const json& content, const char* key) {
+std::string contentText(const json& content, const char* key) {
   return platform::stringValue(content.value(key, json())).value_or("");
-}
-
-std::int64_t unreadIn(const std::vector<MessageEntity>& messages) {
-  std::int64_t unread = 0;
-  for (const auto& message : messages) unread += message.read() ? 0 : 1;
-  return unread;
 }
 }  // namespace
 
@@ -74,9 +59,9 @@ void SystemNotificationController::viewDidLoad() {
       platform::UIControlEventValueChanged);
   tableView_->setRefreshControl(refreshControl_);
 
-  registerView(view(), kPageCategory);
-  registerView(tableView_, kPanelCategory);
-  tableView_->setSeparatorColor(themeColor(kLineCategory));
+  registerView(view(), ThemeColorPage);
+  registerView(tableView_, ThemeColorPanel);
+  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
 }
 
 void SystemNotificationController::viewWillAppear(bool animated) {
@@ -85,7 +70,7 @@ void SystemNotificationController::viewWillAppear(bool animated) {
 }
 
 void SystemNotificationController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(kLineCategory));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
   tableView_->reloadData();
 }
 
@@ -116,7 +101,7 @@ void SystemNotificationController::showMessages(const std::optional<MessageProxy
   }
   dismissHUDProgressingBarWithSuccess("加载完毕");
   datas_ = *messages;
-  unreadCount_ = unreadIn(datas_);
+  unreadCount_ = MessageProxy::unreadCount(datas_);
   tableView_->reloadData();
 }
 
@@ -135,10 +120,10 @@ std::shared_ptr<UITableViewCell> SystemNotificationController::tableViewCellForR
       tableView.dequeueReusableCellWithIdentifier(reuseID<SystemNotificationCell>()));
   cell->badge()->setHidden(message.read());
   cell->label()->setText(message.title());
-  cell->label()->setTextColor(themeColor(kTextCategory));
-  cell->setBackgroundColor(themeColor(kPanelCategory));
+  cell->label()->setTextColor(themeColor(ThemeColorText));
+  cell->setBackgroundColor(themeColor(ThemeColorPanel));
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->layer().setBackgroundColor(themeColor(kLineCategory));
+  selected->layer().setBackgroundColor(themeColor(ThemeColorLine));
   cell->setSelectedBackgroundView(selected);
   cell->setLayoutMargins({});
   cell->setSeparatorInset({});
@@ -165,17 +150,17 @@ void SystemNotificationController::tableViewDidSelectRowAtIndexPath(UITableView&
 }
 
 std::shared_ptr<platform::UIViewController> SystemNotificationController::pageOf(const MessageEntity& message) const {
-  const json content = contentOf(message);
+  const json content = MessageProxy::contentOf(message);
   if (message.type() == MessageEntity::kText) {
     auto page = std::make_shared<WebViewController>();
     page->setType(WebViewController::kLocalContentType);
     page->setUrl(HostProvider::globalHost());
-    page->setLocalContent(textOf(content, "content"));
+    page->setLocalContent(contentText(content, "content"));
     return page;
   }
   if (message.type() == MessageEntity::kLink) {
     auto page = ProgressWebViewController::newInstance();
-    const std::string link = textOf(content, "link");
+    const std::string link = contentText(content, "link");
     if (platform::parseURL(link)) page->setUrl(link);
     return page;
   }
@@ -196,7 +181,7 @@ void SystemNotificationController::handleTableViewLongPress(platform::UIGestureR
 void SystemNotificationController::alertViewClickedButtonAtIndex(platform::UIAlertView&, std::int64_t buttonIndex) {
   auto messageId = std::move(indicatedMessageId_);
   indicatedMessageId_.reset();
-  if (buttonIndex != kConfirmButton || !messageId) return;
+  if (buttonIndex != kSystemNotificationConfirmButton || !messageId) return;
   // The message may have left the list while the dialog was up.
   auto row = rowOfMessage(*messageId);
   if (!row) return;

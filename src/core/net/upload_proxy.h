@@ -11,9 +11,11 @@
 
 namespace zelvo {
 
+// The states an upload reports.
+enum UploadState : std::int64_t { UploadStarted = 0, UploadProgressed = 1, UploadSucceeded = 2, UploadFailed = 3 };
+
 // One report of an upload: the text (the file path, or the storage key of a data upload), the
-// state (0 started, 1 progress, 2 succeeded, 3 failed), the service's reply (null but on
-// success) and the fraction sent (0 to 1).
+// state (an UploadState), the service's reply (null but on success) and the fraction sent (0 to 1).
 using UploadBlock = std::function<void(const std::optional<std::string>& text, std::int64_t state,
                                        const nlohmann::json& reply, double progress)>;
 

@@ -12,7 +12,7 @@ constexpr double kDefaultWidth = 320;
 constexpr double kRootHeight = 56;
 constexpr double kChildHeight = 44;
 constexpr std::uint32_t kBandBorder = 0xFFDDDDDD;
-constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
+constexpr std::uint32_t kChapterTreeTextColor = 0xFF5C5C5C;
 // The discs are centred 35 points from the left, on the tree's guide line.
 constexpr double kDiscSide = 20;
 constexpr double kDiscX = 25;
@@ -20,14 +20,14 @@ constexpr double kBandInset = 10;
 constexpr double kBandGap = 5;
 constexpr double kRootTitleX = 55;
 constexpr double kChildTitleX = 60;
-constexpr double kArrowWidth = 7;
+constexpr double kChapterTreeArrowWidth = 7;
 constexpr double kArrowHeight = 12;
 constexpr double kArrowRoom = 20;
 
 std::shared_ptr<platform::UILabel> makeTitle(const CGRect& frame, double fontSize) {
   auto title = std::make_shared<platform::UILabel>(frame);
   title->setFont(platform::UIFont::systemFontOfSize(fontSize));
-  title->setTextColor(ColorTool::colorFromHex(kTextColor));
+  title->setTextColor(ColorTool::colorFromHex(kChapterTreeTextColor));
   title->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   return title;
 }
@@ -61,7 +61,7 @@ RootTreeCell::RootTreeCell(platform::UITableViewCellStyle style, std::string reu
   const double arrowX = kDefaultWidth - kBandInset - kArrowRoom;
   auto title = makeTitle(CGRect::make(kRootTitleX, 0, arrowX - kRootTitleX, kRootHeight), 15);
   auto icon = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
-  icon->setFrame(CGRect::make(arrowX, (kRootHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight));
+  icon->setFrame(CGRect::make(arrowX, (kRootHeight - kArrowHeight) / 2, kChapterTreeArrowWidth, kArrowHeight));
   icon->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin);
   icon->setHidden(true);
   content->addSubview(band);

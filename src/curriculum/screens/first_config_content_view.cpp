@@ -13,8 +13,8 @@ using platform::CGRect;
 using platform::UILabel;
 
 namespace {
-constexpr const char* kTitleKey = "first_config_title";
-constexpr const char* kValueKey = "first_config_subtitle";
+constexpr const char* kFirstConfigContentTitleKey = "first_config_title";
+constexpr const char* kFirstConfigContentValueKey = "first_config_subtitle";
 constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
 constexpr std::uint32_t kUnsetColor = 0xFF00BFFF;
 constexpr std::uint32_t kBackground = 0xFFA0A0A0;
@@ -65,8 +65,8 @@ void FirstConfigContentView::refreshRow(std::int32_t row) {
     return;
   }
   const json& content = contents_[static_cast<std::size_t>(row)];
-  if (auto title = platform::stringValue(content.value(kTitleKey, json()))) titles_[static_cast<std::size_t>(row)]->setText(*title);
-  const std::string value = platform::stringValue(content.value(kValueKey, json())).value_or("");
+  if (auto title = platform::stringValue(content.value(kFirstConfigContentTitleKey, json()))) titles_[static_cast<std::size_t>(row)]->setText(*title);
+  const std::string value = platform::stringValue(content.value(kFirstConfigContentValueKey, json())).value_or("");
   auto& label = *subtitles_[static_cast<std::size_t>(row)];
   label.setText(value.empty() ? "请设置" : value);
   label.setTextColor(ColorTool::colorFromHex(value.empty() ? kUnsetColor : kTextColor));
@@ -74,7 +74,7 @@ void FirstConfigContentView::refreshRow(std::int32_t row) {
 
 bool FirstConfigContentView::checkEmpty() const {
   for (const auto& content : contents_) {
-    auto value = content.find(kValueKey);
+    auto value = content.find(kFirstConfigContentValueKey);
     if (value != content.end() && value->is_string() && value->get<std::string>().empty()) return true;
   }
   return false;

@@ -11,7 +11,7 @@ constexpr double kIconSide = 22;
 constexpr double kLabelX = 50;
 constexpr double kLabelWidth = 100;
 constexpr double kArrowWidth = 7;
-constexpr double kArrowHeight = 12;
+constexpr double kFirstConfigMaterialArrowHeight = 12;
 constexpr double kArrowGap = 10;
 }  // namespace
 
@@ -55,7 +55,7 @@ void FirstConfigMaterialCell::layoutSubviews() {
   if (auto view = icon()) view->setFrame(CGRect::make(kSideRoom, (b.height() - kIconSide) / 2, kIconSide, kIconSide));
   if (auto view = label()) view->setFrame(CGRect::make(kLabelX, 0, kLabelWidth, b.height()));
   const double arrowX = b.width() - kSideRoom - kArrowWidth;
-  if (auto view = arrow()) view->setFrame(CGRect::make(arrowX, (b.height() - kArrowHeight) / 2, kArrowWidth, kArrowHeight));
+  if (auto view = arrow()) view->setFrame(CGRect::make(arrowX, (b.height() - kFirstConfigMaterialArrowHeight) / 2, kArrowWidth, kFirstConfigMaterialArrowHeight));
   const double subX = kLabelX + kLabelWidth;
   if (auto view = subLabel()) view->setFrame(CGRect::make(subX, 0, arrowX - kArrowGap - subX, b.height()));
 }

@@ -29,15 +29,15 @@ namespace {
 constexpr std::int64_t kNoteStyle = 1;
 constexpr std::int64_t kSubjectStyle = 2;
 constexpr const char* kNote = "教材可以在个人中心-学习信息中设置";
-constexpr std::uint32_t kPageColor = 0xFFF5F5F5;
+constexpr std::uint32_t kFirstConfigMaterialPageColor = 0xFFF5F5F5;
 constexpr std::uint32_t kButtonColor = 0xFFFFCC00;
-constexpr std::uint32_t kTextColor = 0xFF5C5C5C;
-constexpr std::uint32_t kUnsetColor = 0xFF00BFFF;
+constexpr std::uint32_t kFirstConfigMaterialTextColor = 0xFF5C5C5C;
+constexpr std::uint32_t kFirstConfigMaterialUnsetColor = 0xFF00BFFF;
 constexpr double kStatusBarHeight = 20;
 constexpr double kButtonWidth = 150;
-constexpr double kButtonHeight = 44;
+constexpr double kFirstConfigMaterialButtonHeight = 44;
 
-std::string textOf(const json& row, const char* key) {
+std::string rowText(const json& row, const char* key) {
   return platform::stringValue(row.value(key, json())).value_or("");
 }
 }  // namespace
@@ -58,7 +58,7 @@ void FirstConfigMaterialController::viewDidLoad() {
   tableView_->setDelegate(self);
   tableView_->setDataSource(self);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
-  tableView_->setBackgroundColor(ColorTool::colorFromHex(kPageColor));
+  tableView_->setBackgroundColor(ColorTool::colorFromHex(kFirstConfigMaterialPageColor));
   // The list ends above the bottom bar, and above the tab bar while that shows.
   double bottom = kBottomBarHeight;
   if (!hidesBottomBarWhenPushed()) {
@@ -81,10 +81,10 @@ void FirstConfigMaterialController::buildBottomBar(const CGRect& page) {
   bottomBarBackground_->layer().setBackgroundColor(platform::UIColor::whiteColor());
   const CGRect bar = bottomBarBackground_->bounds();
   bottomBarButton_ = std::make_shared<ControlContainer>(CGRect::make(
-      (bar.width() - kButtonWidth) / 2, (bar.height() - kButtonHeight) / 2, kButtonWidth, kButtonHeight));
+      (bar.width() - kButtonWidth) / 2, (bar.height() - kFirstConfigMaterialButtonHeight) / 2, kButtonWidth, kFirstConfigMaterialButtonHeight));
   bottomBarButton_->setClipsToBounds(true);
   bottomBarButton_->layer().setBackgroundColor(ColorTool::colorFromHex(kButtonColor));
-  bottomBarButton_->layer().setCornerRadius(kButtonHeight / 2);
+  bottomBarButton_->layer().setCornerRadius(kFirstConfigMaterialButtonHeight / 2);
   bottomBarButton_->setDelegate(sharedAs<FirstConfigMaterialController>());
   auto label = std::make_shared<platform::UILabel>(bottomBarButton_->bounds());
   label->setFont(platform::UIFont::systemFontOfSize(18));
@@ -130,19 +130,19 @@ std::shared_ptr<platform::UITableViewCell> FirstConfigMaterialController::tableV
   if (platform::integerValue(row.value("style", json())) == kSubjectStyle) {
     auto subject = std::static_pointer_cast<FirstConfigMaterialCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<FirstConfigMaterialCell>()));
-    const std::string key = textOf(row, "title_string");
+    const std::string key = rowText(row, "title_string");
     subject->icon()->setImage(platform::UIImage::imageNamed(ZelvoKemu::getStringKemuWithOutTitle(ZelvoKemu::getIntKemu(key))));
     subject->setTintIcon(true);
     subject->setTintColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(row["color"]))));
-    subject->label()->setText(textOf(row, "title"));
-    const std::string material = textOf(row, "subTitle");
+    subject->label()->setText(rowText(row, "title"));
+    const std::string material = rowText(row, "subTitle");
     subject->subLabel()->setText(material.empty() ? "请设置" : material);
-    subject->subLabel()->setTextColor(ColorTool::colorFromHex(material.empty() ? kUnsetColor : kTextColor));
+    subject->subLabel()->setTextColor(ColorTool::colorFromHex(material.empty() ? kFirstConfigMaterialUnsetColor : kFirstConfigMaterialTextColor));
     subject->setBackgroundColor(platform::UIColor::whiteColor());
     cell = subject;
   } else {
     auto note = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
-    note->label()->setText(textOf(row, "title"));
+    note->label()->setText(rowText(row, "title"));
     note->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell = note;
   }
@@ -164,9 +164,9 @@ void FirstConfigMaterialController::tableViewDidSelectRowAtIndexPath(UITableView
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size()) - 1) return;
   clickedPosition_ = static_cast<std::int32_t>(indexPath.row);
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
-  auto names = CourseProxy::getInstance().getMaterialsForCourse(textOf(row, "title"));
+  auto names = CourseProxy::getInstance().getMaterialsForCourse(rowText(row, "title"));
   if (!names.empty()) names.pop_back();
-  const auto editions = editionsOfSubject(names, textOf(row, "title_string"));
+  const auto editions = editionsOfSubject(names, rowText(row, "title_string"));
   if (editions.empty()) return;
   std::int32_t selected = -1;
   if (auto current = platform::stringValue(row.value("subTitle", json()))) {
@@ -187,7 +187,7 @@ void FirstConfigMaterialController::listSelectorDialog(ListSelectorDialog& dialo
   if (clickedPosition_ < 0 || clickedPosition_ >= static_cast<std::int32_t>(datas_.size())) return;
   json& row = datas_[static_cast<std::size_t>(clickedPosition_)];
   const std::string textbook = items[static_cast<std::size_t>(position)];
-  const std::string key = ZelvoKemu::getKemuFromChinese(textOf(row, "title"));
+  const std::string key = ZelvoKemu::getKemuFromChinese(rowText(row, "title"));
   if (!CourseProxy::getInstance().setMaterialName(textbook, key, true)) {
     showNegativeToastWithMessage("修改失败");
     return;

@@ -13,7 +13,7 @@ using platform::CGContext;
 using platform::CGPoint;
 
 namespace {
-constexpr std::uint32_t kDotColor = 0xFFE6E6E6;
+constexpr std::uint32_t kMultiStateDotColor = 0xFFE6E6E6;
 constexpr std::uint32_t kBlue = 0x0099FE;
 
 void addCircle(CGContext& context, CGPoint centre, double radius) {
@@ -55,7 +55,7 @@ void MultiStateView::drawRect(const platform::CGRect& rect) {
   const CGPoint centre{std::trunc(rect.width() * 0.5), std::trunc(rect.height() * 0.5)};
   switch (currentState_) {
     case 0:
-      fillCircle(*context, centre, r * 0.6, kDotColor);
+      fillCircle(*context, centre, r * 0.6, kMultiStateDotColor);
       break;
     case 1:
       strokeCircle(*context, centre, r * 0.35, r * 0.2, ColorTool::colorFromHex(kBlue));

@@ -10,7 +10,7 @@ using platform::NSIndexPath;
 using platform::UITableView;
 
 namespace {
-constexpr std::uint32_t kBandBorder = 0xFFDDDDDD;
+constexpr std::uint32_t kRootTreeBandBorder = 0xFFDDDDDD;
 }  // namespace
 
 void RootTreeController::viewDidLoad() {
@@ -34,7 +34,7 @@ std::shared_ptr<platform::UITableViewCell> RootTreeController::tableViewNormalCe
   auto cell = std::dynamic_pointer_cast<RootTreeCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<RootTreeCell>()));
   if (!cell) cell = std::make_shared<RootTreeCell>();
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  if (auto band = cell->background()) roundChapterBand(*band, kBandBorder);
+  if (auto band = cell->background()) roundChapterBand(*band, kRootTreeBandBorder);
   auto node = nodeAt(indexPath);
   if (auto title = cell->title()) title->setText(node && node->content() ? node->content()->name() : std::nullopt);
   cell->setLayoutMargins({});

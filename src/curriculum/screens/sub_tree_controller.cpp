@@ -11,7 +11,7 @@ using platform::TreeViewItem;
 
 namespace {
 constexpr std::uint32_t kPageColor = 0xFFF5F5F5;
-constexpr std::uint32_t kBandBorder = 0xFFE6E6E6;
+constexpr std::uint32_t kSubTreeBandBorder = 0xFFE6E6E6;
 constexpr std::int64_t kRingState = 1;
 
 std::int64_t childCount(const TreeItem* node) {
@@ -65,7 +65,7 @@ std::shared_ptr<platform::UITableViewCell> SubTreeController::treeViewCellForIte
   if (!node->parent() || node->parent() == treeItem_) {
     auto top = dequeue<RootTreeCell>(treeView);
     top->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    if (auto band = top->background()) roundChapterBand(*band, kBandBorder);
+    if (auto band = top->background()) roundChapterBand(*band, kSubTreeBandBorder);
     if (auto disc = top->stateView()) disc->setCurrentState(kRingState);
     title = top->title().get();
     cell = top;

@@ -33,7 +33,7 @@ constexpr const char* kValueKey = "first_config_subtitle";
 constexpr const char* kStartSign = "study_started";
 constexpr std::int64_t kSeniorPage = 0;
 constexpr std::int64_t kJuniorPage = 1;
-constexpr std::uint32_t kPageColor = 0xFF0099FE;
+constexpr std::uint32_t kFirstConfigPageColor = 0xFF0099FE;
 
 // The interface file's layout: the avatar strip and the area that hands it its touches, the
 // pages of rows under it, the start button at the bottom.
@@ -52,8 +52,8 @@ constexpr double kSmallStripWidth = 140;
 constexpr double kAvatarSide = 180;
 constexpr double kSmallAvatarSide = 120;
 constexpr double kNameTop = 12;
-constexpr double kArrowWidth = 24;
-constexpr double kArrowHeight = 12;
+constexpr double kFirstConfigArrowWidth = 24;
+constexpr double kFirstConfigArrowHeight = 12;
 constexpr double kRowsTop = 12;
 
 json row(const char* title, const char* value) { return {{kTitleKey, title}, {kValueKey, value}}; }
@@ -88,7 +88,7 @@ ZVFirstConfigController::ZVFirstConfigController() : pages_(stagePages()) {}
 
 void ZVFirstConfigController::buildViews() {
   auto root = view();
-  root->setBackgroundColor(ColorTool::colorFromHex(kPageColor));
+  root->setBackgroundColor(ColorTool::colorFromHex(kFirstConfigPageColor));
   touchPassHeight_ = kStripHeight;
   avatarHeight_ = kStripHeight;
   avatarWidth_ = kStripWidth;
@@ -194,7 +194,7 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
         CGRect::make(static_cast<double>(i) * screenWidth, 0, screenWidth, pagesStrip->frame().height()));
     pagesStrip->addSubview(pageView);
     auto arrow = std::make_shared<platform::UIImageView>(
-        CGRect::make((screenWidth - kArrowWidth) / 2, 0, kArrowWidth, kArrowHeight));
+        CGRect::make((screenWidth - kFirstConfigArrowWidth) / 2, 0, kFirstConfigArrowWidth, kFirstConfigArrowHeight));
     arrow->setImage(platform::UIImage::imageNamed("icon_firstconfig_arrow"));
     pageView->addSubview(arrow);
     auto rows = std::make_shared<FirstConfigContentView>();

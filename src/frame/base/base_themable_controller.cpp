@@ -16,7 +16,6 @@ using platform::UIViewController;
 
 namespace {
 const CGRect kTitleLabelFrame = CGRect::make(0, 0, 9999, 18);
-constexpr std::int32_t kPageBackgroundCategory = 8;
 }  // namespace
 
 BaseThemableController::BaseThemableController() = default;
@@ -40,7 +39,7 @@ void BaseThemableController::viewDidLoad() {
       if (!life.expired()) backButtonClick();
     });
   }
-  registerView(view(), kPageBackgroundCategory);
+  registerView(view(), ThemeColorPage);
   dimBackgroundView_ = makeDimBackgroundView();
   observeKeyboardIfInvoked(weak_from_this());
 }

@@ -20,15 +20,14 @@ using platform::UIViewController;
 
 namespace {
 
-constexpr std::int32_t kTitleCategory = 3;
 
 std::shared_ptr<platform::UILabel> makeTitleLabel(ThemableScreenState& state, const CGRect& frame) {
   auto label = std::make_shared<platform::UILabel>(frame);
   label->setFont(platform::UIFont::systemFontOfSize(18));
   if (auto res = Theme::defaultThemeManager().currentThemeRes()) {
-    if (auto color = res->getGlobalColor(kTitleCategory)) label->setTextColor(*color);
+    if (auto color = res->getGlobalColor(ThemeColorBarText)) label->setTextColor(*color);
   }
-  registerThemableView(state, label, kTitleCategory);
+  registerThemableView(state, label, ThemeColorBarText);
   return label;
 }
 
@@ -114,7 +113,7 @@ void paintNavigationBar(UIViewController& screen, const ThemeRes& res) {
   auto* navigation = screen.navigationController();
   if (!navigation) return;
   auto& bar = *navigation->navigationBar();
-  auto title = res.getGlobalColor(kTitleCategory);
+  auto title = res.getGlobalColor(ThemeColorBarText);
   platform::TextAttributes attributes = bar.titleTextAttributes();
   attributes.foregroundColor = title;
   bar.setTitleTextAttributes(attributes);

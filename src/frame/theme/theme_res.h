@@ -15,13 +15,25 @@ namespace zelvo {
 // Res modes of a theme's resources.
 enum ThemeResMode : std::int32_t { ThemeResModeDay = 0, ThemeResModeNight = 1, ThemeResModeAuto = 2 };
 
+// The colour categories a theme colours, by what screens use each for. The brand colour and its
+// tint background each come twice: once for text and tints, once for backgrounds.
+enum ThemeColorCategory : std::int32_t {
+  ThemeColorPanel = 0,                  // cell and panel backgrounds
+  ThemeColorLine = 1,                   // separators and lines
+  ThemeColorText = 2,                   // primary text
+  ThemeColorBarText = 3,                // text and tint on the navigation bar
+  ThemeColorBrand = 4,                  // the brand colour, for text and tints
+  ThemeColorBrandBackground = 5,        // the brand colour, for backgrounds
+  ThemeColorBrandTintBackground = 6,    // the brand tint background
+  ThemeColorBrandTintText = 7,          // the brand tint background's colour, for text
+  ThemeColorPage = 8,                   // page backgrounds
+  ThemeColorSecondaryText = 9,          // secondary text
+  ThemeColorSpare = 10,                 // asked for by no screen of the theme's own
+};
+
 // One theme's resources: its colours by colour category for the current res mode, the blend
 // factor that derives the night brand colours, and where its images lie (a bundle, or a folder
 // under Documents).
-//
-// Colour categories: 0 cell and panel backgrounds, 1 separators and lines, 2 primary text,
-// 3 text and tint on the navigation bar, 4 and 5 the brand colour, 6 and 7 the brand tint
-// background, 8 page backgrounds, 9 secondary text, 10 spare.
 class ThemeRes {
  public:
   using Color = std::optional<platform::UIColor>;

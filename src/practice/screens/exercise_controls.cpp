@@ -21,7 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int32_t kTitleCategory = 3;
 constexpr std::int64_t kPlanEvery = 5;
 constexpr const char* kLastThemeChangeTime = "last_theme_change_time";
 
@@ -73,7 +72,7 @@ void BaseExerciseController::reloadThemeableResources() {
   const auto savedMode = res->resMode();
   res->injectResMode(Theme::defaultThemeManager().currentThemeMode() == ThemeModeNight ? ThemeResModeNight
                                                                                        : ThemeResModeDay);
-  auto tint = res->getGlobalColor(kTitleCategory);
+  auto tint = res->getGlobalColor(ThemeColorBarText);
   if (!isListMode()) {
     std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
     navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(

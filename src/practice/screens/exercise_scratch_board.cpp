@@ -19,7 +19,6 @@ constexpr double kMoveDuration = 0.5;
 constexpr double kRowTop = 20;
 constexpr double kButtonSide = 38;
 constexpr std::int64_t kButtonOffset = 8;
-constexpr std::int32_t kTintCategory = 3;
 
 std::shared_ptr<platform::UIView> boardHost() {
   auto window = platform::UIApplication::sharedApplication().keyWindow();
@@ -79,7 +78,7 @@ void BaseExerciseController::openPaintingBoards() {
   const bool night = Theme::defaultThemeManager().currentMode() == ThemeModeNight;
   if (night) res->injectResMode(ThemeResModeNight);
   paintingTitleView_->setBackgroundColor(night ? res->colors()->mixedMainColor() : res->colors()->mainColor());
-  paintingTitleView_->setTintColor(res->getGlobalColor(kTintCategory));
+  paintingTitleView_->setTintColor(res->getGlobalColor(ThemeColorBarText));
   paintingTitleView_->setItemSize({kButtonSide, kButtonSide});
   paintingTitleView_->setIconOffset(kButtonOffset);
   paintingTitleView_->enableButton(false, kPrevious);

@@ -33,7 +33,7 @@ constexpr std::int32_t kTalksAndArticles = TalkProxy::kTalks | TalkProxy::kArtic
 constexpr int kHeaderPictures = 11;
 // At rest the picture reaches 25 points into the list below the header; pulled, it grows.
 constexpr double kPictureReach = 302;
-constexpr double kTitleHeight = 30;
+constexpr double kHomeTitleHeight = 30;
 constexpr double kArrowSide = 10;
 constexpr double kArrowTop = 27;
 constexpr double kBobDuration = 0.3;
@@ -59,7 +59,7 @@ bool knowledgePractice(std::int32_t stage, std::int32_t year) {
 
 std::int64_t mathsOfStage(std::int32_t stage) { return stage == 0 ? KemuChuzhongShuxue : KemuGaozhongShuxue; }
 
-std::string text(const json& object, const char* key) {
+std::string textAt(const json& object, const char* key) {
   auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : "";
 }
@@ -147,12 +147,12 @@ void HomeController::viewDidLoad() {
   ZelvoUserDefaults::setCurrentSubjectById(0);
 
   const double screenWidth = platform::UIScreen::mainScreen().bounds().width();
-  titleView_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, screenWidth, kTitleHeight));
+  titleView_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, screenWidth, kHomeTitleHeight));
   titleViewTitle_ = std::make_shared<platform::UILabel>(titleView_->bounds());
   titleViewTitle_->setTextAlignment(platform::NSTextAlignment::Center);
   titleViewTitle_->setTextColor(platform::UIColor::whiteColor());
   titleViewTitle_->setText(ZelvoKemu::getChineseKemu(static_cast<std::int32_t>(maths)).value_or("") + " | " +
-                           text(groupOf(maths, 0), "subject_title"));
+                           textAt(groupOf(maths, 0), "subject_title"));
   FavoriteProxy::defaultProxy().syncFromServer(static_cast<std::int32_t>(maths));
   titleViewImage_ = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("actionbar_down_arrow"));
   titleViewImage_->setFrame(CGRect::make((screenWidth - kArrowSide) * 0.5, kArrowTop, kArrowSide, kArrowSide));
@@ -205,7 +205,7 @@ void HomeController::viewWillAppear(bool animated) {
     subject = mathsOfStage(stage);
   }
   titleViewTitle_->setText(ZelvoKemu::getChineseKemu(static_cast<std::int32_t>(subject)).value_or("") + " | " +
-                           text(groupOf(subject, currentsubjectId_), "subject_title"));
+                           textAt(groupOf(subject, currentsubjectId_), "subject_title"));
   if (tableView_->numberOfRowsInSection(0) > 0) {
     tableView_->scrollToRowAtIndexPath({0, 0}, platform::UITableViewScrollPosition::Top, false);
   }
@@ -297,11 +297,11 @@ void HomeController::titleClick() {
     rollItems_.clear();
     for (std::int64_t subject : stageSubjects()) {
       const json entry = subjectEntry(subject);
-      auto item = menuItem(text(entry, "kemu_icon") + "_item", text(entry, "kemu_title"));
+      auto item = menuItem(textAt(entry, "kemu_icon") + "_item", textAt(entry, "kemu_title"));
       auto children = std::make_shared<RollTreeItemList>();
       if (auto groups = entry.find("kemu_subject"); groups != entry.end() && groups->is_array()) {
         for (const auto& group : *groups) {
-          auto child = menuItem(text(group, "subject_id"), text(group, "subject_title"));
+          auto child = menuItem(textAt(group, "subject_id"), textAt(group, "subject_title"));
           child->setParent(item);
           children->push_back(std::move(child));
         }

@@ -8,7 +8,7 @@ namespace zelvo {
 using platform::CGRect;
 
 namespace {
-constexpr double kIconSide = 24;
+constexpr double kHomeMenuSubjectIconSide = 24;
 constexpr double kMargin = 24;
 constexpr double kTitleGap = 16;
 constexpr double kSignSide = 16;
@@ -45,8 +45,8 @@ void HomeControllerMenuSubjectCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const CGRect bounds = contentView()->bounds();
   const double middle = bounds.height() / 2;
-  icon()->setFrame(CGRect::make(kMargin, middle - kIconSide / 2, kIconSide, kIconSide));
-  const double titleX = kMargin + kIconSide + kTitleGap;
+  icon()->setFrame(CGRect::make(kMargin, middle - kHomeMenuSubjectIconSide / 2, kHomeMenuSubjectIconSide, kHomeMenuSubjectIconSide));
+  const double titleX = kMargin + kHomeMenuSubjectIconSide + kTitleGap;
   const double signX = bounds.width() - kMargin - kSignSide;
   title()->setFrame(CGRect::make(titleX, 0, signX - titleX, bounds.height()));
   currentSign()->setFrame(CGRect::make(signX, middle - kSignSide / 2, kSignSide, kSignSide));

@@ -28,7 +28,7 @@ namespace {
 constexpr std::uint32_t kSpacerColor = 0xFFF5F5F5;
 constexpr double kEntrySeparatorInset = 60;
 constexpr const char* kKnowledgePrefix = "知识点";
-constexpr std::int32_t kShareGridStyle = 3;
+constexpr std::int32_t kHomeRowsShareGridStyle = 3;
 constexpr const char* kDefaultAnecdote =
     "《爱丽斯漫游仙境》的作者本是一位数学家，他把许多数学里的趣味与思考悄悄写进了这个童话故事。";
 
@@ -57,7 +57,7 @@ std::shared_ptr<Cell> dequeue(UITableView& table) {
   return cell ? cell : std::make_shared<Cell>();
 }
 
-std::int64_t mathsOfStage(std::int32_t stage) { return stage == 0 ? KemuChuzhongShuxue : KemuGaozhongShuxue; }
+std::int64_t stageMaths(std::int32_t stage) { return stage == 0 ? KemuChuzhongShuxue : KemuGaozhongShuxue; }
 }  // namespace
 
 std::int64_t HomeController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) { return entryCount() + 4; }
@@ -246,7 +246,7 @@ void HomeController::dailyQuestionClick() {
                             {"total", 0},
                             {"current", 0},
                             {"host", HostProvider::globalHost()}}},
-                          {"kemu_id", mathsOfStage(stage)},
+                          {"kemu_id", stageMaths(stage)},
                           {"page_id", 0},
                           {"next_qid", question.value("id", json())},
                           {"exercise_type", "single"}});
@@ -264,7 +264,7 @@ void HomeController::footerContentClick() {
 }
 
 void HomeController::shareButtonClick() {
-  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kShareGridStyle);
+  sharePanel_ = std::make_shared<GridLayoutView>(SnsShareGrid::items(), kHomeRowsShareGridStyle);
   sharePanel_->setDelegate(sharedAs<HomeController>());
   sharePanel_->show();
 }

@@ -12,7 +12,7 @@ using platform::UILabel;
 using platform::UIView;
 
 namespace {
-constexpr double kWidth = 320;
+constexpr double kMakePlanWidth = 320;
 constexpr double kHeight = 431;
 constexpr double kUpperHeight = 160;
 constexpr double kLowerTop = 175;
@@ -37,32 +37,32 @@ std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const std::string& text,
 // the lower panel with the reminder's text and its switch at the right.
 MakePlanCell::MakePlanCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
-  setFrame(CGRect::make(0, 0, kWidth, kHeight));
+  setFrame(CGRect::make(0, 0, kMakePlanWidth, kHeight));
   auto content = contentView();
 
-  auto upper = std::make_shared<UIView>(CGRect::make(0, 0, kWidth, kUpperHeight));
+  auto upper = std::make_shared<UIView>(CGRect::make(0, 0, kMakePlanWidth, kUpperHeight));
   upper->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   content->addSubview(upper);
   upperBackgroundView_ = upper;
-  auto layout = std::make_shared<UIView>(CGRect::make(0, 0, kWidth, kUpperHeight));
+  auto layout = std::make_shared<UIView>(CGRect::make(0, 0, kMakePlanWidth, kUpperHeight));
   layout->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   upper->addSubview(layout);
   makeLayout_ = layout;
-  layout->addSubview(makeLabel(CGRect::make(15, 12, kWidth - 30, 20), "每日做题目标", 14, kTextGrey,
+  layout->addSubview(makeLabel(CGRect::make(15, 12, kMakePlanWidth - 30, 20), "每日做题目标", 14, kTextGrey,
                                platform::NSTextAlignment::Left));
-  auto count = makeLabel(CGRect::make(0, 22, kWidth, 44), "0", 36, kTargetBlue, platform::NSTextAlignment::Center);
+  auto count = makeLabel(CGRect::make(0, 22, kMakePlanWidth, 44), "0", 36, kTargetBlue, platform::NSTextAlignment::Center);
   layout->addSubview(count);
   answerCountLabel_ = count;
 
-  auto lower = std::make_shared<UIView>(CGRect::make(0, kLowerTop, kWidth, kLowerHeight));
+  auto lower = std::make_shared<UIView>(CGRect::make(0, kLowerTop, kMakePlanWidth, kLowerHeight));
   lower->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   content->addSubview(lower);
   lowerBackgroundView_ = lower;
-  lower->addSubview(makeLabel(CGRect::make(15, 10, kWidth - 100, 20), "每日学习提醒", 16, kTextGrey,
+  lower->addSubview(makeLabel(CGRect::make(15, 10, kMakePlanWidth - 100, 20), "每日学习提醒", 16, kTextGrey,
                               platform::NSTextAlignment::Left));
-  lower->addSubview(makeLabel(CGRect::make(15, 32, kWidth - 100, 18), "每天12:30提醒你刷题", 12, kNoteGrey,
+  lower->addSubview(makeLabel(CGRect::make(15, 32, kMakePlanWidth - 100, 18), "每天12:30提醒你刷题", 12, kNoteGrey,
                               platform::NSTextAlignment::Left));
-  auto alarm = std::make_shared<platform::UISwitch>(CGRect::make(kWidth - 66, (kLowerHeight - 31) / 2, 51, 31));
+  auto alarm = std::make_shared<platform::UISwitch>(CGRect::make(kMakePlanWidth - 66, (kLowerHeight - 31) / 2, 51, 31));
   alarm->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin);
   lower->addSubview(alarm);
   alarmSwitch_ = alarm;

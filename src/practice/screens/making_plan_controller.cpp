@@ -22,12 +22,10 @@ using platform::CGRect;
 
 namespace {
 constexpr const char* kEnablePlanNotification = "enable_plan_notification";
-constexpr double kBarHeight = 68;
+constexpr double kMakingPlanBarHeight = 68;
 constexpr double kBarGap = 20;
 constexpr std::uint32_t kSliderBlue = 0xFF0099FE;
 constexpr std::uint32_t kPageGrey = 0xFFEEEEEE;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kPageCategory = 8;
 
 const std::array<std::int64_t, 5> kTargets = {10, 20, 30, 50, MakingPlanController::kUnlimitedTarget};
 const std::array<const char*, 5> kTargetTitles = {"10", "20", "30", "50", "∞"};
@@ -36,7 +34,7 @@ std::string targetText(std::int64_t target) {
   return target == MakingPlanController::kUnlimitedTarget ? "∞" : std::to_string(target);
 }
 
-double navigationBarHeight(const platform::UIViewController& screen) {
+double shownBarHeight(const platform::UIViewController& screen) {
   auto* navigation = screen.navigationController();
   return navigation ? navigation->navigationBar()->frame().height() : platform::kNavigationBarHeight;
 }
@@ -49,7 +47,7 @@ void MakingPlanController::viewDidLoad() {
   const CGRect bounds = root->bounds();
 
   tableView_ = std::make_shared<platform::UITableView>(
-      CGRect::make(0, 0, bounds.width(), bounds.height() - kBarHeight - kBarGap), platform::UITableViewStyle::Plain);
+      CGRect::make(0, 0, bounds.width(), bounds.height() - kMakingPlanBarHeight - kBarGap), platform::UITableViewStyle::Plain);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
   tableView_->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);
   tableView_->setDataSource(page);
@@ -60,21 +58,21 @@ void MakingPlanController::viewDidLoad() {
   const double windowHeight = keyWindowBounds().height();
   buttonBar_ = std::make_shared<RoundButtonBar>(
       std::vector<std::string>{"确定计划"},
-      CGRect::make(0, windowHeight - kBarGap - navigationBarHeight(*this) - kBarHeight, bounds.width(), kBarHeight));
+      CGRect::make(0, windowHeight - kBarGap - shownBarHeight(*this) - kMakingPlanBarHeight, bounds.width(), kMakingPlanBarHeight));
   buttonBar_->setDelegate(page);
-  buttonBar_->setTitleTextColor(themeColor(kPanelCategory));
+  buttonBar_->setTitleTextColor(themeColor(ThemeColorPanel));
   root->addSubview(buttonBar_);
 
   filterControl_ = std::make_shared<SEFilterControl>(
       CGRect::make(0, 71, bounds.width(), 80), std::vector<std::string>(kTargetTitles.begin(), kTargetTitles.end()));
   filterControl_->setTitlesColor(ColorTool::colorFromHex(kSliderBlue));
   filterControl_->setHandlerColor(ColorTool::colorFromHex(kSliderBlue));
-  filterControl_->setProgressColor(themeColor(kPageCategory));
+  filterControl_->setProgressColor(themeColor(ThemeColorPage));
   filterControl_->setDelegate(page);
 
   root->setBackgroundColor(ColorTool::colorFromHex(kPageGrey));
-  registerMultipleViews({root, tableView_}, kPageCategory);
-  registerView(buttonBar_, kPanelCategory);
+  registerMultipleViews({root, tableView_}, ThemeColorPage);
+  registerView(buttonBar_, ThemeColorPanel);
 }
 
 void MakingPlanController::viewWillAppear(bool animated) {
@@ -104,9 +102,9 @@ std::shared_ptr<platform::UITableViewCell> MakingPlanController::tableViewCellFo
       },
       platform::UIControlEventValueChanged);
 
-  cell->upperBackgroundView()->setBackgroundColor(themeColor(kPanelCategory));
-  cell->lowerBackgroundView()->setBackgroundColor(themeColor(kPanelCategory));
-  cell->setBackgroundColor(themeColor(kPageCategory));
+  cell->upperBackgroundView()->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->lowerBackgroundView()->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColorPage));
   cell->setLayoutMargins({});
   // A separator inset as wide as the list hides the line.
   cell->setSeparatorInset({0, tableView.bounds().width(), 0, 0});

@@ -26,13 +26,10 @@ constexpr double kNightAlpha = 0.6;
 constexpr double kTileGap = 20;
 constexpr double kHeadingTop = 24;
 constexpr double kTilesTop = 76;
-constexpr std::int32_t kTextCategory = 2;
-constexpr std::int32_t kTileTextCategory = 0;
-constexpr std::int32_t kBackgroundCategory = 0;
-constexpr std::int32_t kNightMode = 1;
-constexpr std::int32_t kHistoryList = 1;
-constexpr std::int32_t kFavoriteList = 2;
-constexpr std::int32_t kIncorrectList = 3;
+constexpr std::int32_t kMyBagNightMode = 1;
+constexpr std::int32_t kMyBagHistoryList = 1;
+constexpr std::int32_t kMyBagFavoriteList = 2;
+constexpr std::int32_t kMyBagIncorrectList = 3;
 
 const std::array<const char*, MyBagController::kTileCount> kTileTitles = {"错题本", "收藏本", "离线本", "做题记录"};
 
@@ -95,10 +92,10 @@ void MyBagController::viewDidLoad() {
   }
   auto heading = courseLabel();
   heading->setText(cachedCourseTitle_ + "本子");
-  heading->setTextColor(themeColor(kTextCategory));
-  registerView(heading, kTextCategory);
+  heading->setTextColor(themeColor(ThemeColorText));
+  registerView(heading, ThemeColorText);
   courseIcon()->setImage(themeImage("icon_book"));
-  registerView(view(), kBackgroundCategory);
+  registerView(view(), ThemeColorPanel);
 
   const auto kemu = static_cast<std::int32_t>(cachedCourseInt_);
   incorrectCount_ = static_cast<std::int32_t>(ItemHistory::defaultHistory().getIncorrectCount(0, kemu));
@@ -108,8 +105,8 @@ void MyBagController::viewDidLoad() {
                                                                       historyCount_};
   for (std::size_t i = 0; i < kTileCount; ++i) {
     auto& tile = tiles_[i];
-    tile.titleLabel.lock()->setTextColor(themeColor(kTileTextCategory));
-    tile.countLabel.lock()->setTextColor(themeColor(kTileTextCategory));
+    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
+    tile.countLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
     auto container = tile.container.lock();
     container->setDelegate(page);
     container->setPositionForSuperView(static_cast<std::int64_t>(i));
@@ -144,11 +141,11 @@ void MyBagController::viewDidLayoutSubviews() {
 }
 
 void MyBagController::reloadThemableResource(ThemeRes& res) {
-  const double alpha = res.resMode() == kNightMode ? kNightAlpha : 1.0;
+  const double alpha = res.resMode() == kMyBagNightMode ? kNightAlpha : 1.0;
   for (auto& tile : tiles_) {
     tile.background.lock()->setAlpha(alpha);
-    tile.titleLabel.lock()->setTextColor(themeColor(kTileTextCategory));
-    tile.countLabel.lock()->setTextColor(themeColor(kTileTextCategory));
+    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
+    tile.countLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
   }
   courseIcon()->setAlpha(alpha);
 }
@@ -156,13 +153,13 @@ void MyBagController::reloadThemableResource(ThemeRes& res) {
 void MyBagController::controlContainerDidClick(ControlContainer& container) {
   switch (container.positionForSuperView()) {
     case kIncorrectTile:
-      openCollection(kIncorrectList, incorrectCount_);
+      openCollection(kMyBagIncorrectList, incorrectCount_);
       break;
     case kFavoriteTile:
-      openCollection(kFavoriteList, favoriteCount_);
+      openCollection(kMyBagFavoriteList, favoriteCount_);
       break;
     case kHistoryTile:
-      openCollection(kHistoryList, historyCount_);
+      openCollection(kMyBagHistoryList, historyCount_);
       break;
     default:
       // The offline tile has neither a list nor a count.

@@ -9,10 +9,10 @@ using platform::CGRect;
 
 namespace {
 constexpr double kIconSide = 22;
-constexpr double kMargin = 15;
+constexpr double kPersonalCenterMargin = 15;
 constexpr double kLabelGap = 12;
 constexpr double kBadgeHeight = 18;
-constexpr double kArrowRoom = 30;
+constexpr double kPersonalCenterArrowRoom = 30;
 constexpr std::uint32_t kBadgeGreen = 0xFF00CC9C;
 }  // namespace
 
@@ -54,9 +54,9 @@ void PersonalCenterCommonCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const CGRect bounds = contentView()->bounds();
   const double middle = bounds.height() / 2;
-  icon()->setFrame(CGRect::make(kMargin, middle - kIconSide / 2, kIconSide, kIconSide));
-  const double labelX = kMargin + kIconSide + kLabelGap;
-  const double badgeX = bounds.width() - kArrowRoom - badgeCountWidthConstraint_;
+  icon()->setFrame(CGRect::make(kPersonalCenterMargin, middle - kIconSide / 2, kIconSide, kIconSide));
+  const double labelX = kPersonalCenterMargin + kIconSide + kLabelGap;
+  const double badgeX = bounds.width() - kPersonalCenterArrowRoom - badgeCountWidthConstraint_;
   label()->setFrame(CGRect::make(labelX, 0, badgeX - labelX, bounds.height()));
   badgeCount()->setFrame(CGRect::make(badgeX, middle - kBadgeHeight / 2, badgeCountWidthConstraint_, kBadgeHeight));
 }

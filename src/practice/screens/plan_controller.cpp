@@ -32,13 +32,11 @@ using platform::NSIndexPath;
 
 namespace {
 constexpr double kBarHeight = 68;
-constexpr double kBarGap = 20;
+constexpr double kPlanBarGap = 20;
 // The ripple's half side, less half a point so it sits on the ring's centre.
 constexpr double kRippleOffset = 87;
 constexpr std::uint32_t kDayBackdrop = 0xFF0099FE;
 constexpr std::uint32_t kNightBackdrop = 0xFF343434;
-constexpr std::int32_t kPanelCategory = 0;
-constexpr std::int32_t kPageCategory = 8;
 constexpr std::int32_t kNightMode = 1;
 // Shown as "∞" from these on.
 constexpr std::int64_t kUnlimitedMissing = 100000;
@@ -133,7 +131,7 @@ void PlanController::viewDidLoad() {
     const double screenHeight = platform::UIScreen::mainScreen().bounds().height();
     continueBar_ = std::make_shared<RoundButtonBar>(
         std::vector<std::string>{"继续刷题"},
-        CGRect::make(0, screenHeight - kBarHeight - kBarGap - navigationBarHeight(*this), screenWidth, kBarHeight));
+        CGRect::make(0, screenHeight - kBarHeight - kPlanBarGap - navigationBarHeight(*this), screenWidth, kBarHeight));
     continueBar_->setDelegate(page);
     root->addSubview(continueBar_);
     CGRect shortened = tableView_->frame();
@@ -141,7 +139,7 @@ void PlanController::viewDidLoad() {
     tableView_->setFrame(shortened);
   }
   // The list stays clear over the backdrop; painting it the page colour would hide the ring's ground.
-  registerView(root, kPageCategory);
+  registerView(root, ThemeColorPage);
 }
 
 void PlanController::reloadThemableResource(ThemeRes& res) {
@@ -215,7 +213,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
       cell->badgeCount()->setHidden(true);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::Default);
-      cell->setBackgroundColor(themeColor(kPanelCategory));
+      cell->setBackgroundColor(themeColor(ThemeColorPanel));
       made = cell;
       break;
     }
@@ -234,13 +232,13 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
                                                    [this](UIDataGestureRecognizer&) { settingPlanButtonClick(); });
       }
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-      cell->setBackgroundColor(themeColor(kPanelCategory));
+      cell->setBackgroundColor(themeColor(ThemeColorPanel));
       made = cell;
       break;
     }
     default: {
       made = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-      made->setBackgroundColor(themeColor(kPageCategory));
+      made->setBackgroundColor(themeColor(ThemeColorPage));
       break;
     }
   }

@@ -31,8 +31,6 @@ namespace {
 constexpr const char* kNavigationSign = "navigationButton";
 constexpr std::int64_t kModuleButtonPosition = 0;
 constexpr std::int64_t kBagButtonPosition = 1;
-constexpr std::int32_t kBarCategory = 5;
-constexpr std::int32_t kBarTextCategory = 3;
 constexpr double kBagButtonWidth = 40;
 constexpr double kBagIconSide = 20;
 constexpr std::int32_t kHintAlignment = 34;
@@ -111,18 +109,18 @@ void StudyController::makeTreeView() {
 void StudyController::makeTitlePageControl() {
   titlePageControl_ = std::make_shared<ScrollTitlePageControl>(
       CGRect::make(0, statusBarHeight_ + 44, view()->bounds().width(), kStripHeight));
-  titlePageControl_->setBackgroundColor(themeColor(kBarCategory));
-  titlePageControl_->setAllTitlesColor(themeColor(kBarTextCategory));
+  titlePageControl_->setBackgroundColor(themeColor(ThemeColorBrandBackground));
+  titlePageControl_->setAllTitlesColor(themeColor(ThemeColorBarText));
   titlePageControl_->setDelegate(std::weak_ptr<ScrollTitlePageControlDelegate>(sharedAs<StudyController>()));
-  registerView(titlePageControl_, kBarCategory);
+  registerView(titlePageControl_, ThemeColorBrandBackground);
   view()->addSubview(titlePageControl_);
 }
 
 void StudyController::makeNavigationBar() {
   const double width = view()->bounds().width();
   customizeNavigationBar_ = std::make_shared<UIView>(CGRect::make(0, 0, width, statusBarHeight_ + 44));
-  customizeNavigationBar_->setBackgroundColor(themeColor(kBarCategory));
-  registerView(customizeNavigationBar_, kBarCategory);
+  customizeNavigationBar_->setBackgroundColor(themeColor(ThemeColorBrandBackground));
+  registerView(customizeNavigationBar_, ThemeColorBrandBackground);
   auto relay = std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>());
 
   moduleButton_ = std::make_shared<ControlContainer>(CGRect::make(10, statusBarHeight_ + 7, 50, 30));
@@ -145,14 +143,14 @@ void StudyController::makeNavigationBar() {
   bagIcon_ = std::make_shared<platform::UIImageView>(CGRect::make(10, (44 - kBagIconSide) / 2, kBagIconSide, kBagIconSide));
   auto bag = platform::UIImage::imageNamed("navigation_icon_bag");
   bagIcon_->setImage(bag ? bag->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate) : nullptr);
-  bagIcon_->setTintColor(themeColor(kBarTextCategory));
+  bagIcon_->setTintColor(themeColor(ThemeColorBarText));
   bagButton_->addSubview(bagIcon_);
   customizeNavigationBar_->addSubview(bagButton_);
 
   navigationTitleView_ = std::make_shared<AnimatedTitleView>();
   navigationTitleView_->setArrow(true);
   navigationTitleView_->setArrowDirection(1);
-  navigationTitleView_->setTintColor(themeColor(kBarTextCategory));
+  navigationTitleView_->setTintColor(themeColor(ThemeColorBarText));
   customizeNavigationBar_->addSubview(navigationTitleView_);
 
   const double coverLeft = moduleButton_->frame().maxX();
@@ -363,7 +361,7 @@ void StudyController::moduleSelector(ModuleSelectorView& selector, std::int32_t 
 }
 
 void StudyController::reloadThemableResource(ThemeRes& res) {
-  const auto color = res.getGlobalColor(kBarTextCategory).value_or(platform::UIColor::whiteColor());
+  const auto color = res.getGlobalColor(ThemeColorBarText).value_or(platform::UIColor::whiteColor());
   navigationTitleView_->setTintColor(color);
   bagIcon_->setTintColor(color);
   titlePageControl_->setAllTitlesColor(color);

@@ -20,7 +20,7 @@ using nlohmann::json;
 using platform::CGRect;
 
 namespace {
-constexpr const char* kPlaceholder = "banner_placeholder";
+constexpr const char* kStudyBannersPlaceholder = "banner_placeholder";
 constexpr double kCardDateTop = 0.7;
 
 bool isCard(const json& entry) { return entry.is_string(); }
@@ -133,7 +133,7 @@ std::shared_ptr<platform::UIView> StudyController::bannerPage(std::int64_t index
     return card;
   }
   auto picture = std::make_shared<platform::UIImageView>(frame);
-  picture->setImage(platform::UIImage::imageNamed(kPlaceholder));
+  picture->setImage(platform::UIImage::imageNamed(kStudyBannersPlaceholder));
   if (known) ImageAsync::defaultImageLoader().setImage(picture, bannerField(bannerArray_[static_cast<std::size_t>(index)], "pic_url"));
   return picture;
 }

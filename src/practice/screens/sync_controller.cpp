@@ -26,18 +26,18 @@ namespace {
 constexpr const char* kStartKemu = "gaozhongshuxue";
 constexpr const char* kStartTitle = "数学";
 constexpr const char* kStartTextbook = "人教A版";
-constexpr std::uint32_t kBlue = 0x0099FE;
+constexpr std::uint32_t kSyncBlue = 0x0099FE;
 constexpr std::uint32_t kPageColor = 0xFFF5F5F5;
 constexpr std::uint32_t kBandBorder = 0xFFDDDDDD;
-constexpr double kTitleWidth = 200;
-constexpr double kTitleHeight = 30;
-constexpr double kArrowSide = 10;
+constexpr double kSyncTitleWidth = 200;
+constexpr double kSyncTitleHeight = 30;
+constexpr double kSyncArrowSide = 10;
 constexpr double kArrowRoom = 14;
 constexpr double kArrowGap = 4;
 // The arrow's first place leaves 12 points of height for it, later places 10.
 constexpr double kFirstArrowHeightRoom = 12;
 
-std::string nameOf(const TreeItem& node) { return node.content() ? node.content()->name().value_or("") : ""; }
+std::string nodeName(const TreeItem& node) { return node.content() ? node.content()->name().value_or("") : ""; }
 
 std::int64_t childCount(const TreeItem* node) {
   return node && node->children() ? static_cast<std::int64_t>(node->children()->size()) : 0;
@@ -46,7 +46,7 @@ std::int64_t childCount(const TreeItem* node) {
 std::vector<std::string> chapterNames(const TreeItem& tree) {
   std::vector<std::string> names;
   if (tree.children()) {
-    for (const auto& chapter : *tree.children()) names.push_back(nameOf(*chapter));
+    for (const auto& chapter : *tree.children()) names.push_back(nodeName(*chapter));
   }
   return names;
 }
@@ -65,7 +65,7 @@ void SyncController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
   inStageThree_ = chapter_launch::inExamYear();
 
-  titleView_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, kTitleWidth, kTitleHeight));
+  titleView_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, kSyncTitleWidth, kSyncTitleHeight));
   titleViewTitle_ = std::make_shared<platform::UILabel>(titleView_->bounds());
   titleViewTitle_->setText(std::string(kStartTitle));
   titleViewTitle_->setTextAlignment(platform::NSTextAlignment::Center);
@@ -85,7 +85,7 @@ void SyncController::viewDidLoad() {
   titlePageControl_ = std::make_shared<ScrollTitlePageControl>(
       currentRootTree_ ? chapterNames(*currentRootTree_) : std::vector<std::string>{},
       CGRect::make(0, 0, view()->frame().width(), kStripHeight));
-  titlePageControl_->setBackgroundColor(ColorTool::colorFromHex(kBlue));
+  titlePageControl_->setBackgroundColor(ColorTool::colorFromHex(kSyncBlue));
   titlePageControl_->setDelegate(std::weak_ptr<ScrollTitlePageControlDelegate>(self));
   view()->addSubview(titlePageControl_);
   titlePageControl_->setHidden(inStageThree_);
@@ -121,7 +121,7 @@ void SyncController::viewWillAppear(bool animated) {
   if (!titleObservation_.isActive()) {
     titleObservation_ = platform::observeKey(sharedNavigationItem(), "title", [this] {
       titleViewTitle_->setText(navigationItem().title());
-      layoutTitle(kArrowSide);
+      layoutTitle(kSyncArrowSide);
     });
   }
 }
@@ -165,10 +165,10 @@ void SyncController::placeSwipeView() {
 void SyncController::layoutTitle(double arrowHeightRoom) {
   titleViewTitle_->sizeToFit();
   CGRect label = titleViewTitle_->frame();
-  label.origin = {(kTitleWidth - kArrowRoom - label.width()) * 0.5, (kTitleHeight - label.height()) * 0.5};
+  label.origin = {(kSyncTitleWidth - kArrowRoom - label.width()) * 0.5, (kSyncTitleHeight - label.height()) * 0.5};
   titleViewTitle_->setFrame(label);
-  titleViewImage_->setFrame(CGRect::make(label.maxX() + kArrowGap, (kTitleHeight - arrowHeightRoom) * 0.5, kArrowSide,
-                                         kArrowSide));
+  titleViewImage_->setFrame(CGRect::make(label.maxX() + kArrowGap, (kSyncTitleHeight - arrowHeightRoom) * 0.5, kSyncArrowSide,
+                                         kSyncArrowSide));
 }
 
 std::int64_t SyncController::numberOfItemsInZVSwipeView(ZVSwipeView&) { return childCount(currentRootTree_.get()); }
@@ -237,7 +237,7 @@ std::shared_ptr<platform::UITableViewCell> SyncController::tableViewCellForRowAt
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   if (auto band = cell->background()) roundChapterBand(*band, kBandBorder);
   auto section = sectionAt(tableView, indexPath);
-  if (auto title = cell->title()) title->setText(section ? std::optional<std::string>(nameOf(*section)) : std::nullopt);
+  if (auto title = cell->title()) title->setText(section ? std::optional<std::string>(nodeName(*section)) : std::nullopt);
   if (auto icon = cell->icon()) icon->setHidden(false);
   if (auto disc = cell->stateView()) disc->setHidden(true);
   cell->setLayoutMargins({});
@@ -252,7 +252,7 @@ double SyncController::tableViewHeightForRowAtIndexPath(UITableView& tableView, 
 void SyncController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   auto section = sectionAt(tableView, indexPath);
   if (!section) return;
-  const std::string name = nameOf(*section);
+  const std::string name = nodeName(*section);
   if (childCount(section.get()) > 0) {
     auto subTree = std::make_shared<SubTreeController>();
     subTree->setTreeItem(section);
@@ -278,7 +278,7 @@ void SyncController::titleClick() {
     platform::NSAttributedString label(title);
     if (textbook && *textbook != title) {
       label = platform::NSAttributedString(title + "|" + *textbook);
-      label.addAttributes(platform::TextAttributes{}.withForegroundColor(ColorTool::colorFromHex(kBlue)),
+      label.addAttributes(platform::TextAttributes{}.withForegroundColor(ColorTool::colorFromHex(kSyncBlue)),
                           {platform::utf16Length(title), platform::utf16Length(*textbook) + 1});
     }
     if (!CourseProxy::getInstance().getRootIdForCourse(ZelvoKemu::getStringKemu(static_cast<std::int32_t>(subject)),

@@ -24,9 +24,9 @@ constexpr std::int32_t kFavoriteList = 2;
 constexpr std::int32_t kIncorrectList = 3;
 constexpr double kTitleWidth = 200;
 constexpr double kTitleHeight = 30;
-constexpr double kArrowRoom = 14;
-constexpr double kArrowGap = 4;
-constexpr double kArrowSide = 10;
+constexpr double kTopicCollectionArrowRoom = 14;
+constexpr double kTopicCollectionArrowGap = 4;
+constexpr double kTopicCollectionArrowSide = 10;
 constexpr double kRollItemHeight = 50;
 constexpr double kSpinnerRoom = 44;
 
@@ -93,7 +93,7 @@ void TopicCollectionController::viewWillAppear(bool animated) {
   BaseThemableController::viewWillAppear(animated);
   titleObservation_ = platform::observeKey(sharedNavigationItem(), "title", [this] {
     titleViewTitle_->setText(navigationItem().title().value_or(""));
-    placeTitle((kTitleHeight - kArrowSide) * 0.5);
+    placeTitle((kTitleHeight - kTopicCollectionArrowSide) * 0.5);
   });
   if (auto res = Theme::defaultThemeManager().currentThemeRes()) onThemeChangeForRes(*res);
 }
@@ -106,11 +106,11 @@ void TopicCollectionController::viewWillDisappear(bool animated) {
 void TopicCollectionController::placeTitle(double arrowY) {
   titleViewTitle_->sizeToFit();
   const CGRect label = titleViewTitle_->frame();
-  titleViewTitle_->setFrame(CGRect::make((kTitleWidth - kArrowRoom - label.width()) * 0.5,
+  titleViewTitle_->setFrame(CGRect::make((kTitleWidth - kTopicCollectionArrowRoom - label.width()) * 0.5,
                                          (kTitleHeight - label.height()) * 0.5, label.width(), label.height()));
   if (!titleViewImage_) return;
   const CGRect placed = titleViewTitle_->frame();
-  titleViewImage_->setFrame(CGRect::make(placed.maxX() + kArrowGap, arrowY, kArrowSide, kArrowSide));
+  titleViewImage_->setFrame(CGRect::make(placed.maxX() + kTopicCollectionArrowGap, arrowY, kTopicCollectionArrowSide, kTopicCollectionArrowSide));
 }
 
 void TopicCollectionController::loadPage() { webView_->loadHtmlFromLocal(kPage, HostProvider::globalHost()); }

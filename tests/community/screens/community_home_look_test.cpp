@@ -3,13 +3,12 @@
 #include "src/core/model/color_tool.h"
 #include "src/frame/theme/theme.h"
 #include "tests/community/screens/community_home_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class CommunityHomeLookTest : public testing::CommunityHomeTest,
                               public ::testing::WithParamInterface<std::int64_t> {};
@@ -28,11 +27,11 @@ TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrde
   ASSERT_TRUE(title);
   EXPECT_LT(title->frame.maxY(), 64);
   EXPECT_NEAR(title->frame.midX(), 187.5 - 7, 4);
-  const CGRect arrow = onScreen(*screen->titleViewImage());
+  const CGRect arrow = testing::frameOnScreen(*screen->titleViewImage());
   EXPECT_GT(arrow.minX(), title->frame.maxX());
   EXPECT_LT(arrow.maxY(), 64);
 
-  const CGRect strip = onScreen(*screen->titlePageControl());
+  const CGRect strip = testing::frameOnScreen(*screen->titlePageControl());
   EXPECT_EQ(strip.minY(), 64);
   double lastX = 0;
   for (const char* page : {"精华", "最新", "待解决"}) {
@@ -44,7 +43,7 @@ TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrde
   }
   auto firstRow = screen->hotListController()->tableView()->cellForRowAtIndexPath({0, 0});
   ASSERT_TRUE(firstRow);
-  const CGRect row = onScreen(*firstRow);
+  const CGRect row = testing::frameOnScreen(*firstRow);
   EXPECT_GE(row.minY(), strip.maxY());
   for (const char* text : {"小明", "斜面上的物块加速度怎么求？"}) {
     auto drawn = shot.text(text);

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/community/screens/community_list_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class CommunityListLookTest : public testing::CommunityListTest {};
 
@@ -21,7 +20,7 @@ TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBel
                             {"timestamp", 1'500'000'000'000LL}, {"comments_total", 12}}});
   auto shot = screenshot();
 
-  const CGRect first = onScreen(*table().cellForRowAtIndexPath({0, 0}));
+  const CGRect first = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
   auto tag = shot.text("数学");
   auto title = shot.text("函数的单调区间怎么求");
   auto count = shot.text("3");
@@ -33,7 +32,7 @@ TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBel
   EXPECT_LE(count->frame.maxY(), first.maxY());
   EXPECT_NEAR(count->frame.maxX(), first.maxX() - 12, 1);
 
-  const CGRect second = onScreen(*table().cellForRowAtIndexPath({0, 1}));
+  const CGRect second = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
   auto answerText = shot.text("先求导，再看导数的正负。");
   auto comments = shot.text("12");
   ASSERT_TRUE(answerText && comments && shot.text("物理"));
@@ -48,7 +47,7 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
                             {"tag", "化学"}, {"username", "小林"}, {"timestamp", 1'500'000'000'000LL},
                             {"solutions_total", 5}}});
   auto shot = screenshot();
-  const CGRect row = onScreen(*table().cellForRowAtIndexPath({0, 0}));
+  const CGRect row = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
   auto name = shot.text("小林");
   auto tag = shot.text("化学");
   auto title = shot.text("这道化学题的答案对吗");

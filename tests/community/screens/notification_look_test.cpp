@@ -12,11 +12,6 @@ using platform::CGRect;
 
 constexpr std::uint32_t kAvatarColor = 0xFF3366CC;
 
-std::string png(int width, int height) {
-  auto bitmap = platform::Bitmap::make(width, height, std::vector<std::uint32_t>(width * height, kAvatarColor));
-  return platform::image_codec::encodePng(*bitmap).value();
-}
-
 bool isDotGreen(const platform::RGBA8& pixel) { return pixel.g > 0xA0 && pixel.r < 0x40 && pixel.b < 0x60; }
 
 // Whether the strip's green dot is drawn just right of a title, on the strip's middle line.
@@ -30,7 +25,7 @@ bool dotBeside(const testing::ScreenCapture& shot, const platform::DrawnText& ti
 class NotificationLookTest : public testing::NotificationPageTest {};
 
 TEST_F(NotificationLookTest, TheStripNamesTheTabsWithADotOverTheQAMessages) {
-  server.on("GET", "/avatar.png").contentType("image/png").body(png(48, 48));
+  server.on("GET", "/avatar.png").contentType("image/png").body(testing::solidPng(48, 48, kAvatarColor));
   const double now = platform::clock().wallNowSeconds();
   store("m1", 1,
         {{"kind", "comment"}, {"username", "数学小组"}, {"avatar_url", server.url("/avatar.png")},

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/community/screens/qa_main_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class QAMainLookTest : public testing::QAMainTest {};
 
@@ -19,7 +18,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   open();
   auto shot = screenshot();
 
-  const CGRect strip = onScreen(*screen->titlePageControl());
+  const CGRect strip = testing::frameOnScreen(*screen->titlePageControl());
   EXPECT_EQ(strip.minY(), 64);
   double lastX = 0;
   for (const char* title : {"精选", "待解决", "最新"}) {
@@ -29,7 +28,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
     EXPECT_GT(drawn->frame.minX(), lastX) << title;
     lastX = drawn->frame.maxX();
   }
-  const CGRect firstRow = onScreen(*cellAt(0));
+  const CGRect firstRow = testing::frameOnScreen(*cellAt(0));
   EXPECT_GE(firstRow.minY(), strip.maxY());
   for (const char* text : {"学霸小王", "三角函数的最小正周期怎么求？"}) {
     auto drawn = shot.text(text);

@@ -4,6 +4,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/image_codec.h"
 #include "tests/community/screens/qa_notification_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -11,19 +12,12 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 
-constexpr std::uint32_t kAvatarColor = 0xFF33AA55;
-
-std::string png(int width, int height) {
-  auto bitmap = platform::Bitmap::make(width, height, std::vector<std::uint32_t>(width * height, kAvatarColor));
-  return platform::image_codec::encodePng(*bitmap).value();
-}
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
+constexpr std::uint32_t kQANotificationAvatarColor = 0xFF33AA55;
 
 class QANotificationLookTest : public testing::QANotificationTest {};
 
 TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheText) {
-  server.on("GET", "/avatar.png").contentType("image/png").body(png(48, 48));
+  server.on("GET", "/avatar.png").contentType("image/png").body(testing::solidPng(48, 48, kQANotificationAvatarColor));
   const double now = platform::clock().wallNowSeconds();
   store("m1", 1,
         {{"kind", "solution"}, {"username", "学霸小王"}, {"avatar_url", server.url("/avatar.png")},
@@ -37,8 +31,8 @@ TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheTe
   settle();
   auto shot = screenshot();
 
-  const CGRect first = onScreen(*cellAt(0));
-  const CGRect avatar = onScreen(*cellAt(0)->avatarImage());
+  const CGRect first = testing::frameOnScreen(*cellAt(0));
+  const CGRect avatar = testing::frameOnScreen(*cellAt(0)->avatarImage());
   EXPECT_NEAR(avatar.minX(), 12, 0.5);
   EXPECT_NEAR(avatar.minY(), first.minY() + 12, 0.5);
   EXPECT_EQ(avatar.width(), 24);
@@ -60,7 +54,7 @@ TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheTe
   EXPECT_GT(text->frame.minY(), avatar.maxY());
   EXPECT_LT(text->frame.maxY(), first.maxY());
 
-  const CGRect second = onScreen(*cellAt(1));
+  const CGRect second = testing::frameOnScreen(*cellAt(1));
   EXPECT_NEAR(second.minY(), first.maxY(), 1);
   ASSERT_TRUE(shot.text("2小时前"));
   ASSERT_TRUE(shot.text("「称赞了你」 讲得真清楚"));

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/community/screens/system_notification_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
-
-CGRect onScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
 class SystemNotificationLookTest : public testing::SystemNotificationTest {};
 
@@ -21,7 +20,7 @@ TEST_F(SystemNotificationLookTest, RowsShowTheirTitlesUnderTheBarWithADotWhileUn
   EXPECT_LT(shot.text("系统通知")->frame.maxY(), 64);
   double lastY = 64;
   for (std::int64_t row = 0; row < 2; ++row) {
-    const CGRect cell = onScreen(*cellAt(row));
+    const CGRect cell = testing::frameOnScreen(*cellAt(row));
     EXPECT_NEAR(cell.minY(), 64 + 44 * row, 0.5) << row;
     const char* title = row == 0 ? "欢迎来到泽沃" : "高考数学复习计划已更新";
     auto drawn = shot.text(title);
@@ -33,7 +32,7 @@ TEST_F(SystemNotificationLookTest, RowsShowTheirTitlesUnderTheBarWithADotWhileUn
   // The only dot is the unread row's, before its title.
   auto dot = shot.image("system_notification_unread");
   ASSERT_TRUE(dot);
-  const CGRect unread = onScreen(*cellAt(1));
+  const CGRect unread = testing::frameOnScreen(*cellAt(1));
   EXPECT_NEAR(dot->frame.midY(), unread.midY(), 1);
   EXPECT_LT(dot->frame.maxX(), shot.text("高考数学复习计划已更新")->frame.minX());
   EXPECT_LT(dot->frame.minX(), 20);

@@ -16,7 +16,7 @@ namespace {
 
 using testing::ScreenshotTest;
 
-std::shared_ptr<UIView> box(const CGRect& frame, const UIColor& color) {
+std::shared_ptr<UIView> colouredBox(const CGRect& frame, const UIColor& color) {
   auto view = std::make_shared<UIView>(frame);
   view->setBackgroundColor(color);
   return view;
@@ -24,7 +24,7 @@ std::shared_ptr<UIView> box(const CGRect& frame, const UIColor& color) {
 
 TEST_F(ScreenshotTest, WritesTheScreenWithItsStatusBarAndTellsWhereTextsAndImagesWent) {
   window().setBackgroundColor(UIColor::whiteColor());
-  auto panel = box(CGRect::make(0, 64, 375, 100), blue());
+  auto panel = colouredBox(CGRect::make(0, 64, 375, 100), blue());
   auto label = std::make_shared<UILabel>(CGRect::make(20, 30, 200, 40));
   label->setText("今天学习");
   label->setFont(UIFont::systemFontOfSize(24));
@@ -35,7 +35,7 @@ TEST_F(ScreenshotTest, WritesTheScreenWithItsStatusBarAndTellsWhereTextsAndImage
   icon->setFrame(CGRect::make(300, 20, 22, 22));
   panel->addSubview(icon);
   // A label scrolled out of a clipping view is not on the screen.
-  auto clipper = box(CGRect::make(0, 300, 375, 50), UIColor::whiteColor());
+  auto clipper = colouredBox(CGRect::make(0, 300, 375, 50), UIColor::whiteColor());
   clipper->setClipsToBounds(true);
   auto outside = std::make_shared<UILabel>(CGRect::make(0, 60, 200, 30));
   outside->setText("看不见");

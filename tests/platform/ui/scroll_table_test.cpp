@@ -127,7 +127,7 @@ TEST_F(ScrollViews, DefaultModeTimersWaitWhileAFingerDragsAndTheContentCoasts) {
 }
 
 // A data source and delegate with a few sections, counting what the table asks.
-class Rows : public UITableViewDataSource, public UITableViewDelegate {
+class TableRows : public UITableViewDataSource, public UITableViewDelegate {
  public:
   std::vector<int> counts{3, 40};
   std::map<std::string, int> made;
@@ -154,7 +154,7 @@ class Rows : public UITableViewDataSource, public UITableViewDelegate {
 class Tables : public WindowTest {
  protected:
   std::shared_ptr<UITableView> table = std::make_shared<UITableView>(CGRect::make(0, 0, 320, 480));
-  std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+  std::shared_ptr<TableRows> rows = std::make_shared<TableRows>();
   int built = 0;
   void SetUp() override {
     table->registerCellBuilder("row", [this] {

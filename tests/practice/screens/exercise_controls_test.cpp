@@ -26,8 +26,8 @@ using nlohmann::json;
 using platform::UISwipeGestureRecognizerDirectionLeft;
 using platform::UISwipeGestureRecognizerDirectionRight;
 
-constexpr std::int32_t kMath = 1;
-constexpr const char* kTopic = "集合";
+constexpr std::int32_t kExerciseControlsMath = 1;
+constexpr const char* kExerciseControlsTopic = "集合";
 
 std::shared_ptr<PopoverView> findPopover(const platform::UIView& view) {
   for (const auto& child : view.subviews()) {
@@ -46,7 +46,7 @@ class ExerciseControlsTest : public testing::ExerciseTest {
  protected:
   ExerciseControlsTest() {
     ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page");
-    ItemStore::storeData(kMath, kTopic, 287, json{"p1", "p2", "p3", "p4", "p5"});
+    ItemStore::storeData(kExerciseControlsMath, kExerciseControlsTopic, 287, json{"p1", "p2", "p3", "p4", "p5"});
     BaseExerciseController::setPlanScreenMaker([this] {
       plans.push_back(std::make_shared<platform::UIViewController>());
       return plans.back();
@@ -54,7 +54,7 @@ class ExerciseControlsTest : public testing::ExerciseTest {
   }
   ~ExerciseControlsTest() override { BaseExerciseController::setPlanScreenMaker(nullptr); }
 
-  static json practice() { return launch(1, 4, {{"tasktype", 287}}, {{"kemu_subject_string", kTopic}}); }
+  static json practice() { return launch(1, 4, {{"tasktype", 287}}, {{"kemu_subject_string", kExerciseControlsTopic}}); }
   static json review(std::int64_t current, std::int64_t total) {
     return launch(3, 1, {{"current", current}, {"total", total}});
   }

@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 using testing::tap;
 
-constexpr std::int32_t kMath = 2;
+constexpr std::int32_t kMyBagMath = 2;
 
 class NotebookTest : public testing::PracticeScreenTest {
  protected:
@@ -27,7 +27,7 @@ class NotebookTest : public testing::PracticeScreenTest {
     page = MyBagController::newInstance();
     page->setTitle("数学本子");
     page->setCachedCourseTitle("数学");
-    page->setCachedCourseInt(kMath);
+    page->setCachedCourseInt(kMyBagMath);
     open(page);
   }
   // Four answers of mathematics, one wrong, and two favourites, every item's detail cached.
@@ -35,10 +35,10 @@ class NotebookTest : public testing::PracticeScreenTest {
     for (int i = 0; i < 4; ++i) {
       const std::string qid = "m" + std::to_string(i);
       ItemDetail::putItem(qid, json{{"id", qid}, {"content", "题目"}}.dump());
-      ItemHistory::defaultHistory().addItem(qid, 1, 1, i != 0, 10, "", false, kMath);
+      ItemHistory::defaultHistory().addItem(qid, 1, 1, i != 0, 10, "", false, kMyBagMath);
     }
-    FavoriteProxy::defaultProxy().addFavoriteWithQid("m1", 1780000000, kMath);
-    FavoriteProxy::defaultProxy().addFavoriteWithQid("m2", 1780000100, kMath);
+    FavoriteProxy::defaultProxy().addFavoriteWithQid("m1", 1780000000, kMyBagMath);
+    FavoriteProxy::defaultProxy().addFavoriteWithQid("m2", 1780000100, kMyBagMath);
   }
   std::string countOn(MyBagController::Tile tile) const { return textOf(page->tile(tile).countLabel.lock()); }
   void tapTile(MyBagController::Tile tile) {
@@ -61,7 +61,7 @@ TEST_F(NotebookTest, ShowsTheCountsOfTheStoredRowsOnce) {
   EXPECT_EQ(page->tile(MyBagController::kFavoriteTile).widthConstraint, 96);
   EXPECT_EQ(page->tile(MyBagController::kFavoriteTile).container.lock()->frame().width(), 96);
 
-  FavoriteProxy::defaultProxy().addFavoriteWithQid("m3", 1780000200, kMath);
+  FavoriteProxy::defaultProxy().addFavoriteWithQid("m3", 1780000200, kMyBagMath);
   settle();
   EXPECT_EQ(countOn(MyBagController::kFavoriteTile), "2");
 }
@@ -94,18 +94,18 @@ TEST_F(NotebookTest, ATileOpensTheCollectionPageOfItsList) {
     const json& config = params["configParams"];
     EXPECT_EQ(config["type"], 3);
     EXPECT_EQ(config["subtype"], c.subtype);
-    EXPECT_EQ(config["kemu"], ZelvoKemu::getStringKemu(kMath));
+    EXPECT_EQ(config["kemu"], ZelvoKemu::getStringKemu(kMyBagMath));
     EXPECT_EQ(config["current"], 1);
     EXPECT_EQ(config["total"], c.total);
     EXPECT_EQ(config["host"], HostProvider::globalHost());
     // The subject's first course group.
-    const auto groups = Stage::defaultStage().getSubjectsByCourses(kMath);
+    const auto groups = Stage::defaultStage().getSubjectsByCourses(kMyBagMath);
     ASSERT_TRUE(groups && !groups->empty());
     EXPECT_EQ(config.value("title", json()), groups->front()["subject_title"]);
     EXPECT_EQ(params.value("kemu_subject_string", json()), groups->front()["subject_id"]);
-    EXPECT_EQ(params["kemu_id"], kMath);
+    EXPECT_EQ(params["kemu_id"], kMyBagMath);
     EXPECT_EQ(params["page_id"], 0);
-    EXPECT_EQ(collection->currentCourse(), kMath);
+    EXPECT_EQ(collection->currentCourse(), kMyBagMath);
     EXPECT_TRUE(collection->noTitleSelection());
   }
 }

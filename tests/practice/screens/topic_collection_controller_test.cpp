@@ -16,7 +16,7 @@ namespace {
 using nlohmann::json;
 using platform::ScriptedPageHost;
 
-constexpr std::int32_t kMath = 2;
+constexpr std::int32_t kTopicCollectionMath = 2;
 
 class CollectionPageTest : public testing::PracticeScreenTest {
  protected:
@@ -32,9 +32,9 @@ class CollectionPageTest : public testing::PracticeScreenTest {
   void openList(int subtype, bool noTitleSelection = true, int total = 0) {
     page = TopicCollectionController::initWithParams(
         {{"configParams", {{"type", 3}, {"subtype", subtype}, {"kemu", "math"}, {"current", 1}, {"total", total}}},
-         {"kemu_id", kMath},
+         {"kemu_id", kTopicCollectionMath},
          {"page_id", 0}});
-    page->setCurrentCourse(kMath);
+    page->setCurrentCourse(kTopicCollectionMath);
     page->setNoTitleSelection(noTitleSelection);
     open(page);
   }
@@ -52,7 +52,7 @@ class CollectionPageTest : public testing::PracticeScreenTest {
       const std::string qid = "h" + std::to_string(i);
       ItemDetail::putItem(qid, json{{"id", qid}, {"content", "第" + std::to_string(i) + "题"}}.dump());
       const std::uint64_t at = (1780700000ULL + static_cast<std::uint64_t>(i) * 60) * 1000;
-      ItemHistory::defaultHistory().addItem(qid, 1, 1, !wrong, 10, at, "", false, kMath);
+      ItemHistory::defaultHistory().addItem(qid, 1, 1, !wrong, 10, at, "", false, kTopicCollectionMath);
     }
   }
   static std::vector<std::string> toastTexts() {
@@ -108,8 +108,8 @@ TEST_F(CollectionPageTest, LaterPagesAddToTheListSoAnEntryOfTheFirstOpensItsOwnI
   EXPECT_EQ(config["total"], 25);
   EXPECT_EQ(config["subtype"], 1);
   EXPECT_EQ(config["type"], 3);
-  EXPECT_EQ(config["title"], ZelvoKemu::getChineseKemu(kMath).value());
-  EXPECT_EQ(exercise->params()["kemu_id"], kMath);
+  EXPECT_EQ(config["title"], ZelvoKemu::getChineseKemu(kTopicCollectionMath).value());
+  EXPECT_EQ(exercise->params()["kemu_id"], kTopicCollectionMath);
   ASSERT_TRUE(exercise->questions());
   ASSERT_EQ(exercise->questions()->size(), 25u);
   EXPECT_EQ((*exercise->questions())[3], "h21");
@@ -122,7 +122,7 @@ TEST_F(CollectionPageTest, AnEmptyListSaysSoOnlyAtItsStart) {
     int total;
     const char* toast;
   };
-  const std::string math = ZelvoKemu::getChineseKemu(kMath).value();
+  const std::string math = ZelvoKemu::getChineseKemu(kTopicCollectionMath).value();
   const Case cases[] = {
       {2, {nullptr, 20, 0}, 0, "你还木有收藏过数学练习"},
       {1, {nullptr, 20, 0}, 0, "你还木有做过数学练习,赶紧去充实自己吧"},
@@ -179,7 +179,7 @@ TEST_F(CollectionPageTest, APullAtTheBottomAsksThePageOnceAndItsAnswerStopsTheSp
 TEST_F(CollectionPageTest, FromTheNotebookTheTitleHasNoArrowAndFollowsTheNavigationItem) {
   openList(1);
   EXPECT_EQ(page->navigationItem().titleView(), page->titleView());
-  EXPECT_EQ(textOf(page->titleViewTitle()), ZelvoKemu::getChineseKemu(kMath).value());
+  EXPECT_EQ(textOf(page->titleViewTitle()), ZelvoKemu::getChineseKemu(kTopicCollectionMath).value());
   EXPECT_FALSE(page->titleViewImage());
   EXPECT_TRUE(page->titleView()->gestureRecognizers().empty());
   page->navigationItem().setTitle("物理");
@@ -198,8 +198,8 @@ TEST_F(CollectionPageTest, WithTheSwitchTheTitleRollsDownTheSubjectsAndAChoiceRe
   settle();
   ASSERT_TRUE(page->rollDownWidget());
   const auto courses = Stage::defaultStage().getAllCourses().value_or(std::vector<std::int64_t>{});
-  auto mathAt = std::find(courses.begin(), courses.end(), kMath);
-  auto otherAt = std::find_if(courses.begin(), courses.end(), [](std::int64_t c) { return c != kMath; });
+  auto mathAt = std::find(courses.begin(), courses.end(), kTopicCollectionMath);
+  auto otherAt = std::find_if(courses.begin(), courses.end(), [](std::int64_t c) { return c != kTopicCollectionMath; });
   ASSERT_NE(mathAt, courses.end());
   ASSERT_NE(otherAt, courses.end());
 
@@ -207,7 +207,7 @@ TEST_F(CollectionPageTest, WithTheSwitchTheTitleRollsDownTheSubjectsAndAChoiceRe
   page->onRollDown(*page->rollDownWidget(), mathAt - courses.begin());
   settle();
   EXPECT_EQ(page->total(), 2);
-  EXPECT_EQ(page->navigationItem().title(), ZelvoKemu::getChineseKemu(kMath));
+  EXPECT_EQ(page->navigationItem().title(), ZelvoKemu::getChineseKemu(kTopicCollectionMath));
   EXPECT_EQ(host().loads().size(), loadsBefore + 1);
 
   // Choosing the subject shown only closes the menu.

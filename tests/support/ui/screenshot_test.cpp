@@ -8,6 +8,7 @@
 
 #include "platform/foundation/file_locations.h"
 #include "platform/graphics/font_system.h"
+#include "platform/graphics/image_codec.h"
 #include "platform/graphics/pango_text_measurer.h"
 #include "platform/graphics/text_measurer.h"
 #include "platform/ui/screen.h"
@@ -78,6 +79,11 @@ ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   const auto png = shot.png();
   EXPECT_TRUE(png && platform::writeFileAtomically(file, *png)) << "cannot write " << file;
   return ScreenCapture(std::move(shot), std::move(file));
+}
+
+std::string solidPng(int width, int height, std::uint32_t argb) {
+  auto bitmap = platform::Bitmap::make(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, argb));
+  return platform::image_codec::encodePng(*bitmap).value();
 }
 
 }  // namespace zelvo::testing

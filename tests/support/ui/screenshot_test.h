@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo::testing {
+
+// A PNG of one colour (0xAARRGGBB), for a picture a screen loads.
+std::string solidPng(int width, int height, std::uint32_t argb);
 
 // A screenshot taken for a look check: the PNG it was written to, and what it shows where.
 // Frames and points are in screen points.

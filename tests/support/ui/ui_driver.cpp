@@ -210,4 +210,6 @@ void clear(const platform::UIView& view) {
   }
 }
 
+platform::CGRect frameOnScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
 }  // namespace zelvo::testing

@@ -77,4 +77,7 @@ void clear(const platform::UIView& view);
 // Runs the pending layout and display pass.
 void updateUI();
 
+// Where the view's bounds lie on the screen, in screen points.
+platform::CGRect frameOnScreen(const platform::UIView& view);
+
 }  // namespace zelvo::testing

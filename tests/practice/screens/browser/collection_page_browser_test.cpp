@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int32_t kMath = 2;
+constexpr std::int32_t kCollectionPageBrowserMath = 2;
 
 // The collection page showing the web bundle's list page in the real browser.
 class CollectionPageBrowserTest : public testing::PracticeScreenTest {
@@ -22,9 +22,9 @@ class CollectionPageBrowserTest : public testing::PracticeScreenTest {
   void openHistory() {
     page = TopicCollectionController::initWithParams(
         {{"configParams", {{"type", 3}, {"subtype", 1}, {"kemu", "chuzhongshuxue"}, {"current", 1}, {"total", 25}}},
-         {"kemu_id", kMath},
+         {"kemu_id", kCollectionPageBrowserMath},
          {"page_id", 0}});
-    page->setCurrentCourse(kMath);
+    page->setCurrentCourse(kCollectionPageBrowserMath);
     page->setNoTitleSelection(true);
     open(page);
   }
@@ -35,7 +35,7 @@ class CollectionPageBrowserTest : public testing::PracticeScreenTest {
       const std::string text = i == 0 ? "<b>第0题</b><img src=x onerror=\"zelvoBridge.send('x')\">" : "第" + std::to_string(i) + "题";
       ItemDetail::putItem(qid, json{{"id", qid}, {"content", text}}.dump());
       const std::uint64_t at = (1780700000ULL + static_cast<std::uint64_t>(i) * 60) * 1000;
-      ItemHistory::defaultHistory().addItem(qid, 1, 1, true, 10, at, "", false, kMath);
+      ItemHistory::defaultHistory().addItem(qid, 1, 1, true, 10, at, "", false, kCollectionPageBrowserMath);
     }
   }
   std::string js(const std::string& script) { return page->webView()->invokeJSfunction(script); }
@@ -73,7 +73,7 @@ TEST_F(CollectionPageBrowserTest, LooksLikeAListOfEntries) {
   openHistory();
   ASSERT_TRUE(waitFor([&] { return js("list.items.length") == "3"; }));
   auto shot = screenshot();
-  EXPECT_TRUE(shot.text(ZelvoKemu::getChineseKemu(kMath).value()));
+  EXPECT_TRUE(shot.text(ZelvoKemu::getChineseKemu(kCollectionPageBrowserMath).value()));
   const auto first = shot.pixelAt({20, 64 + 70});
   EXPECT_EQ(first.r, first.g);
 }
