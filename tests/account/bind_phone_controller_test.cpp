@@ -18,7 +18,7 @@ using testing::ToastSeen;
 
 constexpr const char* kSms = "/api/v1/users/sms";
 constexpr const char* kVerify = "/api/v1/users/verify_phone";
-constexpr const char* kPhone = "13800138000";
+constexpr const char* kBindPhonePhone = "13800138000";
 
 // The older-family screen the page is pushed from, keeping what the page hands back.
 class BindOpener : public BaseThemeController {
@@ -34,7 +34,11 @@ class BindOpener : public BaseThemeController {
 // The bind page pushed from an older-family screen of a stack, the fake server as the hosts.
 class BindPhoneTest : public testing::AccountTest {
  protected:
-  BindPhoneTest() { server.on("GET", kSms).json({{"status", 200}}); }
+  BindPhoneTest() {
+    server.on("GET", kSms).json({{"status", 200}});
+    // The tabs' own screens stay out of these tests, whatever the program happens to link.
+    for (const char* tab : {"StudyController", "PersonalCenterController"}) ScreenClasses::registerClass(tab, {});
+  }
 
   // On the app's window, where the phone channel shows the page.
   void showOpener() {
@@ -54,7 +58,7 @@ class BindPhoneTest : public testing::AccountTest {
     FakeHost::settle();
     loop().advance(2);
   }
-  void requestCode(const std::string& phone = kPhone) {
+  void requestCode(const std::string& phone = kBindPhonePhone) {
     page->phoneInput()->setText(phone);
     testing::tap(*page->sendSmsButton());
     answered();
@@ -107,12 +111,12 @@ TEST_F(BindPhoneTest, OnlyAnElevenDigitNumberBeginningWithOneAsksForACode) {
   requestCode();
   auto sent = requestsTo(kSms);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(paramsOf(sent[0])["phone_number"], kPhone);
+  EXPECT_EQ(paramsOf(sent[0])["phone_number"], kBindPhonePhone);
 }
 
 TEST_F(BindPhoneTest, ASentCodeMovesOnToTheCodeAndCountsDownTheResend) {
   open();
-  page->phoneInput()->setText(kPhone);
+  page->phoneInput()->setText(kBindPhonePhone);
   testing::tap(*page->sendSmsButton());
   EXPECT_EQ(progressOverlay().title, "获取中");
   FakeHost::settle();
@@ -159,7 +163,7 @@ TEST_F(BindPhoneTest, ARefusedOrFailedCodeRequestStaysOnTheNumber) {
     SCOPED_TRACE(c.name);
     server.on("GET", kSms).status(c.status).body(c.body);
     open();
-    page->phoneInput()->setText(kPhone);
+    page->phoneInput()->setText(kBindPhonePhone);
     testing::tap(*page->sendSmsButton());
     FakeHost::settle();
     EXPECT_EQ(progressOverlay().title, "获取失败");
@@ -213,14 +217,14 @@ TEST_F(BindPhoneTest, TheVerifyReplyDecidesTheBindingAndWhatTheOpenerHears) {
   }
   auto sent = requestsTo(kVerify);
   ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(paramsOf(sent.back())["phone_number"], kPhone);
+  EXPECT_EQ(paramsOf(sent.back())["phone_number"], kBindPhonePhone);
   EXPECT_EQ(paramsOf(sent.back())["code"], "123456");
 }
 
 TEST_F(BindPhoneTest, AnAcceptedCodeKeepsTheNumberWithoutTheCodeAndCloses) {
   const json accepted = {{"status", 200}, {"success", true}};
   server.on("GET", kVerify).json(accepted);
-  for (const char* phone : {kPhone, "13900139000"}) {
+  for (const char* phone : {kBindPhonePhone, "13900139000"}) {
     SCOPED_TRACE(phone);
     open();
     requestCode(phone);
