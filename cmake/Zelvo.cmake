@@ -5,6 +5,9 @@ set(ZELVO_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources")
 
 add_library(zelvo_options INTERFACE)
 target_compile_options(zelvo_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Every file compiles with -pthread (GLib's flags bring it to many), so one precompiled header
+# fits them all.
+target_compile_options(zelvo_options INTERFACE -pthread)
 # The checkout's and the build's folders live in a generated header, not on the command line,
 # so builds of different checkouts share the compiler cache for every file that does not
 # include it.
@@ -12,13 +15,25 @@ configure_file("${CMAKE_SOURCE_DIR}/cmake/build_paths.h.in"
   "${CMAKE_BINARY_DIR}/generated/zelvo/build_paths.h" @ONLY)
 target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
   "${CMAKE_BINARY_DIR}/generated")
-# Relative relocations packed into a bitmap: a position-independent program's start then reads
-# a few kilobytes of them instead of half a megabyte.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZELVO_LINKER_PACKS_RELOCATIONS)
-if(ZELVO_LINKER_PACKS_RELOCATIONS)
-  target_link_options(zelvo_options INTERFACE -Wl,-z,pack-relative-relocs)
+if(ZELVO_SANITIZE)
+  # mold links the large sanitized test programs in a fraction of the default linker's time.
+  # Only there: the programs it writes with packed relocations do not load with this glibc.
+  check_linker_flag(CXX "-fuse-ld=mold" ZELVO_LINKER_MOLD)
+  if(ZELVO_LINKER_MOLD)
+    target_link_options(zelvo_options INTERFACE -fuse-ld=mold)
+  endif()
+else()
+  # Relative relocations packed into a bitmap: a position-independent program's start then
+  # reads a few kilobytes of them instead of half a megabyte.
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZELVO_LINKER_PACKS_RELOCATIONS)
+  if(ZELVO_LINKER_PACKS_RELOCATIONS)
+    target_link_options(zelvo_options INTERFACE -Wl,-z,pack-relative-relocs)
+  endif()
 endif()
+# Line tables are all a sanitizer's report or a stack trace reads; full debug information made
+# each test program half a gigabyte and its link one of the slowest steps of the build.
+target_compile_options(zelvo_options INTERFACE $<$<CONFIG:Debug>:-g1>)
 if(ZELVO_SANITIZE)
   target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
@@ -26,6 +41,27 @@ if(ZELVO_SANITIZE)
   # relocations, and every test runs in a process of its own; at a fixed address there are none.
   target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
+
+# The standard library and nlohmann-json are most of what each file parses. They are parsed once
+# per build into a precompiled header that every library and program reuses; the tests reuse a
+# second one that holds GoogleTest as well. A donor's flags are zelvo_options', as every user's are.
+set(ZELVO_PRECOMPILED_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem>
+  <functional> <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
+  <vector> <nlohmann/json.hpp>)
+
+# zelvo_precompiled_headers_donor(<name> HEADERS <headers...> DEPS <targets...>)
+function(zelvo_precompiled_headers_donor name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} OBJECT "${ZELVO_SOURCE_ROOT}/cmake/precompiled.cpp")
+  target_link_libraries(${name} PRIVATE zelvo_options ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+zelvo_precompiled_headers_donor(zelvo_precompiled HEADERS ${ZELVO_PRECOMPILED_HEADERS})
+
+# zelvo_use_precompiled_headers(<target>): the target reuses the libraries' precompiled header.
+function(zelvo_use_precompiled_headers target)
+  target_precompile_headers(${target} REUSE_FROM zelvo_precompiled)
+endfunction()
 
 # The .cpp files of the calling folder and its subfolders, leaving out subfolders that are
 # libraries of their own (they have a CMakeLists.txt).
@@ -51,6 +87,7 @@ function(zelvo_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC zelvo_options ${ARG_DEPS})
+  zelvo_use_precompiled_headers(${name})
 endfunction()
 
 # How many test programs may run the real browser at once: one for every four cores, at least
@@ -81,6 +118,7 @@ function(zelvo_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM zelvo_test_precompiled)
   if(NOT ARG_BROWSER)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
     return()
