@@ -3,17 +3,18 @@
 set(ZELVO_SOURCE_ROOT "${CMAKE_SOURCE_DIR}")
 set(ZELVO_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources")
 
-add_library(zelvo_options INTERFACE)
-target_compile_options(zelvo_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# The flags every file compiles and links with.
+add_library(zelvo_flags INTERFACE)
+target_compile_options(zelvo_flags INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # Every file compiles with -pthread (GLib's flags bring it to many), so one precompiled header
 # fits them all.
-target_compile_options(zelvo_options INTERFACE -pthread)
+target_compile_options(zelvo_flags INTERFACE -pthread)
 # The checkout's and the build's folders live in a generated header, not on the command line,
 # so builds of different checkouts share the compiler cache for every file that does not
 # include it.
 configure_file("${CMAKE_SOURCE_DIR}/cmake/build_paths.h.in"
   "${CMAKE_BINARY_DIR}/generated/zelvo/build_paths.h" @ONLY)
-target_include_directories(zelvo_options INTERFACE "${CMAKE_SOURCE_DIR}"
+target_include_directories(zelvo_flags INTERFACE "${CMAKE_SOURCE_DIR}"
   "${CMAKE_BINARY_DIR}/generated")
 include(CheckLinkerFlag)
 if(ZELVO_SANITIZE)
@@ -21,33 +22,42 @@ if(ZELVO_SANITIZE)
   # Only there: the programs it writes with packed relocations do not load with this glibc.
   check_linker_flag(CXX "-fuse-ld=mold" ZELVO_LINKER_MOLD)
   if(ZELVO_LINKER_MOLD)
-    target_link_options(zelvo_options INTERFACE -fuse-ld=mold)
+    target_link_options(zelvo_flags INTERFACE -fuse-ld=mold)
   endif()
 else()
   # Relative relocations packed into a bitmap: a position-independent program's start then
   # reads a few kilobytes of them instead of half a megabyte.
   check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" ZELVO_LINKER_PACKS_RELOCATIONS)
   if(ZELVO_LINKER_PACKS_RELOCATIONS)
-    target_link_options(zelvo_options INTERFACE -Wl,-z,pack-relative-relocs)
+    target_link_options(zelvo_flags INTERFACE -Wl,-z,pack-relative-relocs)
   endif()
 endif()
 # Line tables are all a sanitizer's report or a stack trace reads; full debug information made
 # each test program half a gigabyte and its link one of the slowest steps of the build.
-target_compile_options(zelvo_options INTERFACE $<$<CONFIG:Debug>:-g1>)
+target_compile_options(zelvo_flags INTERFACE $<$<CONFIG:Debug>:-g1>)
 if(ZELVO_SANITIZE)
-  target_compile_options(zelvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+  target_compile_options(zelvo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   # A sanitized position-independent program spends seconds of each start on millions of
-  # relocations, and every test runs in a process of its own; at a fixed address there are none.
-  target_link_options(zelvo_options INTERFACE -fsanitize=address,undefined -no-pie)
+  # relocations, and every test suite runs in a process of its own; at a fixed address there are none.
+  target_link_options(zelvo_flags INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
+
+# nlohmann-json's value type is compiled once, in zelvo_json, and declared so in the precompiled
+# header (cmake/json_instance.h): made in every unit, it was a third of a screen's compile time.
+add_library(zelvo_json STATIC "${CMAKE_SOURCE_DIR}/cmake/json_instance.cpp")
+target_link_libraries(zelvo_json PRIVATE zelvo_flags)
+
+# What every library and program links: the flags and the compiled json.
+add_library(zelvo_options INTERFACE)
+target_link_libraries(zelvo_options INTERFACE zelvo_flags zelvo_json)
 
 # The standard library and nlohmann-json are most of what each file parses. They are parsed once
 # per build into a precompiled header that every library and program reuses; the tests reuse a
 # second one that holds GoogleTest as well. A donor's flags are zelvo_options', as every user's are.
 set(ZELVO_PRECOMPILED_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem>
   <functional> <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
-  <vector> <nlohmann/json.hpp>)
+  <vector> "${CMAKE_SOURCE_DIR}/cmake/json_instance.h")
 
 # zelvo_precompiled_headers_donor(<name> HEADERS <headers...> DEPS <targets...>)
 function(zelvo_precompiled_headers_donor name)
@@ -107,9 +117,9 @@ file(WRITE "${CTEST_RESOURCE_SPEC_FILE}"
   " \"local\": [{\"browser\": [{\"id\": \"0\", \"slots\": ${ZELVO_BROWSER_SLOTS}}]}]}\n")
 
 # zelvo_test(<name> [BROWSER] DEPS <targets...>): one GoogleTest executable of every .cpp in the
-# calling folder, each test registered with CTest on its own. With BROWSER (a program whose tests
-# start the real browser) each suite is one CTest test instead, so its tests share one browser,
-# and it holds one of the browser slots while it runs.
+# calling folder, each of its suites registered with CTest as one test that runs in one process.
+# With BROWSER (a program whose tests start the real browser) a suite's tests share one browser,
+# and the suite holds one of the browser slots while it runs.
 function(zelvo_test name)
   cmake_parse_arguments(ARG "BROWSER" "" "DEPS" ${ARGN})
   zelvo_folder_sources(sources)
@@ -119,17 +129,16 @@ function(zelvo_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM zelvo_test_precompiled)
-  if(NOT ARG_BROWSER)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
-    return()
-  endif()
+  # Test files share most of what they instantiate (fixtures, matchers, the screens under test), so
+  # larger units save more here than in the libraries, whose files are rebuilt more often alone.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
 
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     BYPRODUCTS "${suites}"
     COMMAND "${CMAKE_COMMAND}" -DPROGRAM=$<TARGET_FILE:${name}> "-DOUTPUT=${suites}"
-            -DTIMEOUT=900
-            -P "${ZELVO_SOURCE_ROOT}/cmake/browser_suites.cmake"
+            -DTIMEOUT=900 -DBROWSER=${ARG_BROWSER}
+            -P "${ZELVO_SOURCE_ROOT}/cmake/test_suites.cmake"
     VERBATIM)
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   file(WRITE "${include}"

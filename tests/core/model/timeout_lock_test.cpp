@@ -7,8 +7,6 @@
 namespace zelvo {
 namespace {
 
-using platform::seconds;
-
 class TimeoutLockTest : public testing::AppTest {};
 
 TEST_F(TimeoutLockTest, LockLapsesAfterTenSeconds) {
@@ -16,19 +14,19 @@ TEST_F(TimeoutLockTest, LockLapsesAfterTenSeconds) {
   TimeoutLock::lock("mobile_talk_content");
   EXPECT_TRUE(TimeoutLock::isLocked("mobile_talk_content"));
   EXPECT_FALSE(TimeoutLock::isLocked("12345"));
-  clock().advance(seconds(9.9));
+  clock().advance(platform::seconds(9.9));
   EXPECT_TRUE(TimeoutLock::isLocked("mobile_talk_content"));
-  clock().advance(seconds(0.1));
+  clock().advance(platform::seconds(0.1));
   EXPECT_FALSE(TimeoutLock::isLocked("mobile_talk_content"));
 }
 
 TEST_F(TimeoutLockTest, LockingALapsedNameAgainHoldsItTenSecondsMore) {
   TimeoutLock::lock("2chapter");
-  clock().advance(seconds(15));
+  clock().advance(platform::seconds(15));
   TimeoutLock::lock("2chapter");
-  clock().advance(seconds(9.9));
+  clock().advance(platform::seconds(9.9));
   EXPECT_TRUE(TimeoutLock::isLocked("2chapter"));
-  clock().advance(seconds(0.1));
+  clock().advance(platform::seconds(0.1));
   EXPECT_FALSE(TimeoutLock::isLocked("2chapter"));
 }
 

@@ -17,6 +17,7 @@
 #include "src/practice/screens/home_controller_cells.h"
 #include "src/web/web_view_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/practice/screens/study_fixture.h"
 #include "tests/support/fake_social_app.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -26,8 +27,7 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 using platform::NSIndexPath;
-
-constexpr const char* kDailyPath = "/api/v1/exer/daily";
+using testing::kDailyPath;
 
 // The older home screen of a student of the stage and exam year each test gives, over the
 // shipped curriculum; its pages load on scripted hosts.
