@@ -111,8 +111,10 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
 
   // Serves the loop (with real waits for posts and fds) until the predicate holds or the real
   // timeout passes. Returns the predicate's last answer. With the manual clock, timers fire
-  // only when a test advances time.
-  bool runUntil(const std::function<bool()>& predicate, Duration timeout = std::chrono::seconds(10));
+  // only when a test advances time. The default bound is for waits that should end: it only
+  // decides how long a failure takes to show, so it is long enough for a machine that runs many
+  // sanitized programs and browsers at once.
+  bool runUntil(const std::function<bool()>& predicate, Duration timeout = std::chrono::seconds(60));
 
   bool isLoopThread() const { return std::this_thread::get_id() == thread_; }
   std::size_t pendingTimerCount() const;
