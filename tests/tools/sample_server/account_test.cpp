@@ -46,7 +46,7 @@ TEST_F(SampleAccountTest, TheReadmeLoginAndTheFetchStoreTheStudentAndTheTextbook
   EXPECT_EQ(user.nickName(), "林小泽");
   EXPECT_EQ(user.gender(), 2);
   EXPECT_EQ(user.school(), "北京市第四中学");
-  EXPECT_EQ(user.avatarUri(), server.pictureHost() + "/avatar_student.png");
+  EXPECT_EQ(user.avatarUri(), server->pictureHost() + "/avatar_student.png");
   EXPECT_EQ(user.targetRegion(), "北京");
   EXPECT_EQ(user.targetYear(), 2027);
   EXPECT_EQ(user.subjectCategory(), 1);
