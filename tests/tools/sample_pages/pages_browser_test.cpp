@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/file_locations.h"
 #include "platform/web/chromium_page_host.h"
 #include "tests/support/app_test.h"
 #include "tools/sample_server/sample_server.h"
+#include "zelvo/build_paths.h"
 
 namespace zelvo {
 namespace {
@@ -66,6 +69,15 @@ class SamplePagesBrowserTest : public testing::AppTest {
   }
   ~SamplePagesBrowserTest() override { host.reset(); }
 
+  // Writes the page as it shows now to the screenshots folder, for looking at.
+  void keepPicture(const std::string& name) {
+    auto file = std::filesystem::path(ZELVO_TEST_OUTPUT_DIR) / "screenshots" / ("SamplePages-" + name + ".png");
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const auto png = host->captureScreenshotAndWait();
+    EXPECT_TRUE(png && platform::writeFileAtomically(file, *png)) << "cannot write " << file;
+  }
+
   bool load(const std::function<void()>& start) {
     const int before = ends->finished + ends->failed;
     start();
@@ -83,6 +95,13 @@ TEST_F(SamplePagesBrowserTest, EveryPageReadsAtAPhonesWidthByDayAndByNight) {
   std::vector<std::pair<std::string, std::function<void()>>> pages;
   auto address = [&](const std::string& path) {
     pages.emplace_back(path, [this, path] { host->loadRequest({server.baseURL() + path, {}}); });
+  };
+  // A file name for each page's pictures.
+  auto fileName = [](std::string name) {
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
   };
   for (const auto& entry : std::filesystem::directory_iterator(server.content().folder / "pages")) {
     if (entry.path().extension() == ".html") address("/pages/" + entry.path().filename().string());
@@ -104,7 +123,9 @@ TEST_F(SamplePagesBrowserTest, EveryPageReadsAtAPhonesWidthByDayAndByNight) {
     EXPECT_GT(measured["count"], 0) << name;
     EXPECT_GE(measured["smallest"].get<double>(), 14) << name;
     EXPECT_GE(measured["tightest"].get<double>(), 1.4) << name;
+    keepPicture(fileName(name) + "-day");
     EXPECT_EQ(host->evaluateScriptAndWait(kNight), "rgb(43, 43, 43) / rgb(160, 160, 160)") << name;
+    keepPicture(fileName(name) + "-night");
   }
 }
 

@@ -121,7 +121,9 @@ TEST_F(SampleAccountTest, ASocialReportNeedsTheSessionAndATokenOrCode) {
   for (const Case& c : cases) {
     const Heard heard = get("/oauth/report", c.params);
     EXPECT_EQ(heard.reply["status"], c.status) << c.params;
-    if (c.status == 200) EXPECT_EQ(heard.reply["code"], student()["code"]) << c.params;
+    if (c.status == 200) {
+      EXPECT_EQ(heard.reply["code"], student()["code"]) << c.params;
+    }
   }
   EXPECT_EQ(get("/users/status", json::object()).reply["result"], "user") << "the session goes on";
 }

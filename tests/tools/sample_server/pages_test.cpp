@@ -23,15 +23,14 @@ TEST_F(SamplePagesTest, EveryPageTheServerHandsOutHasAPhoneViewportAndThePagesSt
                                      server->baseURL() + "/course/show/101?mode=light",
                                      server->baseURL() + "/course/paid?course=101"};
   for (const char* stage : {"a_gaozhongzhai", "a_chuzhongzhai"}) {
-    for (const auto& banner : get("/stream/top", {{"sender", stage}}).reply["messages"]) {
-      addresses.insert(banner["detail"]["link"].get<std::string>());
-    }
+    const json banners = get("/stream/top", {{"sender", stage}}).reply["messages"];
+    for (const auto& banner : banners) addresses.insert(banner["detail"]["link"].get<std::string>());
   }
-  for (const auto& article : get("/users/talk", json::object()).reply["articles"]) {
-    addresses.insert(article["link"].get<std::string>());
-  }
+  const json articles = get("/users/talk", json::object()).reply["articles"];
+  for (const auto& article : articles) addresses.insert(article["link"].get<std::string>());
   std::vector<std::string> texts;
-  for (const auto& message : get("/message/get", {{"types", "text|link"}}).reply["messages"]) {
+  const json messages = get("/message/get", {{"types", "text|link"}}).reply["messages"];
+  for (const auto& message : messages) {
     if (message["type"] == "link") addresses.insert(message["content"]["link"].get<std::string>());
     if (message["type"] == "text") texts.push_back(message["content"]["content"]);
   }

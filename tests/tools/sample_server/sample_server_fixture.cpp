@@ -36,11 +36,12 @@ void SampleServerTest::pointHostsAtServer() const {
   setenv("ZELVO_UPLOAD_HOST", server->uploadHost().c_str(), 1);
 }
 
-void SampleServerTest::restartServer() {
+void SampleServerTest::restartServer(bool portFromState) {
   settle();
   const int port = server->port();
   server.reset();
-  server = std::make_unique<sample::SampleServer>(sample::SampleContent::defaultFolder(), 0, stateFolder_);
+  server = std::make_unique<sample::SampleServer>(sample::SampleContent::defaultFolder(), portFromState ? 0 : port,
+                                                  stateFolder_);
   ASSERT_EQ(server->port(), port) << "the new server is not on the old one's port";
 }
 

@@ -24,8 +24,9 @@ class SampleServerTest : public AppTest {
   // The folder the server keeps its state in; empty when it keeps none.
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
   // Stops the server and starts a new one over the same state folder, as a second run does: on
-  // the same port, so every host still leads to it.
-  void restartServer();
+  // the same port, so every host still leads to it, which the state remembers or, for a state
+  // that may be lost, the test names.
+  void restartServer(bool portFromState = true);
 
   // What an endpoint-record request heard.
   struct Heard {

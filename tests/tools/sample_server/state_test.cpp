@@ -43,10 +43,9 @@ class SampleStateTest : public testing::SampleServerTest {
   }
 
   std::vector<std::string> collection(const std::string& type, const std::string& kemu) {
+    const json pulled = get("/exer/collection/sync", {{"collection_type", type}, {"kemu", kemu}}).reply;
     std::vector<std::string> qids;
-    for (const auto& entry : get("/exer/collection/sync", {{"collection_type", type}, {"kemu", kemu}}).reply["add_collections"]) {
-      qids.push_back(entry[0]);
-    }
+    for (const auto& entry : pulled["add_collections"]) qids.push_back(entry[0]);
     return qids;
   }
 };
@@ -152,7 +151,7 @@ TEST_F(SampleStateTest, ADamagedStateStartsFromTheContentAndSaysSo) {
   for (const std::string& text : damaged) {
     std::ofstream(stateFile(), std::ios::binary | std::ios::trunc) << text;
     ::testing::internal::CaptureStderr();
-    restartServer();
+    restartServer(false);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot be read; starting from the content"), std::string::npos) << text << "\n" << said;
     EXPECT_EQ(platform::readFile(stateFolder() / "state.json.bad").value_or("?"), text);
@@ -164,7 +163,7 @@ TEST_F(SampleStateTest, ADamagedStateStartsFromTheContentAndSaysSo) {
 
   std::filesystem::remove(stateFile());
   ::testing::internal::CaptureStderr();
-  restartServer();
+  restartServer(false);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("no saved state in " + stateFile().string()), std::string::npos);
   EXPECT_EQ(logIn().reply["status"], 200);
 }
@@ -177,7 +176,7 @@ TEST_F(SampleStateTest, EachPartOfTheStateIsReadThroughItsTypeAndAWrongOneReadsA
   const json state = {
       {"version", 1},
       {"students",
-       {{{"phone", phone()}, {"code", 100001}, {"nick", {"林"}}, {"targets", "北京"}, {"stats", {1, 2}}},
+       {{{"phone", phone()}, {"code", 100001}, {"nick", json::array({"林"})}, {"targets", "北京"}, {"stats", {1, 2}}},
         {{"phone", 13800000000}},
         "not a student"}},
       {"sessions",
@@ -187,12 +186,12 @@ TEST_F(SampleStateTest, EachPartOfTheStateIsReadThroughItsTypeAndAWrongOneReadsA
       {"collections",
        {{{"phone", phone()}, {"type", "timu"}, {"id", 4}, {"kemu", "gaozhongshuxue"}, {"qid", "gz-sx-1001"}, {"time", 1}},
         {{"phone", phone()}, {"type", "timu"}, {"id", "5"}, {"kemu", "gaozhongshuxue"}, {"qid", "gz-sx-1003"}},
-        {{"phone", phone()}, {"type", ["timu"]}, {"id", 6}, {"kemu", "gaozhongshuxue"}, {"qid", "gz-sx-1004"}}}},
+        {{"phone", phone()}, {"type", json::array({"timu"})}, {"id", 6}, {"kemu", "gaozhongshuxue"}, {"qid", "gz-sx-1004"}}}},
       {"files", {{{"key", "stolen.png"}, {"type", "image/png"}, {"name", "../../state.json"}}}},
       {"likes", "s2001"},
       {"removed", {"c3004", 3003}},
       {"posted_solutions", {{"p1002", "答案"}}},
-      {"solution_edits", {{"s2003", ["改"]}}},
+      {"solution_edits", {{"s2003", json::array({"改"})}}},
       {"upload_token", 12},
       {"port", server->port()},
       {"last_posted_id", -5}};
