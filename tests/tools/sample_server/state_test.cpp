@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/foundation/cookie_storage.h"
 #include "platform/foundation/digest.h"
@@ -139,6 +140,14 @@ TEST_F(SampleStateTest, ARestartOverTheStateFolderKeepsTheSessionTheNotebookTheS
   struct stat info {};
   ASSERT_EQ(stat(stateFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SampleStateTest, TheRememberedPortIsTakenOnlyWhenNoServerListensOnIt) {
+  // Two servers on one port would share its requests.
+  EXPECT_THROW(sample::SampleServer(sample::SampleContent::defaultFolder(), server->port()), std::runtime_error);
+  const sample::SampleServer second(sample::SampleContent::defaultFolder(), 0, stateFolder());
+  EXPECT_NE(second.port(), server->port());
+  EXPECT_EQ(get("/users/status", json::object()).status, 200) << "the first one still answers";
 }
 
 TEST_F(SampleStateTest, ADamagedStateStartsFromTheContentAndSaysSo) {
