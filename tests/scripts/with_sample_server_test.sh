@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs scripts/with_sample_server with a stand-in server (prints an address, then waits) and a
-# program that prints the hosts it was given: the hosts point at the server only when neither the
-# environment nor settings.json names a global host, and the server ends with the program.
+# Runs scripts/with_sample_server with a stand-in server (notes its arguments, prints an address,
+# then waits) and a program that prints the hosts it was given: the hosts point at the server
+# only when neither the environment nor settings.json names a global host, the server keeps its
+# state in the data root, and it ends with the program.
 set -uo pipefail
 script="$1"
 work="$(mktemp -d)"
@@ -10,6 +11,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/server" <<SERVER
 #!/usr/bin/env bash
 echo \$\$ > "$work/server.pid"
+echo "\$*" > "$work/server.args"
 echo http://127.0.0.1:4321
 exec sleep 600
 SERVER
@@ -32,6 +34,7 @@ mkdir -p "$work/home"
 base=http://127.0.0.1:4321
 got="$(env -u ZELVO_GLOBAL_HOST ZELVO_HOME="$work/home" bash "$script" "$work/server" "$work/program" a b 2>/dev/null)"
 expect "no host named" "$base $base/api/v1 $base/pictures $base/upload a b" "$got"
+expect "the server's state folder" "--state $work/home/sample_server/" "$(cat "$work/server.args" 2>/dev/null)"
 # The server is told to stop as the program ends; give it time to go.
 for _ in $(seq 50); do
   [ -f "$work/server.pid" ] && kill -0 "$(cat "$work/server.pid")" 2>/dev/null || break

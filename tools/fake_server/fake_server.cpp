@@ -144,6 +144,13 @@ FakeServer::FakeServer(int port) : impl_(std::make_unique<Impl>()) {
   // thread, and so its shutdown, for seconds.
   server.set_keep_alive_max_count(1);
   server.set_tcp_nodelay(true);
+  // The library's default, SO_REUSEPORT, lets a second server bind a port one listens on, and
+  // the two would share its requests; SO_REUSEADDR only lets a port be taken again while its
+  // old connections wait out TIME_WAIT.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   auto handle = [this](const httplib::Request& in, httplib::Response& out) {
     handledHere = true;
     RecordedRequest request;

@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 
+#include "platform/foundation/random_text.h"
+#include "tools/sample_server/json_fields.h"
 #include "tools/sample_server/sample_routes.h"
 
 namespace zelvo::sample {
@@ -16,17 +17,11 @@ bool isPhoneNumber(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::optional<std::int64_t> integerOf(const std::string& text) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
+// The profile fields of a student's record that are texts.
 json profileOf(const json& student) {
   json profile = json::object();
   for (const char* key : {"nick", "sex", "school"}) {
-    if (student.contains(key)) profile[key] = student[key];
+    if (const json* field = fieldOf(student, key); field && field->is_string()) profile[key] = *field;
   }
   return profile;
 }
@@ -36,12 +31,13 @@ fake::FakeReply loggedIn(const SampleContext& context, const std::string& phone,
   const json student = context.state.student(phone);
   auto reply = jsonReply({{"status", 200},
                           {"success", true},
-                          {"code", student.value("code", "")},
+                          {"code", textAt(student, "code")},
                           {"profile", profileOf(student)},
                           {"created", created}});
   reply.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" +
                                                context.state.openSession(phone) +
-                                               "; Path=/; HttpOnly");
+                                               "; Path=/; Max-Age=" + std::to_string(kSessionSeconds) +
+                                               "; HttpOnly");
   return reply;
 }
 
@@ -124,11 +120,10 @@ fake::FakeReply info(const SampleContext& context, SampleCall& call) {
     return jsonReply({{"status", 200}});
   }
   const json student = context.state.student(phone);
-  json reply = {{"status", 200}, {"accounts", {{"phone", phone}}}};
-  for (const char* key : {"nick", "sex", "school"}) {
-    if (student.contains(key)) reply[key] = student[key];
-  }
-  if (student.contains("head")) reply["head"] = context.hosts.picture(student.value("head", ""));
+  json reply = profileOf(student);
+  reply["status"] = 200;
+  reply["accounts"] = {{"phone", phone}};
+  if (const std::string head = textAt(student, "head"); !head.empty()) reply["head"] = context.hosts.picture(head);
   return jsonReply(reply);
 }
 
@@ -138,7 +133,7 @@ fake::FakeReply status(const SampleContext& context, SampleCall& call) {
   const json student = context.state.student(*call.phone);
   return jsonReply({{"status", 200},
                     {"result", "user"},
-                    {"code", student.value("code", "")},
+                    {"code", textAt(student, "code")},
                     {"uptoken", context.state.uploadToken()}});
 }
 
@@ -146,7 +141,7 @@ fake::FakeReply status(const SampleContext& context, SampleCall& call) {
 fake::FakeReply targets(const SampleContext& context, SampleCall& call) {
   const std::string& phone = *call.phone;
   if (call.method() != "PUT") {
-    json reply = context.state.student(phone).value("targets", json::object());
+    json reply = objectAt(context.state.student(phone), "targets");
     reply["status"] = 200;
     return jsonReply(reply);
   }
@@ -156,7 +151,7 @@ fake::FakeReply targets(const SampleContext& context, SampleCall& call) {
   }
   for (const char* key : {"target_year", "chuzhong_year", "target_subject"}) {
     if (!call.params.contains(key)) continue;
-    auto number = integerOf(call.param(key));
+    auto number = call.integerParam(key);
     if (!number) return refusal(400, std::string(key) + " 不是整数");
     change[key] = *number;
   }
@@ -166,9 +161,12 @@ fake::FakeReply targets(const SampleContext& context, SampleCall& call) {
     if (!textbooks.is_object()) return refusal(400, "jiaocai 不是 JSON 对象");
   }
   context.state.updateStudent(phone, [&](json& student) {
-    json& stored = student["targets"];
+    json& stored = objectSlot(student, "targets");
     stored.update(change);
-    for (auto& [kemu, name] : textbooks.items()) stored["jiaocai"][kemu] = name;
+    json& chosen = objectSlot(stored, "jiaocai");
+    for (auto& [kemu, name] : textbooks.items()) {
+      if (name.is_string()) chosen[kemu] = name;
+    }
   });
   return jsonReply({{"status", 200}});
 }
@@ -177,7 +175,7 @@ fake::FakeReply targets(const SampleContext& context, SampleCall& call) {
 fake::FakeReply uploadHead(const SampleContext& context, SampleCall& call) {
   const fake::FormPart* part = call.request.part("head");
   if (!part || part->content.empty()) return refusal(400, "没有图片");
-  const std::string key = "head_" + randomHex(8) + ".jpg";
+  const std::string key = "head_" + platform::randomHex(8) + ".jpg";
   context.state.storeFile(key, {part->contentType.empty() ? "image/jpeg" : part->contentType,
                                 part->content});
   context.state.updateStudent(*call.phone, [&](json& student) { student["head"] = key; });
@@ -195,9 +193,7 @@ fake::FakeReply nearSchools(const SampleContext& context, SampleCall& call) {
   for (auto& school : context.content.schools) {
     if (schools.size() == kLimit) break;
     if (!school.is_string()) continue;
-    if (key.empty() || school.get<std::string>().find(key) != std::string::npos) {
-      schools.push_back(school);
-    }
+    if (key.empty() || textOf(school).find(key) != std::string::npos) schools.push_back(school);
   }
   return jsonReply({{"status", 200}, {"schools", schools}});
 }

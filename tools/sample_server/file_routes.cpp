@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/random_text.h"
 #include "tools/sample_server/sample_routes.h"
 
 namespace zelvo::sample {
@@ -15,6 +16,7 @@ std::string contentTypeOf(const std::filesystem::path& name) {
   if (extension == ".png") return "image/png";
   if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
   if (extension == ".html") return "text/html; charset=utf-8";
+  if (extension == ".css") return "text/css; charset=utf-8";
   return "application/octet-stream";
 }
 
@@ -55,16 +57,19 @@ fake::FakeReply upload(const SampleContext& context, SampleCall& call) {
   const fake::FormPart* file = call.request.part("file");
   if (!file) return jsonReply({{"error", "file is missing"}}, 400);
   std::string key = call.param("key");
-  if (key.empty()) key = "upload_" + randomHex(8) + ".jpg";
+  if (key.empty()) key = "upload_" + platform::randomHex(8) + ".jpg";
   context.state.storeFile(key, {file->contentType.empty() ? "image/jpeg" : file->contentType,
                                 file->content});
   return jsonReply({{"key", key}});
 }
 
+// An upload by its key, else a picture of the content, else one the build drew.
 fake::FakeReply picture(const SampleContext& context, SampleCall& call) {
   const std::string key = call.request.path.substr(std::string("/pictures/").size());
   if (auto stored = context.state.file(key)) return fileReply(stored->contentType, stored->content);
-  return folderFile(context.content.folder / "pictures", key);
+  auto found = folderFile(context.content.folder / "pictures", key);
+  if (found.status != 404) return found;
+  return folderFile(SampleContent::drawnPicturesFolder(), key);
 }
 
 fake::FakeReply page(const SampleContext& context, SampleCall& call) {

@@ -1,3 +1,4 @@
+#include "tools/sample_server/json_fields.h"
 #include "tools/sample_server/sample_routes.h"
 
 namespace zelvo::sample {
@@ -15,16 +16,15 @@ json messagesAsSent(const SampleContext& context) {
   json messages = json::array();
   std::int64_t order = 0;
   for (auto message : context.content.messages) {
+    if (!message.is_object()) continue;
     // Messages of one day keep the content's order.
-    const std::int64_t time = start - message.value("days_ago", 0) * kDaySeconds + order++;
+    const std::int64_t time = start - integerAt(message, "days_ago") * kDaySeconds + order++;
     message.erase("days_ago");
     message["timestamp"] = time;
-    json& content = message["content"];
-    if (content.contains("avatar_url")) {
-      content["avatar_url"] = context.hosts.picture(content.value("avatar_url", ""));
-    }
-    if (content.contains("link")) content["link"] = context.hosts.page(content.value("link", ""));
-    if (message.value("type", "") == "wenda") content["timestamp"] = time * 1000;
+    json& content = objectSlot(message, "content");
+    if (content.contains("avatar_url")) content["avatar_url"] = context.hosts.picture(textAt(content, "avatar_url"));
+    if (content.contains("link")) content["link"] = context.hosts.page(textAt(content, "link"));
+    if (textAt(message, "type") == "wenda") content["timestamp"] = time * 1000;
     messages.push_back(message);
   }
   return messages;
@@ -45,11 +45,13 @@ bool namesType(const std::string& types, const std::string& type) {
 fake::FakeReply pull(const json& messages, SampleCall& call) {
   const std::string types = call.param("types");
   if (types.empty()) return refusal(400, "缺少消息类型");
-  std::int64_t since = 0;
-  if (auto text = call.param("timestamp"); !text.empty()) since = std::strtoll(text.c_str(), nullptr, 10);
+  if (!call.param("timestamp").empty() && !call.integerParam("timestamp")) {
+    return refusal(400, "timestamp 不是整数");
+  }
+  const std::int64_t since = call.integerParam("timestamp").value_or(0);
   json found = json::array();
   for (auto& message : messages) {
-    if (namesType(types, message.value("type", "")) && message.value("timestamp", 0LL) > since) {
+    if (namesType(types, textAt(message, "type")) && integerAt(message, "timestamp") > since) {
       found.push_back(message);
     }
   }

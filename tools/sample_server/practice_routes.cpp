@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/foundation/json_values.h"
+#include "tools/sample_server/json_fields.h"
 #include "tools/sample_server/sample_routes.h"
 
 namespace zelvo::sample {
@@ -15,15 +17,12 @@ std::optional<std::vector<std::string>> idsOf(const SampleCall& call, const std:
   auto value = json::parse(call.param(name), nullptr, false);
   if (!value.is_array()) return std::nullopt;
   std::vector<std::string> ids;
-  for (auto& id : value) ids.push_back(id.is_string() ? id.get<std::string>() : id.dump());
+  for (auto& id : value) ids.push_back(id.is_string() ? textOf(id) : platform::jsonText(id));
   return ids;
 }
 
 std::int64_t integerParam(const SampleCall& call, const std::string& name, std::int64_t fallback) {
-  const std::string text = call.param(name);
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  return text.empty() || *end != '\0' ? fallback : value;
+  return call.integerParam(name).value_or(fallback);
 }
 
 // The stage word ("gaozhong", "chuzhong") a subject key or a stage text begins with.
@@ -45,12 +44,14 @@ std::string localDate(int daysFromToday) {
 // chosen choices' bits, or for the other kinds the student's own "做对了" (4).
 bool isCorrect(const json& item, const std::string& action, std::int64_t value) {
   if (action != "4") return value == 4;
-  const json answer = item.value("answer", json());
-  if (answer.is_number_integer()) return value == answer.get<std::int64_t>();
-  if (!answer.is_array()) return false;
+  const json* answer = fieldOf(item, "answer");
+  if (!answer) return false;
+  if (auto number = integerOf(*answer)) return value == *number;
+  if (!answer->is_array()) return false;
   std::int64_t mask = 0;
-  for (auto& number : answer) {
-    if (number.is_number_integer()) mask |= std::int64_t{1} << (number.get<int>() - 1);
+  for (auto& choice : *answer) {
+    auto number = integerOf(choice);
+    if (number && *number >= 1 && *number <= 62) mask |= std::int64_t{1} << (*number - 1);
   }
   return value == mask;
 }
@@ -71,6 +72,7 @@ fake::FakeReply changeCollection(const SampleContext& context, SampleCall& call,
   const std::string type = call.param("collection_type");
   const std::string qid = call.param("oid");
   if (!isCollectionType(type) || qid.empty()) return refusal(400, "参数不完整");
+  if (add && !context.content.item(qid)) return refusal(404, "没有这道题");
   if (add) {
     context.state.addToCollection(*call.phone, type, call.param("kemu"), qid);
   } else {
@@ -150,9 +152,7 @@ fake::FakeReply daily(const SampleContext& context, SampleCall& call) {
                                                                   : call.param("stage"));
   json results = json::object();
   int day = 0;
-  for (auto& entry : context.content.daily.value(stage, json::array())) {
-    results[localDate(day++)] = entry;
-  }
+  for (auto& entry : arrayAt(context.content.daily, stage)) results[localDate(day++)] = entry;
   return jsonReply({{"status", 200}, {"results", results}});
 }
 
@@ -160,11 +160,11 @@ fake::FakeReply daily(const SampleContext& context, SampleCall& call) {
 fake::FakeReply banners(const SampleContext& context, SampleCall& call) {
   const std::string sender = call.param("sender");
   json messages = json::array();
-  for (auto banner : context.content.banners.value(stageOf(sender.substr(std::min<std::size_t>(2, sender.size()))),
-                                                   json::array())) {
-    json& detail = banner["detail"];
-    detail["pic_url"] = context.hosts.picture(detail.value("pic_url", ""));
-    detail["link"] = context.hosts.page(detail.value("link", ""));
+  for (auto banner : arrayAt(context.content.banners, stageOf(sender.substr(std::min<std::size_t>(2, sender.size()))))) {
+    if (!banner.is_object()) continue;
+    json& detail = objectSlot(banner, "detail");
+    detail["pic_url"] = context.hosts.picture(textAt(detail, "pic_url"));
+    detail["link"] = context.hosts.page(textAt(detail, "link"));
     messages.push_back(banner);
   }
   return jsonReply({{"status", 200}, {"messages", messages}});
@@ -175,11 +175,14 @@ fake::FakeReply talks(const SampleContext& context, SampleCall& call) {
   const auto count = static_cast<std::size_t>(std::max<std::int64_t>(integerParam(call, "count", 100), 0));
   json reply = {{"status", 200}, {"talks", json::array()}, {"articles", json::array()}};
   for (const char* key : {"talks", "articles"}) {
-    for (auto entry : context.content.talks.value(key, json::array())) {
-      if (reply[key].size() == count) break;
-      if (entry.contains("link")) entry["link"] = context.hosts.page(entry.value("link", ""));
-      reply[key].push_back(entry);
+    json listed = json::array();
+    for (auto entry : arrayAt(context.content.talks, key)) {
+      if (listed.size() == count) break;
+      if (!entry.is_object()) continue;
+      if (entry.contains("link")) entry["link"] = context.hosts.page(textAt(entry, "link"));
+      listed.push_back(entry);
     }
+    reply[key] = listed;
   }
   return jsonReply(reply);
 }
@@ -189,14 +192,14 @@ fake::FakeReply statistics(const SampleContext& context, SampleCall& call) {
   const std::string stage = stageOf(call.param("kemu"));
   json reply = {{"status", 200}};
   const json student = context.state.student(*call.phone);
-  const json all = student.value("stats", json::object());
-  for (auto& [kemu, stats] : all.items()) {
+  for (auto& [kemu, stats] : objectAt(student, "stats").items()) {
     if (stageOf(kemu) != stage) continue;
-    const std::int64_t total = stats.value("total_num", 0);
-    const std::int64_t right = stats.value("right_num", 0);
+    const std::int64_t total = integerAt(stats, "total_num");
+    const std::int64_t right = integerAt(stats, "right_num");
+    const std::string rank = textAt(stats, "percentage_rank");
     reply[kemu] = {{"total_num", total},
-                   {"total_ratio", total > 0 ? static_cast<double>(right) / total : 0.0},
-                   {"percentage_rank", stats.value("percentage_rank", "0.00")}};
+                   {"total_ratio", total > 0 ? static_cast<double>(right) / static_cast<double>(total) : 0.0},
+                   {"percentage_rank", rank.empty() ? "0.00" : rank}};
   }
   return jsonReply(reply);
 }

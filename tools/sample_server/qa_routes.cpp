@@ -1,8 +1,9 @@
-#include "tools/sample_server/sample_routes.h"
-
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include "tools/sample_server/json_fields.h"
+#include "tools/sample_server/sample_routes.h"
 
 namespace zelvo::sample {
 
@@ -20,73 +21,84 @@ constexpr const char* kQuestionsPath = "/api/v1/wenda/questions/";
 constexpr std::size_t kProblemsPage = 20;
 constexpr const char* kUsersPath = "/api/v1/wenda/users/";
 
+// The content's problems, each an object.
+const json& contentProblems(const SampleContext& context) { return arrayAt(context.content.problems, "problems"); }
+
 // A record as sent: its time counted back from now, its avatar and picture made addresses.
 json asSent(json record, const SampleContext& context) {
-  if (!record.contains("timestamp")) record["timestamp"] = nowMs() - record.value("hours_ago", 0) * kHourMs;
+  if (!record.is_object()) return json::object();
+  if (const json* stamp = fieldOf(record, "timestamp"); !stamp || !integerOf(*stamp)) {
+    record["timestamp"] = nowMs() - integerAt(record, "hours_ago") * kHourMs;
+  }
   record.erase("hours_ago");
-  if (record.contains("avatar_url")) record["avatar_url"] = context.hosts.picture(record.value("avatar_url", ""));
-  if (record.contains("img_url")) record["img_url"] = context.hosts.picture(record.value("img_url", ""));
+  if (record.contains("avatar_url")) record["avatar_url"] = context.hosts.picture(textAt(record, "avatar_url"));
+  if (record.contains("img_url")) record["img_url"] = context.hosts.picture(textAt(record, "img_url"));
   return record;
 }
 
 // The student's code, "" without a session.
 std::string codeOf(const SampleContext& context, const SampleCall& call) {
-  return call.phone ? context.state.student(*call.phone).value("code", "") : "";
+  return call.phone ? textAt(context.state.student(*call.phone), "code") : "";
 }
 
-// The entries of a list not deleted in this run.
+// The records of a list that are objects and were not deleted.
 json live(const json& records, const char* idKey, const SampleContext& context) {
   json kept = json::array();
+  if (!records.is_array()) return kept;
   for (const auto& record : records) {
-    if (!context.state.isRemoved(record.value(idKey, ""))) kept.push_back(record);
+    if (record.is_object() && !context.state.isRemoved(textAt(record, idKey))) kept.push_back(record);
   }
   return kept;
 }
 
 bool isAccepted(const json& solution, const SampleContext& context) {
-  return solution.value("accepted", 0) == 1 || context.state.isAccepted(solution.value("solution_id", ""));
+  return integerAt(solution, "accepted") == 1 || context.state.isAccepted(textAt(solution, "solution_id"));
 }
 
 json commentAsSent(const json& comment, const json& solution, const SampleContext& context) {
   json sent = asSent(comment, context);
-  sent["solution_id"] = solution["solution_id"];
+  sent["solution_id"] = textAt(solution, "solution_id");
   return sent;
 }
 
-// An answer as the student of the phone sees it now: its likes and acceptance of this run.
+// An answer as the student of the phone sees it now: with its likes and acceptance.
 json solutionAsSent(const json& solution, const json& problem, const SampleContext& context, const std::string& phone) {
   json sent = asSent(solution, context);
-  const std::string id = solution.value("solution_id", "");
-  const json all = live(solution.value("comments", json::array()), "comment_id", context);
+  const std::string id = textAt(solution, "solution_id");
+  const json all = live(arrayAt(solution, "comments"), "comment_id", context);
   json first = json::array();
-  for (std::size_t i = 0; i < all.size() && i < kFirstComments; ++i) first.push_back(commentAsSent(all[i], solution, context));
+  for (const auto& comment : all) {
+    if (first.size() == kFirstComments) break;
+    first.push_back(commentAsSent(comment, solution, context));
+  }
   sent["comments"] = first;
   sent["comments_total"] = all.size();
-  sent["problem_id"] = problem["problem_id"];
+  sent["problem_id"] = textAt(problem, "problem_id");
   sent["vote"] = !phone.empty() && context.state.likes(phone, id);
-  sent["favour"] = solution.value("favour", 0) + context.state.likeCount(id);
+  sent["favour"] = integerAt(solution, "favour") + context.state.likeCount(id);
   sent["accepted"] = isAccepted(solution, context) ? 1 : 0;
   return sent;
 }
 
-// An answer as it stands in this run: its edits made, the comments posted to it added.
+// An answer as it stands now: its edits made, the comments posted to it added.
 json solutionNow(json solution, const SampleContext& context) {
-  const std::string id = solution.value("solution_id", "");
+  if (!solution.is_object()) return json::object();
+  const std::string id = textAt(solution, "solution_id");
   solution.update(context.state.solutionEdits(id));
-  json comments = solution.value("comments", json::array());
+  json comments = arrayAt(solution, "comments");
   for (const auto& comment : context.state.postedComments(id)) comments.push_back(comment);
   solution["comments"] = comments;
   return solution;
 }
 
-// A problem's answers as they stand in this run, the newest posted first.
+// A problem's answers as they stand now, the newest posted first.
 json solutionsOf(const json& problem, const SampleContext& context) {
   json all = json::array();
-  const json posted = context.state.postedSolutions(problem.value("problem_id", ""));
+  const json posted = context.state.postedSolutions(textAt(problem, "problem_id"));
   for (auto it = posted.rbegin(); it != posted.rend(); ++it) all.push_back(solutionNow(*it, context));
-  const json listed = problem.value("solutions", json::array());
-  if (!listed.is_array()) return all;
-  for (const auto& solution : listed) all.push_back(solutionNow(solution, context));
+  for (const auto& solution : arrayAt(problem, "solutions")) {
+    if (solution.is_object()) all.push_back(solutionNow(solution, context));
+  }
   return all;
 }
 
@@ -110,32 +122,33 @@ std::pair<std::string, std::string> splitId(const std::string& path, const std::
 }
 
 const json* problemById(const SampleContext& context, const std::string& id) {
-  if (context.state.isRemoved(id)) return nullptr;
-  for (const auto& problem : context.content.problems["problems"]) {
-    if (problem.value("problem_id", "") == id) return &problem;
+  if (id.empty() || context.state.isRemoved(id)) return nullptr;
+  for (const auto& problem : contentProblems(context)) {
+    if (textAt(problem, "problem_id") == id) return &problem;
   }
   return nullptr;
 }
 
 // An answer not deleted, as it stands now, with its problem; a null answer when there is none.
 std::pair<const json*, json> solutionById(const SampleContext& context, const std::string& id) {
-  if (context.state.isRemoved(id)) return {nullptr, nullptr};
-  for (const auto& problem : context.content.problems["problems"]) {
+  if (id.empty() || context.state.isRemoved(id)) return {nullptr, nullptr};
+  for (const auto& problem : contentProblems(context)) {
     for (const auto& solution : solutionsOf(problem, context)) {
-      if (solution.value("solution_id", "") == id) return {&problem, solution};
+      if (textAt(solution, "solution_id") == id) return {&problem, solution};
     }
   }
   return {nullptr, nullptr};
 }
 
-// The name that goes with a user's code in the content and the posts of this run.
+// The name that goes with a user's code in the content and the posts.
 std::string nameOfCode(const SampleContext& context, const std::string& code) {
-  for (const auto& problem : context.content.problems["problems"]) {
-    if (problem.value("usercode", "") == code) return problem.value("username", "");
+  if (code.empty()) return "";
+  for (const auto& problem : contentProblems(context)) {
+    if (textAt(problem, "usercode") == code) return textAt(problem, "username");
     for (const auto& solution : solutionsOf(problem, context)) {
-      if (solution.value("usercode", "") == code) return solution.value("username", "");
-      for (const auto& comment : solution.value("comments", json::array())) {
-        if (comment.value("usercode", "") == code) return comment.value("username", "");
+      if (textAt(solution, "usercode") == code) return textAt(solution, "username");
+      for (const auto& comment : arrayAt(solution, "comments")) {
+        if (textAt(comment, "usercode") == code) return textAt(comment, "username");
       }
     }
   }
@@ -148,11 +161,11 @@ fake::FakeReply postSolution(const SampleContext& context, SampleCall& call, con
   if (!call.phone) return needsLogin();
   if (call.param("content").empty() && call.param("img_url").empty()) return refusal(400, "回答不能为空");
   const json student = context.state.student(*call.phone);
-  json solution = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
-                   {"avatar_url", student.value("head", "")}, {"timestamp", nowMs()},
+  json solution = {{"usercode", textAt(student, "code")}, {"username", textAt(student, "nick")},
+                   {"avatar_url", textAt(student, "head")}, {"timestamp", nowMs()},
                    {"content", call.param("content")}, {"favour", 0}, {"comments", json::array()}};
   if (!call.param("img_url").empty()) solution["img_url"] = call.param("img_url");
-  solution["solution_id"] = context.state.addPostedSolution(problem.value("problem_id", ""), solution);
+  solution["solution_id"] = context.state.addPostedSolution(textAt(problem, "problem_id"), solution);
   return jsonReply({{"status", 200}, {"solution", solutionAsSent(solution, problem, context, *call.phone)}});
 }
 
@@ -161,22 +174,22 @@ fake::FakeReply postSolution(const SampleContext& context, SampleCall& call, con
 fake::FakeReply postComment(const SampleContext& context, SampleCall& call, const json& solution) {
   if (call.param("content").empty()) return refusal(400, "评论不能为空");
   const json student = context.state.student(*call.phone);
-  json comment = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
+  json comment = {{"usercode", textAt(student, "code")}, {"username", textAt(student, "nick")},
                   {"timestamp", nowMs()}, {"content", call.param("content")}};
   const std::string at = call.param("at_usercode");
   if (!at.empty()) {
     comment["at_usercode"] = at;
     comment["at_username"] = nameOfCode(context, at);
   }
-  comment["comment_id"] = context.state.addPostedComment(solution.value("solution_id", ""), comment);
+  comment["comment_id"] = context.state.addPostedComment(textAt(solution, "solution_id"), comment);
   return jsonReply({{"status", 200}, {"comment", commentAsSent(comment, solution, context)}});
 }
 
 // POST "/wenda/solutions/{id}" with "_method" "PUT": the student's own answer gets a new
 // "content" and, when given, "img_url".
 fake::FakeReply editSolution(const SampleContext& context, SampleCall& call, const json& problem, const json& solution) {
-  if (solution.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能修改自己的回答");
-  const std::string id = solution.value("solution_id", "");
+  if (textAt(solution, "usercode") != codeOf(context, call)) return refusal(403, "只能修改自己的回答");
+  const std::string id = textAt(solution, "solution_id");
   json changes = {{"content", call.param("content")}};
   if (!call.param("img_url").empty()) changes["img_url"] = call.param("img_url");
   context.state.editSolution(id, changes);
@@ -191,21 +204,29 @@ fake::FakeReply deleteProblem(const SampleContext& context, SampleCall& call, co
   if (!call.phone) return needsLogin();
   const json* problem = problemById(context, id);
   if (!problem) return refusal(404, "问题不存在");
-  if (problem->value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的提问");
+  if (textAt(*problem, "usercode") != codeOf(context, call)) return refusal(403, "只能删除自己的提问");
   context.state.removeRecord(id);
   return jsonReply({{"status", 200}, {"result", "success"}});
 }
 
-json pageOf(json records, const SampleCall& call) {
-  std::stable_sort(records.begin(), records.end(), [](const json& a, const json& b) {
-    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
-  });
-  const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
-  const std::string limitText = call.param("limit");
-  const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+bool newerFirst(const json& a, const json& b) { return integerAt(a, "timestamp") > integerAt(b, "timestamp"); }
+
+// "limit" records from "offset"; a count that is not a whole number reads as absent.
+json pageFrom(const json& records, const SampleCall& call, std::int64_t defaultLimit) {
+  const auto offset = static_cast<std::size_t>(std::max<std::int64_t>(call.integerParam("offset").value_or(0), 0));
+  const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(call.integerParam("limit").value_or(defaultLimit), 0));
   json page = json::array();
-  for (std::size_t i = offset; i < records.size() && page.size() < limit; ++i) page.push_back(records[i]);
+  std::size_t index = 0;
+  for (const auto& record : records) {
+    if (page.size() >= limit) break;
+    if (index++ >= offset) page.push_back(record);
+  }
   return page;
+}
+
+json pageOf(json records, const SampleCall& call) {
+  std::stable_sort(records.begin(), records.end(), newerFirst);
+  return pageFrom(records, call, 10);
 }
 
 fake::FakeReply userTraces(const SampleContext& context, SampleCall& call) {
@@ -213,10 +234,10 @@ fake::FakeReply userTraces(const SampleContext& context, SampleCall& call) {
   const auto [code, rest] = splitId(call.request.path, kUsersPath);
   json problems = json::array();
   json solutions = json::array();
-  for (const auto& problem : live(context.content.problems["problems"], "problem_id", context)) {
-    if (problem.value("usercode", "") == code) problems.push_back(problemAsSent(problem, context));
+  for (const auto& problem : live(contentProblems(context), "problem_id", context)) {
+    if (textAt(problem, "usercode") == code) problems.push_back(problemAsSent(problem, context));
     for (const auto& solution : live(solutionsOf(problem, context), "solution_id", context)) {
-      if (solution.value("usercode", "") == code)
+      if (textAt(solution, "usercode") == code)
         solutions.push_back(solutionAsSent(solution, problem, context, call.phone.value_or("")));
     }
   }
@@ -231,7 +252,7 @@ fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   if (call.method() == "DELETE" && rest.empty()) return deleteProblem(context, call, id);
   const json* problem = problemById(context, id);
   if (!problem) {
-    // One raised in this run: no answers yet.
+    // One a student raised: no answers yet.
     const json raised = context.state.raisedProblem(id);
     if (!raised.is_object()) return refusal(404, "问题不存在");
     if (call.method() != "GET") return refusal(405, "不支持的请求");
@@ -248,7 +269,7 @@ fake::FakeReply problems(const SampleContext& context, SampleCall& call) {
   const std::string code = codeOf(context, call);
   for (const auto& solution : live(solutionsOf(*problem, context), "solution_id", context)) {
     json sent = solutionAsSent(solution, *problem, context, call.phone.value_or(""));
-    if (!code.empty() && sent.value("usercode", "") == code) mine = sent;
+    if (!code.empty() && textAt(sent, "usercode") == code) mine = sent;
     solutions.push_back(std::move(sent));
   }
   return jsonReply({{"status", 200}, {"solutions", solutions}, {"my_solution", mine}});
@@ -263,13 +284,10 @@ fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
   if (solution.is_null()) return refusal(404, "答案不存在");
   const std::string method = call.method();
   if (rest == "/comments" && method == "GET") {
-    const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
-    const std::string limitText = call.param("limit");
-    const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
-    const json all = live(solution.value("comments", json::array()), "comment_id", context);
     json page = json::array();
-    for (std::size_t i = offset; i < all.size() && page.size() < limit; ++i)
-      page.push_back(commentAsSent(all[i], solution, context));
+    for (const auto& comment : pageFrom(live(arrayAt(solution, "comments"), "comment_id", context), call, 10)) {
+      page.push_back(commentAsSent(comment, solution, context));
+    }
     return jsonReply({{"status", 200}, {"comments", page}});
   }
   if (!call.phone) return needsLogin();
@@ -277,10 +295,10 @@ fake::FakeReply solutions(const SampleContext& context, SampleCall& call) {
   if (rest.empty() && method == "PUT") return editSolution(context, call, *problem, solution);
   if (rest == "/favour" && (method == "POST" || method == "DELETE")) {
     context.state.setLike(*call.phone, id, method == "POST");
-    return jsonReply({{"status", 200}, {"result", solution.value("favour", 0) + context.state.likeCount(id)}});
+    return jsonReply({{"status", 200}, {"result", integerAt(solution, "favour") + context.state.likeCount(id)}});
   }
   if (rest.empty() && method == "DELETE") {
-    if (solution.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
+    if (textAt(solution, "usercode") != codeOf(context, call)) return refusal(403, "只能删除自己的回答");
     context.state.removeRecord(id);
     return jsonReply({{"status", 200}, {"result", "success"}});
   }
@@ -292,8 +310,8 @@ fake::FakeReply acceptSolution(const SampleContext& context, SampleCall& call) {
   if (call.method() != "POST") return refusal(405, "不支持的请求");
   const auto [problem, solution] = solutionById(context, call.param("solution_id"));
   if (solution.is_null()) return refusal(404, "答案不存在");
-  if (problem->value("usercode", "") != codeOf(context, call)) return refusal(403, "只有提问者可以采纳");
-  context.state.accept(solution.value("solution_id", ""));
+  if (textAt(*problem, "usercode") != codeOf(context, call)) return refusal(403, "只有提问者可以采纳");
+  context.state.accept(textAt(solution, "solution_id"));
   return jsonReply({{"status", 200}});
 }
 
@@ -302,12 +320,12 @@ fake::FakeReply comments(const SampleContext& context, SampleCall& call) {
   if (call.method() != "DELETE") return refusal(405, "不支持的请求");
   if (!call.phone) return needsLogin();
   const auto [id, rest] = splitId(call.request.path, kCommentsPath);
-  if (!rest.empty() || context.state.isRemoved(id)) return refusal(404, "评论不存在");
-  for (const auto& problem : context.content.problems["problems"]) {
+  if (id.empty() || !rest.empty() || context.state.isRemoved(id)) return refusal(404, "评论不存在");
+  for (const auto& problem : contentProblems(context)) {
     for (const auto& solution : solutionsOf(problem, context)) {
-      for (const auto& comment : solution.value("comments", json::array())) {
-        if (comment.value("comment_id", "") != id) continue;
-        if (comment.value("usercode", "") != codeOf(context, call)) return refusal(403, "只能删除自己的评论");
+      for (const auto& comment : arrayAt(solution, "comments")) {
+        if (textAt(comment, "comment_id") != id) continue;
+        if (textAt(comment, "usercode") != codeOf(context, call)) return refusal(403, "只能删除自己的评论");
         context.state.removeRecord(id);
         return jsonReply({{"status", 200}});
       }
@@ -330,9 +348,9 @@ fake::FakeReply report(const SampleContext& context, SampleCall& call) {
 // A new problem of the session's student, with what the request names, as it is handed out.
 json raisedProblem(const SampleContext& context, const std::string& phone, json fields) {
   const json student = context.state.student(phone);
-  json problem = {{"usercode", student.value("code", "")}, {"username", student.value("nick", "")},
+  json problem = {{"usercode", textAt(student, "code")}, {"username", textAt(student, "nick")},
                   {"timestamp", nowMs()}, {"status", 0}, {"solutions_total", 0}};
-  if (!student.value("head", "").empty()) problem["avatar_url"] = context.hosts.picture(student.value("head", ""));
+  if (const std::string head = textAt(student, "head"); !head.empty()) problem["avatar_url"] = context.hosts.picture(head);
   problem.update(fields);
   return context.state.addProblem(std::move(problem));
 }
@@ -349,27 +367,20 @@ fake::FakeReply questionProblems(const SampleContext& context, SampleCall& call)
     if (content.empty()) return refusal(400, "问题不能为空");
     json fields = {{"question_id", qid}, {"problem_type", "timu"}, {"content", content}};
     for (const auto& entry : context.content.items) {
-      if (entry.contains("item") && entry["item"].value("id", "") == qid) fields["kemu"] = entry.value("kemu", "");
+      if (textAt(objectAt(entry, "item"), "id") == qid) fields["kemu"] = textAt(entry, "kemu");
     }
     return jsonReply({{"status", 200}, {"problem", raisedProblem(context, *call.phone, std::move(fields))}});
   }
   if (method != "GET") return refusal(405, "不支持的请求");
-  std::vector<json> listed;
-  for (const auto& problem : context.content.problems["problems"]) {
-    if (problem.value("question_id", "") == qid) listed.push_back(problemAsSent(problem, context));
+  json listed = json::array();
+  for (const auto& problem : live(contentProblems(context), "problem_id", context)) {
+    if (textAt(problem, "question_id") == qid) listed.push_back(problemAsSent(problem, context));
   }
   for (const auto& problem : context.state.raisedProblems()) {
-    if (problem.value("question_id", "") == qid) listed.push_back(problem);
+    if (textAt(problem, "question_id") == qid) listed.push_back(problem);
   }
-  std::stable_sort(listed.begin(), listed.end(), [](const json& a, const json& b) {
-    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
-  });
-  const std::size_t offset = std::strtoull(call.param("offset").c_str(), nullptr, 10);
-  const std::string limitText = call.param("limit");
-  const std::size_t limit = limitText.empty() ? kProblemsPage : std::strtoull(limitText.c_str(), nullptr, 10);
-  json page = json::array();
-  for (std::size_t i = offset; i < listed.size() && page.size() < limit; ++i) page.push_back(listed[i]);
-  return jsonReply({{"status", 200}, {"problems", page}});
+  std::stable_sort(listed.begin(), listed.end(), newerFirst);
+  return jsonReply({{"status", 200}, {"problems", pageFrom(listed, call, kProblemsPage)}});
 }
 
 // POST "/wenda/exp-problems": a free question with a title, a text, a subject tag, the stage
@@ -405,7 +416,7 @@ const std::map<std::string, std::string>& subjectNames() {
 }
 
 bool ofSubject(const json& problem, const std::string& stage, const std::string& tag) {
-  const std::string kemu = problem.value("kemu", "");
+  const std::string kemu = textAt(problem, "kemu");
   if (kemu.rfind(stage, 0) != 0) return false;
   if (tag.empty()) return true;
   const auto name = subjectNames().find(kemu.substr(stage.size()));
@@ -416,37 +427,36 @@ fake::FakeReply queryProblems(const SampleContext& context, SampleCall& call) {
   if (call.method() != "GET") return refusal(405, "不支持的请求");
   const std::string stage = call.param("stage").empty() ? "gaozhong" : call.param("stage");
   json found = json::array();
-  for (const auto& problem : live(context.content.problems["problems"], "problem_id", context)) {
+  for (const auto& problem : live(contentProblems(context), "problem_id", context)) {
     if (!ofSubject(problem, stage, call.param("tag"))) continue;
     json sent = problemAsSent(problem, context);
-    if (call.param("_type") == "2" && sent.value("status", 0) == 1) continue;
+    if (call.param("_type") == "2" && integerAt(sent, "status") == 1) continue;
     found.push_back(std::move(sent));
   }
-  // Those raised in this run: an item's by its subject, a free one by its stage and tag.
+  // Those students raised: an item's by its subject, a free one by its stage and tag.
   for (const auto& problem : context.state.raisedProblems()) {
     const std::string tag = call.param("tag");
     const bool listed = problem.contains("kemu") ? ofSubject(problem, stage, tag)
-                                                 : problem.value("stage", "") == stage &&
-                                                       (tag.empty() || problem.value("tag", "") == tag);
+                                                 : textAt(problem, "stage") == stage &&
+                                                       (tag.empty() || textAt(problem, "tag") == tag);
     if (listed) found.push_back(problem);
   }
   const bool byAnswers = !call.param("sort_type").empty();
   std::stable_sort(found.begin(), found.end(), [byAnswers](const json& a, const json& b) {
-    if (byAnswers && a.value("solutions_total", 0) != b.value("solutions_total", 0))
-      return a.value("solutions_total", 0) > b.value("solutions_total", 0);
-    return a.value("timestamp", std::int64_t{0}) > b.value("timestamp", std::int64_t{0});
+    const std::int64_t answersA = integerAt(a, "solutions_total"), answersB = integerAt(b, "solutions_total");
+    if (byAnswers && answersA != answersB) return answersA > answersB;
+    return newerFirst(a, b);
   });
-  std::size_t from = 0;
-  if (const std::string cursor = call.param("cursor_id"); !cursor.empty()) {
-    from = found.size();
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      if (found[i].value("problem_id", "") == cursor) from = i + 1;
-    }
-  }
-  const std::string limitText = call.param("limit");
-  const std::size_t limit = limitText.empty() ? 10 : std::strtoull(limitText.c_str(), nullptr, 10);
+  // After the cursor's problem; nothing when the cursor names none.
+  const std::string cursor = call.param("cursor_id");
+  bool past = cursor.empty();
+  const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(call.integerParam("limit").value_or(10), 0));
   json page = json::array();
-  for (std::size_t i = from; i < found.size() && page.size() < limit; ++i) page.push_back(found[i]);
+  for (const auto& problem : found) {
+    if (page.size() >= limit) break;
+    if (past) page.push_back(problem);
+    if (!past && textAt(problem, "problem_id") == cursor) past = true;
+  }
   return jsonReply({{"status", 200}, {"problems", page}});
 }
 

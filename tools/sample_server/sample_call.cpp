@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+
+#include "platform/foundation/json_values.h"
+#include "tools/sample_server/json_fields.h"
 
 namespace zelvo::sample {
 
@@ -13,8 +17,11 @@ bool isAddress(const std::string& text) {
   return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
-std::string textOf(const json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
+// A JSON body's value as a parameter's text: strings and numbers only.
+std::optional<std::string> parameterText(const json& value) {
+  if (value.is_string()) return textOf(value);
+  if (value.is_number()) return platform::jsonText(value);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -33,7 +40,13 @@ std::string SampleHosts::page(const std::string& pathOrAddress) const {
 SampleCall::SampleCall(const fake::RecordedRequest& request) : request(request) {
   for (auto& [name, value] : request.queryPairs()) params[name] = value;
   if (auto body = request.jsonBody(); body.is_object()) {
-    for (auto& [name, value] : body.items()) params[name] = textOf(value);
+    for (auto& [name, value] : body.items()) {
+      if (auto text = parameterText(value)) {
+        params[name] = std::move(*text);
+      } else {
+        params.erase(name);
+      }
+    }
   } else if (request.parts.empty()) {
     for (auto& [name, value] : request.formPairs()) params[name] = value;
   }
@@ -44,7 +57,17 @@ SampleCall::SampleCall(const fake::RecordedRequest& request) : request(request) 
 
 std::string SampleCall::param(const std::string& name) const {
   auto found = params.find(name);
-  return found == params.end() ? "" : found->get<std::string>();
+  return found == params.end() ? "" : found->second;
+}
+
+std::optional<std::int64_t> SampleCall::integerParam(const std::string& name) const {
+  auto found = params.find(name);
+  if (found == params.end() || found->second.empty()) return std::nullopt;
+  const std::string& text = found->second;
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 std::string SampleCall::method() const {
@@ -63,7 +86,7 @@ std::string SampleCall::sessionToken() const {
 fake::FakeReply jsonReply(const json& body, int status) {
   fake::FakeReply reply;
   reply.status = status;
-  reply.body = body.dump();
+  reply.body = platform::jsonText(body);
   return reply;
 }
 

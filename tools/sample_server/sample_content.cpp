@@ -47,6 +47,8 @@ std::optional<SampleContent> SampleContent::load(const std::filesystem::path& fo
 
 std::filesystem::path SampleContent::defaultFolder() { return ZELVO_SAMPLE_CONTENT_DIR; }
 
+std::filesystem::path SampleContent::drawnPicturesFolder() { return ZELVO_SAMPLE_PICTURES_DIR; }
+
 const nlohmann::json* SampleContent::item(const std::string& qid) const {
   for (auto& entry : items) {
     auto item = entry.find("item");

@@ -15,7 +15,8 @@ namespace zelvo::sample {
 //   daily.json     daily questions by stage, handed out from today on
 //   messages.json, banners.json, schools.json, talks.json
 //   problems.json  Q&A problems on the items, each with its answers and their comments
-// and the folders pictures/ and pages/, served as they are.
+// and the folders pictures/ and pages/, served as they are; the banners and avatars are drawn at
+// build time into a folder of their own, served after pictures/.
 struct SampleContent {
   std::filesystem::path folder;
   nlohmann::json accounts;
@@ -32,6 +33,8 @@ struct SampleContent {
   static std::optional<SampleContent> load(const std::filesystem::path& folder, std::string& error);
   // The content folder of the source tree.
   static std::filesystem::path defaultFolder();
+  // Where the build draws the banners and avatars.
+  static std::filesystem::path drawnPicturesFolder();
 
   // The item with that id (the question page's object), or nullptr.
   const nlohmann::json* item(const std::string& qid) const;

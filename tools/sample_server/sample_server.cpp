@@ -15,14 +15,27 @@ SampleContent loadContent(const std::filesystem::path& folder) {
   return std::move(*content);
 }
 
+std::unique_ptr<fake::FakeServer> listenOn(int port, int remembered) {
+  if (port == 0 && remembered > 0) {
+    try {
+      return std::make_unique<fake::FakeServer>(remembered);
+    } catch (const std::runtime_error&) {
+      // Taken meanwhile: any free port.
+    }
+  }
+  return std::make_unique<fake::FakeServer>(port);
+}
+
 }  // namespace
 
-SampleServer::SampleServer(const std::filesystem::path& contentFolder, int port)
+SampleServer::SampleServer(const std::filesystem::path& contentFolder, int port,
+                           const std::filesystem::path& stateFolder)
     : content_(loadContent(contentFolder)),
-      state_(std::make_unique<SampleState>(content_)),
+      state_(std::make_unique<SampleState>(content_, stateFolder)),
       hosts_(std::make_unique<SampleHosts>()),
       routes_(std::make_unique<SampleRoutes>()),
-      server_(std::make_unique<fake::FakeServer>(port)) {
+      server_(listenOn(port, state_->port())) {
+  state_->setPort(server_->port());
   hosts_->base = server_->baseURL();
   const SampleContext context{*state_, content_, *hosts_};
   addAccountRoutes(*routes_, context);

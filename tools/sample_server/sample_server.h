@@ -17,13 +17,16 @@ struct SampleHosts;
 // 127.0.0.1, running on its own threads from construction to destruction. Its one address is
 // every host of a deployment: the global host (with the API below "/api/v1", also the
 // content-delivery base), the picture host and the upload host. What the app changes (the
-// profile, targets, favourites, uploads) lives as long as the server.
+// profile, targets, favourites, answers, posts, uploads, sessions) lives as long as the server,
+// or, with a state folder, in that folder for the next server over it.
 class SampleServer {
  public:
-  // Reads the content folder and starts on the port, 0 for a free one. Throws
-  // std::runtime_error when the content cannot be read or the port not taken.
+  // Reads the content folder and the state folder (none: nothing is kept) and starts on the
+  // port; 0 takes the port the state folder's server last had when it is free, else a free
+  // one, so addresses the app keeps still lead here. Throws std::runtime_error when the
+  // content cannot be read or the port not taken.
   explicit SampleServer(const std::filesystem::path& contentFolder = SampleContent::defaultFolder(),
-                        int port = 0);
+                        int port = 0, const std::filesystem::path& stateFolder = {});
   ~SampleServer();
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;

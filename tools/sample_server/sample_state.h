@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -29,12 +30,17 @@ struct StoredFile {
   std::string content;
 };
 
-// What the sample server remembers while it runs, starting from its content: the students and
-// their changes, sessions, collections, answers and uploads. Nothing is written back to the
-// content. Every operation may be called from any of the server's threads.
+// What the sample server remembers, starting from its content: the students and their changes,
+// sessions, collections, answers, Q&A posts and uploads. Nothing is written back to the
+// content. Given a state folder, it starts from what the folder holds and writes every change
+// there at once ("state.json", uploads in "files/"), each file replaced whole, so a server
+// started again over the folder goes on where this one stopped. Every operation may be called
+// from any of the server's threads.
 class SampleState {
  public:
-  explicit SampleState(const SampleContent& content);
+  // Without a folder nothing is kept. A folder whose state is missing or cannot be read starts
+  // from the content, saying so on stderr.
+  explicit SampleState(const SampleContent& content, std::filesystem::path folder = {});
 
   bool isRegistered(const std::string& phone) const;
   // Whether the code is the one every SMS or voice call "sends".
@@ -51,13 +57,18 @@ class SampleState {
   // Changes the student's record in place.
   void updateStudent(const std::string& phone, const std::function<void(nlohmann::json&)>& change);
 
-  // A new session for the phone: the value of the session cookie.
+  // A new session for the phone, lasting kSessionSeconds: the value of the session cookie.
   std::string openSession(const std::string& phone);
   void closeSession(const std::string& token);
+  // The student of a session that has not ended.
   std::optional<std::string> phoneOfSession(const std::string& token) const;
 
-  // The token an upload must carry; made anew for every start of the server.
-  const std::string& uploadToken() const { return uploadToken_; }
+  // The token an upload must carry; made when the state starts from the content.
+  std::string uploadToken() const;
+
+  // The port the server last answered on; 0 when none is kept.
+  int port() const;
+  void setPort(int port);
 
   // Adds the qid to a collection ("timu" or "wrong") of the student, or moves it to the end with
   // a new time when it is there already.
@@ -75,8 +86,8 @@ class SampleState {
   void storeFile(const std::string& key, StoredFile file);
   std::optional<StoredFile> file(const std::string& key) const;
 
-  // The Q&A changes of the run: one like per student and answer, deleted answers and comments
-  // (by id), accepted answers, and the reports received.
+  // The Q&A changes: one like per student and answer, deleted answers and comments (by id),
+  // accepted answers, and the reports received.
   void setLike(const std::string& phone, const std::string& solutionId, bool liked);
   bool likes(const std::string& phone, const std::string& solutionId) const;
   std::int64_t likeCount(const std::string& solutionId) const;
@@ -87,13 +98,14 @@ class SampleState {
   void addReport(nlohmann::json report);
   nlohmann::json reports() const;
 
-  // The problems raised in this run, on items and free ones: the record stored with a new
-  // "problem_id" (as posted answers get theirs), as it is handed out; all of them, oldest first; one by id (null when none).
+  // The problems raised, on items and free ones: the record stored with a new "problem_id" (as
+  // posted answers get theirs), as it is handed out; all of them, oldest first; one by id (null
+  // when none).
   nlohmann::json addProblem(nlohmann::json problem);
   nlohmann::json raisedProblems() const;
   nlohmann::json raisedProblem(const std::string& id) const;
-  // Answers and comments posted in this run (each given a new id, "s9001", "c9002" …) and the
-  // changes of edited answers, by the id of the record they belong to.
+  // Answers and comments posted (each given a new id, "s9001", "c9002" …) and the changes of
+  // edited answers, by the id of the record they belong to.
   std::string addPostedSolution(const std::string& problemId, nlohmann::json solution);
   std::string addPostedComment(const std::string& solutionId, nlohmann::json comment);
   void editSolution(const std::string& solutionId, const nlohmann::json& changes);
@@ -104,18 +116,35 @@ class SampleState {
   nlohmann::json solutionEdits(const std::string& solutionId) const;
 
  private:
+  struct Session {
+    std::string phone;
+    std::int64_t endMs = 0;
+  };
+  struct KeptFile {
+    std::string name;  // of the file in the folder's "files/"
+    StoredFile file;
+  };
+
+  void startFromContent(const SampleContent& content);
+  // Takes what a state file holds, each part read through type checks; false when it is not a
+  // state at all.
+  bool restore(const nlohmann::json& saved);
+  // Writes the whole state to the folder; called with the mutex held after every change.
+  void save() const;
   nlohmann::json* findStudent(const std::string& phone);
   const nlohmann::json* findStudent(const std::string& phone) const;
   void addEntry(const std::string& phone, const std::string& type, const std::string& kemu,
                 const std::string& qid, std::int64_t timeMs);
 
   mutable std::mutex mutex_;
+  std::filesystem::path folder_;
   std::string smsCode_;
-  nlohmann::json students_;  // array of student records
-  std::map<std::string, std::string> sessions_;  // cookie value → phone
+  nlohmann::json students_ = nlohmann::json::array();  // of student records, each an object
+  std::map<std::string, Session> sessions_;  // by the digest of the cookie value
   std::map<std::string, std::vector<CollectionEntry>> collections_;  // "phone type" → entries
   std::int64_t lastEntryId_ = 0;
-  std::map<std::string, StoredFile> files_;
+  std::map<std::string, KeptFile> files_;  // by key
+  std::int64_t lastFile_ = 0;
   std::set<std::pair<std::string, std::string>> likes_;  // (phone, solution id)
   std::set<std::string> removed_;
   std::set<std::string> accepted_;
@@ -127,11 +156,10 @@ class SampleState {
   std::int64_t lastPostedId_ = 9000;
   std::string uploadToken_;
   std::int64_t nextAccount_ = 0;
+  int port_ = 0;
 };
 
 // Milliseconds since 1970 now.
 std::int64_t nowMs();
-// Random hexadecimal text of 2 × bytes characters.
-std::string randomHex(std::size_t bytes);
 
 }  // namespace zelvo::sample

@@ -46,7 +46,7 @@ TEST_F(SampleAccountTest, TheReadmeLoginAndTheFetchStoreTheStudentAndTheTextbook
   EXPECT_EQ(user.nickName(), "林小泽");
   EXPECT_EQ(user.gender(), 2);
   EXPECT_EQ(user.school(), "北京市第四中学");
-  EXPECT_EQ(user.avatarUri(), server.pictureHost() + "/avatar_student.png");
+  EXPECT_EQ(user.avatarUri(), server->pictureHost() + "/avatar_student.png");
   EXPECT_EQ(user.targetRegion(), "北京");
   EXPECT_EQ(user.targetYear(), 2027);
   EXPECT_EQ(user.subjectCategory(), 1);
@@ -121,7 +121,9 @@ TEST_F(SampleAccountTest, ASocialReportNeedsTheSessionAndATokenOrCode) {
   for (const Case& c : cases) {
     const Heard heard = get("/oauth/report", c.params);
     EXPECT_EQ(heard.reply["status"], c.status) << c.params;
-    if (c.status == 200) EXPECT_EQ(heard.reply["code"], student()["code"]) << c.params;
+    if (c.status == 200) {
+      EXPECT_EQ(heard.reply["code"], student()["code"]) << c.params;
+    }
   }
   EXPECT_EQ(get("/users/status", json::object()).reply["result"], "user") << "the session goes on";
 }

@@ -39,7 +39,7 @@ TEST_F(SamplePracticeTest, MathsAndPhysicsHaveEveryKindOfItemOnChaptersOfTheStud
   for (auto& [kemu, root] : roots) {
     const auto chapters = chaptersOf(root);
     std::set<int> kinds;
-    for (auto& entry : server.content().items) {
+    for (auto& entry : server->content().items) {
       if (entry["kemu"] != kemu) continue;
       kinds.insert(entry["item"]["type"].get<int>());
       EXPECT_TRUE(chapters.count(entry["course_id"].get<std::string>()))
@@ -74,7 +74,7 @@ TEST_F(SamplePracticeTest, TodaysQuestionIsAnItemOfTheStage) {
   std::optional<json> entry;
   DailyQuestionProxy::getTodayQuestionWithHandler([&](const json& found) { entry = found; });
   ASSERT_TRUE(loop().runUntil([&] { return entry.has_value(); }));
-  EXPECT_NE(server.content().item((*entry)["id"].get<std::string>()), nullptr);
+  EXPECT_NE(server->content().item((*entry)["id"].get<std::string>()), nullptr);
   EXPECT_FALSE((*entry)["description"].get<std::string>().empty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(SamplePracticeTest, PulledFavouritesAndWrongItemsAreTheStudentsAndAddsCom
   // A pull from the stored mark brings nothing again.
   EXPECT_TRUE(get("/exer/collection/sync", {{"collection_type", "timu"},
                                             {"kemu", "gaozhongshuxue"},
-                                            {"last_id", server.content().items.size() + 100}})
+                                            {"last_id", server->content().items.size() + 100}})
                   .reply["add_collections"]
                   .empty());
 }

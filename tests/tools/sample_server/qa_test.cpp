@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/tools/sample_server/sample_server_fixture.h"
 
 namespace zelvo {
@@ -9,6 +11,26 @@ using nlohmann::json;
 
 class SampleQATest : public testing::SampleServerTest {};
 
+TEST_F(SampleQATest, TheContentsProblemsAreOnItemsThatExistWithAnswersCommentsAndAnAcceptedOne) {
+  std::set<std::string> answeredItems;
+  int commented = 0, accepted = 0;
+  for (const auto& problem : server->content().problems["problems"]) {
+    const std::string qid = problem["question_id"];
+    EXPECT_TRUE(server->content().item(qid)) << qid;
+    EXPECT_FALSE(problem["title"].get<std::string>().empty()) << qid;
+    EXPECT_FALSE(problem["content"].get<std::string>().empty()) << qid;
+    for (const auto& solution : problem["solutions"]) {
+      answeredItems.insert(qid);
+      EXPECT_FALSE(solution["content"].get<std::string>().empty()) << solution["solution_id"];
+      if (!solution["comments"].empty()) ++commented;
+      if (solution.value("accepted", 0) == 1) ++accepted;
+    }
+  }
+  EXPECT_GE(answeredItems.size(), 6u);
+  EXPECT_GE(commented, 3);
+  EXPECT_GE(accepted, 1);
+}
+
 TEST_F(SampleQATest, AProblemOnAnItemComesWithItsAnswersAndTheirCommentsPageByPage) {
   const Heard problem = get("/wenda/problems/p1001", json::object());
   EXPECT_EQ(problem.status, 200);
@@ -16,7 +38,7 @@ TEST_F(SampleQATest, AProblemOnAnItemComesWithItsAnswersAndTheirCommentsPageByPa
   EXPECT_EQ(problem.reply["problem"]["problem_type"], "timu");
   EXPECT_EQ(problem.reply["problem"]["solutions_total"], 2);
   EXPECT_FALSE(problem.reply["problem"].contains("solutions"));
-  EXPECT_TRUE(server.content().item("gz-sx-1001"));
+  EXPECT_TRUE(server->content().item("gz-sx-1001"));
 
   logIn();
   const Heard answers = get("/wenda/problems/p1001/solutions", json::object());
@@ -30,7 +52,7 @@ TEST_F(SampleQATest, AProblemOnAnItemComesWithItsAnswersAndTheirCommentsPageByPa
   const Heard page = get("/wenda/solutions/s2001/comments", {{"offset", 2}, {"limit", 10}, {"order", "asc"}});
   ASSERT_EQ(page.reply["comments"].size(), 2u);
   EXPECT_EQ(page.reply["comments"][0]["comment_id"], "c3003");
-  EXPECT_EQ(page.reply["comments"][0]["at_username"], "小明");
+  EXPECT_EQ(page.reply["comments"][0]["at_username"], "苏晴");
 
   EXPECT_EQ(get("/wenda/problems/p404/solutions", json::object()).status, 404);
   // A problem the student has not answered: no own answer.
@@ -178,16 +200,19 @@ TEST_F(SampleQATest, TheCommunityQueryFiltersSortsAndPagesByCursor) {
     return out;
   };
   using Ids = std::vector<std::string>;
-  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}}), (Ids{"p1002", "p1004", "p1003", "p1001", "p1005"}));
-  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 2}, {"cursor_id", "p1004"}}), (Ids{"p1003", "p1001"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}}),
+            (Ids{"p1002", "p1004", "p1008", "p1003", "p1007", "p1001", "p1005", "p1009"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 2}, {"cursor_id", "p1004"}}), (Ids{"p1008", "p1003"}));
   EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"cursor_id", "p404"}}), Ids{});
-  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"sort_type", 1}}), (Ids{"p1003", "p1001", "p1002", "p1005", "p1004"}));
-  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"_type", 2}}), (Ids{"p1002", "p1004", "p1005"}));
-  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"tag", "物理"}}), (Ids{"p1004", "p1005"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"sort_type", 1}}),
+            (Ids{"p1003", "p1001", "p1002", "p1008", "p1007", "p1005", "p1009", "p1004"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"_type", 2}}),
+            (Ids{"p1002", "p1004", "p1008", "p1007", "p1005", "p1009"}));
+  EXPECT_EQ(ids({{"stage", "gaozhong"}, {"limit", 10}, {"tag", "物理"}}), (Ids{"p1004", "p1008", "p1005", "p1009"}));
   EXPECT_EQ(ids({{"stage", "chuzhong"}, {"limit", 10}}), Ids{"p1006"});
   const Heard physics = get("/wenda/problems/query", {{"stage", "gaozhong"}, {"tag", "物理"}});
   const json& problem = physics.reply["problems"][0];
-  EXPECT_EQ(problem["img_url"], server.pictureHost() + "/gz-wl-2003.png");
+  EXPECT_EQ(problem["img_url"], server->pictureHost() + "/gz-wl-2003.png");
   EXPECT_EQ(fetch(problem["img_url"]).statusCode, 200);
 }
 

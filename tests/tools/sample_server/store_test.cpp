@@ -16,10 +16,10 @@ TEST_F(SampleStoreTest, ABannerLeadsToACoursePageWhoseOrderLinksPayThroughTheCha
   const json banners = get("/stream/top", {{"sender", "a_gaozhongzhai"}}).reply["messages"];
   ASSERT_EQ(banners.size(), 3u);
   const std::string course = banners[2]["detail"]["link"];
-  EXPECT_EQ(course, server.baseURL() + "/course/show/101");
+  EXPECT_EQ(course, server->baseURL() + "/course/show/101");
   const auto page = fetch(course);
   EXPECT_EQ(page.statusCode, 200);
-  const auto paid = server.baseURL() + "/course/paid?course=101";
+  const auto paid = server->baseURL() + "/course/paid?course=101";
   EXPECT_NE(page.body.find("iospay://orderid=order_101&value=alipay&successURL=" + paid), std::string::npos);
   EXPECT_NE(page.body.find("iospay://orderid=order_101&value=wx&successURL=" + paid), std::string::npos);
   const auto success = fetch(paid);
@@ -31,7 +31,7 @@ TEST_F(SampleStoreTest, ABannerLeadsToACoursePageWhoseOrderLinksPayThroughTheCha
   EXPECT_NE(chapter.body.find("课程讲解"), std::string::npos);
   EXPECT_EQ(chapter.body.find("iospay:"), std::string::npos);
   for (const char* path : {"/course/show/1%3Cb%3E", "/course/show/"}) {
-    EXPECT_EQ(fetch(server.baseURL() + path).statusCode, 404) << path;
+    EXPECT_EQ(fetch(server->baseURL() + path).statusCode, 404) << path;
   }
 }
 
