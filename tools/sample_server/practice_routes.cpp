@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "platform/foundation/json_values.h"
 #include "tools/sample_server/json_fields.h"
@@ -103,13 +104,40 @@ fake::FakeReply syncCollection(const SampleContext& context, SampleCall& call) {
   return jsonReply({{"status", 200}, {"add_collections", added}, {"last_id", lastId}});
 }
 
+// The item as handed out: the pictures it names below "/pictures/" as whole addresses on the
+// picture host, so a page that has no host to read a path against still shows them.
+json itemAsSent(json item, const SampleHosts& hosts) {
+  const std::string local = "src=\"/pictures/";
+  const std::string hosted = "src=\"" + hosts.picture("/pictures/");
+  auto host = [&](json& html) {
+    if (!html.is_string()) return;
+    std::string text = html.get<std::string>();
+    for (auto at = text.find(local); at != std::string::npos; at = text.find(local, at + hosted.size())) {
+      text.replace(at, local.size(), hosted);
+    }
+    html = text;
+  };
+  for (const char* key : {"content", "answer", "analysis"}) {
+    if (item.contains(key)) host(item[key]);
+  }
+  if (item.contains("options") && item["options"].is_array()) {
+    for (json& option : item["options"]) host(option);
+  }
+  if (item.contains("imgs") && item["imgs"].is_array()) {
+    for (json& picture : item["imgs"]) {
+      if (picture.is_string()) picture = hosts.picture(picture.get<std::string>());
+    }
+  }
+  return item;
+}
+
 // "/tiku/questions": the items of "json_tids"; unknown ids are left out.
 fake::FakeReply questions(const SampleContext& context, SampleCall& call) {
   auto ids = idsOf(call, "json_tids");
   if (!ids) return refusal(400, "json_tids 不是数组");
   json found = json::array();
   for (auto& id : *ids) {
-    if (const json* item = context.content.item(id)) found.push_back(*item);
+    if (const json* item = context.content.item(id)) found.push_back(itemAsSent(*item, context.hosts));
   }
   return jsonReply({{"status", 200}, {"questions", found}});
 }
@@ -127,23 +155,50 @@ fake::FakeReply relevances(const SampleContext& context, SampleCall& call) {
   return jsonReply(found);
 }
 
-// "/exer/gaopin": ids of the subject's items on the topic, or of all its items when none is on it.
+// A list of item ids without repeats, up to a limit.
+struct ItemList {
+  explicit ItemList(std::size_t limit) : limit(limit) {}
+
+  std::size_t limit;
+  json ids = json::array();
+  std::set<std::string> listed;
+
+  // Appends the subject's items on any of the topics, or all its items without topics.
+  void add(const SampleContent& content, const std::string& kemu, const std::optional<std::set<std::string>>& topics) {
+    for (const json& entry : content.items) {
+      if (ids.size() >= limit) return;
+      if (textAt(entry, "kemu") != kemu || !entry.contains("item")) continue;
+      const std::string id = textAt(objectAt(entry, "item"), "id");
+      if (id.empty() || listed.count(id)) continue;
+      bool onTopic = !topics;
+      if (topics) {
+        for (const json& topic : arrayAt(entry, "topics")) {
+          if (topic.is_string() && topics->count(topic.get<std::string>())) onTopic = true;
+        }
+      }
+      if (!onTopic) continue;
+      listed.insert(id);
+      ids.push_back(id);
+    }
+  }
+};
+
+// "/exer/gaopin": ids of the subject's items on the topic or on a part of it (a chapter's
+// sections, a group's), then of those on what it is part of (a section's chapter or group); all
+// the subject's items when there are none of either.
 fake::FakeReply highFrequency(const SampleContext& context, SampleCall& call) {
   const std::string kemu = call.param("kemu");
   const std::string topic = call.param("topic");
-  const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(integerParam(call, "limit", 20), 0));
-  json onTopic = json::array();
-  json ofSubject = json::array();
-  for (auto& entry : context.content.items) {
-    if (entry.value("kemu", "") != kemu) continue;
-    const json id = entry["item"]["id"];
-    if (ofSubject.size() < limit) ofSubject.push_back(id);
-    if (!topic.empty() && entry.value("topic", "") == topic && onTopic.size() < limit) {
-      onTopic.push_back(id);
-    }
+  const SampleTopics& topics = context.content.topics;
+  ItemList list(static_cast<std::size_t>(std::max<std::int64_t>(integerParam(call, "limit", 20), 0)));
+  if (!topic.empty()) {
+    list.add(context.content, kemu, topics.within(kemu, topic));
+    std::set<std::string> chapters;
+    for (const std::string& whole : topics.above(kemu, topic)) chapters.merge(topics.within(kemu, whole));
+    list.add(context.content, kemu, chapters);
   }
-  return jsonReply(
-      {{"status", 200}, {"results", {{"questions", onTopic.empty() ? ofSubject : onTopic}}}});
+  if (list.ids.empty()) list.add(context.content, kemu, std::nullopt);
+  return jsonReply({{"status", 200}, {"results", {{"questions", list.ids}}}});
 }
 
 // "/exer/daily": the stage's daily questions, the first for today and each next for a day later.

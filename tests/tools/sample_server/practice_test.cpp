@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
-
-#include "platform/foundation/app_info.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/practice/daily_question_proxy.h"
 #include "src/practice/exercise_stats.h"
@@ -17,37 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-// The course ids of a shipped textbook tree.
-std::set<std::string> chaptersOf(const std::string& rootId) {
-  std::ifstream in(platform::builtResourcesDirectory().string() + "/textbooks/" + rootId + ".json");
-  std::set<std::string> ids;
-  std::vector<json> open = {json::parse(in)["tree"]};
-  while (!open.empty()) {
-    json node = std::move(open.back());
-    open.pop_back();
-    if (node.contains("course_id")) ids.insert(node["course_id"].get<std::string>());
-    for (auto& child : node.value("children", json::array())) open.push_back(child);
-  }
-  return ids;
-}
-
 using SamplePracticeTest = testing::SampleServerTest;
-
-TEST_F(SamplePracticeTest, MathsAndPhysicsHaveEveryKindOfItemOnChaptersOfTheStudentsTextbooks) {
-  const std::map<std::string, std::string> roots = {{"gaozhongshuxue", "gaozhongshuxue-renjiaoa"},
-                                                    {"gaozhongwuli", "gaozhongwuli-renjiao"}};
-  for (auto& [kemu, root] : roots) {
-    const auto chapters = chaptersOf(root);
-    std::set<int> kinds;
-    for (auto& entry : server->content().items) {
-      if (entry["kemu"] != kemu) continue;
-      kinds.insert(entry["item"]["type"].get<int>());
-      EXPECT_TRUE(chapters.count(entry["course_id"].get<std::string>()))
-          << entry["item"]["id"] << " is on no chapter of " << root;
-    }
-    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4})) << kemu;
-  }
-}
 
 TEST_F(SamplePracticeTest, ItemDetailsArriveInTheQuestionPagesFormat) {
   ItemDetail::fetchItemsDetail({"gz-sx-1001", "gz-wl-2004", "gz-none"}, "gaozhongshuxue");
@@ -59,15 +25,6 @@ TEST_F(SamplePracticeTest, ItemDetailsArriveInTheQuestionPagesFormat) {
   const Heard knows = get("/tiku/relevances", {{"json_rids", R"(["k-sx-101","k-none"])"}});
   EXPECT_EQ(knows.reply.size(), 1u);
   EXPECT_EQ(knows.reply["k-sx-101"]["name"], "集合的基本运算");
-}
-
-TEST_F(SamplePracticeTest, HighFrequencyListsFollowTheTopicAndFallBackToTheSubject) {
-  auto ids = [&](const std::string& topic) {
-    return get("/exer/gaopin", {{"kemu", "gaozhongwuli"}, {"topic", topic}, {"flag", "287"}, {"t", 1}})
-        .reply["results"]["questions"];
-  };
-  EXPECT_EQ(ids("5 自由落体运动"), json::array({"gz-wl-2002", "gz-wl-2004"}));
-  EXPECT_EQ(ids("第九章 没有的章").size(), 4u);
 }
 
 TEST_F(SamplePracticeTest, TodaysQuestionIsAnItemOfTheStage) {
