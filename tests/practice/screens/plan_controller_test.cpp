@@ -189,6 +189,7 @@ TEST_F(PlanPageTest, OutsideExerciseModeThereIsNoContinueBar) {
 }
 
 TEST_F(PlanPageTest, SharingSendsTheSnapshotThroughTheChosenChannel) {
+  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
   auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   openPage({5, 10, 5});
   auto share = page->navigationItem().rightBarButtonItem();
