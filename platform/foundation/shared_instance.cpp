@@ -4,16 +4,18 @@
 
 namespace zelvo::platform {
 
+// Both stay to the end of the process, as the shared objects do: a shared object first asked
+// for while the program ends is made and kept like any other.
 namespace {
 std::vector<std::function<void()>>& resets() {
-  static std::vector<std::function<void()>> list;
-  return list;
+  static auto* list = new std::vector<std::function<void()>>;
+  return *list;
 }
 }  // namespace
 
 std::recursive_mutex& detail::sharedInstanceMaking() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 void detail::registerSharedInstanceReset(std::function<void()> reset) {

@@ -16,6 +16,8 @@ constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr double kArcLayerTwoPi = 2 * std::numbers::pi;
 constexpr double kRadiusRoom = 5;
 constexpr double kSeekerShare = 0.9;
+constexpr platform::CGSize kShadowOffset{1, 1};
+constexpr double kShadowBlur = 2;
 }  // namespace
 
 ArcLayer::ArcLayer() {
@@ -66,6 +68,8 @@ void ArcLayer::drawInContext(platform::CGContext& context) {
   context.setStrokeColor((fillStyle_ & ArcFillStyleStroke) ? strokeColor_ : clear);
   context.setLineWidth(strokeWidth_);
   context.setLineCap(static_cast<platform::CGLineCap>(std::clamp(lineCap_, 0, 2)));
+  // Kept for the seeker dot as well.
+  if (shouldDrawShadow_) context.setShadowWithColor(kShadowOffset, kShadowBlur, shadowColor());
   context.drawPath(platform::CGPathDrawingMode::FillStroke);
 
   if (!shouldDrawSeeker_) return;

@@ -35,12 +35,10 @@ void CircularProgressBarView::setFrame(const CGRect& frame) {
 }
 
 void CircularProgressBarView::setProgress(double progress) {
-  if (!arcLayer_) return;
-  arcLayer_->setEndAngle(progress * kCircularProgressBarTwoPi);
-  endAngleChanged(arcLayer_->endAngle());
+  if (arcLayer_) arcLayer_->setEndAngle(progress * kCircularProgressBarTwoPi);
 }
 
-void CircularProgressBarView::setUpLayers([[maybe_unused]] SetUpBy by) {
+void CircularProgressBarView::setUpLayers(SetUpBy by) {
   CGRect f = frame();
   double w = f.width(), h = f.height();
   bool loading = progressBarStyle_ == CircularProgressBarStyleLoading;
@@ -57,7 +55,8 @@ void CircularProgressBarView::setUpLayers([[maybe_unused]] SetUpBy by) {
   circleLayer_->removeFromSuperlayer();
   layer().addSublayer(circleLayer_);
 
-  if (!arcLayer_) arcLayer_ = ArcLayer::layer();
+  const bool newArc = !arcLayer_;
+  if (newArc) arcLayer_ = ArcLayer::layer();
   arcLayer_->setMasksToBounds(false);
   arcLayer_->setStartAngle(0);
   arcLayer_->setEndAngle(0);
@@ -69,22 +68,23 @@ void CircularProgressBarView::setUpLayers([[maybe_unused]] SetUpBy by) {
     arcLayer_->setShouldDrawSeeker(true);
     arcLayer_->setLineCap(1);
   }
+  arcLayer_->setShadowColor(ColorTool::colorFromHex(by == SetUpBy::Style ? 0x22000000 : 0x20000000));
   arcLayer_->setFrame(CGRect::make(0, 0, w, h));
   arcLayer_->setAnimationDelegate(this);
   arcLayer_->removeFromSuperlayer();
   layer().addSublayer(arcLayer_);
-  if (!observing_) observing_ = true;
-  endAngleChanged(arcLayer_->endAngle());
+  // Once per arc layer: a removal ends it for good, whatever set-up follows.
+  if (newArc) endAngleObservation_ = platform::observeKey(arcLayer_, ArcLayer::kEndAngle, [this] { endAngleChanged(); });
 }
 
 void CircularProgressBarView::removeFromSuperview() {
   UIView::removeFromSuperview();
-  observing_ = false;
+  endAngleObservation_.end();
 }
 
-void CircularProgressBarView::endAngleChanged(double angle) {
-  if (!observing_) return;
-  if (auto d = delegate()) d->onProgress(angle / kCircularProgressBarTwoPi, angle / kCircularProgressBarTwoPi);
+void CircularProgressBarView::endAngleChanged() {
+  const double progress = arcLayer_->endAngle() / kCircularProgressBarTwoPi;
+  if (auto d = delegate()) d->onProgress(progress, progress);
 }
 
 void CircularProgressBarView::onAnimationWithStartAngle(double, double endAngle) {

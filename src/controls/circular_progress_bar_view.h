@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/foundation/subscription.h"
 #include "platform/ui/view.h"
 #include "src/controls/arc_layer.h"
 
@@ -43,21 +44,22 @@ class CircularProgressBarView : public platform::UIView, public ArcAnimationDele
   const std::shared_ptr<ArcLayer>& arcLayer() const { return arcLayer_; }
 
   void setFrame(const platform::CGRect& frame) override;
-  // Also ends the watch of the arc's end angle.
+  // Also ends the observation of the arc's end angle, for good.
   void removeFromSuperview() override;
   void onAnimationWithStartAngle(double startAngle, double endAngle) override;
 
  private:
   enum class SetUpBy { Style, Frame };
   void setUpLayers(SetUpBy by);
-  void endAngleChanged(double angle);
+  // The arc layer's end angle was set.
+  void endAngleChanged();
 
   std::weak_ptr<CircularProgressBarDelegate> delegate_;
   std::int64_t progressBarStyle_ = CircularProgressBarStyleLoading;
   double currentProgress_ = 0;
   std::shared_ptr<ArcLayer> circleLayer_;
   std::shared_ptr<ArcLayer> arcLayer_;
-  bool observing_ = false;
+  platform::Subscription endAngleObservation_;
 };
 
 }  // namespace zelvo

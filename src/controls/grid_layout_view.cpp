@@ -119,30 +119,35 @@ void GridLayoutView::buildCovers(double windowWidth, double windowHeight) {
 
 void GridLayoutView::show() {
   tell(&GridLayoutViewDelegate::gridLayoutViewWillShow);
-  auto window = platform::UIApplication::sharedApplication().keyWindow();
-  if (!container_ || !window) return;
-  container_->addSubview(sharedAs<UIView>());
-  layer().removeAllAnimations();
-  zoomInOverlay(*window, *background_, *container_, false);
+  // A grid without entries shows nothing, but its delegate hears both ends all the same.
+  if (container_) {
+    auto window = platform::UIApplication::sharedApplication().keyWindow();
+    if (!window) return;
+    container_->addSubview(sharedAs<UIView>());
+    layer().removeAllAnimations();
+    zoomInOverlay(*window, *background_, *container_, false);
+  }
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     auto keep = self.lock();
     if (!keep) return;
-    container_->layer().setOpacity(1);
+    if (container_) container_->layer().setOpacity(1);
     tell(&GridLayoutViewDelegate::gridLayoutViewDidShow);
   });
 }
 
 void GridLayoutView::dismiss() {
   tell(&GridLayoutViewDelegate::gridLayoutViewWillDismiss);
-  if (!container_) return;
-  zoomOutOverlay(*background_, *container_, kDismissZoomDuration, CAMediaTimingFunction::Name::EaseIn, false);
+  if (container_) {
+    zoomOutOverlay(*background_, *container_, kDismissZoomDuration, CAMediaTimingFunction::Name::EaseIn, false);
+  }
   std::weak_ptr<UIResponder> self = weak_from_this();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     // The window may hold the last reference, through the container: keep the grid to the end.
     auto keep = self.lock();
     if (!keep) return;
     tell(&GridLayoutViewDelegate::gridLayoutViewDidDismiss);
+    if (!container_) return;
     container_->setAlpha(0);
     container_->removeFromSuperview();
     background_->removeFromSuperview();

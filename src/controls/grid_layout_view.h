@@ -55,7 +55,8 @@ class GridLayoutView : public platform::UIView, public ControlContainerDelegate 
   // Called once per cell, right after it is made, with the icon and label the style gave it.
   using CustomizeBlock = std::function<void(platform::UIImageView* icon, platform::UILabel* label, std::int64_t index)>;
 
-  // Without items nothing is built, and show and dismiss only tell the delegate.
+  // Without items nothing is built, and show and dismiss only tell the delegate, at the same
+  // moments as with items.
   GridLayoutView(std::vector<RollItem> items, std::int32_t style, CustomizeBlock customize = nullptr,
                  const std::vector<std::string>& buttonTitles = {});
 

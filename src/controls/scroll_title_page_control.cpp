@@ -34,6 +34,7 @@ void ScrollTitlePageControl::reconfigTitles(const std::vector<std::string>& titl
   for (auto& label : titleViews_) label->removeFromSuperview();
   titleViews_.clear();
   boundCaches_.clear();
+  boundTitles_ = titles;
   if (titles.empty()) return;
 
   double height = frame.size.height;
@@ -88,7 +89,7 @@ void ScrollTitlePageControl::singleTapGestureCaptured(platform::UIGestureRecogni
   for (std::size_t i = 0; i < boundCaches_.size(); ++i) {
     if (!boundCaches_[i].contains(point)) continue;
     // The delegate still sees the old cursor, so it can tell a tap on the current title.
-    if (auto d = titleDelegate()) d->scrollTitlePageControl(*this, titles_[i], static_cast<std::int64_t>(i));
+    if (auto d = titleDelegate()) d->scrollTitlePageControl(*this, boundTitles_[i], static_cast<std::int64_t>(i));
     cursorPosition_ = static_cast<std::int64_t>(i);
     return;
   }

@@ -57,6 +57,8 @@ class ScrollTitlePageControl : public platform::UIScrollView {
   std::vector<std::string> titles_;
   std::vector<std::shared_ptr<platform::UILabel>> titleViews_;
   std::vector<platform::CGRect> boundCaches_;
+  // The titles the labels and their rectangles were made from, which a tap reports.
+  std::vector<std::string> boundTitles_;
   std::int64_t cursorPosition_ = 0;
   std::int32_t selectedPosition_ = 0;
   std::shared_ptr<platform::UITapGestureRecognizer> tap_;

@@ -1,13 +1,15 @@
 #include "src/outside/service_key.h"
 
+#include "platform/foundation/deployment_settings.h"
 #include "src/frame/zelvo_app_delegate.h"
 
 namespace zelvo {
 
 std::string serviceKey(const std::string& name) {
   auto delegate = ZelvoAppDelegate::getAppDelegate();
-  if (!delegate || !delegate->CONFIG()) return "";
-  auto keys = delegate->CONFIG()->getKeys();
+  // Without the app's configuration the deployment's own table, which that configuration gives.
+  const auto keys = delegate && delegate->CONFIG() ? delegate->CONFIG()->getKeys()
+                                                   : platform::DeploymentSettings::current().serviceKeys();
   auto it = keys.find(name);
   return it == keys.end() ? "" : it->second;
 }

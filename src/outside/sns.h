@@ -67,6 +67,11 @@ class SNS {
 
  protected:
   explicit SNS(std::string urlScheme = "") : urlScheme_(std::move(urlScheme)) {}
+  // A platform's scheme: the prefix, its key from the deployment and "://"; empty, answering
+  // nothing, when the deployment gave no key.
+  static std::string urlSchemeFor(const std::string& prefix, const std::string& key) {
+    return key.empty() ? std::string() : prefix + key + "://";
+  }
 
   std::shared_ptr<SnsHandler> handlerFor(const std::string& key) const {
     auto found = handlers_.find(key);

@@ -58,6 +58,7 @@ std::string SnsMessage::bodyOf(const SnsShareEntity& entity) {
 bool SnsMessage::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                                  const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerShare, handler);
+  if (entity && !entity->hasKnownCategory()) return false;
   if (!platform::MFMessageComposeViewController::canSendText()) {
     if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
     return false;

@@ -25,7 +25,7 @@ class SnsMessage : public SNS {
   // Keeps the handler; logs nobody in.
   bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
   // Presents the composer with the record's text and answers NO. A device that cannot text
-  // shows nothing and the handler hears 1.
+  // shows nothing and the handler hears 1; a record of another category shows nothing.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
   // The composer's result: 1 sent is the share's success, 0 a cancel (2), 2 a failure (1); the

@@ -67,7 +67,7 @@ SnsQQZone& SnsQQZone::defaultSns() { return sharedQZone.get(); }
 ZELVO_SNS(SnsQQ)
 ZELVO_SNS(SnsQQZone)
 
-SnsQQ::SnsQQ() : SNS("tencent" + serviceKey("tencent_app_id") + "://") {}
+SnsQQ::SnsQQ() : SNS(urlSchemeFor("tencent", serviceKey("tencent_app_id"))) {}
 
 bool SnsQQ::SSOLogin(const json&, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
@@ -78,7 +78,11 @@ bool SnsQQ::SSOLogin(const json&, const OAuth& oauth, const std::shared_ptr<SnsH
     return false;
   }
   authorization->setRedirectURI(platform::DeploymentSettings::current().qqRedirectURI());
-  authorization->authorize({"get_user_info", "get_simple_userinfo", "add_share"}, false);
+  if (!authorization->authorize({"get_user_info", "get_simple_userinfo", "add_share"}, false)) {
+    // No QQ app took the request: no answer will come.
+    if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
+    return false;
+  }
   return true;
 }
 
@@ -210,7 +214,7 @@ bool SnsQQ::handleOpenURL(const std::string& url) {
   return byAuthorization || byLibrary;
 }
 
-bool SnsQQ::appAvailable() { return platform::SocialClient::qq().isAppInstalled(); }
+bool SnsQQ::appAvailable() { return !urlScheme().empty() && platform::SocialClient::qq().isAppInstalled(); }
 
 std::string SnsQQApi::getUserInfoApiByAccessToken(const std::string& accessToken, const std::string& appId,
                                                   const std::string& openId) {

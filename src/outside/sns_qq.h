@@ -29,9 +29,10 @@ class SnsQQ : public SNS {
   SnsQQ();
 
   // Keeps the handler and asks the authorisation object ("sns_oauth") to authorise inside the
-  // QQ app; without one the login fails at once with 1 and answers NO.
+  // QQ app; without one, or without the QQ app, the login fails at once with 1 and answers NO.
   bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
-  // YES exactly when the library answered 0; the handler is kept and never called.
+  // YES exactly when the library answered 0; the handler is kept and never called. A record of
+  // another category sends nothing.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
   // Sends to QQ; the library's result number.
@@ -47,6 +48,7 @@ class SnsQQ : public SNS {
   void handleResponse(const nlohmann::json& response) override;
   // Offered to the authorisation object and to the library, always both.
   bool handleOpenURL(const std::string& url) override;
+  // The deployment gave an app id and the QQ app is installed.
   bool appAvailable() override;
 
   // The "分享中..." alert of a share the QQ app answers later.

@@ -19,6 +19,9 @@ class SnsShareEntity : public BaseSocialEntity {
   static constexpr std::int32_t kImage = 1;
   static constexpr std::int32_t kWebPage = 4;
 
+  // Text, image or web page: a channel sends nothing of another category and answers NO.
+  bool hasKnownCategory() const { return category_ == kText || category_ == kImage || category_ == kWebPage; }
+
   std::int32_t category() const { return category_; }
   void setCategory(std::int32_t category) { category_ = category; }
   const std::optional<std::string>& title() const { return title_; }

@@ -37,14 +37,18 @@ SnsSinaWeibo& SnsSinaWeibo::defaultSns() { return sharedWeibo.get(); }
 
 ZELVO_SNS(SnsSinaWeibo)
 
-SnsSinaWeibo::SnsSinaWeibo() : SNS("wb" + serviceKey("sina_weibo_app_key") + "://") {}
+SnsSinaWeibo::SnsSinaWeibo() : SNS(urlSchemeFor("wb", serviceKey("sina_weibo_app_key"))) {}
 
 bool SnsSinaWeibo::SSOLogin(const json&, const OAuth&, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
   auto request = authorizeRequest();
   request["type"] = "authorize";
   request["user_info"] = {{"request_type", "request_type_SSO"}};
-  platform::SocialClient::weibo().sendRequest(request);
+  if (!platform::SocialClient::weibo().sendRequest(request)) {
+    // No Weibo app took the request: no answer will come.
+    if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
+    return false;
+  }
   return true;
 }
 
@@ -52,11 +56,13 @@ bool SnsSinaWeibo::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity
                                    const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerShare, handler);
   if (!entity) return true;
+  if (!entity->hasKnownCategory()) return false;
+  const auto category = entity->category();
   json request = {{"type", "send"},
                   {"authorize", authorizeRequest()},
                   {"user_info", {{"request_type", "request_type_Share"}}}};
   putWeiboText(request, "text", entity->textContent());
-  if (entity->category() == SnsShareEntity::kWebPage) {
+  if (category == SnsShareEntity::kWebPage) {
     json page = {{"object_id", "zelvo"}};
     putWeiboText(page, "title", entity->title());
     putWeiboText(page, "description", entity->desc());
@@ -65,7 +71,7 @@ bool SnsSinaWeibo::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity
     if (!picture && entity->imageName()) picture = platform::UIImage::imageNamed(*entity->imageName());
     if (auto thumbnail = SnsPicture::thumbnail(picture, kSnsSinaWeiboThumbnailSide)) page["thumbnail"] = SnsPicture::describe(thumbnail);
     request["media"] = page;
-  } else if (entity->category() == SnsShareEntity::kImage) {
+  } else if (category == SnsShareEntity::kImage) {
     if (auto jpeg = SnsPicture::jpegWithin(entity->imageContent(), kImageLimit)) {
       request["image"] = SnsPicture::describe(*jpeg);
     }
@@ -140,6 +146,8 @@ bool SnsSinaWeibo::handleOpenURL(const std::string& url) {
   return platform::SocialClient::weibo().handleOpenURL(url, snsLibraryDelegate());
 }
 
-bool SnsSinaWeibo::appAvailable() { return platform::UIApplication::sharedApplication().canOpenURL(urlScheme()); }
+bool SnsSinaWeibo::appAvailable() {
+  return !urlScheme().empty() && platform::UIApplication::sharedApplication().canOpenURL(urlScheme());
+}
 
 }  // namespace zelvo

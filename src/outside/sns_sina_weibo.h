@@ -11,7 +11,8 @@
 namespace zelvo {
 
 // The Weibo channel (type 2, "新浪微博"): logs in with a Weibo authorisation and shares to
-// Weibo. Available when the system can open its scheme, "wb" + the app key + "://".
+// Weibo. Available when the deployment gave an app key and the system can open its scheme, "wb"
+// + the app key + "://".
 class SnsSinaWeibo : public SNS {
  public:
   // The data limit of a shared picture.
@@ -24,9 +25,10 @@ class SnsSinaWeibo : public SNS {
   SnsSinaWeibo();
 
   // Keeps the handler and asks Weibo for an authorisation (scope "all"); the params are not
-  // read.
+  // read. Without the Weibo app the login fails at once with 1 and answers NO.
   bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
-  // YES whatever the library does; the handler is kept and never called.
+  // YES whatever the library does; the handler is kept and never called. A record of another
+  // category sends nothing and answers NO.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
   // GET of the profile address of the stored token; no screen asks for it.

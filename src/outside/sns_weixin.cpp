@@ -45,15 +45,20 @@ SnsWeixinTimeline& SnsWeixinTimeline::defaultSns() { return sharedTimeline.get()
 ZELVO_SNS(SnsWeixin)
 ZELVO_SNS(SnsWeixinTimeline)
 
-std::string SnsWeixin::scheme() { return serviceKey("weixin_app_id") + "://"; }
+std::string SnsWeixin::scheme() { return urlSchemeFor("", serviceKey("weixin_app_id")); }
 
 SnsWeixin::SnsWeixin() : SNS(scheme()) {}
 
 bool SnsWeixin::SSOLogin(const json&, const OAuth&, const std::shared_ptr<SnsHandler>& handler) {
   setHandler(kSnsHandlerSSO, handler);
   pendingState_ = platform::randomHex(kStateBytes);
-  platform::SocialClient::weChat().sendRequest(
-      {{"type", "authorize"}, {"scope", "snsapi_userinfo"}, {"state", *pendingState_}});
+  if (!platform::SocialClient::weChat().sendRequest(
+          {{"type", "authorize"}, {"scope", "snsapi_userinfo"}, {"state", *pendingState_}})) {
+    // No WeChat app took the request: no answer will come.
+    pendingState_.reset();
+    if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
+    return false;
+  }
   return true;
 }
 
@@ -76,7 +81,7 @@ bool SnsWeixin::shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
       putWeixinText(request, "text", entity->textContent());
       break;
     default:
-      break;
+      return false;
   }
   // A small picture of the record's own gives no thumbnail rather than the bundle's.
   const auto picture = entity->imageContent() ? entity->imageContent() : bundlePicture(entity->imageName());
@@ -135,7 +140,7 @@ bool SnsWeixin::handleOpenURL(const std::string& url) {
   return libraryTakes(url);
 }
 
-bool SnsWeixin::appAvailable() { return platform::SocialClient::weChat().isAppInstalled(); }
+bool SnsWeixin::appAvailable() { return !urlScheme().empty() && platform::SocialClient::weChat().isAppInstalled(); }
 
 bool SnsWeixin::libraryTakes(const std::string& url) {
   return platform::SocialClient::weChat().handleOpenURL(url, snsLibraryDelegate());

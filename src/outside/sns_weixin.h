@@ -21,15 +21,16 @@ class SnsWeixin : public SNS {
   static SnsWeixin& defaultSns();
   static std::string getRepresentationName() { return "微信"; }
   static std::string getRepresentationIconName() { return "weixin_login"; }
-  // The key table's "weixin_app_id" + "://".
+  // The key table's "weixin_app_id" + "://"; empty without one.
   static std::string scheme();
 
   SnsWeixin();
 
   // Keeps the handler and asks WeChat for an authorisation ("snsapi_userinfo"); the params are
-  // not read.
+  // not read. Without the WeChat app the login fails at once with 1 and answers NO.
   bool SSOLogin(const nlohmann::json& params, const OAuth& oauth, const std::shared_ptr<SnsHandler>& handler) override;
-  // The library's answer to the send; the handler is kept and never called.
+  // The library's answer to the send; the handler is kept and never called. A record of another
+  // category sends nothing and answers NO.
   bool shareWithEntity(const std::shared_ptr<SnsShareEntity>& entity,
                        const std::shared_ptr<SnsHandler>& handler) override;
   // GET of the user-info address of the stored token; no screen asks for it.
@@ -42,6 +43,7 @@ class SnsWeixin : public SNS {
   void handleResponse(const nlohmann::json& response) override;
   // Declines the moments channel's addresses (ending "weixin_timeline").
   bool handleOpenURL(const std::string& url) override;
+  // The deployment gave an app id and the WeChat app is installed.
   bool appAvailable() override;
 
   // 0 a chat, 1 moments.

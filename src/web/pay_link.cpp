@@ -7,6 +7,17 @@ namespace zelvo {
 namespace {
 // "iospay://"
 constexpr std::size_t kPrefixLength = 9;
+
+// The browser hands such a link over with the colon after an address value's scheme dropped:
+// "successURL=http://host/paid" arrives as "successURL=http//host/paid".
+std::string restoredValue(std::string_view value) {
+  for (std::string_view scheme : {"http", "https"}) {
+    if (value.starts_with(scheme) && value.substr(scheme.size()).starts_with("//")) {
+      return std::string(scheme) + ":" + std::string(value.substr(scheme.size()));
+    }
+  }
+  return std::string(value);
+}
 }  // namespace
 
 std::shared_ptr<PayEntity> payEntityFromLink(const std::string& link) {
@@ -18,7 +29,7 @@ std::shared_ptr<PayEntity> payEntityFromLink(const std::string& link) {
     const auto part = rest.substr(0, end);
     if (const auto equals = part.find('='); equals != std::string_view::npos) {
       const auto key = part.substr(0, equals);
-      std::string value(part.substr(equals + 1));
+      std::string value = restoredValue(part.substr(equals + 1));
       if (key == "orderid") {
         entity->setOrderId(std::move(value));
       } else if (key == "value") {

@@ -311,9 +311,13 @@ WKNavigationActionPolicy ProgressWebViewController::webViewDecidePolicyForNaviga
   showFourZeroFour(false);
   restartProgressTimer();
   progressBar_->setHidden(false);
+  const auto timer = progressTimer_;
   const bool linkActivated = action.navigationType == platform::WKNavigationType::LinkActivated;
-  return decideNavigation(action.request, linkActivated) ? WKNavigationActionPolicy::Allow
-                                                         : WKNavigationActionPolicy::Cancel;
+  if (decideNavigation(action.request, linkActivated)) return WKNavigationActionPolicy::Allow;
+  // Nothing loads: the bar ends as for a finished page, unless a load this decision started
+  // has been decided meanwhile and holds the bar now.
+  if (progressTimer_ == timer) stopProgressTimer();
+  return WKNavigationActionPolicy::Cancel;
 }
 
 void ProgressWebViewController::webViewDidFinishNavigation(platform::WKWebView&) { stopProgressTimer(); }

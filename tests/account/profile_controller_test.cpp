@@ -364,12 +364,15 @@ TEST_F(ProfileTest, EachBindIconStartsTheLoginOfItsChannel) {
   settle();
   EXPECT_EQ(types->told, (std::vector<std::int32_t>{9, 1, 6, 2, 4})) << "past the four icons a type of no channel";
   EXPECT_EQ(profile->bindInfos(), (std::array<bool, 4>{false, false, false, false}));
-  // QQ, without its authorisation object here, failed at once.
-  auto failed = shownAlert();
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->title(), "登录失败");
-  failed->dismissWithClickedButtonIndex(0, false);
-  settle();
+  // QQ without its authorisation object here, and WeChat and Weibo without their apps, failed
+  // at once.
+  std::vector<std::optional<std::string>> failures;
+  while (auto failed = shownAlert()) {
+    failures.push_back(failed->title());
+    failed->dismissWithClickedButtonIndex(0, false);
+    settle();
+  }
+  EXPECT_EQ(failures, std::vector<std::optional<std::string>>(3, "登录失败"));
 }
 
 TEST_F(ProfileTest, ABindingThatEndsOnTheServerMarksItsIcon) {

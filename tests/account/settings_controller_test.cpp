@@ -174,6 +174,7 @@ TEST_F(SettingsTest, RatingSharingAndAbout) {
 }
 
 TEST_F(SettingsTest, TellingClassmatesSharesTheStorePage) {
+  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
   auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   open();
   tapRow(4);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/alert_view.h"
+#include "platform/ui/application.h"
 #include "src/account/social_bind_controller_common_cell.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
@@ -53,6 +54,14 @@ class SocialBindTest : public testing::AccountTest {
     std::vector<std::string> all;
     for (std::int64_t i = 0; i < 4; ++i) all.push_back(account(i)->bindButton()->currentTitle().value_or(""));
     return all;
+  }
+  static std::shared_ptr<platform::UIAlertView> shownAlert() {
+    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
+      for (auto& view : window->subviews()) {
+        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
+      }
+    }
+    return nullptr;
   }
   void finishLogin() {
     settleAll();
@@ -113,6 +122,14 @@ TEST_F(SocialBindTest, EachButtonAsksForItsChannelAndAnIndexPastTheAccountsForNo
   finishLogin();
   EXPECT_EQ(list->datas()->size(), 4u);
   EXPECT_EQ(titles(), std::vector<std::string>(4, "  绑定  "));
+  // WeChat and Weibo, without their apps here, failed at once with the gateway's alert.
+  std::vector<std::optional<std::string>> failures;
+  while (auto failed = shownAlert()) {
+    failures.push_back(failed->title());
+    testing::tap(*failed->buttonViewAtIndex(0));
+    loop().advance(platform::kAlertAnimationDuration);
+  }
+  EXPECT_EQ(failures, std::vector<std::optional<std::string>>(2, "登录失败"));
 }
 
 TEST_F(SocialBindTest, RowHeightsAndSeparators) {

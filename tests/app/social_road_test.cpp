@@ -9,10 +9,12 @@
 #include "platform/foundation/url_opener.h"
 #include "platform/services/social_client.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/application.h"
 #include "src/outside/sns_proxy.h"
 #include "src/outside/sns_share_entity.h"
 #include "tests/app/launch_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -55,6 +57,14 @@ class SocialRoadTest : public LaunchTest {
   }
   bool loggedIn(std::size_t count) {
     return loop().runUntil([&] { return heard.size() >= count; }) && heard.back() == "success";
+  }
+  static std::shared_ptr<platform::UIAlertView> shownAlert() {
+    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
+      for (auto& view : window->subviews()) {
+        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
+      }
+    }
+    return nullptr;
   }
   static std::optional<TokenInfoEntity> token(std::int32_t type) {
     return ZelvoDB::defaultDatabase().getTokenInfoForType(type);
@@ -129,6 +139,28 @@ TEST_F(SocialRoadTest, EachPlatformsAnswerComesInThroughTheOpenedAddressAndEndsO
   for (const auto& secret : std::vector<std::string>{"qq-token-5f3a", "wx-code-91c2", "wb-token-77d0", state}) {
     EXPECT_FALSE(storedInTheClear(secret)) << secret;
   }
+}
+
+TEST_F(SocialRoadTest, WithThePlatformsAppAbsentASignInFailsAtOnce) {
+  for (auto* client : {&platform::SocialClient::qq(), &platform::SocialClient::weChat(), &platform::SocialClient::weibo()}) {
+    client->installApp(nullptr);
+  }
+  for (std::int32_t type : {TokenInfoEntity::kQQ, TokenInfoEntity::kWeixin, TokenInfoEntity::kSinaWeibo}) {
+    SCOPED_TRACE(type);
+    heard.clear();
+    bind(type);
+    loop().advance(platform::kAlertAnimationDuration);
+    EXPECT_EQ(heard, std::vector<std::string>{"failure 1"});
+    auto shot = screenshot("type-" + std::to_string(type));
+    EXPECT_TRUE(shot.text("登录失败"));
+    EXPECT_FALSE(shot.text("登录中..."));
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    testing::tap(*alert->buttonViewAtIndex(0));
+    loop().advance(1);
+    EXPECT_EQ(shownAlert(), nullptr);
+  }
+  EXPECT_TRUE(requestsTo(kReport).empty());
 }
 
 TEST_F(SocialRoadTest, TheLoginAlertWaitsOverTheAppForTheServer) {

@@ -158,11 +158,56 @@ TEST_F(RingTest, TheTwoLooksDrawTheirOwnCircleAndArc) {
   EXPECT_EQ(sublayers[1], ring->arcLayer());
 }
 
-TEST_F(RingTest, TheEndAngleWatchEndsOnceWhenTheRingLeavesItsSuperview) {
-  ring->removeFromSuperview();
-  ring->removeFromSuperview();
+TEST_F(RingTest, TheDiscArcAndItsSeekerCastTheShadowOfTheSetUpThatRanLast) {
+  ring->setProgress(0.25);
+  loop().advance(1);
+  const platform::CGShadow byStyle{{1, 1}, 2, ColorTool::colorFromHex(0x22000000)};
+  auto paths = drawArc();
+  ASSERT_EQ(paths.size(), 2u);
+  for (const auto& path : paths) EXPECT_EQ(path.state.shadow, byStyle);
+
+  ring->setFrame(CGRect::make(20, 20, 100, 100));
+  ring->setProgress(0.25);
+  loop().advance(1);
+  paths = drawArc();
+  ASSERT_EQ(paths.size(), 2u);
+  const platform::CGShadow byFrame{{1, 1}, 2, ColorTool::colorFromHex(0x20000000)};
+  for (const auto& path : paths) EXPECT_EQ(path.state.shadow, byFrame);
+
+  // The loading ring casts none.
+  auto loading = std::make_shared<CircularProgressBarView>(CGRect::make(0, 0, 50, 50));
+  loading->setProgressBarStyle(CircularProgressBarStyleLoading);
+  loading->setProgress(0.5);
+  loop().advance(1);
+  auto& arc = *loading->arcLayer();
+  arc.setNeedsDisplay();
+  arc.displayIfNeeded();
+  ASSERT_TRUE(arc.contents() && arc.contents()->recording());
+  const auto strokes = arc.contents()->recording()->strokes();
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_FALSE(strokes[0]->state.shadow);
+}
+
+TEST_F(RingTest, TheEndAngleIsObservedFromTheFirstSetUpUntilTheRingLeavesItsSuperview) {
+  auto fresh = std::make_shared<CircularProgressBarView>(CGRect::make(0, 0, 100, 100));
+  fresh->setDelegate(listener);
   listener->heard.clear();
-  ring->arcLayer()->setEndAngle(kCircularProgressPi);
+  // The first set-up starts the observation with the arc at 0 already.
+  fresh->setProgressBarStyle(CircularProgressBarStyleDisc);
+  EXPECT_TRUE(listener->heard.empty());
+  // Whoever sets the end angle, it is heard.
+  fresh->arcLayer()->setEndAngle(kCircularProgressPi);
+  fresh->setProgress(0.75);
+  fresh->setFrame(CGRect::make(0, 0, 100, 100));
+  EXPECT_EQ(listener->heard, (std::vector<double>{0.5, 0.75, 0}));
+
+  show(fresh);
+  fresh->removeFromSuperview();
+  listener->heard.clear();
+  // Ended for good: a later set-up does not observe again.
+  fresh->setProgressBarStyle(CircularProgressBarStyleDisc);
+  fresh->setProgress(0.5);
+  fresh->arcLayer()->setEndAngle(kCircularProgressPi);
   EXPECT_TRUE(listener->heard.empty());
 }
 

@@ -190,16 +190,21 @@ TEST_F(GridLayoutViewTest, TheFourCoversTileTheWindowAroundThePanel) {
   }
 }
 
-TEST_F(GridLayoutViewTest, WithoutEntriesOnlyTheDelegateHearsOfIt) {
+TEST_F(GridLayoutViewTest, WithoutEntriesOnlyTheDelegateHearsOfItAtEachEnd) {
   auto grid = make(0, 7, {"相册"});
   EXPECT_EQ(grid->gridLayoutContainer(), nullptr);
   EXPECT_TRUE(grid->subviews().empty());
   grid->show();
-  loop().advance(0.2);
+  EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willShow"}));
+  loop().advance(0.19);
+  EXPECT_TRUE(recorder->take().empty());
+  loop().advance(0.01);
+  EXPECT_EQ(recorder->take(), (std::vector<std::string>{"didShow"}));
   EXPECT_FALSE(isOnWindow(*grid));
   grid->dismiss();
+  EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   loop().advance(0.2);
-  EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willShow", "willDismiss"}));
+  EXPECT_EQ(recorder->take(), (std::vector<std::string>{"didDismiss"}));
 }
 
 TEST_F(GridLayoutViewTest, NothingHoldsTheGridAfterItsDismissal) {

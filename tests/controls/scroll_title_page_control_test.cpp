@@ -143,5 +143,22 @@ TEST_F(ScrollTitlePageControlTest, ATapOnATitleTellsTheDelegateBeforeMovingTheCu
   EXPECT_EQ(strip->contentOffset(), (CGPoint{0, 0}));
 }
 
+TEST_F(ScrollTitlePageControlTest, ATapReportsTheTitleItsLabelWasMadeFrom) {
+  auto strip = std::make_shared<ScrollTitlePageControl>(CGRect::make(0, 64, 320, 44));
+  auto clicks = std::make_shared<ScrollTitleClicks>();
+  strip->setDelegate(clicks);
+  strip->setTitles({"全部", "集合"});
+  // Rebuilt from other titles than the stored two: the labels, and so the taps, are these.
+  strip->reconfigTitles(kMany, strip->frame());
+  show(strip);
+  for (std::size_t i : {1u, 3u}) {
+    const auto label = strip->boundCaches()[i];
+    strip->setContentOffset({label.minX() - 10, 0});
+    testing::tap(*strip, CGPoint{label.midX(), 22});
+  }
+  EXPECT_EQ(clicks->seen, (std::vector<ScrollTitleClicks::Seen>{{kMany[1], 1, 0}, {kMany[3], 3, 1}}));
+  EXPECT_EQ(strip->titles(), (std::vector<std::string>{"全部", "集合"}));
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -4,6 +4,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/frame/screen_fixture.h"
 
@@ -108,7 +110,11 @@ TEST_F(BaseThemableTest, RegisteredViewsArePaintedByCategory) {
   auto background = std::make_shared<platform::UIView>();
   auto secondary = std::make_shared<platform::UILabel>();
   auto spare = std::make_shared<platform::UIView>();
+  auto field = std::make_shared<platform::UITextField>();
+  auto text = std::make_shared<platform::UITextView>();
   screen->registerView(button, 2);
+  screen->registerView(field, 3);
+  screen->registerView(text, 4);
   screen->registerView(label, 2);
   screen->registerView(plain, 2);
   screen->registerView(background, 0);
@@ -119,6 +125,11 @@ TEST_F(BaseThemableTest, RegisteredViewsArePaintedByCategory) {
   showInNavigation(screen);
   EXPECT_EQ(button->titleColorForState(platform::UIControlStateNormal), colorOf(2));
   EXPECT_EQ(label->textColor(), colorOf(2));
+  // Text fields and text views show text too: their text takes the colour, not their tint.
+  EXPECT_EQ(field->textColor(), colorOf(3));
+  EXPECT_FALSE(field->hasOwnTintColor());
+  EXPECT_EQ(text->textColor(), colorOf(4));
+  EXPECT_FALSE(text->hasOwnTintColor());
   EXPECT_TRUE(plain->hasOwnTintColor());
   EXPECT_EQ(plain->tintColor(), colorOf(2));
   EXPECT_FALSE(plain->backgroundColor());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 #include "src/frame/base/themable_extension.h"
 #include "tests/frame/screen_fixture.h"
 #include "tests/support/screens/overlay_probe.h"
@@ -70,9 +72,13 @@ TEST_F(ThemableExtensionTest, BackgroundsGoOnTheLayerAndAPlainViewIsNotTinted) {
   auto label = std::make_shared<platform::UILabel>();
   auto plain = std::make_shared<platform::UIView>();
   auto text = std::make_shared<platform::UILabel>();
+  auto field = std::make_shared<platform::UITextField>();
+  auto textView = std::make_shared<platform::UITextView>();
   screen->themable().registerView(label, 0);
   screen->themable().registerView(plain, 4);
   screen->themable().registerView(text, 4);
+  screen->themable().registerView(field, 3);
+  screen->themable().registerView(textView, 7);
   showInNavigation(screen);
   auto res = Theme::defaultThemeManager().currentThemeRes();
   EXPECT_EQ(label->layer().backgroundColor(), res->getGlobalColor(0));
@@ -80,6 +86,8 @@ TEST_F(ThemableExtensionTest, BackgroundsGoOnTheLayerAndAPlainViewIsNotTinted) {
   EXPECT_FALSE(plain->hasOwnTintColor());
   EXPECT_FALSE(plain->layer().backgroundColor());
   EXPECT_EQ(text->textColor(), *res->getGlobalColor(4));
+  EXPECT_EQ(field->textColor(), *res->getGlobalColor(3));
+  EXPECT_EQ(textView->textColor(), *res->getGlobalColor(7));
   // The screen's own view is not registered by the extension.
   EXPECT_FALSE(screen->view()->backgroundColor());
 }

@@ -150,6 +150,17 @@ TEST_F(SnsPhoneMessageTest, AnSMSShareComposesTheRecordsTextAndHearsTheComposers
   EXPECT_EQ(heard, std::vector<std::string>{"failure 1"});
   EXPECT_EQ(sms.messageController(), kept);
 
+  // A record of another category shows nothing.
+  heard.clear();
+  auto other = std::make_shared<SnsShareEntity>();
+  other->setCategory(2);
+  other->setTextContent(std::string("一起学习"));
+  EXPECT_FALSE(sms.shareWithEntity(other, recorder()));
+  loop().advance(1);
+  EXPECT_EQ(sms.messageController(), kept);
+  EXPECT_FALSE(kept->presentingViewController());
+  EXPECT_TRUE(heard.empty());
+
   EXPECT_FALSE(SnsMail::defaultSns().appAvailable());
   EXPECT_FALSE(SnsMail::defaultSns().shareWithEntity(nullptr, nullptr));
   // The progress display's success mark goes on its own.

@@ -66,6 +66,24 @@ TEST_F(SnsShareTest, EachChannelBoundsItsThumbnails) {
   }
 }
 
+TEST_F(SnsShareTest, ARecordOfAnotherCategorySendsNothingAndAnswersNo) {
+  struct Case {
+    const char* name;
+    SNS& channel;
+  };
+  const Case cases[] = {{"QQ", SnsQQ::defaultSns()},           {"QZone", SnsQQZone::defaultSns()},
+                        {"WeChat", SnsWeixin::defaultSns()},   {"moments", SnsWeixinTimeline::defaultSns()},
+                        {"Weibo", SnsSinaWeibo::defaultSns()}};
+  for (const auto& c : cases) {
+    for (std::int32_t category : {2, 3, -1}) {
+      EXPECT_FALSE(c.channel.shareWithEntity(record(category, pictureOf(20, 20)), nullptr)) << c.name << " " << category;
+    }
+  }
+  EXPECT_TRUE(qq->received.empty());
+  EXPECT_TRUE(weChat->received.empty());
+  EXPECT_TRUE(weibo->received.empty());
+}
+
 TEST_F(SnsShareTest, EachCategoryBecomesThePlatformsMessage) {
   SnsWeixin::defaultSns().shareWithEntity(record(SnsShareEntity::kText, pictureOf(20, 20)), nullptr);
   SnsWeixinTimeline::defaultSns().shareWithEntity(record(SnsShareEntity::kText), nullptr);

@@ -30,6 +30,20 @@ elseif(CHECK STREQUAL "FirstFrame")
   if(NOT out STREQUAL "first frame\n")
     message(FATAL_ERROR "the first frame was not announced: \"${out}\"")
   endif()
+elseif(CHECK STREQUAL "LoggedInEnd")
+  # A student logged in before: the launch goes straight to the tabs, whose screens the shared
+  # objects hold to the end. Its requests find nobody on this machine's closed port.
+  file(WRITE "${WORK}/home/Library/Preferences/com.zelvo.gaozhong.json"
+       "{\"is_login\": true, \"first_visit\": false}")
+  foreach(host IN ITEMS ZELVO_GLOBAL_HOST ZELVO_SECOND_REMOTE_HOST ZELVO_CDN_API_BASE ZELVO_PICTURE_HOST
+                        ZELVO_UPLOAD_HOST)
+    set(ENV{${host}} "http://127.0.0.1:9")
+  endforeach()
+  # The sanitizers end the run with 1 on anything run on a freed object as the app ends.
+  run_zelvo(0 --headless --screenshot shot.png --after 3)
+  if(NOT EXISTS "${WORK}/shot.png")
+    message(FATAL_ERROR "no screenshot written")
+  endif()
 elseif(CHECK STREQUAL "UnusableCommandLines")
   run_zelvo(2 --after 1)
   run_zelvo(2 --headless --screenshot shot.png --after -1)

@@ -32,6 +32,13 @@ struct FakeSocialApp : platform::SocialApp {
   }
 };
 
+// The deployment's keys of the outside services (a platform without one is offered nowhere), as
+// settings.json in the data root gives them: before anything reads the deployment's settings.
+inline void giveServiceKeys(const nlohmann::json& keys) {
+  platform::writeFileAtomically(platform::FileLocations::dataRoot() / "settings.json",
+                                nlohmann::json{{"service_keys", keys}}.dump());
+}
+
 // The records of a service's outbox, in order.
 inline std::vector<nlohmann::json> outboxOf(const std::string& service) {
   std::vector<nlohmann::json> lines;

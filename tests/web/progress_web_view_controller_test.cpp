@@ -193,6 +193,25 @@ TEST_F(ProgressWebViewTest, TheBarFollowsTheEstimateEveryFifthOfASecondUntilTheF
   EXPECT_FALSE(page->progressTimer());
 }
 
+TEST_F(ProgressWebViewTest, ARefusedLinkEndsTheBarAsAFinishedPageDoes) {
+  open(server.url("/page"));
+  for (const char* link : {"tel:10086", "mailto:help@example.com", "itms-apps://itunes.apple.com/app/id1",
+                           "weixin://dl/business", "reload://again", "iospay://orderid=A1&value=wx"}) {
+    SCOPED_TRACE(link);
+    click(link);
+    settle();
+    EXPECT_TRUE(page->progressBar()->isHidden());
+    EXPECT_FALSE(page->progressTimer());
+  }
+  // A "reload" link's own load shows the bar while it runs.
+  host().setCompletesLoads(false);
+  click("reload://again");
+  EXPECT_FALSE(page->progressBar()->isHidden());
+  ASSERT_TRUE(page->progressTimer());
+  host().finishLoad();
+  EXPECT_TRUE(page->progressBar()->isHidden());
+}
+
 TEST_F(ProgressWebViewTest, WhileAPageLoadsTheBarShowsTheShareOfItsCountedRequestsAnswered) {
   for (bool classic : {false, true}) {
     SCOPED_TRACE(classic ? "classic" : "newer");

@@ -31,6 +31,15 @@ TEST(PayLinkTest, PairsBecomeTheOrderAsWritten) {
       {"iospay://orderid=A=3&value=wx&note&other=1", "A=3", "wx", std::nullopt},
       {"iospay://value=wx&successURL=%2Fpaid", std::nullopt, "wx", "%2Fpaid"},
       {"iospay://", std::nullopt, std::nullopt, std::nullopt},
+      // The browser hands the link over with the colon of an address's scheme taken out.
+      {"iospay://orderid=A4&value=wx&successURL=http//z.test:8080/paid?c=1", "A4", "wx", "http://z.test:8080/paid?c=1"},
+      {"iospay://successURL=https//z.test/paid&orderid=A5&value=wx", "A5", "wx", "https://z.test/paid"},
+      {"iospay://orderid=A6&value=wx&successURL=http://z.test/paid", "A6", "wx", "http://z.test/paid"},
+      // Anything else stays as written.
+      {"iospay://orderid=A7&value=wx&successURL=HTTP//z.test/paid", "A7", "wx", "HTTP//z.test/paid"},
+      {"iospay://orderid=A8&value=wx&successURL=ftp//z.test/paid", "A8", "wx", "ftp//z.test/paid"},
+      {"iospay://orderid=A9&value=wx&successURL=xhttp//z.test", "A9", "wx", "xhttp//z.test"},
+      {"iospay://orderid=B1&value=wx&successURL=http/z.test", "B1", "wx", "http/z.test"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -115,6 +124,30 @@ TEST_F(PaymentTest, ALinkOfAStorePageAsksForTheChargeAndConfirmsWithTheAlert) {
   ASSERT_EQ(host().loads().size(), 2u);
   EXPECT_EQ(host().loads()[1].request.url, server.url("/paid"));
   EXPECT_FALSE(host().loads()[1].request.headers.empty());
+}
+
+TEST_F(PaymentTest, TheSuccessPageOfALinkAsTheBrowserGivesItLoadsOnEitherRoad) {
+  // What the browser makes of "successURL=http://127.0.0.1:<port>/paid".
+  auto asGiven = server.url("/paid");
+  asGiven.erase(asGiven.find("://"), 1);
+  ASSERT_TRUE(asGiven.starts_with("http//"));
+  for (bool confirmed : {true, false}) {
+    SCOPED_TRACE(confirmed ? "the student confirms" : "the client reports it paid");
+    platform::PaymentClient::sharedInstance().scriptOutcome(
+        confirmed ? platform::PaymentClient::Outcome{"fail", platform::PaymentError{12}}
+                  : platform::PaymentClient::Outcome{"success", std::nullopt});
+    open(server.url("/course/show/7"));
+    click(std::string(kLink) + asGiven);
+    EXPECT_EQ(page->lastCallbackUrl(), server.url("/paid"));
+    if (confirmed) {
+      ASSERT_TRUE(alertShown());
+      testing::tap(*page->alertView()->buttonViewAtIndex(0));
+    }
+    settle();
+    ASSERT_EQ(host().loads().size(), 2u);
+    EXPECT_EQ(host().loads()[1].request.url, server.url("/paid"));
+    EXPECT_EQ(host().url(), server.url("/paid"));
+  }
 }
 
 TEST_F(PaymentTest, AChargeThatDoesNotComeEndsInFailure) {

@@ -134,6 +134,7 @@ TEST_F(WebViewControllerTest, TheBackButtonStepsBackThroughPagesOnlyWhenIntercep
 }
 
 TEST_F(WebViewControllerTest, SharingSendsThePageAndItsTitle) {
+  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
   auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   open(5, "https://www.zelvo.com/talk/7");
   screen->setUrlTitle("学习方法");

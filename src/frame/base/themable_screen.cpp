@@ -8,6 +8,8 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/text_view.h"
 #include "src/core/model/system_tool.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/base/themable_extension.h"
@@ -47,12 +49,17 @@ void sizeTitleLabel(ThemableScreenState& state, const std::optional<std::string>
   state.titleLabelFrame = state.titleLabel->frame();
 }
 
-// Titles per control state, else text, else (newer base only) the tint.
+// Titles per control state, else text (of a label, a text field or a text view), else (newer
+// base only) the tint.
 void paintForeground(UIView& view, const platform::UIColor& color, ThemePaintStyle style) {
   if (auto* button = dynamic_cast<platform::UIButton*>(&view)) {
     button->setTitleColor(color, platform::UIControlStateNormal);
   } else if (auto* label = dynamic_cast<platform::UILabel*>(&view)) {
     label->setTextColor(color);
+  } else if (auto* field = dynamic_cast<platform::UITextField*>(&view)) {
+    field->setTextColor(color);
+  } else if (auto* text = dynamic_cast<platform::UITextView*>(&view)) {
+    text->setTextColor(color);
   } else if (style == ThemePaintStyle::Views) {
     view.setTintColor(color);
   }

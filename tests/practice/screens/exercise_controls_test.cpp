@@ -306,6 +306,7 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
 }
 
 TEST_F(ExerciseControlsTest, SharingSendsTheItemsPageWithTheStagesBoast) {
+  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
   auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   auto exercise = open(practice());
   settle();

@@ -393,6 +393,7 @@ TEST_F(HomeControllerTest, TheCardSharesItsArticleAsAPageAndATalkAsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     card(c.entry);
+    testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
     restartProcess();
     student(1, thisExamYear());
     // The restart forgot the key window, where the grid shows, and the installed apps.

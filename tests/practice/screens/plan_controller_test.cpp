@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/bar_items.h"
 #include "src/core/model/zelvo_user_defaults.h"
+#include "src/frame/theme/theme.h"
 #include "src/practice/screens/making_plan_controller.h"
 #include "src/practice/screens/personal_center_common_cell.h"
 #include "src/practice/screens/plan_controller_cells.h"
@@ -189,6 +192,7 @@ TEST_F(PlanPageTest, OutsideExerciseModeThereIsNoContinueBar) {
 }
 
 TEST_F(PlanPageTest, SharingSendsTheSnapshotThroughTheChosenChannel) {
+  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
   auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
   openPage({5, 10, 5});
   auto share = page->navigationItem().rightBarButtonItem();
@@ -234,6 +238,34 @@ TEST_F(PlanPageTest, LooksDoneAndNotDone) {
     EXPECT_LT(backdrop.r, 60);
   }
 }
+
+class PlanPageLookTest : public PlanPageTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  openPage({10, 10, 0});
+  settle();
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+  ASSERT_TRUE(shot.text(" 20%"));
+
+  // The seeker dot at the arc's end, a fifth of a turn from 12 o'clock.
+  auto ring = header()->circularProgressBar();
+  const auto frame = testing::frameOnScreen(*ring);
+  const double turn = ring->arcLayer()->endAngle() / (2 * M_PI);
+  ASSERT_NEAR(turn, 0.2, 0.01);
+  const double radius = std::min(frame.width(), frame.height()) / 2 - 5 - 5;
+  const platform::CGPoint dot{frame.midX() + radius * std::sin(turn * 2 * M_PI),
+                              frame.midY() - radius * std::cos(turn * 2 * M_PI)};
+  // Just past the dot's rim (radius 4, line 4.5) towards the lower right, where its shadow falls,
+  // the backdrop shows darker than beside the ring.
+  const double past = 4 + 4.5 / 2 + 0.75;
+  const auto shaded = shot.pixelAt({dot.x + past / M_SQRT2, dot.y + past / M_SQRT2});
+  const auto backdrop = shot.pixelAt({10, dot.y});
+  EXPECT_LT(shaded.r + shaded.g + shaded.b, backdrop.r + backdrop.g + backdrop.b);
+  EXPECT_GT(shaded.r + shaded.g + shaded.b + 60, backdrop.r + backdrop.g + backdrop.b) << "a soft shadow, not the dot";
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, PlanPageLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo
