@@ -41,12 +41,14 @@ void ZelvoAsyncJsonHandler::onFailure(const HTTPRequestOperation& operation, con
   onReply(operation, ServerReply::of(operation, error));
 }
 
-void ZelvoAsyncJsonHandler::onReply(const HTTPRequestOperation&, const ServerReply& reply) {
+void ZelvoAsyncJsonHandler::onReply(const HTTPRequestOperation&, const ServerReply& reply) { receive(reply); }
+
+void ZelvoAsyncJsonHandler::receive(const ServerReply& reply) {
   if (judged_) return judged_(reply);
   switch (reply.outcome()) {
     case ReplyOutcome::Accepted:
     case ReplyOutcome::Refused:
-      if (reply.statusCode == 200) {
+      if (reply.answered()) {
         if (onRESTSuccess_) onRESTSuccess_(reply.body);
       } else if (onRESTFailure_) {
         onRESTFailure_(reply.statusCode, reply.body);

@@ -61,6 +61,9 @@ class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
   void onSuccess(const HTTPRequestOperation& operation, const nlohmann::json& reply) override;
   void onFailure(const HTTPRequestOperation& operation, const NSError& error) override;
   void onReply(const HTTPRequestOperation& operation, const ServerReply& reply) override;
+  // The same without the operation: how a store that judged a reply first hands it on to the
+  // handler its caller gave.
+  void receive(const ServerReply& reply);
 
  private:
   ServerReplyHandler judged_;

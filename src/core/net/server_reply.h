@@ -30,7 +30,10 @@ struct ServerReply {
   ReplyOutcome outcome() const;
   // A 2xx status and a readable body (an empty one included).
   bool succeeded() const { return !error; }
-  // Succeeded with status 200, and the body's "status" reads as 200: the server took the request.
+  // Succeeded with status 200, whatever the body's own "status" says: the REST success of the
+  // path client.
+  bool answered() const { return succeeded() && statusCode == 200; }
+  // Answered, and the body's "status" reads as 200: the server took the request.
   bool accepted() const { return outcome() == ReplyOutcome::Accepted; }
 
   // A member of the body; null when the body is no object or lacks it. Read what it holds with
