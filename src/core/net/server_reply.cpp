@@ -41,10 +41,16 @@ std::string endingForLog(const ServerReply& reply) {
 // A readable 200 reply without a "status" comes from a route that does not speak it (the
 // knowledge points, other platforms' addresses): its callers read it as it is, so it is no news.
 bool worthLogging(const ServerReply& reply) {
-  if (reply.outcome() != ReplyOutcome::Refused || reply.statusCode != 200) {
-    return reply.outcome() != ReplyOutcome::Accepted;
+  switch (reply.outcome()) {
+    case ReplyOutcome::Accepted:
+      return false;
+    case ReplyOutcome::Refused:
+      return reply.statusCode != 200 || (reply.body.is_object() && reply.body.contains("status"));
+    case ReplyOutcome::InvalidData:
+    case ReplyOutcome::NetworkFailure:
+      return true;
   }
-  return reply.body.is_object() && reply.body.contains("status");
+  return true;
 }
 
 }  // namespace
