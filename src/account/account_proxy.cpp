@@ -83,10 +83,9 @@ void AccountProxy::logoutSync() {
 }
 
 void AccountProxy::sessionCheckWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& handler) {
-  auto check = std::make_shared<ZelvoAsyncJsonHandler>();
-  check->setOnRESTSuccessBlock([handler](const json& reply) {
-    if (isStatus200(reply)) {
-      if (isUserResult(reply)) {
+  auto check = ZelvoAsyncJsonHandler::judged([handler](const ServerReply& reply) {
+    if (reply.accepted()) {
+      if (isUserResult(reply.body)) {
         // The session holds, so answers whose report failed can go now.
         ItemHistory::defaultHistory().syncFailedItems();
       } else {
@@ -98,13 +97,8 @@ void AccountProxy::sessionCheckWithHandler(const std::shared_ptr<ZelvoAsyncJsonH
         }
       }
     }
-    if (handler && handler->onRESTSuccessBlock()) handler->onRESTSuccessBlock()(reply);
+    if (handler) handler->receive(reply);
   });
-  if (handler) {
-    check->setOnRESTFailureBlock(handler->onRESTFailureBlock());
-    check->setOnInvalidDataBlock(handler->onInvalidDataBlock());
-    check->setOnHTTPFailureBlock(handler->onHTTPFailureBlock());
-  }
   AsyncAPI::getByApi("/users/status", json::object(), false, check);
 }
 

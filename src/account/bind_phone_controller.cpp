@@ -8,9 +8,6 @@
 #include "src/core/db/token_info_entity.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/zelvo_app_delegate.h"
 
@@ -127,25 +124,23 @@ void BindPhoneController::sendButtonClick() {
   }
   showHUDProgressingBarWithTitle("获取中");
   std::weak_ptr<BindPhoneController> weak = sharedAs<BindPhoneController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/sms", {{"phone_number", phone}}),
-      NetworkHandler::block([weak](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (statusCode != 200 || error || !reply.is_object()) {
-          self->showNegativeToastWithMessage("发送失败，稍后再试试吧");
-          self->dismissHUDProgressingBarWithFailure("获取失败");
-          return;
-        }
-        // A refused request sent no SMS: the overlay says so before the reason.
-        if (!isStatus200(reply)) {
-          self->dismissHUDProgressingBarWithFailure("获取失败");
-          if (auto reason = platform::stringValue(reply.value("reason", json()))) self->showToastWithMessage(*reason);
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("获取成功");
-        self->showVerifyStep();
-      }));
+  requestSmsCode(phone, [weak](const PhoneAnswer& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!answer.answered) {
+      self->showNegativeToastWithMessage("发送失败，稍后再试试吧");
+      self->dismissHUDProgressingBarWithFailure("获取失败");
+      return;
+    }
+    // A refused request sent no SMS: the overlay says so before the reason.
+    if (!answer.accepted()) {
+      self->dismissHUDProgressingBarWithFailure("获取失败");
+      if (answer.reason) self->showToastWithMessage(*answer.reason);
+      return;
+    }
+    self->dismissHUDProgressingBarWithSuccess("获取成功");
+    self->showVerifyStep();
+  });
 }
 
 void BindPhoneController::showVerifyStep() {
@@ -193,23 +188,22 @@ void BindPhoneController::verifyButtonClick() {
     self->showNegativeToastWithMessage(kVerifyFailedMessage);
     self->report("bindPhoneFail", response);
   };
-  AsyncAPI::getByApi(
-      "/users/verify_phone", {{"phone_number", phoneInput()->text()}, {"code", verifyCodeInput()->text()}}, false,
-      std::make_shared<ZelvoAsyncJsonHandler>(
-          [weak](const json& reply) {
-            if (auto self = weak.lock()) self->verified(reply);
-          },
-          [failed](std::int64_t, const json& reply) { failed(reply); },
-          [failed](std::int64_t, const platform::NSError&) { failed(std::nullopt); },
-          [failed](std::int64_t, const platform::NSError&) { failed(std::nullopt); }));
+  verifyPhoneCode(phoneInput()->text(), verifyCodeInput()->text(), [weak, failed](const PhoneAnswer& answer) {
+    if (answer.answered) {
+      if (auto self = weak.lock()) self->verified(answer);
+    } else if (answer.outcome == ReplyOutcome::Refused) {
+      failed(answer.body);
+    } else {
+      failed(std::nullopt);
+    }
+  });
 }
 
-void BindPhoneController::verified(const json& reply) {
-  if (!reply.is_object()) return;
-  if (!platform::boolValue(reply.value("success", json()))) {
-    const auto reason = platform::stringValue(reply.value("reason", json())).value_or("");
-    report("bindPhoneFail", reply);
-    showToastWithMessage(reason.empty() ? kCodeRefusedMessage : reason);
+void BindPhoneController::verified(const PhoneAnswer& answer) {
+  if (!answer.body.is_object()) return;
+  if (!answer.success) {
+    report("bindPhoneFail", answer.body);
+    showToastWithMessage(answer.reason.value_or("").empty() ? kCodeRefusedMessage : *answer.reason);
     return;
   }
   // The number marks the phone as bound; the code is not kept.
@@ -219,7 +213,7 @@ void BindPhoneController::verified(const json& reply) {
   token.setUserId(phone);
   token.setExtraData({{"phone_number", phone}});
   ZelvoDB::defaultDatabase().insertTokenInfo(token);
-  report("bindPhoneSuccess", reply);
+  report("bindPhoneSuccess", answer.body);
   closeAfterBinding();
 }
 

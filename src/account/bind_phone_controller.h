@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view.h"
+#include "src/account/phone_requests.h"
 #include "src/frame/base/base_theme_controller.h"
 
 namespace zelvo {
@@ -60,7 +61,7 @@ class BindPhoneController : public BaseThemeController, public platform::UITextF
 
  private:
   void showVerifyStep();
-  void verified(const nlohmann::json& reply);
+  void verified(const PhoneAnswer& answer);
   void report(const std::string& status, const std::optional<nlohmann::json>& response);
   void closeAfterBinding();
   void stopTimer();

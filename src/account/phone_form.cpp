@@ -27,13 +27,8 @@ bool checkLength(std::string_view text, std::size_t shortest, std::size_t longes
 void showNegativeToast(const std::string& text) { showToast(text, ToastContextNegative); }
 void showPositiveToast(const std::string& text) { showToast(text, ToastContextPositive); }
 
-void showReasonToast(const json& reply, const std::string& fallback) {
-  auto reason = reply.is_object() ? reply.find("reason") : reply.end();
-  if (reply.is_object() && reason != reply.end() && reason->is_string()) {
-    showNegativeToast(reason->get<std::string>());
-  } else {
-    showNegativeToast(fallback);
-  }
+void showReasonToast(const std::optional<std::string>& reason, const std::string& fallback) {
+  showNegativeToast(reason.value_or(fallback));
 }
 
 bool checkPhoneText(std::string_view phone) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,8 @@ inline constexpr const char* kSendCodeTitle = "发送短信验证码";
 // A toast of style 0 over the current screen: context 1 for a refusal, 0 for good news.
 void showNegativeToast(const std::string& text);
 void showPositiveToast(const std::string& text);
-// The reply's "reason" when it is a text, else the fallback, as a refusal.
-void showReasonToast(const nlohmann::json& reply, const std::string& fallback);
+// The server's reason when it gave one, else the fallback, as a refusal.
+void showReasonToast(const std::optional<std::string>& reason, const std::string& fallback);
 
 // The checks, counted in characters; each shows its refusal when the text does not pass.
 bool checkPhoneText(std::string_view phone);       // exactly 11

@@ -3,6 +3,7 @@
 #include "platform/foundation/json_values.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/navigation_controller.h"
+#include "src/account/avatar_upload.h"
 #include "src/account/edit_nick_name_controller.h"
 #include "src/account/profile_controller_bind_cell.h"
 #include "src/account/profile_controller_image_cell.h"
@@ -12,9 +13,8 @@
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/db/token_info_entity.h"
 #include "src/core/db/zelvo_db.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/core/ui/image_async.h"
+#include "src/curriculum/profile_field_save.h"
 #include "src/curriculum/screens/profile_controller_common_cell.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/list_selector_controller.h"
@@ -63,14 +63,6 @@ void ProfileController::viewDidLoad() {
   tableView_->setDelegate(self);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
   view()->addSubview(tableView_);
-
-  std::weak_ptr<ProfileController> weak = self;
-  auto failed = [weak](const char* text) {
-    if (auto screen = weak.lock()) screen->dismissHUDProgressingBarWithFailure(text);
-  };
-  defaultRESTFailure_ = [failed](std::int64_t, const json&) { failed("保存失败"); };
-  defaultInvalidData_ = [failed](std::int64_t, const platform::NSError&) { failed("保存失败"); };
-  defaultHTTPFailure_ = [failed](std::int64_t, const platform::NSError&) { failed("网络不给力"); };
 
   avatarItems_ = presetAvatars();
   currentUserInfo_ = ZelvoDB::defaultDatabase().getUserInfo();
@@ -297,25 +289,22 @@ void ProfileController::imagePickerControllerDidCancel(platform::UIImagePickerCo
 void ProfileController::upload(const std::shared_ptr<const platform::UIImage>& image, const std::string& fileName,
                                bool photo) {
   std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
-  auto saved = [weak, photo](const json& reply) {
+  uploadAvatar(image, fileName, [weak, photo](const AvatarUpload& upload) {
     auto self = weak.lock();
     if (!self) return;
-    if (!isStatus200(reply)) {
-      self->dismissHUDProgressingBarWithFailure("保存失败");
+    if (upload.result != AvatarUpload::Saved) {
+      self->dismissHUDProgressingBarWithFailure(upload.result == AvatarUpload::Refused ? "保存失败" : "网络不给力");
       return;
     }
     self->dismissHUDProgressingBarWithSuccess("保存成功");
     if (self->currentUserInfo_) {
-      self->currentUserInfo_->setAvatarUri(platform::stringValue(reply.value("head", json())));
+      self->currentUserInfo_->setAvatarUri(upload.head);
       ZelvoDB::defaultDatabase().insertUserInfo(*self->currentUserInfo_);
     }
     self->tableView_->reloadData();
     if (photo) ++self->preSettingCount_;
     self->sendData({{"state_change", true}});
-  };
-  ImageAsync::defaultImageLoader().uploadImage(
-      image, ZVUrl::api(kUploadPath)->url(), {{"image", fileName}, {"image_param_name", "head"}},
-      std::make_shared<ZelvoAsyncJsonHandler>(saved, defaultRESTFailure_, defaultInvalidData_, defaultHTTPFailure_));
+  });
 }
 
 bool ProfileController::handleData(const json& data, const std::string& fromController) {
@@ -338,32 +327,29 @@ void ProfileController::save(const std::string& tag, std::int64_t row, const std
   const bool gender = tag == kGender;
   json params = gender ? json{{"sex", chosen}, {"_method", "POST"}} : json{{"nick", chosen}};
   std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api(kInfoPath, std::move(params)),
-      NetworkHandler::block([weak, gender, row, chosen](const json& reply, std::int64_t, const auto& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A failed transfer is no confirmation, whatever its body says.
-        if (error || !isStatus200(reply)) {
-          self->dismissHUDProgressingBarWithFailure("保存失败");
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("保存成功");
-        if (self->currentUserInfo_) {
-          if (gender) {
-            self->currentUserInfo_->setGender(SnsServer::defaultSns().getGender(chosen));
-          } else {
-            self->currentUserInfo_->setNickName(chosen);
-          }
-          ZelvoDB::defaultDatabase().insertUserInfo(*self->currentUserInfo_);
-        }
-        if (row >= 0 && row < static_cast<std::int64_t>(self->datas_.size())) {
-          self->datas_[static_cast<std::size_t>(row)]["subTitle"] = chosen;
-        }
-        self->tableView_->reloadData();
-        ++self->preSettingCount_;
-        if (!gender) self->sendData({{"state_change", true}});
-      }));
+  saveProfileFields(kInfoPath, std::move(params), [weak, gender, row, chosen](bool saved) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!saved) {
+      self->dismissHUDProgressingBarWithFailure("保存失败");
+      return;
+    }
+    self->dismissHUDProgressingBarWithSuccess("保存成功");
+    if (self->currentUserInfo_) {
+      if (gender) {
+        self->currentUserInfo_->setGender(SnsServer::defaultSns().getGender(chosen));
+      } else {
+        self->currentUserInfo_->setNickName(chosen);
+      }
+      ZelvoDB::defaultDatabase().insertUserInfo(*self->currentUserInfo_);
+    }
+    if (row >= 0 && row < static_cast<std::int64_t>(self->datas_.size())) {
+      self->datas_[static_cast<std::size_t>(row)]["subTitle"] = chosen;
+    }
+    self->tableView_->reloadData();
+    ++self->preSettingCount_;
+    if (!gender) self->sendData({{"state_change", true}});
+  });
 }
 
 void ProfileController::bindButtonClick(std::int64_t index) {

@@ -14,7 +14,6 @@
 #include "src/controls/roll_item.h"
 #include "src/controls/round_button_bar.h"
 #include "src/core/db/user_info_entity.h"
-#include "src/core/net/async_api.h"
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/pre_setting_screen.h"
 
@@ -40,7 +39,6 @@ class ProfileController : public BaseThemableController,
   static constexpr std::int64_t kBindRow = 3;
   static constexpr double kSeparatorInset = 15;
   static constexpr double kFinishBarHeight = 44;
-  static constexpr const char* kUploadPath = "/users/upload_head";
   static constexpr const char* kInfoPath = "/users/info";
   static constexpr const char* kPhotoFileName = "captured_image.png";
   static constexpr const char* kIncompleteMessage = "亲,资料必须填完整哦";
@@ -105,9 +103,6 @@ class ProfileController : public BaseThemableController,
   std::array<bool, 4> bindInfos_{};
   std::shared_ptr<GridLayoutView> avatarGrid_;
   std::shared_ptr<RoundButtonBar> finishBar_;
-  ZelvoAsyncJsonHandler::RESTFailure defaultRESTFailure_;
-  ZelvoAsyncJsonHandler::InvalidData defaultInvalidData_;
-  ZelvoAsyncJsonHandler::HTTPFailure defaultHTTPFailure_;
   bool inPreSettingMode_ = false;
   std::int64_t preSettingCount_ = 0;
 };

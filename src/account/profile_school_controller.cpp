@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/foundation/json_values.h"
+#include "src/account/school_search.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/net/async_api.h"
 #include "src/frame/screen_classes.h"
 #include "src/outside/lbs_proxy.h"
 
@@ -19,15 +19,10 @@ namespace {
 
 constexpr std::uint32_t kGrey = 0xFF666666;
 
-// One choice row for each named school of the reply, in its order.
-std::vector<json> schoolRows(const json& reply) {
+// One choice row for each school, in the server's order.
+std::vector<json> schoolRows(const SchoolList& schools) {
   std::vector<json> rows;
-  if (!isStatus200(reply)) return rows;
-  auto schools = reply.find("schools");
-  if (schools == reply.end() || !schools->is_array()) return rows;
-  for (const json& school : *schools) {
-    if (auto name = platform::stringValue(school)) rows.push_back({{"style", 2}, {"title", *name}});
-  }
+  for (const auto& name : schools.names) rows.push_back({{"style", 2}, {"title", name}});
   return rows;
 }
 
@@ -63,8 +58,8 @@ void ProfileSchoolController::viewDidLoad() {
   setDatas({});
 }
 
-void ProfileSchoolController::showSchools(const json& reply) {
-  setDatas(schoolRows(reply));
+void ProfileSchoolController::showSchools(const SchoolList& schools) {
+  setDatas(schoolRows(schools));
   tableView()->reloadData();
 }
 
@@ -73,24 +68,18 @@ void ProfileSchoolController::locationManagerDidUpdateLocations(
   if (locations.empty()) return;
   const auto at = locations.back()->coordinate();
   std::weak_ptr<ProfileSchoolController> weak = sharedAs<ProfileSchoolController>();
-  auto failed = [weak](std::int64_t, const auto&) {
-    if (auto self = weak.lock()) self->dismissHUDProgressingBarWithFailure("定位失败");
-  };
-  AsyncAPI::getByApi(kSchoolsPath, {{"lng", at.longitude}, {"lat", at.latitude}}, false,
-                     std::make_shared<ZelvoAsyncJsonHandler>(
-                         [weak](const json& reply) {
-                           auto self = weak.lock();
-                           if (!self) return;
-                           if (!isStatus200(reply)) {
-                             self->dismissHUDProgressingBarWithFailure("定位失败");
-                           } else if (schoolRows(reply).empty()) {
-                             self->dismissHUDProgressingBarWithFailure("附近没有学校");
-                           } else {
-                             self->showSchools(reply);
-                             self->dismissHUDProgressingBarWithSuccess("定位完成");
-                           }
-                         },
-                         failed, failed, failed));
+  findSchoolsNear(at.longitude, at.latitude, [weak](const SchoolList& schools) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (schools.outcome != ReplyOutcome::Accepted) {
+      self->dismissHUDProgressingBarWithFailure("定位失败");
+    } else if (schools.names.empty()) {
+      self->dismissHUDProgressingBarWithFailure("附近没有学校");
+    } else {
+      self->showSchools(schools);
+      self->dismissHUDProgressingBarWithSuccess("定位完成");
+    }
+  });
 }
 
 void ProfileSchoolController::locationManagerDidFailWithError(platform::CLLocationManager*, const platform::NSError&) {
@@ -104,25 +93,21 @@ void ProfileSchoolController::search() {
   searchBar_->resignFirstResponder();
   showHUDProgressingBarWithTitle("正在搜索");
   std::weak_ptr<ProfileSchoolController> weak = sharedAs<ProfileSchoolController>();
-  auto refused = [weak](std::int64_t, const auto&) {
-    if (auto self = weak.lock()) self->dismissHUDProgressingBarWithFailure("查找失败");
-  };
-  AsyncAPI::getByApi(kSchoolsPath, {{"key", searchBar_->text()}}, false,
-                     std::make_shared<ZelvoAsyncJsonHandler>(
-                         [weak](const json& reply) {
-                           auto self = weak.lock();
-                           if (!self) return;
-                           if (schoolRows(reply).empty()) {
-                             self->dismissHUDProgressingBarWithFailure("没有找到");
-                             return;
-                           }
-                           self->dismissHUDProgressingBarWithSuccess("完成");
-                           self->schoolTip_->setText(std::string(kFoundTip));
-                           self->showSchools(reply);
-                         },
-                         refused, refused, [weak](std::int64_t, const platform::NSError&) {
-                           if (auto self = weak.lock()) self->dismissHUDProgressingBarWithFailure("网络错误");
-                         }));
+  findSchoolsNamed(searchBar_->text(), [weak](const SchoolList& schools) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (schools.outcome == ReplyOutcome::NetworkFailure) {
+      self->dismissHUDProgressingBarWithFailure("网络错误");
+    } else if (!schools.answered) {
+      self->dismissHUDProgressingBarWithFailure("查找失败");
+    } else if (schools.names.empty()) {
+      self->dismissHUDProgressingBarWithFailure("没有找到");
+    } else {
+      self->dismissHUDProgressingBarWithSuccess("完成");
+      self->schoolTip_->setText(std::string(kFoundTip));
+      self->showSchools(schools);
+    }
+  });
 }
 
 void ProfileSchoolController::scrollViewWillBeginDragging(platform::UIScrollView&) {

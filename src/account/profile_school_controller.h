@@ -6,6 +6,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/search_bar.h"
+#include "src/account/school_search.h"
 #include "src/frame/base/keyboard_hooks.h"
 #include "src/frame/list_selector_controller.h"
 #include "src/outside/lbs_delegate.h"
@@ -21,7 +22,6 @@ class ProfileSchoolController : public ListSelectorController,
                                 public KeyboardInvoke,
                                 public platform::UISearchBarDelegate {
  public:
-  static constexpr const char* kSchoolsPath = "/geo/near";
   static constexpr const char* kNearbyTip = "附近的学校";
   static constexpr const char* kFoundTip = "搜索结果";
   static constexpr double kSearchBarHeight = 44;
@@ -46,7 +46,7 @@ class ProfileSchoolController : public ListSelectorController,
   void locationManagerDidFailWithError(platform::CLLocationManager* manager, const platform::NSError& error) override;
 
  private:
-  void showSchools(const nlohmann::json& schools);
+  void showSchools(const SchoolList& schools);
 
   std::shared_ptr<platform::UIView> searchBarContainer_;
   std::shared_ptr<platform::UISearchBar> searchBar_;

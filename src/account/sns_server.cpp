@@ -22,17 +22,14 @@ using platform::NSError;
 
 platform::SharedInstance<SnsServer> sharedServer;
 
-// A handler whose REST success runs the step and whose failures go to the caller's blocks.
-std::shared_ptr<ZelvoAsyncJsonHandler> stepHandler(
-    ZelvoAsyncJsonHandler::RESTSuccess step, const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>();
-  handler->setOnRESTSuccessBlock(std::move(step));
-  if (caller) {
-    handler->setOnRESTFailureBlock(caller->onRESTFailureBlock());
-    handler->setOnInvalidDataBlock(caller->onInvalidDataBlock());
-    handler->setOnHTTPFailureBlock(caller->onHTTPFailureBlock());
-  }
-  return handler;
+// A handler whose REST success (a readable 200 reply) runs the step and whose failures go to the
+// caller's blocks.
+std::shared_ptr<ZelvoAsyncJsonHandler> stepHandler(std::function<void(const ServerReply& reply)> step,
+                                                   const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
+  return ZelvoAsyncJsonHandler::judged([step = std::move(step), caller](const ServerReply& reply) {
+    if (reply.answered()) return step(reply);
+    if (caller) caller->receive(reply);
+  });
 }
 
 // The targets reply: the junior region and year come after the senior ones, so they win.
@@ -61,16 +58,16 @@ void storeTextbooks(const json& reply) {
 }
 
 void didFetchTargets(const json& reply, const std::shared_ptr<UserInfoEntity>& record) {
-  if (!isStatus200(reply)) return;
   applyTargets(reply, *record);
   storeTextbooks(reply);
   ZelvoDB::defaultDatabase().insertUserInfo(*record);
   ZelvoUserDefaults::setSubjectCategory(record->subjectCategory());
 }
 
-void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& record,
+void didFetchStatus(const ServerReply& status, const std::shared_ptr<UserInfoEntity>& record,
                     const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
-  if (isStatus200(reply)) {
+  const json& reply = status.body;
+  if (status.accepted()) {
     const auto code = presentText(reply, "code");
     // A social sign-in learns only here whose account it is: nothing of the one signed in
     // before (its tokens, its unreported answers) may pass to this one.
@@ -84,8 +81,9 @@ void didFetchStatus(const json& reply, const std::shared_ptr<UserInfoEntity>& re
     // The session is valid again, so answers whose report failed can go now.
     ItemHistory::defaultHistory().syncFailedItems();
     // The targets live on the senior stage's side of the server whatever the current stage.
-    auto targets = std::make_shared<ZelvoAsyncJsonHandler>(
-        [record](const json& targetsReply) { didFetchTargets(targetsReply, record); }, nullptr);
+    auto targets = ZelvoAsyncJsonHandler::judged([record](const ServerReply& targetsReply) {
+      if (targetsReply.accepted()) didFetchTargets(targetsReply.body, record);
+    });
     AsyncAPI::getByApi("/users/math/target", {{"stage", "gaozhong"}}, false, targets);
   }
   if (caller && caller->onRESTSuccessBlock()) caller->onRESTSuccessBlock()(reply);
@@ -141,10 +139,10 @@ bool SnsServer::shareWithEntity(const std::shared_ptr<SnsShareEntity>&,
 bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandler>& caller) {
   std::weak_ptr<SnsServer> self = weak_from_this();
   auto info = stepHandler(
-      [self, caller](const json& reply) {
+      [self, caller](const ServerReply& reply) {
         auto server = self.lock();
         if (!server) return;
-        auto record = std::make_shared<UserInfoEntity>(*server->parseUserInfo(reply));
+        auto record = std::make_shared<UserInfoEntity>(*server->parseUserInfo(reply.body));
         // The info reply carries no category; keeping the stored one means a failed targets
         // request cannot turn the user into another stream.
         record->setSubjectCategory(ZelvoUserDefaults::getSubjectCategory());
@@ -157,7 +155,7 @@ bool SnsServer::getUserInfoWithHandler(const std::shared_ptr<ZelvoAsyncJsonHandl
         AsyncAPI::getByApi(
             "/users/status", params, false,
             stepHandler(
-                [record, caller](const json& status) { didFetchStatus(status, record, caller); },
+                [record, caller](const ServerReply& status) { didFetchStatus(status, record, caller); },
                 caller));
       },
       caller);

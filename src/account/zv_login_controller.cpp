@@ -6,11 +6,10 @@
 #include "src/account/phone_form.h"
 #include "src/account/phone_form_views.h"
 #include "src/account/phone_login_completion.h"
+#include "src/account/phone_requests.h"
 #include "src/account/zv_register_controller.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/network_request.h"
 #include "src/frame/screen_classes.h"
 
 namespace zelvo {
@@ -26,9 +25,6 @@ namespace {
 
 constexpr const char* kVoiceCodeTitle = "发送语音动态码";
 constexpr const char* kForgetPwdTitle = "忘记密码";
-
-bool hasStatus(const json& reply) { return reply.is_object() && reply.contains("status"); }
-std::int32_t statusOf(const json& reply) { return platform::intValue(reply.value("status", json())); }
 
 }  // namespace
 
@@ -263,43 +259,34 @@ bool ZVLoginController::checkPassword() { return checkPasswordText(passwordInput
 
 void ZVLoginController::loginByPassword() {
   if (!checkPhone() || !checkPassword()) return;
-  // Which copy of the parameters the server reads is not known, so they go in both.
-  auto url = ZVUrl::api("/auth", {{"username", phoneInputField()->text()},
-                                  {"password", passwordInputField()->text()},
-                                  {"_method", "PUT"}});
   std::weak_ptr<BaseThemableController> page = weakPage();
-  NetworkRequest::defaultRequest().weirdPost(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t, const std::optional<platform::NSError>&) {
-        if (!hasStatus(reply)) return;
-        switch (statusOf(reply)) {
-          case 200:
-            completePhoneLogin(reply, page.lock());
-            break;
-          case 400:
-            showNegativeToast(platform::intValue(reply.value("error_code", json())) == 2000 ? "用户名或者密码错误"
-                                                                                             : "出现错误，请稍后重试");
-            break;
-          default:
-            showNegativeToast("出现错误，请稍后重试");
-            break;
-        }
-      }));
+  loginWithPassword(phoneInputField()->text(), passwordInputField()->text(), [page](const PhoneAnswer& answer) {
+    if (!answer.status) return;
+    switch (*answer.status) {
+      case 200:
+        completePhoneLogin(answer.body, page.lock());
+        break;
+      case 400:
+        showNegativeToast(answer.errorCode == 2000 ? "用户名或者密码错误" : "出现错误，请稍后重试");
+        break;
+      default:
+        showNegativeToast("出现错误，请稍后重试");
+        break;
+    }
+  });
 }
 
 void ZVLoginController::loginByCode() {
   if (!checkPhone() || !checkDynamic()) return;
   if (!recordedPhoneNumber_) recordedPhoneNumber_ = phoneInputField()->text();
-  auto url = ZVUrl::api("/users/verify_phone",
-                        {{"phone_number", *recordedPhoneNumber_}, {"code", passwordInputField()->text()}});
   std::weak_ptr<BaseThemableController> page = weakPage();
-  NetworkRequest::defaultRequest().get(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        if (statusCode == 200 && isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
-          completePhoneLogin(reply, page.lock());
-        } else {
-          showReasonToast(reply, "登录失败");
-        }
-      }));
+  verifyPhoneCode(*recordedPhoneNumber_, passwordInputField()->text(), [page](const PhoneAnswer& answer) {
+    if (answer.accepted() && answer.success) {
+      completePhoneLogin(answer.body, page.lock());
+    } else {
+      showReasonToast(answer.reason, "登录失败");
+    }
+  });
 }
 
 void ZVLoginController::sendDynamicCode() {
@@ -311,22 +298,20 @@ void ZVLoginController::sendDynamicCode() {
   }
   dynamicButtonInProgress_ = true;
   auto page = weakPage();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/sms", {{"phone_number", phone}}),
-      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        auto self = page.lock();
-        if (!self) return;
-        if (statusCode != 200) {
-          self->dynamicButtonInProgress_ = false;
-        } else if (isStatus200(reply)) {
-          self->recordedPhoneNumber_ = phone;
-          showPositiveToast("短信动态码已经发送至你的手机");
-          self->startCountDown();
-        } else {
-          showReasonToast(reply, "失败");
-          self->dynamicButtonInProgress_ = false;
-        }
-      }));
+  requestSmsCode(phone, [page, phone](const PhoneAnswer& answer) {
+    auto self = page.lock();
+    if (!self) return;
+    if (!answer.answered) {
+      self->dynamicButtonInProgress_ = false;
+    } else if (answer.accepted()) {
+      self->recordedPhoneNumber_ = phone;
+      showPositiveToast("短信动态码已经发送至你的手机");
+      self->startCountDown();
+    } else {
+      showReasonToast(answer.reason, "失败");
+      self->dynamicButtonInProgress_ = false;
+    }
+  });
 }
 
 void ZVLoginController::startCountDown() {
@@ -343,22 +328,20 @@ void ZVLoginController::sendVoiceCode() {
     return;
   }
   auto page = weakPage();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/call", {{"phone_number", phone}}),
-      NetworkHandler::block([page, phone](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        if (statusCode != 200 || !hasStatus(reply)) return;
-        switch (statusOf(reply)) {
-          case 400:
-            showReasonToast(reply, "请不要连续发送语音验证");
-            break;
-          case 200:
-            if (auto self = page.lock()) self->recordedPhoneNumber_ = phone;
-            showPositiveToast("语音动态码已发送，请注意收听");
-            break;
-          default:
-            break;
-        }
-      }));
+  requestVoiceCode(phone, [page, phone](const PhoneAnswer& answer) {
+    if (!answer.answered || !answer.status) return;
+    switch (*answer.status) {
+      case 400:
+        showReasonToast(answer.reason, "请不要连续发送语音验证");
+        break;
+      case 200:
+        if (auto self = page.lock()) self->recordedPhoneNumber_ = phone;
+        showPositiveToast("语音动态码已发送，请注意收听");
+        break;
+      default:
+        break;
+    }
+  });
 }
 
 void ZVLoginController::openRegister(std::int32_t controllerType) {

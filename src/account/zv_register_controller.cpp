@@ -6,10 +6,9 @@
 #include "src/account/phone_form.h"
 #include "src/account/phone_form_views.h"
 #include "src/account/phone_login_completion.h"
+#include "src/account/phone_requests.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/network_request.h"
 
 namespace zelvo {
 
@@ -181,60 +180,51 @@ void ZVRegisterController::sendDynamicCode() {
   if (dynamicButtonInProgress_ || !checkPhone()) return;
   dynamicButtonInProgress_ = true;
   auto page = weakPage();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/sms", {{"phone_number", phoneInputField()->text()}}),
-      NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        auto self = page.lock();
-        if (!self) return;
-        if (statusCode == 200 && isStatus200(reply)) {
-          showPositiveToast("短信动态码已经发送至你的手机");
-          self->codeCounter_ = startCodeCountDown(self->sendDynamicCodeLabel_, [page] {
-            if (auto counting = page.lock()) counting->dynamicButtonInProgress_ = false;
-          });
-          return;
-        }
-        if (statusCode == 200) showReasonToast(reply, "失败");
-        self->dynamicButtonInProgress_ = false;
-      }));
+  requestSmsCode(phoneInputField()->text(), [page](const PhoneAnswer& answer) {
+    auto self = page.lock();
+    if (!self) return;
+    if (answer.accepted()) {
+      showPositiveToast("短信动态码已经发送至你的手机");
+      self->codeCounter_ = startCodeCountDown(self->sendDynamicCodeLabel_, [page] {
+        if (auto counting = page.lock()) counting->dynamicButtonInProgress_ = false;
+      });
+      return;
+    }
+    if (answer.answered) showReasonToast(answer.reason, "失败");
+    self->dynamicButtonInProgress_ = false;
+  });
 }
 
 void ZVRegisterController::sendVoiceCode() {
   if (!checkPhone()) return;
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/call", {{"phone_number", phoneInputField()->text()}}),
-      NetworkHandler::block([](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        if (statusCode != 200 || !reply.is_object() || !reply.contains("status")) return;
-        const std::int32_t status = platform::intValue(reply["status"]);
-        if (status == 400) showNegativeToast("请不要连续发送语音验证");
-        if (status == 200) showPositiveToast("语音动态码已发送，请注意收听");
-      }));
+  requestVoiceCode(phoneInputField()->text(), [](const PhoneAnswer& answer) {
+    if (!answer.answered || !answer.status) return;
+    if (*answer.status == 400) showNegativeToast("请不要连续发送语音验证");
+    if (*answer.status == 200) showPositiveToast("语音动态码已发送，请注意收听");
+  });
 }
 
 void ZVRegisterController::submit() {
   if (!checkPhone() || !checkDynamic() || !checkPassword()) return;
   Submission submission{phoneInputField()->text(), dynamicCodeInputField()->text(), passwordInputField()->text()};
   auto page = weakPage();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/auth", {{"username", submission.phone}}),
-      NetworkHandler::block([page, submission](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        if (auto self = page.lock()) self->didTestAvailability(reply, statusCode, submission);
-      }));
+  testPhoneAvailability(submission.phone, [page, submission](const PhoneAnswer& answer) {
+    if (auto self = page.lock()) self->didTestAvailability(answer, submission);
+  });
 }
 
 // "available" tells whether the number has an account: registration wants none, recovery one.
-void ZVRegisterController::didTestAvailability(const json& reply, std::int64_t statusCode,
-                                               const Submission& submission) {
-  if (statusCode != 200) {
+void ZVRegisterController::didTestAvailability(const PhoneAnswer& answer, const Submission& submission) {
+  if (!answer.answered) {
     showNegativeToast(kUnknownError);
     return;
   }
-  if (!isStatus200(reply)) return;
-  auto available = reply.find("available");
-  if (available == reply.end()) {
+  if (!answer.accepted()) return;
+  if (!answer.available) {
     showNegativeToast(kUnknownError);
     return;
   }
-  const bool registered = platform::boolValue(*available);
+  const bool registered = *answer.available;
   if (controllerType_ == kRegisterType) {
     if (!registered) {
       setPassword(submission);
@@ -254,21 +244,15 @@ void ZVRegisterController::didTestAvailability(const json& reply, std::int64_t s
 }
 
 void ZVRegisterController::setPassword(const Submission& submission) {
-  // Which copy of the parameters the server reads is not known, so they go in both.
-  auto url = ZVUrl::api("/users/bind/phone", {{"phone_number", submission.phone},
-                                              {"code", submission.code},
-                                              {"password", submission.password}});
-  url->setSerializerType(URLSerializerJSON);
   std::weak_ptr<BaseThemableController> page = weakPage();
-  NetworkRequest::defaultRequest().weirdPost(
-      url, NetworkHandler::block([page](const json& reply, std::int64_t statusCode, const std::optional<platform::NSError>&) {
-        if (statusCode != 200) return;
-        if (isStatus200(reply) && platform::boolValue(reply.value("success", json()))) {
-          completePhoneLogin(reply, page.lock());
-        } else {
-          showReasonToast(reply, "登录失败");
-        }
-      }));
+  setPhonePassword(submission.phone, submission.code, submission.password, [page](const PhoneAnswer& answer) {
+    if (!answer.answered) return;
+    if (answer.accepted() && answer.success) {
+      completePhoneLogin(answer.body, page.lock());
+    } else {
+      showReasonToast(answer.reason, "登录失败");
+    }
+  });
 }
 
 void ZVRegisterController::togglePasswordVisibility() {

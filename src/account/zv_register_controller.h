@@ -8,6 +8,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
+#include "src/account/phone_requests.h"
 #include "src/controls/control_container.h"
 #include "src/core/model/dispatch_timer.h"
 #include "src/frame/base/base_themable_controller.h"
@@ -93,7 +94,7 @@ class ZVRegisterController : public BaseThemableController,
   void sendDynamicCode();
   void sendVoiceCode();
   void submit();
-  void didTestAvailability(const nlohmann::json& reply, std::int64_t statusCode, const Submission& submission);
+  void didTestAvailability(const PhoneAnswer& answer, const Submission& submission);
   void setPassword(const Submission& submission);
   void togglePasswordVisibility();
   std::weak_ptr<ZVRegisterController> weakPage() { return sharedAs<ZVRegisterController>(); }

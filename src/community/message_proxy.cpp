@@ -57,14 +57,11 @@ std::optional<MessageEntity> messageFromItem(const json& item) {
 
 // Stores the pulled messages whose id is not stored yet, a row the user deleted included, so a
 // read message keeps its flag and a deleted one stays away. Nothing when the reply brought none.
-std::optional<MessageProxy::Messages> storeNewMessages(const json& reply) {
-  if (!isStatus200(reply)) {
-    return std::nullopt;
-  }
-  auto items = reply.find("messages");
-  if (items == reply.end() || !items->is_array() || items->empty()) return std::nullopt;
+std::optional<MessageProxy::Messages> storeNewMessages(const ServerReply& reply) {
+  const auto& items = reply.field("messages");
+  if (!reply.accepted() || !items.is_array() || items.empty()) return std::nullopt;
   MessageProxy::Messages added;
-  for (const json& item : *items) {
+  for (const json& item : items) {
     auto message = messageFromItem(item);
     if (!message || db().isMessageExist(*message->messageId())) continue;
     MessageProxy::addMessage(*message);
@@ -75,16 +72,10 @@ std::optional<MessageProxy::Messages> storeNewMessages(const json& reply) {
 
 // Pulls the mask and hands what it stored to the completion; every failure answers nothing.
 bool pullAndStore(std::int64_t typeMask, MessageProxy::Completion completion) {
-  auto answer = std::make_shared<MessageProxy::Completion>(std::move(completion));
-  auto nothing = [answer](std::int64_t, const auto&) {
-    if (*answer) (*answer)(std::nullopt);
-  };
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [answer](const json& reply) {
-        auto added = storeNewMessages(reply);
-        if (*answer) (*answer)(added);
-      },
-      nothing, nothing, nothing);
+  auto handler = ZelvoAsyncJsonHandler::judged([completion = std::move(completion)](const ServerReply& reply) {
+    auto added = storeNewMessages(reply);
+    if (completion) completion(added);
+  });
   return MessageProxy::pullMessageWithType(typeMask, handler);
 }
 

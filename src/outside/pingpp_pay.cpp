@@ -1,5 +1,6 @@
 #include "src/outside/pingpp_pay.h"
 
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/net/host_provider.h"
 #include "src/core/net/zv_url.h"
@@ -16,8 +17,9 @@ nlohmann::json optionalText(const std::optional<std::string>& text) {
 
 nlohmann::json channelExtra(const PayEntity& entity) { return {{"extra_channel", optionalText(entity.channel())}}; }
 
-// The reply of the charge request: a charge goes on to the payment client, anything else is a
-// failed payment. The caller's handler hears first either way.
+// The reply of the charge request: a charge object goes on to the payment client, anything else
+// (a "charge" of another type included) is a failed payment. The caller's handler hears first
+// either way.
 class ChargeReply : public NetworkRequestHandler {
  public:
   ChargeReply(std::shared_ptr<PayEntity> entity, std::shared_ptr<NetworkRequestHandler> handler,
@@ -25,19 +27,16 @@ class ChargeReply : public NetworkRequestHandler {
               std::function<void(const std::shared_ptr<PayEntity>&)> fail)
       : entity_(std::move(entity)), handler_(std::move(handler)), pay_(std::move(pay)), fail_(std::move(fail)) {}
 
-  void onSuccess(const nlohmann::json& reply, std::int64_t statusCode, const HTTPRequestOperation& operation) override {
-    const auto status = statusCode == 0 ? 200 : statusCode;
-    if (status == 200 && reply.is_object() && reply.contains("charge")) {
-      if (handler_) handler_->onSuccess(reply, 200, operation);
-      pay_(entity_, reply["charge"]);
+  void onReply(const ServerReply& reply, const HTTPRequestOperation& operation) override {
+    const auto& charge = reply.field("charge");
+    if (reply.answered() && charge.is_object()) {
+      if (handler_) handler_->onSuccess(reply.body, 200, operation);
+      pay_(entity_, charge);
       return;
     }
-    onFailure(reply, status, NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse, "no charge"},
-              operation);
-  }
-  void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
-                 const HTTPRequestOperation& operation) override {
-    if (handler_) handler_->onFailure(reply, statusCode, error, operation);
+    const auto error = reply.error.value_or(
+        NSError{platform::NSURLErrorDomain, platform::NSURLErrorBadServerResponse, "no charge"});
+    if (handler_) handler_->onFailure(reply.body, reply.statusCode, error, operation);
     fail_(entity_);
   }
 
@@ -69,7 +68,7 @@ bool PingppPay::payWithEntity(const std::shared_ptr<PayEntity>& entity, std::sha
   // The one wrapper at the time of the reply hears it: results go to the screen that loaded last.
   auto pay = [](const std::shared_ptr<PayEntity>& order, const nlohmann::json& charge) {
     platform::PaymentClient::sharedInstance().createPayment(
-        charge.dump(), kReturnScheme,
+        platform::jsonText(charge), kReturnScheme,
         [order](const std::string&, const std::optional<platform::PaymentError>& error) {
           sharedPingPay().report(order, error);
         });

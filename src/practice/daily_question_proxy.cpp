@@ -73,17 +73,14 @@ void DailyQuestionProxy::startFetchDailyQuestionWithHandler(TextHandler handler)
                        {"stage", stageText()}};
   // The set is stored under the stage the request was made for.
   const std::string key = formedKey(kBaseKey);
-  auto onSuccess = [handler, key](const json& reply) {
-    if (!isStatus200(reply)) return;
-    auto results = reply.find("results");
-    if (results == reply.end()) return;
-    auto text = ZelvoTool::parseObjectToJSONString(*results);
+  auto received = [handler, key](const ServerReply& reply) {
+    if (!reply.accepted()) return;
+    auto text = ZelvoTool::parseObjectToJSONString(reply.field("results"));
     if (!text) return;
     DBProxy::update_data_withKey(key, *text);
     if (handler) handler(*text);
   };
-  AsyncAPI::getByApi("/exer/daily", params, false,
-                     std::make_shared<ZelvoAsyncJsonHandler>(onSuccess, nullptr));
+  AsyncAPI::getByApi("/exer/daily", params, false, ZelvoAsyncJsonHandler::judged(received));
 }
 
 }  // namespace zelvo

@@ -8,6 +8,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/async_api.h"
 #include "src/curriculum/zelvo_kemu.h"
+#include "src/practice/collection_pull.h"
 #include "src/practice/item_detail.h"
 
 namespace zelvo {
@@ -167,30 +168,17 @@ std::int64_t FavoriteProxy::getFavoriteCountForCourse(std::int32_t course) {
 
 void FavoriteProxy::syncFromServer(std::int32_t course) {
   const std::string markKey = lastTimestampKey(course);
-  const json params = {{"collection_type", "timu"},
-                       {"kemu", ZelvoKemu::getStringKemu(course)},
-                       {"last_id", ZelvoUserDefaults::getValue(markKey, 0)}};
   std::weak_ptr<FavoriteProxy> self = weak_from_this();
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [self, course, markKey](const json& reply) {
-        if (!isStatus200(reply)) return;
-        auto items = reply.find("add_collections");
-        if (items == reply.end() || !items->is_array() || items->empty()) return;
-        auto proxy = self.lock();
-        if (!proxy) return;
-        // An absent "last_id" stores null, which removes the mark.
-        ZelvoUserDefaults::insertValue(reply.value("last_id", json()), markKey);
-        ZelvoDB::dbTransaction([&](DatabaseHandle&) {
-          for (const json& item : *items) {
-            if (!item.is_array() || item.size() < 4) continue;
-            auto qid = platform::stringValue(item[0]);
-            if (!qid) continue;
-            proxy->addFavoriteWithQid(*qid, platform::unsignedLongLongValue(item[3]), course);
-          }
-        });
-      },
-      nullptr);
-  AsyncAPI::getByApi("/exer/collection/sync", params, false, handler);
+  pullCollection("timu", course, ZelvoUserDefaults::getValue(markKey, 0),
+                 [self, course, markKey](const CollectionPull& pull) {
+                   auto proxy = self.lock();
+                   if (!pull.accepted || !proxy) return;
+                   // An absent "last_id" stores null, which removes the mark.
+                   ZelvoUserDefaults::insertValue(pull.lastId, markKey);
+                   ZelvoDB::dbTransaction([&](DatabaseHandle&) {
+                     for (const auto& item : pull.added) proxy->addFavoriteWithQid(item.qid, item.timeMs, course);
+                   });
+                 });
 }
 
 void FavoriteProxy::notifyServerWithQid(const std::string& qid, const std::string& kemu, bool isAdd,

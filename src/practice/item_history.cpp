@@ -14,6 +14,7 @@
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"
 #include "src/curriculum/zelvo_kemu.h"
+#include "src/practice/collection_pull.h"
 
 namespace zelvo {
 
@@ -217,13 +218,11 @@ void ItemHistory::syncItemToRemote(std::int64_t rowId, const std::string& qid, s
       {"value", answer},   {"time", elapsedTime}, {"kemu", ZelvoKemu::getStringKemu(kemu)},
       {"eid", taskId}};
   std::weak_ptr<ItemHistory> self = weak_from_this();
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [self, rowId](const json& reply) {
-        // Any readable reply arrives here; only "status" 200 means the server took the answer.
-        if (!isStatus200(reply)) return;
-        if (auto history = self.lock()) history->finishReportItem(rowId);
-      },
-      nullptr);
+  auto handler = ZelvoAsyncJsonHandler::judged([self, rowId](const ServerReply& reply) {
+    // A readable reply is not enough: only "status" 200 means the server took the answer.
+    if (!reply.accepted()) return;
+    if (auto history = self.lock()) history->finishReportItem(rowId);
+  });
   AsyncAPI::postByApi("/exer/report_question", params, false, handler);
 }
 
@@ -258,33 +257,22 @@ void ItemHistory::syncFailedItems() {
 
 void ItemHistory::syncItemsForKemu(std::int32_t kemu) {
   const std::string markKey = syncTimestampKey(kemu);
-  const json params = {{"collection_type", "wrong"},
-                       {"kemu", ZelvoKemu::getStringKemu(kemu)},
-                       {"last_id", ZelvoUserDefaults::getValue(markKey, 0)}};
   std::weak_ptr<ItemHistory> self = weak_from_this();
-  auto handler =
-      NetworkHandler::block([self, kemu, markKey](const json& reply, std::int64_t statusCode,
-                                                  const std::optional<NSError>&) {
-        if (statusCode != 200 || !reply.is_object()) return;
-        auto items = reply.find("add_collections");
-        if (items == reply.end() || !items->is_array() || items->empty()) return;
-        auto history = self.lock();
-        if (!history) return;
-        // An absent "last_id" stores null, which removes the mark.
-        ZelvoUserDefaults::insertValue(reply.value("last_id", json()), markKey);
-        ZelvoDB::dbTransaction([&](DatabaseHandle&) {
-          for (const json& item : *items) {
-            if (!item.is_array() || item.size() < 4) continue;
-            auto qid = platform::stringValue(item[0]);
-            if (!qid) continue;
-            const std::uint64_t time = platform::unsignedLongLongValue(item[3]);
-            // The reply gives no elapsed time; nothing reads it for a pulled row.
-            history->addItem(*qid, ItemTypePulledWrong, 1, false, static_cast<std::int32_t>(time),
-                             time, "", false, kemu);
-          }
-        });
-      });
-  NetworkRequest::defaultRequest().get(ZVUrl::api("/exer/collection/sync", params), handler);
+  // The wrong items come whatever the reply's own "status" says.
+  pullCollection("wrong", kemu, ZelvoUserDefaults::getValue(markKey, 0),
+                 [self, kemu, markKey](const CollectionPull& pull) {
+                   auto history = self.lock();
+                   if (!history) return;
+                   // An absent "last_id" stores null, which removes the mark.
+                   ZelvoUserDefaults::insertValue(pull.lastId, markKey);
+                   ZelvoDB::dbTransaction([&](DatabaseHandle&) {
+                     for (const auto& item : pull.added) {
+                       // The reply gives no elapsed time; nothing reads it for a pulled row.
+                       history->addItem(item.qid, ItemTypePulledWrong, 1, false,
+                                        static_cast<std::int32_t>(item.timeMs), item.timeMs, "", false, kemu);
+                     }
+                   });
+                 });
 }
 
 // Wipe

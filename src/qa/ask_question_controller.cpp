@@ -1,6 +1,5 @@
 #include "src/qa/ask_question_controller.h"
 
-#include "platform/foundation/http_form.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/navigation_bar.h"
@@ -9,13 +8,12 @@
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/zv_url.h"
 #include "src/core/ui/image_async.h"
 #include "src/frame/screen_classes.h"
 #include "src/qa/ask_question_controller_common_cell.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -30,11 +28,6 @@ ZELVO_SCREEN_WITH_PARAMS(AskQuestionController, AskQuestionController::initWithP
 namespace {
 constexpr double kStatusBarHeight = 20;
 constexpr double kAvatarCornerRadius = 5;
-// A query value keeps only these besides letters and digits, so "&", "=", "?", "#", blanks and
-// Chinese arrive as typed.
-constexpr const char* kQueryValueKeeps = "-._~";
-
-std::string problemsPath(const std::string& qid) { return pathByAppendingId("/wenda/questions", qid) + "/problems"; }
 }  // namespace
 
 std::shared_ptr<AskQuestionController> AskQuestionController::initWithParams(const json& params) {
@@ -78,31 +71,17 @@ void AskQuestionController::loadDataMore(bool more) {
     platform::writeLog(platform::LogLevel::Warning, "qa", "ask screen without a question id: problems not loaded");
     return;
   }
-  const json params = {{"offset", more ? start() : 0}, {"limit", amount()}};
   std::weak_ptr<AskQuestionController> weakSelf = sharedAs<AskQuestionController>();
-  std::shared_ptr<ZelvoAsyncJsonHandler> handler;
-  if (more) {
-    const auto failed = [weakSelf](std::int64_t, const auto&) {
-      if (auto self = weakSelf.lock()) self->nextPageFailed();
-    };
-    handler = std::make_shared<ZelvoAsyncJsonHandler>(
-        [weakSelf](const json& reply) {
-          if (auto self = weakSelf.lock()) self->handleNextPage(reply);
-        },
-        failed, failed, failed);
-  } else {
-    const auto failedWith = [weakSelf](const char* title) {
-      return [weakSelf, title](std::int64_t, const auto&) {
-        if (auto self = weakSelf.lock()) self->firstPageFailed(title);
-      };
-    };
-    handler = std::make_shared<ZelvoAsyncJsonHandler>(
-        [weakSelf](const json& reply) {
-          if (auto self = weakSelf.lock()) self->handleFirstPage(reply);
-        },
-        failedWith("数据有点问题"), failedWith("数据有点问题"), failedWith("网络不给力"));
-  }
-  AsyncAPI::getByApi(problemsPath(*currentQid_), params, false, handler);
+  fetchQuestionProblems(*currentQid_, more ? start() : 0, amount(), [weakSelf, more](const QuestionProblemsReply& reply) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    if (more) {
+      if (reply.answered) return self->handleNextPage(reply);
+      return self->nextPageFailed();
+    }
+    if (reply.answered) return self->handleFirstPage(reply);
+    self->firstPageFailed(reply.outcome == ReplyOutcome::NetworkFailure ? "网络不给力" : "数据有点问题");
+  });
 }
 
 void AskQuestionController::refreshingTable() {
@@ -110,21 +89,20 @@ void AskQuestionController::refreshingTable() {
   BaseRefreshableTableViewController::refreshingTable();
 }
 
-void AskQuestionController::handleFirstPage(const json& reply) {
-  if (!reply.is_object()) {
+void AskQuestionController::handleFirstPage(const QuestionProblemsReply& reply) {
+  if (!reply.record) {
     firstPageFailed("数据有点问题");
     return;
   }
   startBeforeRefresh_.reset();
-  const json problems = field(reply, "problems");
-  const bool listed = problems.is_array();
-  dismissHUDProgressingBarWithSuccess(listed && !problems.empty() ? "更新成功" : "没有数据");
+  const bool listed = reply.problems.has_value();
+  dismissHUDProgressingBarWithSuccess(listed && !reply.problems->empty() ? "更新成功" : "没有数据");
   if (listed) {
-    datas() = std::vector<json>(problems.begin(), problems.end());
+    datas() = *reply.problems;
   } else {
     datas().reset();
   }
-  if (!listed || static_cast<std::int64_t>(problems.size()) < amount()) switchLoadingMoreState(0);
+  if (!listed || static_cast<std::int64_t>(reply.problems->size()) < amount()) switchLoadingMoreState(0);
   loadingMoreStep();
   if (refreshControl()) refreshControl()->endRefreshing();
   tableView()->reloadData();
@@ -137,19 +115,18 @@ void AskQuestionController::firstPageFailed(const std::string& title) {
   if (refreshControl()) refreshControl()->endRefreshing();
 }
 
-void AskQuestionController::handleNextPage(const json& reply) {
-  if (reply.is_null()) {
+void AskQuestionController::handleNextPage(const QuestionProblemsReply& reply) {
+  if (reply.bodyless) {
     switchLoadingMoreState(0);
-  } else if (reply.is_object()) {
-    const json problems = field(reply, "problems");
-    if (!problems.is_array() || problems.empty()) switchLoadingMoreState(0);
-    if (problems.is_array()) {
+  } else if (reply.record) {
+    if (!reply.problems || reply.problems->empty()) switchLoadingMoreState(0);
+    if (reply.problems) {
       if (!datas()) datas().emplace();
-      datas()->insert(datas()->end(), problems.begin(), problems.end());
+      datas()->insert(datas()->end(), reply.problems->begin(), reply.problems->end());
     }
   }
   loadingMoreStep();
-  if (reply.is_null() || reply.is_object()) tableView()->reloadData();
+  if (reply.bodyless || reply.record) tableView()->reloadData();
 }
 
 void AskQuestionController::nextPageFailed() {
@@ -213,27 +190,18 @@ void AskQuestionController::inputBarViewDidClickSendButton(InputBarView& bar) {
     return;
   }
   showHUDProgressingBarWithTitle("提问中");
-  // The question travels as the query's "content"; the form body stays empty.
-  const std::string path = problemsPath(*currentQid_) + "?content=" + platform::percentEscape(text, kQueryValueKeeps);
   std::weak_ptr<AskQuestionController> weakSelf = sharedAs<AskQuestionController>();
-  const auto failedWith = [weakSelf](const char* title) {
-    return [weakSelf, title](std::int64_t, const auto&) {
-      if (auto self = weakSelf.lock()) self->dismissHUDProgressingBarWithFailure(title);
-    };
-  };
-  AsyncAPI::postByApi(path, json::object(), false,
-                      std::make_shared<ZelvoAsyncJsonHandler>(
-                          [weakSelf](const json& reply) {
-                            if (auto self = weakSelf.lock()) self->handlePostReply(reply);
-                          },
-                          failedWith("提问失败"), failedWith("数据错误"), failedWith("网络不给力")));
+  askQuestionProblem(*currentQid_, text, [weakSelf](const QuestionProblemsReply& reply) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    if (reply.outcome == ReplyOutcome::Accepted) return self->showAskedProblem(reply.problem);
+    if (reply.outcome == ReplyOutcome::InvalidData) return self->dismissHUDProgressingBarWithFailure("数据错误");
+    if (reply.outcome == ReplyOutcome::NetworkFailure) return self->dismissHUDProgressingBarWithFailure("网络不给力");
+    self->dismissHUDProgressingBarWithFailure("提问失败");
+  });
 }
 
-void AskQuestionController::handlePostReply(const json& reply) {
-  if (!isStatus200(reply)) {
-    dismissHUDProgressingBarWithFailure("提问失败");
-    return;
-  }
+void AskQuestionController::showAskedProblem(const json& problem) {
   dismissHUDProgressingBarWithSuccess("提问成功");
   auto field = inputBarView_->inputText();
   field->resignFirstResponder();
@@ -241,7 +209,6 @@ void AskQuestionController::handlePostReply(const json& reply) {
   auto& table = *tableView();
   table.scrollToRowAtIndexPath({0, 0}, platform::UITableViewScrollPosition::Top, true);
   // A reply without the problem leaves the list as it is.
-  const json problem = zelvo::field(reply, "problem");
   if (!problem.is_object()) return;
   table.beginUpdates();
   if (!datas()) datas().emplace();

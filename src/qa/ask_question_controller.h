@@ -9,6 +9,7 @@
 #include "src/controls/input_bar_view.h"
 #include "src/frame/base/base_refreshable_table_view_controller.h"
 #include "src/frame/base/keyboard_hooks.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -56,13 +57,13 @@ class AskQuestionController : public BaseRefreshableTableViewController,
 
  private:
   void makeInputBar();
-  void handleFirstPage(const nlohmann::json& reply);
+  void handleFirstPage(const QuestionProblemsReply& reply);
   // A first page that failed: the list stays, and so does the offset it was paged to.
   void firstPageFailed(const std::string& title);
-  void handleNextPage(const nlohmann::json& reply);
+  void handleNextPage(const QuestionProblemsReply& reply);
   // A next page that failed: the same page is asked at the next scroll to the end.
   void nextPageFailed();
-  void handlePostReply(const nlohmann::json& reply);
+  void showAskedProblem(const nlohmann::json& problem);
   // Moves the bar to sit on a keyboard of that height (0: at the bottom).
   void moveInputBar(double keyboardHeight);
 

@@ -9,13 +9,12 @@
 #include "src/controls/ui_data_gesture_recognizer.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/core/ui/image_async.h"
 #include "src/frame/screen_classes.h"
 #include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 #include "src/qa/qa_subcomment_cell.h"
 
 namespace zelvo {
@@ -167,19 +166,17 @@ void MyAnswerController::deleteAnswer(const json& answer) {
   auto& screen = UIViewControllerThemable::of(*this);
   screen.showHUDProgressingBarWithTitle("正在删除");
   std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
-  NetworkRequest::defaultRequest().del(
-      ZVUrl::api(pathByAppendingId("/wenda/solutions", *id)),
-      NetworkHandler::block([weakSelf](const json& reply, std::int64_t status, const auto&) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        auto& screen = UIViewControllerThemable::of(*self);
-        if (!postAccepted(reply, status)) {
-          screen.dismissHUDProgressingBarWithFailure("删除失败");
-          return;
-        }
-        screen.dismissHUDProgressingBarWithSuccess("已删除");
-        self->finish({{"0", true}});
-      }));
+  deleteSolution(*id, [weakSelf](bool deleted) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    auto& screen = UIViewControllerThemable::of(*self);
+    if (!deleted) {
+      screen.dismissHUDProgressingBarWithFailure("删除失败");
+      return;
+    }
+    screen.dismissHUDProgressingBarWithSuccess("已删除");
+    self->finish({{"0", true}});
+  });
 }
 
 void MyAnswerController::finish(const json& result) {

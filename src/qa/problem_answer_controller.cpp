@@ -2,10 +2,9 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/zv_url.h"
 #include "src/frame/screen_classes.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -29,19 +28,15 @@ void ProblemAnswerController::loadProblem() {
     return;
   }
   std::weak_ptr<ProblemAnswerController> weakSelf = sharedAs<ProblemAnswerController>();
-  AsyncAPI::getByApi(pathByAppendingId("/wenda/problems", *problemId), json::object(), false,
-                     std::make_shared<ZelvoAsyncJsonHandler>(
-                         [weakSelf](const json& reply) {
-                           if (auto self = weakSelf.lock()) self->handleProblemReply(reply);
-                         },
-                         nullptr));
+  fetchProblem(*problemId, [weakSelf](const std::optional<json>& problem) {
+    if (auto self = weakSelf.lock()) self->showProblem(problem);
+  });
 }
 
-void ProblemAnswerController::handleProblemReply(const json& reply) {
+void ProblemAnswerController::showProblem(const std::optional<json>& problem) {
   // Only a problem record replaces the opener's: a reply without one keeps what the screen has.
-  const json problem = field(reply, "problem");
-  if (!isStatus200(reply) || !problem.is_object()) return;
-  params_ = problem;
+  if (!problem) return;
+  params_ = *problem;
   shouldShowProblem_ = textOf(params_, "problem_type") == "timu";
   if (!shouldShowProblem_) originProblemExpanded_ = false;
   ownedQuestion_ = !myUserCode_.empty() && textOf(params_, "usercode") == myUserCode_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "src/qa/problem_detail_controller.h"
 
@@ -14,7 +15,7 @@ class ProblemAnswerController : public ProblemDetailController {
 
  private:
   void loadProblem();
-  void handleProblemReply(const nlohmann::json& reply);
+  void showProblem(const std::optional<nlohmann::json>& problem);
 };
 
 }  // namespace zelvo

@@ -4,10 +4,9 @@
 
 #include "platform/foundation/json_values.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/qa/qa_list_content_view.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -29,12 +28,7 @@ void requestFurtherComments(const std::string& solutionId, const json& tapped, s
   const json params = {{"limit", kCommentPage},
                        {"offset", platform::integerValue(field(tapped, "current_show_comment_count"))},
                        {"order", "asc"}};
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(pathByAppendingId("/wenda/solutions", solutionId) + "/comments", params),
-      NetworkHandler::block([page = std::move(page)](const json& reply, std::int64_t status, const auto&) {
-        const json comments = field(reply, "comments");
-        page(status == 200 && comments.is_array() && !comments.empty() ? comments : json());
-      }));
+  fetchSolutionComments(solutionId, params, std::move(page));
 }
 
 std::vector<json> listedComments(const json& answer) {

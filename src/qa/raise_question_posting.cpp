@@ -6,12 +6,10 @@
 #include "platform/graphics/image_data.h"
 #include "platform/ui/navigation_controller.h"
 #include "src/controls/photo_picker.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/network_request.h"
 #include "src/core/net/upload_proxy.h"
-#include "src/core/net/zv_url.h"
 #include "src/curriculum/stage.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -116,19 +114,17 @@ void RaiseQuestionController::uploadPhotoThenSend(json params) {
 
 void RaiseQuestionController::send(const json& params) {
   std::weak_ptr<RaiseQuestionController> weakSelf = sharedAs<RaiseQuestionController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api("/wenda/exp-problems", params),
-      NetworkHandler::block([weakSelf](const json& reply, std::int64_t status, const auto&) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        if (status != 200 || !isStatus200(reply)) {
-          // Everything stays for another try.
-          self->dismissHUDProgressingBarWithFailure("提问失败");
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("提问成功");
-        self->dismiss(true);
-      }));
+  raiseQuestion(params, [weakSelf](bool raised) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    if (!raised) {
+      // Everything stays for another try.
+      self->dismissHUDProgressingBarWithFailure("提问失败");
+      return;
+    }
+    self->dismissHUDProgressingBarWithSuccess("提问成功");
+    self->dismiss(true);
+  });
 }
 
 }  // namespace zelvo

@@ -43,6 +43,13 @@ src/frame/a.cpp|#include "theme.h"|bad
 src/exams/a.cpp|#include <vector>|bad
 tests/core/model/a_test.cpp|#include "tests/platform/graphics/pixels.h"|ok
 tests/support/a.cpp|#include "src/core/db/zelvo_db.h"|bad
+src/practice/screens/a.cpp|#include "src/core/net/server_reply.h"|ok
+src/practice/screens/a.cpp|#include "src/core/net/async_api.h"|bad
+src/community/screens/a.cpp|#include "src/core/net/network_request.h"|bad
+src/account/a.cpp|#include "src/core/net/network_request.h"|bad
+src/account/phone_requests.cpp|#include "src/core/net/network_request.h"|ok
+src/account/phone_requests.cpp|#include "src/core/net/async_api.h"|bad
+src/account/school_search.cpp|#include "src/core/net/async_api.h"|ok
 CASES
 
 [ $failures -eq 0 ] && echo "all cases behave" || exit 1

@@ -159,6 +159,9 @@ TEST_F(PaymentTest, AChargeThatDoesNotComeEndsInFailure) {
   const std::vector<Case> cases{
       {"500", [&] { server.on("GET", kCharge).status(500).json({{"status", 500}}); }, "获取失败"},
       {"no charge", [&] { server.on("GET", kCharge).json({{"status", 200}}); }, "完成"},
+      {"null charge", [&] { server.on("GET", kCharge).json({{"status", 200}, {"charge", nullptr}}); }, "完成"},
+      {"text charge", [&] { server.on("GET", kCharge).json({{"charge", "ch_1"}}); }, "完成"},
+      {"list charge", [&] { server.on("GET", kCharge).json({{"charge", {1, 2}}}); }, "完成"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,7 +42,6 @@ class CommunityController : public BaseThemableController,
   // A pull of the first page to the right past this closes the screen.
   static constexpr double kClosingPull = 60;
   static constexpr std::uint32_t kListTint = 0xFF0099FE;
-  static constexpr const char* kQueryPath = "/wenda/problems/query";
   static constexpr const char* kAllTitle = "全部";
 
   std::int32_t currentKemuInt() const { return currentKemuInt_; }

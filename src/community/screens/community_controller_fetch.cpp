@@ -2,8 +2,8 @@
 
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
+#include "src/community/problem_query.h"
 #include "src/community/screens/community_controller.h"
-#include "src/core/net/async_api.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/zelvo_kemu.h"
 
@@ -15,35 +15,20 @@ using FetchCompletion = CommunityListController::FetchCompletion;
 namespace {
 
 enum class QueryOutcome { Problems, Refused, NetworkFailure };
-using QueryDone = std::function<void(QueryOutcome outcome, const json& problems)>;
+using QueryDone = std::function<void(QueryOutcome outcome, const std::vector<json>& problems)>;
 
-// A reply counts when its "status" is 200 and it holds a list of problems.
+// A page counts when the server took the query ("status" 200) and sent a list of problems.
 void sendQuery(const json& params, QueryDone done) {
-  auto refused = [done](std::int64_t, const auto&) { done(QueryOutcome::Refused, json()); };
-  auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [done](const json& reply) {
-        const json* problems = nullptr;
-        if (isStatus200(reply)) {
-          auto found = reply.find("problems");
-          if (found != reply.end() && found->is_array()) problems = &*found;
-        }
-        if (problems) {
-          done(QueryOutcome::Problems, *problems);
-        } else {
-          done(QueryOutcome::Refused, json());
-        }
-      },
-      refused, refused,
-      [done](std::int64_t, const platform::NSError&) { done(QueryOutcome::NetworkFailure, json()); });
-  AsyncAPI::getByApi(CommunityController::kQueryPath, params, false, handler);
+  queryProblems(params, [done](const ProblemPage& page) {
+    if (page.outcome == ReplyOutcome::Accepted && page.problems) return done(QueryOutcome::Problems, *page.problems);
+    done(page.outcome == ReplyOutcome::NetworkFailure ? QueryOutcome::NetworkFailure : QueryOutcome::Refused, {});
+  });
 }
 
-std::vector<json> recordsOf(const json& problems) { return {problems.begin(), problems.end()}; }
-
 // A page with problems moves the list's cursor to its last one; an empty page keeps it.
-void moveCursor(CommunityListController* list, const json& problems) {
-  if (!list || problems.empty()) return;
-  if (auto id = platform::stringValue(problems.back().value("problem_id", json()))) list->setCachedLastCursorId(*id);
+void moveCursor(CommunityListController* list, const std::vector<json>& problems) {
+  if (!list) return;
+  if (auto id = lastProblemIdOf(problems)) list->setCachedLastCursorId(*id);
 }
 
 // A first page, a pull included, always asks from the top.
@@ -85,13 +70,13 @@ CommunityListController::FetchDataBlock CommunityController::initialFetchBlock(P
     std::weak_ptr<CommunityListController> weakList = screen->lists_[static_cast<std::size_t>(page)];
     const json params = requestFor(pageParams(page, kAllKemu, amount), weakList.lock().get(), more, amount);
     auto send = [weak, weakList, page, params, completion] {
-      sendQuery(params, [weak, weakList, page, completion](QueryOutcome outcome, const json& problems) {
+      sendQuery(params, [weak, weakList, page, completion](QueryOutcome outcome, const std::vector<json>& problems) {
         auto screen = weak.lock();
         const bool speaks = page == NewestPage && screen;
         if (outcome == QueryOutcome::Problems) {
           moveCursor(weakList.lock().get(), problems);
           if (speaks) screen->dismissHUDProgressingBarWithSuccess(problems.empty() ? "没有更多" : "更新成功");
-          completion(recordsOf(problems), true);
+          completion(problems, true);
           return;
         }
         if (speaks) {
@@ -117,7 +102,7 @@ void CommunityController::reFetchingCommunityListForController(const std::shared
   controller->setFetchDataBlock([weak, weakList, params](FetchCompletion completion, bool more, std::int64_t,
                                                          std::int64_t amount) {
     const json request = requestFor(params, weakList.lock().get(), more, amount);
-    sendQuery(request, [weak, weakList, completion](QueryOutcome outcome, const json& problems) {
+    sendQuery(request, [weak, weakList, completion](QueryOutcome outcome, const std::vector<json>& problems) {
       auto screen = weak.lock();
       auto list = weakList.lock();
       if (outcome == QueryOutcome::Problems) {
@@ -126,7 +111,7 @@ void CommunityController::reFetchingCommunityListForController(const std::shared
           screen->dismissHUDProgressingBarWithSuccess(problems.empty() ? "没有更多" : "更新成功");
           if (list) screen->setKemuInt(screen->currentKemuInt_, list.get());
         }
-        completion(recordsOf(problems), true);
+        completion(problems, true);
         return;
       }
       if (screen) {

@@ -8,12 +8,11 @@
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "src/community/own_traces.h"
 #include "src/community/screens/qa_notification_controller.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/system_tool.h"
-#include "src/core/net/async_api.h"
-#include "src/core/net/zv_url.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/qa/qa_records.h"
@@ -140,22 +139,16 @@ void ForumTraceController::fetchTraces(const std::string& kind, const CommunityL
     if (auto screen = weak.lock()) screen->dismissHUDProgressingBarWithFailure(title);
     completion(std::nullopt, false);
   };
-  AsyncAPI::getByApi(
-      pathByAppendingId(kUsersPath, *uniqueId) + "/" + kind, {{"limit", amount}, {"offset", start}}, false,
-      std::make_shared<ZelvoAsyncJsonHandler>(
-          [weak, kind, completion, failed](const json& reply) {
-            const json records = field(reply, kind.c_str());
-            if (!isStatus200(reply) || !records.is_array()) {
-              failed(kDataProblem);
-              return;
-            }
-            if (auto screen = weak.lock())
-              screen->dismissHUDProgressingBarWithSuccess(records.empty() ? "没有更多" : "更新成功");
-            completion(records.get<std::vector<json>>(), true);
-          },
-          [failed](std::int64_t, const json&) { failed(kDataProblem); },
-          [failed](std::int64_t, const platform::NSError&) { failed(kDataProblem); },
-          [failed](std::int64_t, const platform::NSError&) { failed("网络不给力"); }));
+  fetchOwnTraces(*uniqueId, kind, amount, start, [weak, completion, failed](const OwnTracePage& page) {
+    if (!page.records) {
+      failed(page.outcome == ReplyOutcome::NetworkFailure ? "网络不给力" : kDataProblem);
+      return;
+    }
+    if (auto screen = weak.lock()) {
+      screen->dismissHUDProgressingBarWithSuccess(page.records->empty() ? "没有更多" : "更新成功");
+    }
+    completion(*page.records, true);
+  });
 }
 
 void ForumTraceController::deleteTrace(const char* idKey, const char* path, const json& record, std::int64_t row,
@@ -165,19 +158,10 @@ void ForumTraceController::deleteTrace(const char* idKey, const char* path, cons
     platform::writeLog(platform::LogLevel::Warning, "community", "own trace without an id: not deleted");
     return;
   }
-  const auto notDeleted = [](auto&&...) {
+  deleteOwnTrace(path, *id, [completion, row](bool deleted) {
+    if (deleted) return completion(0, row);
     platform::writeLog(platform::LogLevel::Warning, "community", "own trace deletion: not confirmed");
-  };
-  AsyncAPI::delByApi(pathByAppendingId(path, *id), {{"_method", "DELETE"}}, false,
-                     std::make_shared<ZelvoAsyncJsonHandler>(
-                         [completion, row, notDeleted](const json& reply) {
-                           if (isStatus200(reply) && textOf(reply, "result") == "success") {
-                             completion(0, row);
-                           } else {
-                             notDeleted();
-                           }
-                         },
-                         notDeleted, notDeleted, notDeleted));
+  });
 }
 
 std::int64_t ForumTraceController::currentPage() const {

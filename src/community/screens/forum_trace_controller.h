@@ -27,7 +27,6 @@ class ForumTraceController : public BaseThemableController,
   static constexpr std::int64_t kNotificationPage = 2;
   // Pulling the first page this far to the right closes the screen.
   static constexpr double kClosingPull = 60;
-  static constexpr const char* kUsersPath = "/wenda/users";
   static constexpr const char* kProblemsPath = "/wenda/problems";
   static constexpr const char* kSolutionsPath = "/wenda/solutions";
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/foundation/json_values.h"
+#include "src/community/problem_query.h"
 #include "src/controls/cell_protocol.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
-#include "src/core/net/network_request.h"
 #include "src/core/ui/image_async.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
@@ -90,26 +90,16 @@ void QAMainController::fetchBestPage(const AdaptableListController::PageFetched&
                  {"limit", amount}};
   if (lastBestQCursorId_) params["cursor_id"] = *lastBestQCursorId_;
   std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(kQueryPath, std::move(params)),
-      NetworkHandler::block([weak, completion](const json& reply, std::int64_t statusCode,
-                                               const std::optional<platform::NSError>&) {
-        const json* problems = nullptr;
-        if (statusCode == 200 && reply.is_object()) {
-          auto found = reply.find("problems");
-          if (found != reply.end() && found->is_array()) problems = &*found;
-        }
-        if (!problems) {
-          completion(json(), false);
-          return;
-        }
-        if (!problems->empty()) {
-          auto id = platform::stringValue(problems->back().value("problem_id", json()));
-          auto screen = weak.lock();
-          if (screen && id) screen->lastBestQCursorId_ = *id;
-        }
-        completion(*problems, true);
-      }));
+  // Any readable page with a list of problems counts, whatever its "status".
+  queryProblems(params, [weak, completion](const ProblemPage& page) {
+    if (!page.problems) {
+      completion(json(), false);
+      return;
+    }
+    auto screen = weak.lock();
+    if (auto id = lastProblemIdOf(*page.problems); screen && id) screen->lastBestQCursorId_ = *id;
+    completion(json(*page.problems), true);
+  });
 }
 
 std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableListController& list,

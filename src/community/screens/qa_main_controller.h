@@ -24,7 +24,6 @@ class QAMainController : public BaseThemableController,
  public:
   static constexpr double kStripHeight = 43;
   static constexpr std::uint32_t kPageBackground = 0xFFF5F5F5;
-  static constexpr const char* kQueryPath = "/wenda/problems/query";
 
   const std::shared_ptr<TitlePageControl>& titlePageControl() const { return titlePageControl_; }
   const std::shared_ptr<platform::UIScrollView>& scrollView() const { return scrollView_; }

@@ -6,8 +6,6 @@
 #include "src/community/screens/my_notification_cell.h"
 #include "src/community/screens/qa_notification_cell.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/core/ui/image_async.h"
 #include "src/frame/base/themable_screen.h"
 #include "src/qa/problem_answer_controller.h"
@@ -157,28 +155,25 @@ void QANotificationController::openProblemOf(const json& content) {
 void QANotificationController::lookUpSolution(const std::string& solutionId) {
   showHUDProgressingBarWithTitle("正在获取");
   std::weak_ptr<QANotificationController> weak = sharedAs<QANotificationController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(kGroupPath, {{"solution_id", solutionId}, {"limit", 1}}),
-      NetworkHandler::block([weak](const json& reply, std::int64_t statusCode, const auto&) {
-        if (auto screen = weak.lock()) screen->handleGroupReply(reply, statusCode);
-      }));
+  lookUpSolutionGroup(solutionId, [weak](const std::optional<SolutionGroup>& group) {
+    if (auto screen = weak.lock()) screen->showSolutionGroup(group);
+  });
 }
 
-void QANotificationController::handleGroupReply(const json& reply, std::int64_t statusCode) {
-  if (statusCode != 200 || platform::integerValue(field(reply, "status")) != 200) {
+void QANotificationController::showSolutionGroup(const std::optional<SolutionGroup>& group) {
+  if (!group) {
     platform::writeLog(platform::LogLevel::Warning, "community", "the problem of an answer: not found");
     dismissHUDProgressingBarWithFailure("获取失败");
     return;
   }
   dismissHUDProgressingBarWithSuccess("获取成功");
-  const json problem = field(reply, "problem");
-  if (problem.is_object()) {
+  if (group->problem.is_object()) {
     auto screen = std::make_shared<ProblemDetailController>();
-    screen->setParams(problem);
+    screen->setParams(group->problem);
     pushViewController(screen);
     return;
   }
-  if (auto problemId = idOf(field(reply, "solution"), "problem_id")) openProblemAnswer({{"problem_id", *problemId}});
+  if (group->problemId) openProblemAnswer({{"problem_id", *group->problemId}});
 }
 
 void QANotificationController::openProblemAnswer(json params) {

@@ -11,6 +11,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/gestures.h"
 #include "src/community/message_proxy.h"
+#include "src/community/solution_group.h"
 #include "src/frame/base/base_refreshable_table_view_controller.h"
 
 namespace zelvo {
@@ -24,7 +25,6 @@ class QANotificationController : public BaseRefreshableTableViewController, publ
  public:
   static constexpr std::int32_t kTypeMask = MessageEntity::kWenda;
   static constexpr double kLongPressDuration = 1.0;
-  static constexpr const char* kGroupPath = "/wenda/group";
 
   // The verb phrase of a message's "kind", with its trailing space; empty for another kind.
   static std::string phraseOfKind(const nlohmann::json& kind);
@@ -59,7 +59,7 @@ class QANotificationController : public BaseRefreshableTableViewController, publ
   nlohmann::json listReport() const;
   void openProblemOf(const nlohmann::json& content);
   void lookUpSolution(const std::string& solutionId);
-  void handleGroupReply(const nlohmann::json& reply, std::int64_t statusCode);
+  void showSolutionGroup(const std::optional<SolutionGroup>& group);
   void openProblemAnswer(nlohmann::json params);
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
 

@@ -19,21 +19,47 @@ ZelvoAsyncJsonHandler::ZelvoAsyncJsonHandler(RESTSuccess onRESTSuccess, RESTFail
   onHTTPFailure_ = std::move(onHTTPFailure);
 }
 
-void ZelvoAsyncJsonHandler::onSuccess(const HTTPRequestOperation& operation, const nlohmann::json& reply) {
-  auto status = operation.statusCode();
-  if (status == 200) {
-    if (onRESTSuccess_) onRESTSuccess_(reply);
-  } else if (onRESTFailure_) {
-    onRESTFailure_(status, reply);
+std::shared_ptr<ZelvoAsyncJsonHandler> ZelvoAsyncJsonHandler::judged(ServerReplyHandler handler) {
+  auto made = std::make_shared<ZelvoAsyncJsonHandler>();
+  made->judged_ = std::move(handler);
+  return made;
+}
+
+void BaseAsyncJsonHandler::onReply(const HTTPRequestOperation& operation, const ServerReply& reply) {
+  if (reply.succeeded()) {
+    onSuccess(operation, reply.body);
+  } else {
+    onFailure(operation, *reply.error);
   }
 }
 
+void ZelvoAsyncJsonHandler::onSuccess(const HTTPRequestOperation& operation, const nlohmann::json&) {
+  onReply(operation, ServerReply::of(operation, std::nullopt));
+}
+
 void ZelvoAsyncJsonHandler::onFailure(const HTTPRequestOperation& operation, const NSError& error) {
-  auto status = operation.statusCode();
-  if (status == 200) {
-    if (onInvalidData_) onInvalidData_(200, error);
-  } else if (onHTTPFailure_) {
-    onHTTPFailure_(status, error);
+  onReply(operation, ServerReply::of(operation, error));
+}
+
+void ZelvoAsyncJsonHandler::onReply(const HTTPRequestOperation&, const ServerReply& reply) { receive(reply); }
+
+void ZelvoAsyncJsonHandler::receive(const ServerReply& reply) {
+  if (judged_) return judged_(reply);
+  switch (reply.outcome()) {
+    case ReplyOutcome::Accepted:
+    case ReplyOutcome::Refused:
+      if (reply.answered()) {
+        if (onRESTSuccess_) onRESTSuccess_(reply.body);
+      } else if (onRESTFailure_) {
+        onRESTFailure_(reply.statusCode, reply.body);
+      }
+      break;
+    case ReplyOutcome::InvalidData:
+      if (onInvalidData_) onInvalidData_(200, *reply.error);
+      break;
+    case ReplyOutcome::NetworkFailure:
+      if (onHTTPFailure_) onHTTPFailure_(reply.statusCode, *reply.error);
+      break;
   }
 }
 
@@ -45,14 +71,11 @@ std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return ma
 
 void AsyncAPI::send(HttpMethod method, const std::string& url, const nlohmann::json& params,
                     const Handler& handler) {
-  getManager()->send(
-      method, url, params,
-      [handler](const HTTPRequestOperation& operation, const nlohmann::json& reply) {
-        if (handler) handler->onSuccess(operation, reply);
-      },
-      [handler](const HTTPRequestOperation& operation, const NSError& error) {
-        if (handler) handler->onFailure(operation, error);
-      });
+  const auto manager = getManager();
+  sendForServerReply(*manager, manager->requestWithMethod(method, url, params),
+                     [handler](const HTTPRequestOperation& operation, const ServerReply& reply) {
+                       if (handler) handler->onReply(operation, reply);
+                     });
 }
 
 std::string AsyncAPI::base(bool useCDN) {

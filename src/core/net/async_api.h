@@ -8,6 +8,7 @@
 
 #include "platform/foundation/error.h"
 #include "platform/foundation/http_session_manager.h"
+#include "src/core/net/server_reply.h"
 
 namespace zelvo {
 
@@ -20,16 +21,21 @@ class BaseAsyncJsonHandler {
   virtual ~BaseAsyncJsonHandler() = default;
   virtual void onSuccess(const HTTPRequestOperation& operation, const nlohmann::json& reply) = 0;
   virtual void onFailure(const HTTPRequestOperation& operation, const NSError& error) = 0;
+  // How the client hands over the judged reply: to onSuccess or onFailure unless a handler
+  // takes it whole.
+  virtual void onReply(const HTTPRequestOperation& operation, const ServerReply& reply);
 };
 
-// Sorts an outcome four ways; a callback left empty is skipped:
-// - REST success: status 200 with a readable body (the reply, null for an empty body);
+// Sorts the judged reply four ways; a callback left empty is skipped:
+// - REST success: status 200 with a readable body (the reply, null for an empty body), accepted
+//   or refused by its "status";
 // - REST failure: another 2xx status with a readable body;
 // - invalid data: status 200 with a body that is not JSON or of a type not accepted;
 // - HTTP failure: everything else (4xx, 5xx, 2xx unreadable, status 0 when no response came).
-//   AsyncAPI::getByApi("/exer/daily", params, false, std::make_shared<ZelvoAsyncJsonHandler>(
-//       [](const nlohmann::json& reply) { ... }, [](std::int64_t status, const nlohmann::json& reply) { ...
-//       }));
+// Or, made with `judged`, hands the whole reply to one handler: the form stores use, which read
+// the reply and give their callers a typed result.
+//   AsyncAPI::getByApi("/exer/daily", params, false, ZelvoAsyncJsonHandler::judged(
+//       [](const ServerReply& reply) { if (reply.accepted()) ... }));
 class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
  public:
   using RESTSuccess = std::function<void(const nlohmann::json& reply)>;
@@ -41,6 +47,7 @@ class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
   ZelvoAsyncJsonHandler(RESTSuccess onRESTSuccess, RESTFailure onRESTFailure);
   ZelvoAsyncJsonHandler(RESTSuccess onRESTSuccess, RESTFailure onRESTFailure, InvalidData onInvalidData,
                         HTTPFailure onHTTPFailure);
+  static std::shared_ptr<ZelvoAsyncJsonHandler> judged(ServerReplyHandler handler);
 
   const RESTSuccess& onRESTSuccessBlock() const { return onRESTSuccess_; }
   void setOnRESTSuccessBlock(RESTSuccess block) { onRESTSuccess_ = std::move(block); }
@@ -53,8 +60,13 @@ class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
 
   void onSuccess(const HTTPRequestOperation& operation, const nlohmann::json& reply) override;
   void onFailure(const HTTPRequestOperation& operation, const NSError& error) override;
+  void onReply(const HTTPRequestOperation& operation, const ServerReply& reply) override;
+  // The same without the operation: how a store that judged a reply first hands it on to the
+  // handler its caller gave.
+  void receive(const ServerReply& reply);
 
  private:
+  ServerReplyHandler judged_;
   RESTSuccess onRESTSuccess_;
   RESTFailure onRESTFailure_;
   InvalidData onInvalidData_;

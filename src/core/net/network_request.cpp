@@ -15,6 +15,25 @@ std::shared_ptr<NetworkHandler> NetworkHandler::block(Callback callback) {
   return std::make_shared<NetworkHandler>(std::move(callback));
 }
 
+std::shared_ptr<NetworkHandler> NetworkHandler::judged(ServerReplyHandler handler) {
+  auto made = std::make_shared<NetworkHandler>(nullptr);
+  made->judged_ = std::move(handler);
+  return made;
+}
+
+void NetworkRequestHandler::onReply(const ServerReply& reply, const HTTPRequestOperation& operation) {
+  if (reply.succeeded()) {
+    onSuccess(reply.body, reply.statusCode, operation);
+  } else {
+    onFailure(reply.body, reply.statusCode, *reply.error, operation);
+  }
+}
+
+void NetworkHandler::onReply(const ServerReply& reply, const HTTPRequestOperation& operation) {
+  if (judged_) return judged_(reply);
+  NetworkRequestHandler::onReply(reply, operation);
+}
+
 void NetworkHandler::onSuccess(const nlohmann::json& reply, std::int64_t statusCode,
                                const HTTPRequestOperation&) {
   if (callback_) callback_(reply, statusCode == 0 ? 200 : statusCode, std::nullopt);
@@ -117,16 +136,11 @@ void NetworkRequest::send(HttpMethod method, const std::string& address, const U
   manager->setRequestSerializer(url.serializerType() == URLSerializerJSON
                                     ? platform::HTTPRequestSerializer::JSON
                                     : platform::HTTPRequestSerializer::Form);
-  manager->send(
-      method, address, url.params(),
-      [handler, host](const HTTPRequestOperation& operation, const nlohmann::json& reply) {
-        if (handler) handler->onSuccess(reply, operation.statusCode(), operation);
-        if (host) host->onRequestStatusChanged(0);
-      },
-      [handler, host](const HTTPRequestOperation& operation, const NSError& error) {
-        if (handler) handler->onFailure(operation.responseObject, operation.statusCode(), error, operation);
-        if (host) host->onRequestStatusChanged(1);
-      });
+  sendForServerReply(*manager, manager->requestWithMethod(method, address, url.params()),
+                     [handler, host](const HTTPRequestOperation& operation, const ServerReply& reply) {
+                       if (handler) handler->onReply(reply, operation);
+                       if (host) host->onRequestStatusChanged(reply.succeeded() ? 0 : 1);
+                     });
 }
 
 }  // namespace zelvo

@@ -9,6 +9,7 @@
 #include "platform/foundation/error.h"
 #include "platform/foundation/http_session_manager.h"
 #include "platform/foundation/life_token.h"
+#include "src/core/net/server_reply.h"
 #include "src/core/net/zv_url.h"
 
 namespace zelvo {
@@ -25,25 +26,32 @@ class NetworkRequestHandler {
   // The reply is the parsed body of a failed reply when it had one, else null.
   virtual void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
                          const HTTPRequestOperation& operation) {}
+  // How the client hands over the judged reply: to onSuccess or onFailure unless a handler
+  // takes it whole.
+  virtual void onReply(const ServerReply& reply, const HTTPRequestOperation& operation);
 };
 
 // The handler every caller passes: one callback with the reply (null when none), the HTTP status
-// (0 when no response arrived) and the error (none on success).
+// (0 when no response arrived) and the error (none on success). Made with `judged`, it hands the
+// whole judged reply instead: the form stores use, which give their callers a typed result.
 class NetworkHandler : public NetworkRequestHandler {
  public:
   using Callback = std::function<void(const nlohmann::json& reply, std::int64_t statusCode,
                                       const std::optional<NSError>& error)>;
 
   static std::shared_ptr<NetworkHandler> block(Callback callback);
+  static std::shared_ptr<NetworkHandler> judged(ServerReplyHandler handler);
   explicit NetworkHandler(Callback callback) : callback_(std::move(callback)) {}
 
   void onSuccess(const nlohmann::json& reply, std::int64_t statusCode,
                  const HTTPRequestOperation& operation) override;
   void onFailure(const nlohmann::json& reply, std::int64_t statusCode, const NSError& error,
                  const HTTPRequestOperation& operation) override;
+  void onReply(const ServerReply& reply, const HTTPRequestOperation& operation) override;
 
  private:
   Callback callback_;
+  ServerReplyHandler judged_;
 };
 
 // Told when a request starts (3), succeeds (0) or fails (1).

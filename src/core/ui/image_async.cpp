@@ -103,14 +103,10 @@ void ImageAsync::uploadImage(const ImagePtr& image, const std::string& url, cons
   });
   request.headers.emplace_back("Content-Type", form.contentType());
   request.body = form.body();
-  manager->send(
-      std::move(request),
-      [handler](const HTTPRequestOperation& operation, const nlohmann::json& reply) {
-        if (handler) handler->onSuccess(operation, reply);
-      },
-      [handler](const HTTPRequestOperation& operation, const NSError& error) {
-        if (handler) handler->onFailure(operation, error);
-      });
+  sendForServerReply(*manager, std::move(request),
+                     [handler](const HTTPRequestOperation& operation, const ServerReply& reply) {
+                       if (handler) handler->onReply(operation, reply);
+                     });
 }
 
 }  // namespace zelvo

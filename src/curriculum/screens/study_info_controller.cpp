@@ -9,8 +9,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
+#include "src/curriculum/profile_field_save.h"
 #include "src/curriculum/province_tool.h"
 #include "src/curriculum/screens/choose_material_controller.h"
 #include "src/curriculum/screens/profile_controller_common_cell.h"
@@ -318,25 +317,21 @@ void StudyInfoController::pullBackTargetYear(std::int64_t year) {
                  {"target_subject", currentUserInfo_.value_or(UserInfoEntity{}).subjectCategory()},
                  {"_method", "PUT"}};
   std::weak_ptr<StudyInfoController> weak = sharedAs<StudyInfoController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api("/users/math/target", params),
-      NetworkHandler::block([weak, year](const json& reply, std::int64_t status, const auto& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        const bool accepted = !error && status == 200 && reply.is_object() && reply.contains("status") &&
-                              platform::intValue(reply["status"]) == 200;
-        if (!accepted) {
-          self->dismissHUDProgressingBarWithFailure("保存失败");
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("保存成功");
-        if (self->currentUserInfo_) {
-          self->currentUserInfo_->setTargetYear(year);
-          self->storeRecord();
-        }
-        self->setSubTitle(kYearRow, std::to_string(year));
-        self->tableView_->reloadData();
-      }));
+  saveProfileFields("/users/math/target", std::move(params), [weak, year](bool saved) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!saved) {
+      self->dismissHUDProgressingBarWithFailure("保存失败");
+      return;
+    }
+    self->dismissHUDProgressingBarWithSuccess("保存成功");
+    if (self->currentUserInfo_) {
+      self->currentUserInfo_->setTargetYear(year);
+      self->storeRecord();
+    }
+    self->setSubTitle(kYearRow, std::to_string(year));
+    self->tableView_->reloadData();
+  });
 }
 
 void StudyInfoController::answerProvince(const std::string& chosen, std::int64_t row) {
@@ -394,28 +389,24 @@ void StudyInfoController::save(const std::string& path, json params, std::int64_
                                RecordChange change, std::function<void()> confirmed) {
   showHUDProgressingBarWithTitle("正在保存");
   std::weak_ptr<StudyInfoController> weak = sharedAs<StudyInfoController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api(path, std::move(params)),
-      NetworkHandler::block([weak, row, chosen = std::move(chosen), change = std::move(change),
-                             confirmed = std::move(confirmed)](const json& reply, std::int64_t, const auto& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A failed transfer is no confirmation, whatever its body says.
-        const bool accepted = !error && reply.is_object() && reply.contains("status") &&
-                              platform::intValue(reply["status"]) == 200;
-        if (!accepted) {
-          self->dismissHUDProgressingBarWithFailure("保存失败");
-          return;
-        }
-        self->dismissHUDProgressingBarWithSuccess("保存成功");
-        if (self->currentUserInfo_) {
-          change(*self->currentUserInfo_);
-          self->storeRecord();
-        }
-        if (confirmed) confirmed();
-        self->setSubTitle(row, chosen);
-        self->tableView_->reloadData();
-      }));
+  saveProfileFields(path, std::move(params),
+                    [weak, row, chosen = std::move(chosen), change = std::move(change),
+                     confirmed = std::move(confirmed)](bool saved) {
+                      auto self = weak.lock();
+                      if (!self) return;
+                      if (!saved) {
+                        self->dismissHUDProgressingBarWithFailure("保存失败");
+                        return;
+                      }
+                      self->dismissHUDProgressingBarWithSuccess("保存成功");
+                      if (self->currentUserInfo_) {
+                        change(*self->currentUserInfo_);
+                        self->storeRecord();
+                      }
+                      if (confirmed) confirmed();
+                      self->setSubTitle(row, chosen);
+                      self->tableView_->reloadData();
+                    });
 }
 
 void StudyInfoController::storeRecord() {

@@ -10,8 +10,7 @@
 #include "src/core/model/date_tool.h"
 #include "src/core/model/system_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
+#include "src/curriculum/profile_field_save.h"
 #include "src/curriculum/province_tool.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
@@ -348,15 +347,11 @@ void ZVFirstConfigController::start() {
     params["chuzhong_year"] = year;
     params["chuzhong_region"] = province;
   }
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api("/users/math/target", params),
-      NetworkHandler::block([record, senior, category](const json& reply, std::int64_t status, const auto&) {
-        const bool accepted = status == 200 && reply.is_object() && reply.contains("status") &&
-                              platform::intValue(reply["status"]) == 200;
-        if (!accepted) return;
-        if (record) ZelvoDB::defaultDatabase().insertUserInfo(*record);
-        if (senior) ZelvoUserDefaults::setSubjectCategory(category);
-      }));
+  saveProfileFields("/users/math/target", std::move(params), [record, senior, category](bool saved) {
+    if (!saved) return;
+    if (record) ZelvoDB::defaultDatabase().insertUserInfo(*record);
+    if (senior) ZelvoUserDefaults::setSubjectCategory(category);
+  });
   if (auto app = ZelvoAppDelegate::getAppDelegate()) app->switchRootViewController(0);
 }
 

@@ -7,12 +7,12 @@
 #include "src/core/model/date_tool.h"
 #include "src/core/model/stage_number.h"
 #include "src/core/net/host_provider.h"
-#include "src/core/net/network_request.h"
 #include "src/core/ui/image_async.h"
 #include "src/curriculum/stage.h"
 #include "src/practice/daily_question_proxy.h"
 #include "src/practice/screens/study_banner_cell.h"
 #include "src/practice/screens/study_controller.h"
+#include "src/practice/stream_banners.h"
 
 namespace zelvo {
 
@@ -48,15 +48,12 @@ void StudyController::onTodayQuestion(const json& record) {
 }
 
 void StudyController::requestBanners(bool rebuildAfter) {
-  const std::string sender = "a_" + Stage::defaultStage().getCurrentStageString().value_or("") + "zhai";
   std::weak_ptr<UIResponder> weak = weak_from_this();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/stream/top", {{"sender", sender}}),
-      NetworkHandler::block([weak, rebuildAfter](const json& reply, std::int64_t status, const auto&) {
-        auto self = std::static_pointer_cast<StudyController>(weak.lock());
-        if (!self || status != 200 || !reply.is_object() || !reply.contains("messages")) return;
-        self->onBanners(reply["messages"], rebuildAfter);
-      }));
+  fetchStreamBanners(Stage::defaultStage().getCurrentStageString().value_or(""),
+                     [weak, rebuildAfter](const json& messages) {
+                       auto self = std::static_pointer_cast<StudyController>(weak.lock());
+                       if (self) self->onBanners(messages, rebuildAfter);
+                     });
 }
 
 void StudyController::onBanners(const json& messages, bool rebuildAfter) {
