@@ -168,6 +168,28 @@ bool boolValue(const json& value) {
   return false;
 }
 
+const json& fieldOf(const json& object, std::string_view key) {
+  static const json absent;
+  if (!object.is_object()) return absent;
+  auto found = object.find(key);
+  return found == object.end() ? absent : *found;
+}
+
+const json& elementOf(const json& array, std::size_t index) {
+  static const json absent;
+  return array.is_array() && index < array.size() ? array[index] : absent;
+}
+
+const json& arrayValue(const json& value) {
+  static const json empty = json::array();
+  return value.is_array() ? value : empty;
+}
+
+const json& objectValue(const json& value) {
+  static const json empty = json::object();
+  return value.is_object() ? value : empty;
+}
+
 std::optional<std::string> stringValue(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_boolean()) return value.get<bool>() ? "1" : "0";

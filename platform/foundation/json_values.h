@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,13 @@ bool boolValue(const nlohmann::json& value);
 // The text of a string, or of a number (a boolean gives "1" or "0"); nothing for any other
 // value.
 std::optional<std::string> stringValue(const nlohmann::json& value);
+
+// The parts of a value of unknown shape. A value of another shape reads as absent: a field or an
+// element is then a null value, a container an empty one. Nothing is copied.
+const nlohmann::json& fieldOf(const nlohmann::json& object, std::string_view key);
+const nlohmann::json& elementOf(const nlohmann::json& array, std::size_t index);
+const nlohmann::json& arrayValue(const nlohmann::json& value);
+const nlohmann::json& objectValue(const nlohmann::json& value);
 
 // The JSON text of a value, compact, or indented by `indent` spaces. The one way the app writes
 // JSON: it never throws, because bytes of a text that are not UTF-8 are written as U+FFFD; a

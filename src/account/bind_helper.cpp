@@ -30,8 +30,7 @@ BindHelper::BindHelper() {
   for (const char* name : kBindNotifications) {
     bindObservations_.push_back(platform::observeNotification(name, [](const platform::NSNotification& notification) {
       // The bind status is read and nothing follows from it.
-      [[maybe_unused]] const json status =
-          notification.object.is_object() ? notification.object.value("bind_status", json()) : json();
+      [[maybe_unused]] const json& status = platform::fieldOf(notification.object, "bind_status");
     }));
   }
 }

@@ -156,7 +156,7 @@ void LoginController::layoutButtons() {
 }
 
 void LoginController::loginButtonClick(const json& data) {
-  const auto type = static_cast<std::int32_t>(platform::intValue(data.is_object() ? data.value("type", json()) : json()));
+  const auto type = static_cast<std::int32_t>(platform::intValue(platform::fieldOf(data, "type")));
   // The phone-binding page closes this one when it is done.
   if (type == SnsProxy::kPhoneType) {
     if (auto app = ZelvoAppDelegate::getAppDelegate()) app->setLoginController(sharedAs<LoginController>());

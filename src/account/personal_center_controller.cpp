@@ -59,7 +59,7 @@ json iconRow(const char* title, const char* icon) { return {{"style", PersonalCe
 
 json headerRow() { return {{"style", PersonalCenterController::kHeaderStyle}, {"title", kProfileTitle}}; }
 
-std::int64_t rowStyle(const json& row) { return platform::integerValue(row.value("style", json())); }
+std::int64_t rowStyle(const json& row) { return platform::integerValue(platform::fieldOf(row, "style")); }
 
 bool isSpacerStyle(std::int64_t style) { return style == 0 || style == 1 || style == 2 || style == 3 || style == 6 || style == 7; }
 
@@ -249,8 +249,8 @@ void PersonalCenterController::loginInfoDidChanged() {
 }
 
 void PersonalCenterController::userDataDidChange(const json& change) {
-  if (platform::intValue(change.value("user_data_changed_key", json())) != UserDataKeyLogin) return;
-  if (!platform::boolValue(change.value("user_data_changed_new_value", json()))) return;
+  if (platform::intValue(platform::fieldOf(change, "user_data_changed_key")) != UserDataKeyLogin) return;
+  if (!platform::boolValue(platform::fieldOf(change, "user_data_changed_new_value"))) return;
   shouldRefreshAvatar_ = true;
   refreshAllData();
 }
@@ -294,8 +294,8 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
   } else if (style == kIconStyle) {
     auto common = std::static_pointer_cast<PersonalCenterCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
-    common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(row.value("icon", json())).value_or("")));
-    common->label()->setText(platform::stringValue(row.value("title", json())));
+    common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(row, "icon")).value_or("")));
+    common->label()->setText(platform::stringValue(platform::fieldOf(row, "title")));
     common->label()->setTextColor(themeColor(ThemeColorText));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
     selected->setBackgroundColor(themeColor(ThemeColorLine));

@@ -39,7 +39,7 @@ json row(std::int64_t style, const char* title = nullptr) {
   return made;
 }
 
-std::int64_t styleOf(const json& row) { return platform::integerValue(row.value("style", json())); }
+std::int64_t styleOf(const json& row) { return platform::integerValue(platform::fieldOf(row, "style")); }
 
 bool isArrowStyle(std::int64_t style) { return style >= 0 && style <= 3; }
 
@@ -96,7 +96,7 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const json& data = datas_[static_cast<std::size_t>(indexPath.row)];
   const std::int64_t style = styleOf(data);
-  const auto title = platform::stringValue(data.value("title", json()));
+  const auto title = platform::stringValue(platform::fieldOf(data, "title"));
   std::shared_ptr<UITableViewCell> cell;
   if (isArrowStyle(style)) {
     auto arrow = std::static_pointer_cast<SettingsControllerArrowCell>(
@@ -114,7 +114,7 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
       if (title == kAutoSwitchTitle) toggle->setOn(ZelvoUserDefaults::shouldAutoSwitchThemeMode());
     }
     arrow->cellTitle()->setText(title);
-    if (auto subtitle = platform::stringValue(data.value("subtitle", json()))) arrow->cellSubTitle()->setText(subtitle);
+    if (auto subtitle = platform::stringValue(platform::fieldOf(data, "subtitle"))) arrow->cellSubTitle()->setText(subtitle);
     arrow->cellTitle()->setTextColor(themeColor(ThemeColorText));
     arrow->cellSubTitle()->setTextColor(themeColor(ThemeColorSecondaryText));
     arrow->setBackgroundColor(themeColor(ThemeColorPanel));
@@ -176,7 +176,7 @@ void SettingsController::tableViewDidSelectRowAtIndexPath(UITableView& tableView
   tableView.deselectRowAtIndexPath(indexPath, false);
   const json& data = datas_[static_cast<std::size_t>(indexPath.row)];
   if (styleOf(data) == kLogoutStyle) return;
-  const std::string title = platform::stringValue(data.value("title", json())).value_or("");
+  const std::string title = platform::stringValue(platform::fieldOf(data, "title")).value_or("");
   if (title == kRateTitle) {
     SystemTool::commentOnAppStore();
   } else if (title == kShareTitle) {
@@ -209,7 +209,7 @@ void SettingsController::gridLayoutViewDidClickItemAtPosition(GridLayoutView& gr
 void SettingsController::openAbout() { startViewController(std::make_shared<AboutViewController>(), true); }
 
 void SettingsController::cellSwitchCheck(ZVSwitch& toggle) {
-  if (platform::stringValue(toggle.extraData().value("title", json())) == kAutoSwitchTitle) {
+  if (platform::stringValue(platform::fieldOf(toggle.extraData(), "title")) == kAutoSwitchTitle) {
     ZelvoUserDefaults::setAutoSwitchThemeMode(toggle.isOn());
   }
 }

@@ -63,9 +63,9 @@ std::shared_ptr<platform::UITableViewCell> SocialBindController::tableViewNormal
     const json& record = (*datas())[static_cast<std::size_t>(index)];
     auto account = std::static_pointer_cast<SocialBindControllerCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<SocialBindControllerCommonCell>()));
-    account->icon()->setImage(platform::UIImage::imageNamed(record.value("icon", "")));
-    account->label()->setText(record.value("label", ""));
-    account->showBound(platform::boolValue(record["status"]));
+    account->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(record, "icon")).value_or("")));
+    account->label()->setText(platform::stringValue(platform::fieldOf(record, "label")).value_or(""));
+    account->showBound(platform::boolValue(platform::fieldOf(record, "status")));
     std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
     UIDataGestureRecognizer::addGestureForView(
         *account->bindButton(), lifeToken(),
@@ -96,7 +96,7 @@ void SocialBindController::setSeparator(platform::UITableViewCell& cell, std::in
 
 bool SocialBindController::isBound(std::int64_t index) {
   if (!datas() || index < 0 || index >= static_cast<std::int64_t>(datas()->size())) return false;
-  return platform::boolValue((*datas())[static_cast<std::size_t>(index)]["status"]);
+  return platform::boolValue(platform::fieldOf((*datas())[static_cast<std::size_t>(index)], "status"));
 }
 
 void SocialBindController::bindButtonClick(std::int64_t index) {

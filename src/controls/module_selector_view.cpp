@@ -85,7 +85,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
     titleLabel_->setText(title);
     contentView_->addSubview(titleLabel_);
     for (std::size_t j = 0; j < contents.size(); ++j) {
-      const auto& entry = contents[j];
+      const auto& entry = platform::elementOf(contents, j);
       const double v = kEntryStep * static_cast<double>(j);
       auto tile = std::make_shared<ControlContainer>(CGRect::make(0, v + kTileTop, kTileSide, kTileSide));
       tile->setPositionForSuperView(static_cast<std::int64_t>(j));
@@ -94,8 +94,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       tile->layer().setBackgroundColor(themeColor(0));
       tile->layer().setCornerRadius(kTileSide / 2);
       auto icon = std::make_shared<platform::UIImageView>(CGRect::make(10, 0, 68, kTileSide));
-      if (auto path = entry.is_object() ? platform::stringValue(entry.value(kIconImageNameKey, nlohmann::json()))
-                                        : std::nullopt) {
+      if (auto path = platform::stringValue(platform::fieldOf(entry, kIconImageNameKey))) {
         icon->setImage(platform::UIImage::imageWithContentsOfFile(*path, platform::UIScreen::mainScreen().scale()));
       }
       icon->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
@@ -104,7 +103,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       text->setFont(platform::UIFont::systemFontOfSize(16));
       text->setTextColor(themeColor(3));
       text->setTextAlignment(platform::NSTextAlignment::Center);
-      if (entry.is_object()) text->setText(platform::stringValue(entry.value(kItemTitleKey, nlohmann::json())));
+      if (entry.is_object()) text->setText(platform::stringValue(platform::fieldOf(entry, kItemTitleKey)));
       contentView_->addSubview(tile);
       contentView_->addSubview(text);
       allTitleViews_.push_back(text);

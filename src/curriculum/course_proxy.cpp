@@ -1,5 +1,6 @@
 #include "src/curriculum/course_proxy.h"
 
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_tool.h"
@@ -54,10 +55,9 @@ bool CourseProxy::upgradeDB(DatabaseHandle& db, std::uint64_t, std::uint64_t) {
 
 void CourseProxy::initCourseTree() {
   auto list = readJsonResource("jiaocai");
-  if (!list || !list->is_object() || !list->contains("results") || !(*list)["results"].is_array()) {
-    return;
-  }
-  const json& results = (*list)["results"];
+  if (!list) return;
+  const json& results = platform::fieldOf(*list, "results");
+  if (!results.is_array()) return;
   ZelvoDB::dbTransaction([&](DatabaseHandle& db) {
     for (const auto& entry : results) {
       auto rootId = stringMember(entry, "root_id");

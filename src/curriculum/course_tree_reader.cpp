@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/json_values.h"
 #include "src/curriculum/resource_json.h"
 
 namespace zelvo {
@@ -36,7 +37,7 @@ void parseCourseChildren(const json& list, const std::shared_ptr<TreeItem>& pare
   }
   parent->setChildren(std::make_shared<TreeItemList>());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& element = list[i];
+    const json& element = platform::elementOf(list, i);
     auto node = std::make_shared<TreeItem>();
     node->setParent(parent);
     node->setLevel(parent->level() + 1);

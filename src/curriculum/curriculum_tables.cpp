@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/json_values.h"
 #include "src/curriculum/resource_json.h"
 
 namespace zelvo {
@@ -92,7 +93,7 @@ CurriculumVersion loadCurriculumVersion(std::string_view member) {
     if (kemu == subject.end() || !kemu->is_number_integer()) {
       continue;
     }
-    auto course = kemu->get<std::int64_t>();
+    auto course = platform::integerValue(*kemu);
     json entry = json::object();
     for (const char* key : {"kemu_title", "kemu_icon", "kemu_subject"}) {
       if (auto it = subject.find(key); it != subject.end()) {
@@ -114,7 +115,7 @@ std::shared_ptr<TreeItem> buildCourseTree(const json* groups) {
   }
   root->setChildren(std::make_shared<TreeItemList>());
   for (std::size_t i = 0; i < groups->size(); ++i) {
-    const json& group = (*groups)[i];
+    const json& group = platform::elementOf(*groups, i);
     auto content = std::make_shared<CourseEntity>();
     content->setQid(std::string());
     content->setName(stringMember(group, "subject_title"));
@@ -126,8 +127,8 @@ std::shared_ptr<TreeItem> buildCourseTree(const json* groups) {
       groupItem->setChildren(std::make_shared<TreeItemList>());
       for (std::size_t j = 0; j < sections->size(); ++j) {
         auto section = std::make_shared<CourseEntity>();
-        if ((*sections)[j].is_string()) {
-          section->setName((*sections)[j].get<std::string>());
+        if (const json& name = platform::elementOf(*sections, j); name.is_string()) {
+          section->setName(platform::stringValue(name).value_or(""));
         }
         groupItem->children()->push_back(
             makeNode(groupItem, 3, j + 1 == sections->size(), std::move(section)));

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/app_info.h"
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
 
 namespace zelvo {
 
@@ -50,11 +51,8 @@ std::shared_ptr<const nlohmann::json> keptJsonResource(std::string_view name) {
 }
 
 std::optional<std::string> stringMember(const nlohmann::json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) {
-    return std::nullopt;
-  }
-  return it->get<std::string>();
+  const auto& member = platform::fieldOf(object, key);
+  return member.is_string() ? platform::stringValue(member) : std::nullopt;
 }
 
 }  // namespace zelvo

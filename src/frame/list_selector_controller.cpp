@@ -58,7 +58,7 @@ void ListSelectorController::viewWillAppear(bool animated) {
 
 std::int64_t ListSelectorController::styleOf(std::int64_t row) const {
   if (row < 0 || row >= static_cast<std::int64_t>(datas_.size())) return -1;
-  return platform::integerValue(datas_[static_cast<std::size_t>(row)].value("style", json()));
+  return platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(row)], "style"));
 }
 
 std::int64_t ListSelectorController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {
@@ -78,14 +78,14 @@ std::shared_ptr<UITableViewCell> ListSelectorController::tableViewCellForRowAtIn
   } else if (style == kTextStyle) {
     auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    text->label()->setText(platform::stringValue(row.value("subtitle", json())));
+    text->label()->setText(platform::stringValue(platform::fieldOf(row, "subtitle")));
     text->label()->setTextColor(themeColor(2));
     text->setBackgroundColor(themeColor(8));
     cell = text;
   } else {
     auto choice = std::static_pointer_cast<ListSelectorCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<ListSelectorCommonCell>()));
-    auto title = platform::stringValue(row.value("title", json()));
+    auto title = platform::stringValue(platform::fieldOf(row, "title"));
     choice->contentLabel()->setText(title);
     choice->contentLabel()->setTextColor(themeColor(2));
     choice->check()->setHighlighted(previousSelected_ && title == previousSelected_);
@@ -122,7 +122,7 @@ void ListSelectorController::tableViewDidSelectRowAtIndexPath(UITableView&, cons
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
   json reply = {{"tag", tag_ ? json(*tag_) : json()},
                 {"position", position_},
-                {"selected", row.value("title", json())}};
+                {"selected", platform::fieldOf(row, "title")}};
   // The older family takes results in receiveData, the newer one through sendData.
   if (auto* older = CrossControllerProtocol::implementedBy(opener.get())) {
     older->receiveData(reply, classNameOf(*this));

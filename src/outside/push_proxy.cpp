@@ -22,16 +22,10 @@ namespace zelvo {
 using nlohmann::json;
 
 namespace {
-const json* memberAt(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
+// A text field; a number or any other value there reads as absent.
 std::optional<std::string> textAt(const json& object, const char* key) {
-  const json* member = memberAt(object, key);
-  if (!member || !member->is_string()) return std::nullopt;
-  return member->get<std::string>();
+  const json& member = platform::fieldOf(object, key);
+  return member.is_string() ? platform::stringValue(member) : std::nullopt;
 }
 
 // The message a push carries; nothing without an id to store it under.
@@ -41,11 +35,10 @@ std::optional<MessageEntity> messageOf(const json& data) {
   MessageEntity message;
   message.setMessageId(std::move(id));
   message.setType(MessageEntity::getTypeByName(textAt(data, "type").value_or("")));
-  const json* timestamp = memberAt(data, "timestamp");
-  message.setTimestamp(timestamp ? platform::intValue(*timestamp) : 0);
-  if (const json* content = memberAt(data, "content"); content && content->is_object()) {
-    message.setTitle(textAt(*content, "title"));
-    message.setMessageContent(ZelvoTool::parseObjectToJSONString(*content));
+  message.setTimestamp(platform::intValue(platform::fieldOf(data, "timestamp")));
+  if (const json& content = platform::fieldOf(data, "content"); content.is_object()) {
+    message.setTitle(textAt(content, "title"));
+    message.setMessageContent(ZelvoTool::parseObjectToJSONString(content));
   }
   message.setRead(false);
   message.setDeleted(false);
@@ -95,15 +88,13 @@ void PushProxy::handleReceivedMessage(const json& userInfo) {
     platform::PushService::sharedInstance().handleReceiveRemoteNotification(textAt(userInfo, "_id_"));
   }
   const auto payload = ZelvoTool::parseJSONStringToDict(textAt(userInfo, "payload"));
-  const json* aps = memberAt(userInfo, "aps");
-  const auto alert = aps ? textAt(*aps, "alert") : std::nullopt;
+  const auto alert = textAt(platform::fieldOf(userInfo, "aps"), "alert");
   if (!payload || !alert) return;
   if (textAt(*payload, "type") != "message") return;
 
   const auto visible = visibleScreen();
   // A payload whose "data" is not a message with an id has nothing to store or show.
-  const json* data = memberAt(*payload, "data");
-  const auto message = data ? messageOf(*data) : std::nullopt;
+  const auto message = messageOf(platform::fieldOf(*payload, "data"));
   if (!message) return;
   MessageProxy::addMessage(*message);
 

@@ -76,7 +76,7 @@ void SnsMessage::handleResponse(const json& response) {
   if (auto* screen = progressScreen()) screen->dismissHUDProgressingBarWithSuccess("");
   if (!response.is_object() || !response.contains("result")) return;
   auto handler = handlerFor(kSnsHandlerShare);
-  const json& result = response["result"];
+  const json& result = platform::fieldOf(response, "result");
   if (handler && result.is_number()) {
     switch (platform::intValue(result)) {
       case 1: handler->onSuccess(response); break;

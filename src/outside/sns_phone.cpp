@@ -1,5 +1,6 @@
 #include "src/outside/sns_phone.h"
 
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bar_items.h"
@@ -10,6 +11,7 @@
 #include "src/frame/screen_classes.h"
 #include "src/frame/zv_sliding_menu_window.h"
 #include "src/outside/sns_classes.h"
+#include "src/outside/sns_profile.h"
 
 namespace zelvo {
 
@@ -90,10 +92,10 @@ bool SnsPhone::shareWithEntity(const std::shared_ptr<SnsShareEntity>&, const std
 void SnsPhone::receiveData(const json& data, const std::string&) {
   if (!data.is_object()) return;
   auto handler = handlerFor(kSnsHandlerSSO);
-  const auto status = data.value("bindPhoneStatus", "");
+  const auto status = profileText(data, "bindPhoneStatus").value_or("");
   if (!handler) return;
   if (status == "bindPhoneSuccess") {
-    handler->onSuccess(data.value("bindPhoneResponse", json(nullptr)));
+    handler->onSuccess(platform::fieldOf(data, "bindPhoneResponse"));
   } else if (status == "bindPhoneFail") {
     handler->onFailure(SnsHandler::kFailed, std::nullopt);
   } else if (status == "bindPhoneExitByUser") {

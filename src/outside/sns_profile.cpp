@@ -1,11 +1,12 @@
 #include "src/outside/sns_profile.h"
 
+#include "platform/foundation/json_values.h"
+
 namespace zelvo {
 
 std::optional<std::string> profileText(const nlohmann::json& reply, const char* field) {
-  auto value = reply.find(field);
-  if (value == reply.end() || !value->is_string()) return std::nullopt;
-  return value->get<std::string>();
+  const auto& value = platform::fieldOf(reply, field);
+  return value.is_string() ? platform::stringValue(value) : std::nullopt;
 }
 
 nlohmann::json profileExtra(const nlohmann::json& reply,

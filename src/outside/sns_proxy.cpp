@@ -40,8 +40,8 @@ const char* channelClassName(std::int32_t type) {
 // What "/oauth/report" is told of the platform's token; a missing text travels as "".
 json reportParams(std::int32_t type, const TokenInfoEntity& token) {
   if (type == kWeixinType) {
-    const auto& extra = token.extraData();
-    return {{"account_type", type}, {"code", extra.is_object() ? extra.value("code", json("")) : json("")}};
+    const auto& code = platform::fieldOf(token.extraData(), "code");
+    return {{"account_type", type}, {"code", code.is_null() ? json("") : code}};
   }
   return {{"account_type", type},
           {"access_token", token.accessToken().value_or("")},

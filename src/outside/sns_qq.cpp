@@ -4,6 +4,7 @@
 
 #include "platform/foundation/clock.h"
 #include "platform/foundation/deployment_settings.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/services/qq_authorization.h"
 #include "platform/services/social_client.h"
@@ -194,15 +195,14 @@ void SnsQQ::handleResponse(const json& response) {
   SnsQQZone::defaultSns().closeShareAlert();
   if (!response.is_object() || !response.contains("qq_login")) return;
   auto handler = handlerFor(kSnsHandlerSSO);
-  if (response["qq_login"] == "success") {
+  if (platform::fieldOf(response, "qq_login") == "success") {
     auto delegate = SnsProxy::defaultSnsProxy().delegate();
     auto oauth = delegate ? authorizationOf(delegate->getSpecificOAuthForType(kQQType)) : nullptr;
     if (oauth) ZelvoDB::defaultDatabase().insertTokenInfo(tokenOf(*oauth));
     if (handler) handler->onSuccess(nullptr);
     return;
   }
-  const auto took = response.find("userTookAction");
-  const bool cancelled = took != response.end() && took->is_boolean() && took->get<bool>();
+  const bool cancelled = platform::fieldOf(response, "userTookAction") == true;
   if (handler) handler->onFailure(cancelled ? SnsHandler::kCancelled : SnsHandler::kFailed, std::nullopt);
 }
 

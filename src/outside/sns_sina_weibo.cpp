@@ -111,7 +111,7 @@ std::int32_t SnsSinaWeibo::getGender(const json& value) {
 }
 
 void SnsSinaWeibo::handleResponse(const json& response) {
-  if (!response.is_object() || response.value("kind", "") != "auth") return;
+  if (profileText(response, "kind") != "auth") return;
   auto handler = handlerFor(kSnsHandlerSSO);
   const auto status = response.find("statusCode");
   if (status == response.end() || !status->is_number()) return;

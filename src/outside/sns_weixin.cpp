@@ -115,19 +115,20 @@ std::optional<UserInfoEntity> SnsWeixin::parseUserInfo(const json& reply) {
 std::int32_t SnsWeixin::getGender(const json& value) { return platform::intValue(value); }
 
 void SnsWeixin::handleResponse(const json& response) {
-  if (!response.is_object() || response.value("kind", "") != "auth") return;
+  if (profileText(response, "kind") != "auth") return;
   // An answer nobody waits for (unasked, replayed) changes nothing.
   if (!pendingState_) return;
-  const bool ours = response.value("state", "") == *pendingState_;
+  const bool ours = profileText(response, "state") == *pendingState_;
   pendingState_.reset();
   auto handler = handlerFor(kSnsHandlerSSO);
-  const auto code = platform::intValue(response.value("errCode", json(-1)));
+  const auto& sentCode = platform::fieldOf(response, "errCode");
+  const auto code = sentCode.is_null() ? -1 : platform::intValue(sentCode);
   if (ours && code == 0) {
     TokenInfoEntity token;
     token.setSocialNetworkType(TokenInfoEntity::kWeixin);
     token.setAccessToken(std::string());
     token.setOpenId(std::string());
-    token.setExtraData({{"code", response.value("code", "")}});
+    token.setExtraData({{"code", profileText(response, "code").value_or("")}});
     ZelvoDB::defaultDatabase().insertTokenInfo(token);
     if (handler) handler->onSuccess(nullptr);
     return;

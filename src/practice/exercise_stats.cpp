@@ -24,7 +24,7 @@ constexpr const char* kDetailKey = "exe_stats_detail";
 constexpr const char* kTimeKey = "exe_stats_ts";
 
 double numberOf(const json& record, const char* key) {
-  return record.is_object() ? platform::doubleValue(record.value(key, json())) : 0.0;
+  return platform::doubleValue(platform::fieldOf(record, key));
 }
 
 // The whole part, held within the 64-bit range (the server's figures are outside data).
@@ -56,13 +56,12 @@ void ExerciseStats::fetchAllRemoteData() {
 
 json ExerciseStats::getBasicStats(std::int32_t kemu) {
   json record;
-  if (auto detail = ZelvoTool::parseJSONStringToDict(DBProxy::get_string_withKey(kDetailKey));
-      detail && detail->is_object()) {
-    record = detail->value(ZelvoKemu::getStringKemu(kemu), json());
+  if (auto detail = ZelvoTool::parseJSONStringToDict(DBProxy::get_string_withKey(kDetailKey))) {
+    record = platform::fieldOf(*detail, ZelvoKemu::getStringKemu(kemu));
   }
   json result = record.is_object() ? record : json::object();
   result["percentage_rank"] =
-      record.is_object() && record.contains("percentage_rank") ? record["percentage_rank"] : "0.00";
+      record.contains("percentage_rank") ? platform::fieldOf(record, "percentage_rank") : json("0.00");
 
   const std::string since = DBProxy::get_string_withKey(kTimeKey).value_or("1970-01-01 00:00:00");
   ItemHistory& history = ItemHistory::defaultHistory();

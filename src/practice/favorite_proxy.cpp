@@ -53,7 +53,7 @@ std::vector<json> recordsOf(const std::vector<FavoriteRow>& rows) {
                        {"kemu", row.course},
                        {"timestamp", row.timestamp},
                        {"qTime", DateTool::relativeDateFromTime(row.timestamp)},
-                       {"qTxt", detail->value("content", json())}});
+                       {"qTxt", platform::fieldOf(*detail, "content")}});
   }
   return records;
 }

@@ -16,7 +16,7 @@ std::string ItemDetail::getStoreKey(const std::string& qid) { return "item_" + q
 void ItemDetail::putItem(const std::string& qid, const std::string& data) {
   auto parsed = ZelvoTool::parseJSONStringToDict(data);
   if (parsed && parsed->is_object() && parsed->contains("questions")) {
-    if (auto text = ZelvoTool::parseObjectToJSONString((*parsed)["questions"])) {
+    if (auto text = ZelvoTool::parseObjectToJSONString(platform::fieldOf(*parsed, "questions"))) {
       DiskCache::putString(getStoreKey(qid), *text);
       return;
     }

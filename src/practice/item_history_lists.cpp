@@ -66,7 +66,7 @@ std::vector<json> ItemHistory::getHistory(const std::optional<std::string>& time
         {"timestamp", std::move(row.createdAt)},
         {"eid", std::move(row.eid)},
         {"correct", row.correct}};
-    record["qTxt"] = detail->value("content", json());
+    record["qTxt"] = platform::fieldOf(*detail, "content");
     records.push_back(std::move(record));
   }
   return records;

@@ -101,7 +101,7 @@ std::optional<std::string> ItemStore::getNextItem(std::int32_t kemu,
   moveToNext(kemu, topic, flag);
   const auto at = static_cast<std::size_t>(record->offset);
   if (at >= record->items.size()) return std::nullopt;
-  return platform::stringValue(record->items[at]);
+  return platform::stringValue(platform::elementOf(record->items, at));
 }
 
 void ItemStore::moveToNext(std::int32_t kemu, const std::optional<std::string>& topic,

@@ -64,7 +64,7 @@ std::optional<json> TalkProxy::getNextTalk(std::int32_t kind) {
     fetchTalkContent();
     return std::nullopt;
   }
-  return (*list)[static_cast<std::size_t>(randomBelow(static_cast<int>(list->size())))];
+  return platform::elementOf(*list, static_cast<std::size_t>(randomBelow(static_cast<int>(list->size()))));
 }
 
 std::optional<std::string> TalkProxy::getNextStringTalk() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
@@ -66,7 +67,7 @@ void AskQuestionControllerCommonCell::layoutContent(const nlohmann::json& conten
     picture->setHidden(false);
     picture->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
-    ImageAsync::defaultImageLoader().setImage(picture, imageUrl.get<std::string>());
+    ImageAsync::defaultImageLoader().setImage(picture, platform::stringValue(imageUrl).value_or(""));
   } else {
     imageHeightConstraint_ = kNoPictureHeight;
     picture->setHidden(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
@@ -106,7 +107,7 @@ void ProblemDetailCommentCell::layoutContent(const nlohmann::json& content, cons
     picture->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
     picture->layer().setMasksToBounds(true);
-    ImageAsync::defaultImageLoader().setImage(picture, imageUrl.get<std::string>());
+    ImageAsync::defaultImageLoader().setImage(picture, platform::stringValue(imageUrl).value_or(""));
   } else {
     imageViewHeightConstraint_ = kNoPictureHeight;
     picture->setHidden(true);

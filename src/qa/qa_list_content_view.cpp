@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/attributed_string.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
@@ -32,7 +33,7 @@ constexpr const char* kPlaceholder = "banner_placeholder";
 
 std::optional<std::string> textOf(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
-  return value.get<std::string>();
+  return platform::stringValue(value);
 }
 
 bool isText(const std::optional<std::string>& value) { return value && !value->empty(); }

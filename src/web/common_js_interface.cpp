@@ -148,10 +148,9 @@ constexpr Command kCommands[] = {
 
 bool ZelvoCommonJSInterface::processJavascriptMessage(const nlohmann::json& message,
                                                       const platform::BridgeReply& callback) {
-  if (!message.is_object()) return false;
-  auto function = message.find("function");
-  if (function == message.end() || !function->is_string()) return false;
-  const auto& name = function->get_ref<const std::string&>();
+  const auto& function = platform::fieldOf(message, "function");
+  if (!function.is_string()) return false;
+  const std::string name = platform::stringValue(function).value_or("");
   for (const auto& command : kCommands) {
     if (command.name != name) continue;
     auto params = PageParams::of(message);

@@ -1,5 +1,6 @@
 #include "src/web/lecture_controller.h"
 
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/url.h"
 #include "platform/foundation/url_opener.h"
 #include "platform/graphics/image.h"
@@ -134,8 +135,9 @@ void LectureController::leftBarButtonItemClick() {
 
 bool LectureController::handleData(const nlohmann::json& data, const std::string&) {
   if (!data.is_object() || !data.contains("refresh_url")) return false;
-  const auto& address = data["refresh_url"];
-  if (address.is_string()) cachedRefreshUrl_ = address.get<std::string>();
+  if (const auto& address = platform::fieldOf(data, "refresh_url"); address.is_string()) {
+    cachedRefreshUrl_ = platform::stringValue(address).value_or("");
+  }
   return true;
 }
 

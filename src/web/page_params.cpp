@@ -13,7 +13,7 @@ std::optional<PageParams> PageParams::of(const nlohmann::json& message) {
 
 const nlohmann::json& PageParams::value(std::size_t position) const {
   static const nlohmann::json absent;
-  return list_ && position < list_->size() ? (*list_)[position] : absent;
+  return list_ ? platform::elementOf(*list_, position) : absent;
 }
 
 std::optional<std::string> PageParams::textOf(const nlohmann::json& value) {

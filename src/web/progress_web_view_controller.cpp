@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/ascii_text.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/url_opener.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/image_view.h"
@@ -67,7 +68,7 @@ bool isWebAddress(const std::string& url) {
 // Openers that cannot see the class give the page's address as {"url": ...}.
 std::shared_ptr<ProgressWebViewController> newInstanceWithParams(const nlohmann::json& params) {
   auto page = ProgressWebViewController::newInstance();
-  if (auto url = params.find("url"); url != params.end() && url->is_string()) page->setUrl(url->get<std::string>());
+  if (const auto& url = platform::fieldOf(params, "url"); url.is_string()) page->setUrl(platform::stringValue(url).value_or(""));
   return page;
 }
 
@@ -258,17 +259,18 @@ void ProgressWebViewController::alertViewDidDismissWithButtonIndex(platform::UIA
 void ProgressWebViewController::payment(PingppPay&, std::int64_t result, const std::optional<nlohmann::json>& extra) {
   if (alertView_) alertView_->dismissWithClickedButtonIndex(kNotPaidButton, true);
   std::string name = "应用";
-  if (extra && extra->is_object() && extra->contains("extra_channel") && (*extra)["extra_channel"].is_string()) {
-    name = PingppPay::getNameFromChannel((*extra)["extra_channel"].get<std::string>()).value_or(name);
+  static const nlohmann::json none;
+  const nlohmann::json& sent = extra ? *extra : none;
+  if (const auto& channel = platform::fieldOf(sent, "extra_channel"); channel.is_string()) {
+    name = PingppPay::getNameFromChannel(platform::stringValue(channel).value_or("")).value_or(name);
   }
   auto text = paymentResultText(result, name);
   if (!text) return;
   showNegativeToastWithMessage(*text);
-  if (result != 0 || !extra || !extra->is_object() || !extra->contains("extra_callback_url")) return;
-  const auto& callback = (*extra)["extra_callback_url"];
-  if (!callback.is_string()) return;
+  const auto& callback = platform::fieldOf(sent, "extra_callback_url");
+  if (result != 0 || !callback.is_string()) return;
   // A plain request: the classic view would otherwise add the app's headers itself.
-  const platform::WebRequest request{callback.get<std::string>(), {}};
+  const platform::WebRequest request{platform::stringValue(callback).value_or(""), {}};
   if (webView_) {
     webView_->loadRequest(request);
   } else if (classicWebView_) {

@@ -31,8 +31,9 @@ bool ZVURLProtocol::canInitWithRequest(const platform::HttpRequest& request) con
 }
 
 void ZVURLProtocol::startLoading() {
-  const auto host = ZelvoUserDefaults::getValue(kCustomHost, nullptr);
-  if (!host.is_string() || host.get<std::string>().empty()) {
+  const auto stored = ZelvoUserDefaults::getValue(kCustomHost, nullptr);
+  const std::string host = stored.is_string() ? platform::stringValue(stored).value_or("") : "";
+  if (host.empty()) {
     answerFromFile();
     return;
   }
@@ -40,7 +41,7 @@ void ZVURLProtocol::startLoading() {
   const auto bundle = url.find(kWebBundle);
   const auto rest = bundle == std::string::npos ? url : url.substr(bundle + kWebBundle.size());
   platform::HttpRequest fetch;
-  fetch.url = host.get<std::string>() + "/" + rest;
+  fetch.url = host + "/" + rest;
   connection_ = platform::NSURLConnection::connectionWithRequest(std::move(fetch), weak_from_this());
 }
 

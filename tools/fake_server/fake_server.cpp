@@ -284,24 +284,36 @@ FakeRoute FakeServer::on(std::string method, std::string path) {
 std::optional<FakeReply> FakeServer::replyFor(const RecordedRequest& request) const {
   const std::string& method = request.method;
   const std::string& path = request.path;
+  std::optional<FakeReply> reply;
   Responder responder;
+  ReplyFilter filter;
   {
     std::lock_guard lock(mutex_);
     // HEAD is answered like GET, without the body.
     for (auto& key : {method + " " + path, (method == "HEAD" ? "GET " + path : std::string()), "* " + path}) {
       if (key.empty()) continue;
-      if (auto it = routes_.find(key); it != routes_.end()) return it->second;
+      if (auto it = routes_.find(key); it != routes_.end()) {
+        reply = it->second;
+        break;
+      }
     }
-    responder = responder_;
+    if (!reply) responder = responder_;
+    filter = filter_;
   }
-  // Outside the lock: a responder may take its time, and requests arrive together.
-  if (responder) return responder(request);
-  return std::nullopt;
+  // Outside the lock: a responder or a filter may take its time, and requests arrive together.
+  if (responder) reply = responder(request);
+  if (reply && filter) reply = filter(request, std::move(*reply));
+  return reply;
 }
 
 void FakeServer::respondWith(Responder responder) {
   std::lock_guard lock(mutex_);
   responder_ = std::move(responder);
+}
+
+void FakeServer::filterReplies(ReplyFilter filter) {
+  std::lock_guard lock(mutex_);
+  filter_ = std::move(filter);
 }
 
 void FakeServer::record(RecordedRequest request) {

@@ -68,6 +68,9 @@ class FakeServer;
 // requests that arrive together.
 using Responder = std::function<FakeReply(const RecordedRequest& request)>;
 
+// Changes a reply, a route's or a responder's, before it is sent; called on the server's threads.
+using ReplyFilter = std::function<FakeReply(const RecordedRequest& request, FakeReply reply)>;
+
 // Scripts one route; every setter takes effect at once and returns the route for chaining:
 //   server.on("GET", "/api/v1/users/info").status(200).json({{"status", 200}});
 class FakeRoute {
@@ -122,6 +125,8 @@ class FakeServer {
 
   // Answers every request that no route names from now on.
   void respondWith(Responder responder);
+  // Passes every reply through the filter from now on; an empty one sends replies as they are.
+  void filterReplies(ReplyFilter filter);
 
   std::vector<RecordedRequest> requests() const;
   std::size_t requestCount() const;
@@ -152,6 +157,7 @@ class FakeServer {
   std::uint64_t releases_ = 0;
   std::map<std::string, FakeReply> routes_;  // key "METHOD path"
   Responder responder_;
+  ReplyFilter filter_;
   std::vector<RecordedRequest> requests_;
   std::thread thread_;
 };

@@ -1,5 +1,7 @@
 #include "tools/sample_server/json_fields.h"
 
+#include "platform/foundation/json_values.h"
+
 namespace zelvo::sample {
 
 using nlohmann::json;
@@ -11,13 +13,10 @@ const json* fieldOf(const json& object, std::string_view key) {
 }
 
 std::string textOf(const json& value) {
-  return value.is_string() ? value.get_ref<const std::string&>() : std::string();
+  return value.is_string() ? platform::stringValue(value).value_or("") : std::string();
 }
 
-std::string textAt(const json& object, std::string_view key) {
-  const json* field = fieldOf(object, key);
-  return field ? textOf(*field) : std::string();
-}
+std::string textAt(const json& object, std::string_view key) { return textOf(platform::fieldOf(object, key)); }
 
 std::optional<std::int64_t> integerOf(const json& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
@@ -29,21 +28,15 @@ std::optional<std::int64_t> integerOf(const json& value) {
 }
 
 std::int64_t integerAt(const json& object, std::string_view key, std::int64_t fallback) {
-  const json* field = fieldOf(object, key);
-  if (!field) return fallback;
-  return integerOf(*field).value_or(fallback);
+  return integerOf(platform::fieldOf(object, key)).value_or(fallback);
 }
 
 const json& arrayAt(const json& object, std::string_view key) {
-  static const json empty = json::array();
-  const json* field = fieldOf(object, key);
-  return field && field->is_array() ? *field : empty;
+  return platform::arrayValue(platform::fieldOf(object, key));
 }
 
 const json& objectAt(const json& object, std::string_view key) {
-  static const json empty = json::object();
-  const json* field = fieldOf(object, key);
-  return field && field->is_object() ? *field : empty;
+  return platform::objectValue(platform::fieldOf(object, key));
 }
 
 json& objectSlot(json& object, const std::string& key) {

@@ -10,7 +10,8 @@ namespace zelvo::sample {
 
 // The server's readings of JSON it did not build itself: request bodies, the state file and
 // the content (which --content may point anywhere). A value of another type reads as absent,
-// and nothing throws; every read of such JSON goes through these.
+// and nothing throws; every read of such JSON goes through these. They stand on the platform's
+// readings (platform/foundation/json_values.h) and are stricter: a number is not a text here.
 
 // The field of an object; nullptr when the value is not an object or has no such field.
 const nlohmann::json* fieldOf(const nlohmann::json& object, std::string_view key);

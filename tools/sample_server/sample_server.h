@@ -39,6 +39,8 @@ class SampleServer {
   std::string uploadHost() const { return baseURL() + "/upload"; }
 
   const SampleContent& content() const { return content_; }
+  // The HTTP server underneath, for a test that changes its replies on their way out.
+  fake::FakeServer& httpServer() { return *server_; }
 
  private:
   SampleContent content_;

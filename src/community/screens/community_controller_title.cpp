@@ -1,5 +1,6 @@
 // The community home's title: the chosen subject with an arrow, and the subject menu it opens.
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/navigation_controller.h"
@@ -68,7 +69,7 @@ std::vector<std::pair<std::int64_t, std::string>> CommunityController::menuSubje
   for (std::int64_t course : courses) {
     std::string title;
     if (table) {
-      if (auto entry = table->find(course); entry != table->end()) title = entry->second.value("kemu_title", "");
+      if (auto entry = table->find(course); entry != table->end()) title = platform::stringValue(platform::fieldOf(entry->second, "kemu_title")).value_or("");
     }
     subjects.emplace_back(course, title);
   }

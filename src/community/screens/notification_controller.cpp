@@ -116,7 +116,7 @@ void NotificationController::receiveData(const json& data, const std::string& fr
   if (fromClass == kQAClass) dot = kQADot;
   if (fromClass == kSystemClass) dot = kSystemDot;
   if (dot == 0) return;
-  const bool unread = platform::boolValue(data.value("unread", json()));
+  const bool unread = platform::boolValue(platform::fieldOf(data, "unread"));
   const std::int64_t flags = titlePageControl_->indicatorFlags();
   titlePageControl_->setIndicatorFlags(unread ? (flags | dot) : (flags & ~dot));
 }

@@ -150,8 +150,8 @@ void QAMainController::scrollViewDidScroll(platform::UIScrollView&) {
 }
 
 void QAMainController::userDataDidChange(const json& change) {
-  const auto key = platform::intValue(change.value("user_data_changed_key", json()));
-  const auto value = platform::intValue(change.value("user_data_changed_new_value", json()));
+  const auto key = platform::intValue(platform::fieldOf(change, "user_data_changed_key"));
+  const auto value = platform::intValue(platform::fieldOf(change, "user_data_changed_new_value"));
   if ((key == UserDataKeyStage && value != currentStage_) ||
       (key == UserDataKeySubjectCategory && value != currentSubjectCategory_)) {
     needRefreshData_ = true;

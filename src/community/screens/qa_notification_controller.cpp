@@ -33,7 +33,7 @@ std::string stringIn(const json& content, const char* key) {
 
 std::string QANotificationController::phraseOfKind(const json& kind) {
   if (!kind.is_string()) return "";
-  const auto& name = kind.get_ref<const std::string&>();
+  const std::string name = platform::stringValue(kind).value_or("");
   if (name == "comment") return "「评论了你」 ";
   if (name == "solution") return "「回答了你」 ";
   if (name == "favour") return "「称赞了你」 ";
@@ -145,7 +145,7 @@ void QANotificationController::openProblemOf(const json& content) {
   const std::string problemId = stringIn(content, "problem_id");
   if (!problemId.empty()) {
     json params = {{"problem_id", problemId}};
-    if (content.contains("question_id")) params["question_id"] = content["question_id"];
+    if (content.contains("question_id")) params["question_id"] = platform::fieldOf(content, "question_id");
     openProblemAnswer(std::move(params));
     return;
   }

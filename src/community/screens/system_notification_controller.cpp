@@ -26,7 +26,7 @@ constexpr std::uint32_t kRefreshTint = 0xFF0099FE;
 constexpr std::int64_t kSystemNotificationConfirmButton = 1;
 
 std::string contentText(const json& content, const char* key) {
-  return platform::stringValue(content.value(key, json())).value_or("");
+  return platform::stringValue(platform::fieldOf(content, key)).value_or("");
 }
 }  // namespace
 

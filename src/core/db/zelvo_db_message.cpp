@@ -1,4 +1,5 @@
 // The message table of ZelvoDB.
+#include "platform/foundation/json_values.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_tool.h"
 
@@ -23,10 +24,9 @@ MessageEntity messageFromRow(const ResultSet& row) {
 
 std::optional<std::string> titleOfContent(const std::optional<std::string>& content) {
   auto parsed = ZelvoTool::parseJSONStringToDict(content);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  auto title = parsed->find("title");
-  if (title == parsed->end() || !title->is_string()) return std::nullopt;
-  return title->get<std::string>();
+  if (!parsed) return std::nullopt;
+  const auto& title = platform::fieldOf(*parsed, "title");
+  return title.is_string() ? platform::stringValue(title) : std::nullopt;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // phone number and its SMS code) are credentials: they live in the credential store, one entry
 // per type name, and the table's token and extra-data columns stay NULL.
 #include "platform/foundation/credential_store.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_tool.h"
@@ -38,13 +39,12 @@ void readCredential(const std::string& typeName, TokenInfoEntity& info) {
   auto entry = ZelvoTool::parseJSONStringToDict(CredentialStore::defaultStore().secret(typeName));
   if (!entry || !entry->is_object()) return;
   auto text = [&](const char* key) -> std::optional<std::string> {
-    auto found = entry->find(key);
-    if (found == entry->end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
+    const auto& found = platform::fieldOf(*entry, key);
+    return found.is_string() ? platform::stringValue(found) : std::nullopt;
   };
   info.setAccessToken(text("access_token"));
   info.setRefreshToken(text("refresh_token"));
-  info.setExtraData(entry->value("extra_data", nlohmann::json()));
+  info.setExtraData(platform::fieldOf(*entry, "extra_data"));
 }
 
 // Puts the entry back as it was before a write whose row could not be stored.

@@ -11,7 +11,7 @@ namespace {
 bool hasJSONForm(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::number_float:
-      return std::isfinite(value.get<double>());
+      return std::isfinite(platform::doubleValue(value));
     case nlohmann::json::value_t::binary:
     case nlohmann::json::value_t::discarded:
       return false;
@@ -46,7 +46,7 @@ std::string percentEncode(std::string_view text) {
 }
 
 std::string paramText(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
+  if (value.is_string()) return platform::stringValue(value).value_or("");
   return platform::jsonText(value);
 }
 

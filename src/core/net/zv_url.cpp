@@ -2,6 +2,7 @@
 
 #include "platform/foundation/exception.h"
 #include "platform/foundation/http_form.h"
+#include "platform/foundation/json_values.h"
 #include "src/core/net/host_provider.h"
 
 namespace zelvo {
@@ -91,7 +92,7 @@ void NUrl::buildAbsUrl() {
   if (params_.is_null() || (params_.is_object() && params_.empty())) {
     absUrl_ = url_;
   } else if (params_.is_string()) {
-    absUrl_ = url_ + "?" + params_.get<std::string>();
+    absUrl_ = url_ + "?" + platform::stringValue(params_).value_or("");
   } else if (params_.is_object()) {
     std::string query;
     for (auto& [key, value] : params_.items()) {

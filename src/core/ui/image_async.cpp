@@ -5,6 +5,7 @@
 
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/http_form.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/graphics/bitmap.h"
@@ -21,10 +22,9 @@ constexpr double kUploadJPEGQuality = 0.0;
 
 // The text of a parameter that names something: a non-empty text, else nothing.
 std::optional<std::string> nameParameter(const nlohmann::json& params, const char* key) {
-  if (!params.is_object()) return std::nullopt;
-  auto it = params.find(key);
-  if (it == params.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
-  return it->get<std::string>();
+  const auto& value = platform::fieldOf(params, key);
+  auto text = value.is_string() ? platform::stringValue(value) : std::nullopt;
+  return text && !text->empty() ? text : std::nullopt;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr std::int64_t kSpacerRow = 1;
 constexpr std::int64_t kSubjectRow = 2;
 
 std::string textOf(const json& row, const char* key) {
-  return platform::stringValue(row.value(key, json())).value_or("");
+  return platform::stringValue(platform::fieldOf(row, key)).value_or("");
 }
 }  // namespace
 
@@ -63,14 +63,14 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
     UITableView& tableView, const NSIndexPath& indexPath) {
   const json* row = rowAt(indexPath.row);
   if (!row) return nullptr;
-  const bool subject = platform::integerValue(row->value("style", json())) == kSubjectRow;
+  const bool subject = platform::integerValue(platform::fieldOf(*row, "style")) == kSubjectRow;
   std::shared_ptr<platform::UITableViewCell> cell;
   if (subject) {
     auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
     common->titleLabel()->setText(textOf(*row, "title"));
     common->titleLabel()->setTextColor(themeColor(2));
-    common->subTitleLabel()->setText(platform::stringValue(row->value("subTitle", json())));
+    common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(*row, "subTitle")));
     common->subTitleLabel()->setTextColor(themeColor(9));
     common->setBackgroundColor(themeColor(0));
     cell = common;
@@ -88,7 +88,7 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
     cell->setSeparatorInset({0, tableView.bounds().width(), 0, 0});
   } else {
     const json* next = rowAt(indexPath.row + 1);
-    const bool nextIsSubject = next && platform::integerValue(next->value("style", json())) == kSubjectRow;
+    const bool nextIsSubject = next && platform::integerValue(platform::fieldOf(*next, "style")) == kSubjectRow;
     cell->setSeparatorInset(subject && nextIsSubject ? platform::UIEdgeInsets{0, kSubjectSeparatorInset, 0, 0}
                                                      : platform::UIEdgeInsets{});
   }
@@ -98,7 +98,7 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
 void ChooseMaterialController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   if (auto cell = tableView.cellForRowAtIndexPath(indexPath)) cell->setSelected(false);
   const json* row = rowAt(indexPath.row);
-  if (!row || platform::integerValue(row->value("style", json())) != kSubjectRow) return;
+  if (!row || platform::integerValue(platform::fieldOf(*row, "style")) != kSubjectRow) return;
   const std::string title = textOf(*row, "title");
   std::vector<std::string> names;
   for (auto& name : CourseProxy::getInstance().getMaterialsForCourse(title)) {
@@ -112,15 +112,15 @@ void ChooseMaterialController::tableViewDidSelectRowAtIndexPath(UITableView& tab
     picker->setTag(title);
     picker->setPosition(indexPath.row);
     picker->setTitle(title);
-    picker->setPreviousSelected(platform::stringValue(row->value("subTitle", json())));
+    picker->setPreviousSelected(platform::stringValue(platform::fieldOf(*row, "subTitle")));
   }
   pushViewController(picker);
 }
 
 void ChooseMaterialController::receiveData(const json& data, const std::string&) {
-  json* row = rowAt(platform::integerValue(data.value("position", json())));
-  auto tag = platform::stringValue(data.value("tag", json()));
-  auto selected = platform::stringValue(data.value("selected", json()));
+  json* row = rowAt(platform::integerValue(platform::fieldOf(data, "position")));
+  auto tag = platform::stringValue(platform::fieldOf(data, "tag"));
+  auto selected = platform::stringValue(platform::fieldOf(data, "selected"));
   if (!row || !tag || !selected) return;
   const std::string current = textOf(*row, "subTitle");
   if (*selected == current) return;

@@ -39,7 +39,7 @@ std::shared_ptr<platform::UITableViewCell> ChooseStageController::tableViewNorma
   if (indexPath.row % 2 == 0) return tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
   auto cell = std::static_pointer_cast<ListSelectorCommonCell>(
       tableView.dequeueReusableCellWithIdentifier(reuseID<ListSelectorCommonCell>()));
-  cell->contentLabel()->setText(platform::stringValue((*datas())[static_cast<std::size_t>(indexPath.row)]["title"]));
+  cell->contentLabel()->setText(platform::stringValue(platform::fieldOf((*datas())[static_cast<std::size_t>(indexPath.row)], "title")));
   return cell;
 }
 
@@ -48,7 +48,7 @@ void ChooseStageController::tableViewDidSelectRowAtIndexPath(UITableView&, const
   const json& row = (*datas())[static_cast<std::size_t>(indexPath.row)];
   if (!row.contains("stage")) return;
   // Stored before the profile opens; leaving it undoes nothing.
-  Stage::defaultStage().setCurrentZelvoStage(static_cast<std::int32_t>(platform::integerValue(row["stage"])));
+  Stage::defaultStage().setCurrentZelvoStage(static_cast<std::int32_t>(platform::integerValue(platform::fieldOf(row, "stage"))));
   auto profile = ScreenClasses::make("ProfileController");
   if (auto preSetting = std::dynamic_pointer_cast<PreSettingScreen>(profile)) preSetting->setInPreSettingMode(true);
   presentViewController(profile, true);

@@ -65,8 +65,8 @@ void FirstConfigContentView::refreshRow(std::int32_t row) {
     return;
   }
   const json& content = contents_[static_cast<std::size_t>(row)];
-  if (auto title = platform::stringValue(content.value(kFirstConfigContentTitleKey, json()))) titles_[static_cast<std::size_t>(row)]->setText(*title);
-  const std::string value = platform::stringValue(content.value(kFirstConfigContentValueKey, json())).value_or("");
+  if (auto title = platform::stringValue(platform::fieldOf(content, kFirstConfigContentTitleKey))) titles_[static_cast<std::size_t>(row)]->setText(*title);
+  const std::string value = platform::stringValue(platform::fieldOf(content, kFirstConfigContentValueKey)).value_or("");
   auto& label = *subtitles_[static_cast<std::size_t>(row)];
   label.setText(value.empty() ? "请设置" : value);
   label.setTextColor(ColorTool::colorFromHex(value.empty() ? kUnsetColor : kTextColor));

@@ -38,7 +38,7 @@ constexpr double kButtonWidth = 150;
 constexpr double kFirstConfigMaterialButtonHeight = 44;
 
 std::string rowText(const json& row, const char* key) {
-  return platform::stringValue(row.value(key, json())).value_or("");
+  return platform::stringValue(platform::fieldOf(row, key)).value_or("");
 }
 }  // namespace
 
@@ -127,13 +127,13 @@ std::shared_ptr<platform::UITableViewCell> FirstConfigMaterialController::tableV
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
   std::shared_ptr<platform::UITableViewCell> cell;
-  if (platform::integerValue(row.value("style", json())) == kSubjectStyle) {
+  if (platform::integerValue(platform::fieldOf(row, "style")) == kSubjectStyle) {
     auto subject = std::static_pointer_cast<FirstConfigMaterialCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<FirstConfigMaterialCell>()));
     const std::string key = rowText(row, "title_string");
     subject->icon()->setImage(platform::UIImage::imageNamed(ZelvoKemu::getStringKemuWithOutTitle(ZelvoKemu::getIntKemu(key))));
     subject->setTintIcon(true);
-    subject->setTintColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(row["color"]))));
+    subject->setTintColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(platform::fieldOf(row, "color")))));
     subject->label()->setText(rowText(row, "title"));
     const std::string material = rowText(row, "subTitle");
     subject->subLabel()->setText(material.empty() ? "请设置" : material);
@@ -169,7 +169,7 @@ void FirstConfigMaterialController::tableViewDidSelectRowAtIndexPath(UITableView
   const auto editions = editionsOfSubject(names, rowText(row, "title_string"));
   if (editions.empty()) return;
   std::int32_t selected = -1;
-  if (auto current = platform::stringValue(row.value("subTitle", json()))) {
+  if (auto current = platform::stringValue(platform::fieldOf(row, "subTitle"))) {
     for (std::size_t i = 0; i < editions.size(); ++i) {
       if (editions[i] == *current) selected = static_cast<std::int32_t>(i);
     }

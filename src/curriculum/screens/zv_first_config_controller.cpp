@@ -70,7 +70,7 @@ std::vector<json> stagePages() {
   };
 }
 
-std::string valueOf(const json& content) { return platform::stringValue(content.value(kValueKey, json())).value_or(""); }
+std::string valueOf(const json& content) { return platform::stringValue(platform::fieldOf(content, kValueKey)).value_or(""); }
 
 std::vector<std::string> yearsFrom(std::int64_t first, int count) {
   std::vector<std::string> years;
@@ -181,12 +181,12 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
     auto name = std::make_shared<platform::UILabel>();
     name->setFont(platform::UIFont::systemFontOfSize(18));
     name->setTextColor(platform::UIColor::whiteColor());
-    name->setText(page.value("name", ""));
+    name->setText(platform::stringValue(platform::fieldOf(page, "name")).value_or(""));
     const auto size = name->sizeThatFits({99999, 99999});
     name->setFrame(CGRect::make((pageWidth - size.width) / 2, 0, size.width, size.height));
     container->addSubview(name);
     auto avatar = std::make_shared<platform::UIImageView>(CGRect::make(10, size.height + kNameTop, avatarSide, avatarSide));
-    avatar->setImage(platform::UIImage::imageNamed(page.value("avatar", "")));
+    avatar->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(page, "avatar")).value_or("")));
     container->addSubview(avatar);
 
     auto pageView = std::make_shared<UIView>(
@@ -198,8 +198,9 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
     pageView->addSubview(arrow);
     auto rows = std::make_shared<FirstConfigContentView>();
     rows->setDelegate(self);
-    rows->setSign(page.value("sign", ""));
-    rows->makeWithContents(page.value("content", json::array()).get<std::vector<json>>());
+    rows->setSign(platform::stringValue(platform::fieldOf(page, "sign")).value_or(""));
+    const json& pageRows = platform::arrayValue(platform::fieldOf(page, "content"));
+    rows->makeWithContents(std::vector<json>(pageRows.begin(), pageRows.end()));
     const auto rowsSize = rows->frame().size;
     rows->setFrame(CGRect::make((screenWidth - rowsSize.width) / 2, kRowsTop, rowsSize.width, rowsSize.height));
     pageView->addSubview(rows);
@@ -286,7 +287,7 @@ void ZVFirstConfigController::locationManagerDidCalculateGeoInfo(platform::CLLoc
     auto& contents = view->contents();
     for (std::size_t i = 0; i < contents.size(); ++i) {
       json copy = contents[i];
-      if (copy.value(kTitleKey, "").find("省份") != std::string::npos) {
+      if (platform::stringValue(platform::fieldOf(copy, kTitleKey)).value_or("").find("省份") != std::string::npos) {
         copy[kValueKey] = *province;
         filled = static_cast<std::int32_t>(i);
       }

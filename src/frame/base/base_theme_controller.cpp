@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/json_values.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -196,11 +197,11 @@ std::shared_ptr<platform::UIView> BaseThemeController::getEmptyViewWithExtraData
   }
   if (extra.is_object()) {
     if (auto frame = extra.find("frame"); frame != extra.end() && frame->is_object()) {
-      emptyView_->setFrame(CGRect::make(frame->value("x", 0.0), frame->value("y", 0.0), frame->value("width", 0.0),
-                                        frame->value("height", 0.0)));
+      auto at = [&](const char* key) { return platform::doubleValue(platform::fieldOf(*frame, key)); };
+      emptyView_->setFrame(CGRect::make(at("x"), at("y"), at("width"), at("height")));
     }
     if (auto alpha = extra.find("alpha"); alpha != extra.end() && alpha->is_number()) {
-      emptyView_->setAlpha(static_cast<float>(alpha->get<double>()));
+      emptyView_->setAlpha(platform::floatValue(*alpha));
     }
   }
   return emptyView_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/text_measurer.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
@@ -285,10 +286,12 @@ std::shared_ptr<platform::UILabel> makeOptionToastLabel(const std::string& messa
   if (options.is_object()) {
     auto background = options.find(platform::kNotificationToastBackgroundColorKey);
     if (background != options.end() && background->is_number()) {
-      label->setBackgroundColor(ColorTool::colorFromHex(background->get<std::uint32_t>()));
+      label->setBackgroundColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(*background))));
     }
     auto text = options.find(platform::kNotificationToastTextColorKey);
-    if (text != options.end() && text->is_number()) label->setTextColor(ColorTool::colorFromHex(text->get<std::uint32_t>()));
+    if (text != options.end() && text->is_number()) {
+      label->setTextColor(ColorTool::colorFromHex(static_cast<std::uint32_t>(platform::longLongValue(*text))));
+    }
   }
   CGSize size = sizeForString(message, label->font(), {room.width * 0.8, room.height * 0.8}, label->lineBreakMode());
   label->setFrame(CGRect::make(0, 0, size.width + 35, size.height + 30));

@@ -1,5 +1,6 @@
 #include "src/frame/theme/color_wrapper.h"
 
+#include "platform/foundation/json_values.h"
 #include "src/core/model/color_tool.h"
 
 namespace zelvo {
@@ -12,7 +13,7 @@ enum ColorType : std::int32_t { kMain = 0, kMixedMain = 1, kTintBackground = 2, 
 
 std::optional<UIColor> hexColor(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
-  return ColorTool::colorFromHexString(value.get<std::string>());
+  return ColorTool::colorFromHexString(platform::stringValue(value).value_or(""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/foundation/calendar.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/model/color_tool.h"
@@ -27,7 +28,7 @@ std::int64_t modeByHour() {
 std::optional<std::string> storedText(const char* key) {
   auto value = ZelvoUserDefaults::getValue(key, nullptr);
   if (!value.is_string()) return std::nullopt;
-  return value.get<std::string>();
+  return platform::stringValue(value);
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/file_locations.h"
+#include "platform/foundation/json_values.h"
 #include "platform/ui/screen.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_tool.h"
@@ -93,7 +94,7 @@ std::shared_ptr<ThemeRes> ThemeRes::defaultThemeRes() {
   // "mixed" is a single-precision number in the theme file.
   double mixedAlpha = 0;
   if (auto it = config.find("mixed"); it != config.end() && it->is_number()) {
-    mixedAlpha = static_cast<double>(it->get<float>());
+    mixedAlpha = static_cast<double>(platform::floatValue(*it));
   }
   auto res = initWithColors(ColorWrapper::newInstanceWithWrappedColors(config), bundle, mixedAlpha);
   if (auto it = config.find("theme_name"); it != config.end() && it->is_string()) res->themeName_ = *it;

@@ -25,7 +25,7 @@ BaseExerciseController::BaseExerciseController(nlohmann::json params)
   if (!params_["configParams"].is_object()) params_["configParams"] = nlohmann::json::object();
 }
 
-bool BaseExerciseController::isListMode() const { return platform::intValue(params_.value("page_id", nlohmann::json())) == 1; }
+bool BaseExerciseController::isListMode() const { return platform::intValue(platform::fieldOf(params_, "page_id")) == 1; }
 
 bool BaseExerciseController::isSingleItem() const {
   auto type = params_.find("exercise_type");
@@ -52,11 +52,11 @@ std::optional<std::string> BaseExerciseController::getTitleForNavigationBar() co
 
 void BaseExerciseController::viewDidLoad() {
   const auto& config = configParams();
-  currentType_ = platform::integerValue(config.value("type", nlohmann::json()));
-  currentSubType_ = platform::integerValue(config.value("subtype", nlohmann::json()));
-  currentTaskType_ = platform::intValue(config.value("tasktype", nlohmann::json()));
+  currentType_ = platform::integerValue(platform::fieldOf(config, "type"));
+  currentSubType_ = platform::integerValue(platform::fieldOf(config, "subtype"));
+  currentTaskType_ = platform::intValue(platform::fieldOf(config, "tasktype"));
   view()->setClipsToBounds(true);
-  currentQuestion_ = config.contains("current") ? platform::integerValue(config["current"]) : 1;
+  currentQuestion_ = config.contains("current") ? platform::integerValue(platform::fieldOf(config, "current")) : 1;
 
   auto frame = getFrameForContent();
   webView_ = std::make_shared<ZelvoWebView>(frame);
@@ -69,9 +69,9 @@ void BaseExerciseController::viewDidLoad() {
   isCacheFirstTimeLoading_ = true;
 
   BaseThemeController::viewDidLoad();
-  currentCourse_ = platform::intValue(params_.value("kemu_id", nlohmann::json()));
+  currentCourse_ = platform::intValue(platform::fieldOf(params_, "kemu_id"));
   if (usingOfflineMode_) {
-    auto topic = platform::stringValue(config.value("module_name", nlohmann::json())).value_or("");
+    auto topic = platform::stringValue(platform::fieldOf(config, "module_name")).value_or("");
     questions_ = OfflineProxy::defaultProxy().getAllQidsForKemu(currentCourse_, topic);
   }
 

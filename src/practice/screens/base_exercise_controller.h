@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "platform/foundation/json_values.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ class BaseExerciseController : public BaseThemeController,
   nlohmann::json& params() { return params_; }
   const nlohmann::json& params() const { return params_; }
   nlohmann::json& configParams() { return params_["configParams"]; }
-  const nlohmann::json& configParams() const { return params_.at("configParams"); }
+  const nlohmann::json& configParams() const { return platform::fieldOf(params_, "configParams"); }
 
   bool usingOfflineMode() const { return usingOfflineMode_; }
   void setUsingOfflineMode(bool offline) { usingOfflineMode_ = offline; }

@@ -219,7 +219,7 @@ void BaseExerciseController::handleSwipeLeftGestureRecognizer() {
   if (isSingleItem()) return;
   const auto& config = configParams();
   if (config.contains("current") && config.contains("total")) {
-    if (platform::integerValue(config["current"]) >= platform::integerValue(config["total"])) return;
+    if (platform::integerValue(platform::fieldOf(config, "current")) >= platform::integerValue(platform::fieldOf(config, "total"))) return;
     if (isListMode()) return;
   }
   if (inSwipeProcess_) return;
@@ -232,7 +232,7 @@ void BaseExerciseController::handleSwipeRightGestureRecognizer() {
   if (currentType_ == kPractice || (questions_ && questions_->size() == 1) || isSingleItem()) return;
   const auto& config = configParams();
   if (config.contains("current") && config.contains("total")) {
-    if (platform::integerValue(config["current"]) == 1) return;
+    if (platform::integerValue(platform::fieldOf(config, "current")) == 1) return;
     if (isListMode()) return;
   }
   if (inSwipeProcess_) return;

@@ -31,19 +31,19 @@ void replyJSON(const BridgeReply& callback, const json& object) {
 // The "qid" of the record at the 1-based position; nothing outside the list.
 std::optional<std::string> qidAt(const std::vector<json>& records, std::int64_t position) {
   if (position < 1 || position > static_cast<std::int64_t>(records.size())) return std::nullopt;
-  return platform::stringValue(records[position - 1].value("qid", json()));
+  return platform::stringValue(platform::fieldOf(records[position - 1], "qid"));
 }
 
 }  // namespace
 
 std::optional<std::string> BaseExerciseController::subjectTopic() const {
-  return platform::stringValue(params_.value("kemu_subject_string", json()));
+  return platform::stringValue(platform::fieldOf(params_, "kemu_subject_string"));
 }
 
 bool BaseExerciseController::handleJavascriptMessage(const json& message, const BridgeReply& callback) {
-  auto function = message.value("function", json());
+  const auto& function = platform::fieldOf(message, "function");
   if (!function.is_string()) return false;
-  const auto& name = function.get_ref<const std::string&>();
+  const std::string name = platform::stringValue(function).value_or("");
   if (name == "getPageConfig") {
     replyJSON(callback, configParams());
     return true;
@@ -75,7 +75,7 @@ bool BaseExerciseController::handleJavascriptMessage(const json& message, const 
 std::optional<std::string> BaseExerciseController::chooseListedQid() const {
   if (currentType_ == kFixedList) return currentQid_;
   if (currentType_ != kNotebookReview) {
-    return ItemProxy::getNextItem(platform::intValue(params_.value("kemu_id", json())), subjectTopic(),
+    return ItemProxy::getNextItem(platform::intValue(platform::fieldOf(params_, "kemu_id")), subjectTopic(),
                                   currentTaskType_);
   }
   auto& history = ItemHistory::defaultHistory();
@@ -98,7 +98,7 @@ void BaseExerciseController::getNextQuestionId(const BridgeReply& callback) {
                       : std::nullopt;
   } else {
     currentQid_ = chooseListedQid();
-    if (auto fixed = platform::stringValue(params_.value("next_qid", json()))) {
+    if (auto fixed = platform::stringValue(platform::fieldOf(params_, "next_qid"))) {
       currentQid_ = fixed;
     } else if (currentSubType_ == 2 && isSingleItem()) {
       // No reply: the page loads again once today's question is known.
@@ -131,14 +131,14 @@ void BaseExerciseController::openDetail(const json& message) {
   if (!page) return;
   json title;
   if (auto table = Stage::defaultStage().getCoursesAndSubjects()) {
-    if (auto entry = table->find(currentCourse_); entry != table->end()) title = entry->second.value("kemu_title", json());
+    if (auto entry = table->find(currentCourse_); entry != table->end()) title = platform::fieldOf(entry->second, "kemu_title");
   }
   json config = {{"type", kNotebookReview},
                  {"subtype", currentSubType_},
                  {"kemu", ZelvoKemu::getStringKemu(currentCourse_)},
                  {"title", title},
                  {"current", page->integer(1) + 1},
-                 {"total", configParams().value("total", json())}};
+                 {"total", platform::fieldOf(configParams(), "total")}};
   auto screen = initWithParams({{"configParams", config}, {"kemu_id", currentCourse_}, {"page_id", 0}});
   pushViewController(screen);
 }
@@ -183,7 +183,7 @@ void BaseExerciseController::showSimilarQuestions() {
   if (auto groups = Stage::defaultStage().getSubjectsByCourses(currentCourse_); groups && groups->is_array()) {
     auto index = ZelvoUserDefaults::getCurrentSubjectId();
     if (index >= 0 && index < static_cast<std::int64_t>(groups->size())) {
-      launch["kemu_subject_string"] = (*groups)[index].value("subject_id", json());
+      launch["kemu_subject_string"] = platform::fieldOf(platform::elementOf(*groups, static_cast<std::size_t>(index)), "subject_id");
     }
   }
   auto screen = initWithParams(std::move(launch));
@@ -214,19 +214,19 @@ bool BaseExerciseController::getQuestionDetail(const json& message, const Bridge
 void BaseExerciseController::fetchNext() {
   auto& config = configParams();
   if (config.contains("current")) config["current"] = ++currentQuestion_;
-  ItemProxy::moveToNext(currentCourse_, subjectTopic(), platform::intValue(config.value("subtype", json())));
+  ItemProxy::moveToNext(currentCourse_, subjectTopic(), platform::intValue(platform::fieldOf(config, "subtype")));
 }
 
 void BaseExerciseController::fetchLast() {
   auto& config = configParams();
   if (config.contains("current")) config["current"] = --currentQuestion_;
-  ItemProxy::moveToLast(currentCourse_, subjectTopic(), platform::intValue(config.value("subtype", json())));
+  ItemProxy::moveToLast(currentCourse_, subjectTopic(), platform::intValue(platform::fieldOf(config, "subtype")));
 }
 
 void BaseExerciseController::nextButtonClick() {
   auto& config = configParams();
-  ItemProxy::moveToNext(platform::intValue(params_.value("kemu_id", json())), subjectTopic(),
-                        platform::intValue(config.value("subtype", json())));
+  ItemProxy::moveToNext(platform::intValue(platform::fieldOf(params_, "kemu_id")), subjectTopic(),
+                        platform::intValue(platform::fieldOf(config, "subtype")));
   config["current"] = ++currentQuestion_;
   webView_->invokeJSfunction("actionListener.nextClick()");
   auto frame = webView_->frame();

@@ -102,7 +102,7 @@ std::int64_t HomeController::subjectAt(std::int64_t index) const {
 json HomeController::groupOf(std::int64_t subject, std::int64_t group) {
   auto groups = Stage::defaultStage().getSubjectsByCourses(subject);
   if (!groups || !groups->is_array() || group < 0 || group >= static_cast<std::int64_t>(groups->size())) return nullptr;
-  return (*groups)[static_cast<std::size_t>(group)];
+  return platform::elementOf(*groups, static_cast<std::size_t>(group));
 }
 
 void HomeController::viewDidLoad() {

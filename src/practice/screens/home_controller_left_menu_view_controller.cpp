@@ -44,8 +44,8 @@ void HomeControllerLeftMenuViewController::buildMenus() {
       auto entry = table->find(course);
       if (entry == table->end()) continue;
       menus_.push_back({{"id", course},
-                        {"icon", entry->second.value("kemu_icon", "")},
-                        {"title", entry->second.value("kemu_title", "")},
+                        {"icon", platform::stringValue(platform::fieldOf(entry->second, "kemu_icon")).value_or("")},
+                        {"title", platform::stringValue(platform::fieldOf(entry->second, "kemu_title")).value_or("")},
                         {"current_sign_hidden", !menus_.empty()}});
     }
   }
@@ -106,7 +106,7 @@ void HomeControllerLeftMenuViewController::viewWillAppear(bool animated) {
   buildMenus();
   menusTableView_->reloadData();
   if (menus_.empty()) return;
-  const std::int64_t first = platform::integerValue(menus_.front()["id"]);
+  const std::int64_t first = platform::integerValue(platform::fieldOf(menus_.front(), "id"));
   ZelvoUserDefaults::setCurrentCourse(first);
   ZelvoUserDefaults::setCurrentSubjectById(0);
   showTitleOfCourse(first);
@@ -128,11 +128,11 @@ std::shared_ptr<platform::UITableViewCell> HomeControllerLeftMenuViewController:
   const json& entry = menus_.at(static_cast<std::size_t>(indexPath.row - 1));
   auto cell = std::static_pointer_cast<HomeControllerMenuSubjectCell>(
       tableView.dequeueReusableCellWithIdentifier(kSubjectCellName));
-  cell->title()->setText(entry.value("title", ""));
+  cell->title()->setText(platform::stringValue(platform::fieldOf(entry, "title")).value_or(""));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  const bool hidden = entry.value("current_sign_hidden", true);
+  const bool hidden = platform::fieldOf(entry, "current_sign_hidden") != false;
   cell->currentSign()->setHidden(hidden);
-  const std::string icon = entry.value("icon", "");
+  const std::string icon = platform::stringValue(platform::fieldOf(entry, "icon")).value_or("");
   cell->icon()->setImage(platform::UIImage::imageNamed(hidden ? icon : icon + "_pr"));
   return cell;
 }
@@ -143,7 +143,7 @@ void HomeControllerLeftMenuViewController::tableViewDidSelectRowAtIndexPath(plat
   const auto entry = static_cast<std::size_t>(indexPath.row - 1);
   markCurrent(entry);
   tableView.reloadData();
-  const std::int32_t course = platform::intValue(menus_[entry]["id"]);
+  const std::int32_t course = platform::intValue(platform::fieldOf(menus_[entry], "id"));
   ZelvoUserDefaults::setCurrentCourse(course);
   ZelvoUserDefaults::setCurrentSubjectById(0);
   FavoriteProxy::defaultProxy().syncFromServer(course);
@@ -174,13 +174,13 @@ void HomeControllerLeftMenuViewController::showTitleOfCourse(std::int64_t course
   if (!table) return;
   auto entry = table->find(course);
   if (entry == table->end()) return;
-  const json& groups = entry->second.value("kemu_subject", json::array());
-  if (!groups.is_array() || groups.empty() || !groups[0].is_object()) return;
-  d->navigationItem().setTitle(groups[0].value("subject_title", ""));
+  const json& first = platform::elementOf(platform::fieldOf(entry->second, "kemu_subject"), 0);
+  if (!first.is_object()) return;
+  d->navigationItem().setTitle(platform::stringValue(platform::fieldOf(first, "subject_title")).value_or(""));
 }
 
 void HomeControllerLeftMenuViewController::onBottomColumnClick(const json& data) {
-  const json& index = data.is_object() ? data.value("index", json()) : json();
+  const json& index = platform::fieldOf(data, "index");
   switch (platform::intValue(index)) {
     case 0:
       pushViewController(ScreenClasses::make("CommunityController"));

@@ -125,7 +125,7 @@ void MakingPlanController::roundButtonBar(RoundButtonBar&, std::int64_t) {
   if (ZelvoUserDefaults::getPlanAnswerCount() == 0) {
     const auto today = ItemHistory::defaultHistory().getTodayData();
     // A missing "total" reads as 0.
-    ZelvoUserDefaults::setPlanAnswerCount(platform::intValue(today.is_object() ? today.value("total", 0) : 0));
+    ZelvoUserDefaults::setPlanAnswerCount(platform::intValue(platform::fieldOf(today, "total")));
   }
   sendData({{"planTargetCount", target}});
   dismiss(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/foundation/json_values.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/screen.h"
@@ -179,8 +180,8 @@ void MyBagController::openCollection(std::int32_t subtype, std::int32_t count) {
   auto groups = Stage::defaultStage().getSubjectsByCourses(cachedCourseInt_);
   if (groups && groups->is_array() && !groups->empty() && groups->front().is_object()) {
     const auto& first = groups->front();
-    config["title"] = first.value("subject_title", json());
-    params["kemu_subject_string"] = first.value("subject_id", json());
+    config["title"] = platform::fieldOf(first, "subject_title");
+    params["kemu_subject_string"] = platform::fieldOf(first, "subject_id");
   }
   params["configParams"] = std::move(config);
 

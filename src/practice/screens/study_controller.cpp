@@ -281,7 +281,7 @@ void StudyController::viewDidLayoutSubviews() {
 }
 
 void StudyController::userDataDidChange(const json& change) {
-  switch (platform::intValue(change.value("user_data_changed_key", json()))) {
+  switch (platform::intValue(platform::fieldOf(change, "user_data_changed_key"))) {
     case UserDataKeyLogin:
       requestTodayQuestion();
       requestBanners(false);
@@ -312,7 +312,7 @@ void StudyController::navigationTitleClick() {
     std::int32_t highlighted = -1;
     for (std::int64_t course : Stage::defaultStage().getAllCourses().value_or(std::vector<std::int64_t>{})) {
       auto entry = table ? table->find(course) : CurriculumTable::const_iterator{};
-      const json title = table && entry != table->end() ? entry->second.value("kemu_title", json()) : json();
+      const json title = table && entry != table->end() ? platform::fieldOf(entry->second, "kemu_title") : json();
       if (platform::stringValue(title).value_or("") == cachedKemuTitle_) highlighted = static_cast<std::int32_t>(titles.size());
       titles.push_back(platform::stringValue(title).value_or(""));
     }

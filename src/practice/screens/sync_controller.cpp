@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/utf16_text.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -56,8 +57,8 @@ std::string chineseNameOf(std::int64_t subject) {
   if (!table) return "";
   auto entry = table->find(subject);
   if (entry == table->end()) return "";
-  auto title = entry->second.find("kemu_title");
-  return title != entry->second.end() && title->is_string() ? title->get<std::string>() : "";
+  const auto& title = platform::fieldOf(entry->second, "kemu_title");
+  return title.is_string() ? platform::stringValue(title).value_or("") : "";
 }
 }  // namespace
 
@@ -215,7 +216,8 @@ void SyncController::scrollTitlePageControl(ScrollTitlePageControl&, const std::
 std::shared_ptr<TreeItem> SyncController::chapterOf(const UITableView& tableView) const {
   const auto* page = dynamic_cast<const ZVTableView*>(&tableView);
   if (!page || childCount(currentRootTree_.get()) == 0) return nullptr;
-  const auto index = page->extraData().value("index", std::int64_t{-1});
+  const auto& sent = platform::fieldOf(page->extraData(), "index");
+  const std::int64_t index = sent.is_number() ? platform::integerValue(sent) : -1;
   if (index < 0 || index >= childCount(currentRootTree_.get())) return nullptr;
   return (*currentRootTree_->children())[static_cast<std::size_t>(index)];
 }

@@ -36,7 +36,7 @@ std::string chineseName(std::int32_t course) { return ZelvoKemu::getChineseKemu(
 std::vector<std::string> qidsOf(const std::vector<json>& items) {
   std::vector<std::string> qids;
   for (const auto& item : items) {
-    if (item.is_object()) qids.push_back(platform::stringValue(item.value("qid", json())).value_or(""));
+    if (item.is_object()) qids.push_back(platform::stringValue(platform::fieldOf(item, "qid")).value_or(""));
   }
   return qids;
 }
@@ -51,9 +51,9 @@ std::shared_ptr<TopicCollectionController> TopicCollectionController::initWithPa
 void TopicCollectionController::viewDidLoad() {
   BaseThemableController::viewDidLoad();
   auto page = sharedAs<TopicCollectionController>();
-  const json config = params_.value("configParams", json::object());
-  total_ = platform::intValue(config.is_object() ? config.value("total", json()) : json());
-  currentSubtype_ = platform::intValue(config.is_object() ? config.value("subtype", json()) : json());
+  const json& config = platform::fieldOf(params_, "configParams");
+  total_ = platform::intValue(platform::fieldOf(config, "total"));
+  currentSubtype_ = platform::intValue(platform::fieldOf(config, "subtype"));
 
   titleView_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, kTitleWidth, kTitleHeight));
   titleViewTitle_ = std::make_shared<platform::UILabel>(CGRect::make(0, 0, kTitleWidth, kTitleHeight));
@@ -116,10 +116,10 @@ void TopicCollectionController::placeTitle(double arrowY) {
 void TopicCollectionController::loadPage() { webView_->loadHtmlFromLocal(kPage, HostProvider::globalHost()); }
 
 bool TopicCollectionController::processMessage(const json& message, const BridgeReply& reply) {
-  const std::string function = message.value("function", "");
-  const json arguments = message.value("params", json::array());
+  const std::string function = platform::stringValue(platform::fieldOf(message, "function")).value_or("");
+  const json& arguments = platform::arrayValue(platform::fieldOf(message, "params"));
   if (function == "getPageConfig") {
-    if (reply) reply(platform::jsonText(params_.value("configParams", json())));
+    if (reply) reply(platform::jsonText(platform::fieldOf(params_, "configParams")));
     return true;
   }
   if (function == "getFavorite") {
@@ -134,12 +134,9 @@ bool TopicCollectionController::processMessage(const json& message, const Bridge
 }
 
 void TopicCollectionController::getFavorite(const json& arguments, const BridgeReply& reply) {
-  auto argument = [&](std::size_t index) {
-    return arguments.is_array() && index < arguments.size() ? arguments[index] : json();
-  };
-  const json mark = argument(0);
-  const std::int32_t count = platform::intValue(argument(1));
-  const std::int32_t offset = platform::intValue(argument(2));
+  const json& mark = platform::elementOf(arguments, 0);
+  const std::int32_t count = platform::intValue(platform::elementOf(arguments, 1));
+  const std::int32_t offset = platform::intValue(platform::elementOf(arguments, 2));
 
   std::optional<std::vector<json>> items;
   bool firstPage = mark.is_null();
@@ -177,9 +174,8 @@ void TopicCollectionController::showEmptyToast() {
 }
 
 void TopicCollectionController::openDetail(const json& arguments) {
-  const json qid = arguments.is_array() && !arguments.empty() ? arguments[0] : json();
-  if (qid.is_null()) return;
-  const std::int32_t position = platform::intValue(arguments.size() > 1 ? arguments[1] : json());
+  if (platform::elementOf(arguments, 0).is_null()) return;
+  const std::int32_t position = platform::intValue(platform::elementOf(arguments, 1));
   auto exercise = BaseExerciseController::initWithParams({{"configParams",
                                                            {{"type", 3},
                                                             {"subtype", currentSubtype_},

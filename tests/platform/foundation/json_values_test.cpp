@@ -138,6 +138,27 @@ TEST(JsonValuesTest, StringValueGivesTheTextOfTextsAndNumbers) {
   EXPECT_EQ(stringValue(json(2.0)), "2");
 }
 
+TEST(JsonValuesTest, PartsOfAnotherShapeReadAsAbsent) {
+  const json record = {{"name", "小明"}, {"list", {1, 2}}, {"detail", {{"a", 1}}}, {"gone", nullptr}};
+  EXPECT_EQ(fieldOf(record, "name"), "小明");
+  EXPECT_EQ(&fieldOf(record, "list"), &record["list"]);
+  EXPECT_TRUE(fieldOf(record, "missing").is_null());
+  EXPECT_EQ(elementOf(record["list"], 1), 2);
+  EXPECT_TRUE(elementOf(record["list"], 2).is_null());
+  EXPECT_EQ(arrayValue(record["list"]).size(), 2u);
+  EXPECT_EQ(objectValue(record["detail"]).size(), 1u);
+  for (const json& other : {json(nullptr), json("text"), json(7), json(true), json::array({record}),
+                            json::object({{"0", record}})}) {
+    SCOPED_TRACE(other.dump());
+    EXPECT_TRUE(fieldOf(other, "name").is_null());
+    EXPECT_TRUE(elementOf(other, 0).is_null() || other.is_array());
+    EXPECT_TRUE(arrayValue(other).is_array());
+    EXPECT_TRUE(arrayValue(other).empty() || other.is_array());
+    EXPECT_TRUE(objectValue(other).is_object());
+    EXPECT_TRUE(objectValue(other).empty() || other.is_object());
+  }
+}
+
 TEST(JsonTextTest, BadBytesAreReplacedAndValidTextIsWrittenAsItStands) {
   for (const auto& c : testing::utf8Cases()) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,100 @@
+// The student's road through the app with every reply of the sample server bent out of shape:
+// the login, then each tab as the app opens it. The app stays up, every request is answered,
+// and a login whose reply cannot be read leaves the student on the login page.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/http_client.h"
+#include "platform/ui/tab_bar_controller.h"
+#include "src/account/zv_login_controller.h"
+#include "src/core/model/zelvo_user_defaults.h"
+#include "src/frame/screen_classes.h"
+#include "tests/support/bent_replies.h"
+#include "tests/support/screens/overlay_probe.h"
+#include "tests/support/ui/ui_driver.h"
+#include "tests/tools/sample_server/sample_app_window.h"
+
+namespace zelvo {
+namespace {
+
+using testing::tap;
+using testing::type;
+
+class BentRoadFirstConfig : public platform::UIViewController {};
+
+class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::WithParamInterface<std::uint64_t> {
+ protected:
+  BentRoadTest() {
+    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<BentRoadFirstConfig>(); });
+    delegate->setWelcomeController(ScreenClasses::make("ZVLoginController"));
+    appWindow->setRootViewController(delegate->welcomeController());
+    settle();
+    page = std::dynamic_pointer_cast<ZVLoginController>(delegate->welcomeController());
+  }
+  ~BentRoadTest() override { server.httpServer().filterReplies(nullptr); }
+
+  bool tabsShown() const {
+    return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
+  }
+  // The code login of the README, as the student types it.
+  void logIn() {
+    testing::clear(*page->phoneInputField());
+    testing::clear(*page->passwordInputField());
+    type(*page->phoneInputField(), accounts()["students"][0]["phone"].get<std::string>());
+    tap(*page->sendDynamicCodeButton());
+    reach([&] {
+      failureSeen = failureSeen || failureToastShown();
+      return page->recordedPhoneNumber().has_value();
+    });
+    type(*page->passwordInputField(), smsCode());
+    tap(*page->loginButton());
+  }
+  static bool answered() { return platform::HttpClient::shared().pendingCount() == 0; }
+  // Whether a problem's toast (context 1) is on screen or waiting.
+  static bool failureToastShown() {
+    auto shown = testing::OverlayProbe::toastOnScreen();
+    if (shown && shown->context == 1) return true;
+    for (const auto& waiting : testing::OverlayProbe::waitingToasts()) {
+      if (waiting.context == 1) return true;
+    }
+    return false;
+  }
+
+  std::shared_ptr<ZVLoginController> page;
+  bool failureSeen = false;
+};
+
+TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
+  ASSERT_TRUE(page);
+  testing::bendReplies(server.httpServer(), GetParam());
+  logIn();
+  reach([&] {
+    failureSeen = failureSeen || failureToastShown();
+    return tabsShown();
+  });
+  EXPECT_TRUE(reach(answered));
+  if (!tabsShown()) {
+    EXPECT_TRUE(failureSeen) << "a login that does not reach the tabs says so";
+    // The same road unbent reaches the tabs.
+    server.httpServer().filterReplies(nullptr);
+    logIn();
+    ASSERT_TRUE(reach([&] { return tabsShown(); }));
+    testing::bendReplies(server.httpServer(), GetParam());
+  }
+
+  auto tabs = delegate->rootController();
+  for (std::size_t index = 0; index < tabs->viewControllers().size(); ++index) {
+    SCOPED_TRACE(index);
+    tabs->setSelectedIndex(index);
+    loop().advance(1);
+    EXPECT_TRUE(reach(answered));
+    EXPECT_TRUE(tabs->viewControllers()[index]->isViewLoaded());
+  }
+  // Timers and toasts run out.
+  loop().advance(10);
+  EXPECT_TRUE(reach(answered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BentRoadTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
+
+}  // namespace
+}  // namespace zelvo
