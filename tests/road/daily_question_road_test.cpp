@@ -45,15 +45,7 @@ TEST_F(DailyQuestionRoad, AFreshInstallsDailyQuestionShowsItsItemAndRecordsTheAn
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history[0].value("qid", ""), today);
 
-  lookDayAndNight("daily", [&](const testing::ScreenCapture& shot, bool night) {
-    EXPECT_TRUE(shot.textInside("每日一题", {{0, 20}, {375, 44}}));
-    const auto below = shot.pixelAt({187, 650});
-    if (night) {
-      EXPECT_LT(below.r, 80);
-    } else {
-      EXPECT_GT(below.r, 200);
-    }
-  });
+  lookAtExerciseDayAndNight("daily", *exercise);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(FavouriteRoad, TheStarAddsTheItemToTheNotebookAndTheServerAndTakesItOut) 
 
   tapStar(*exercise);
   EXPECT_TRUE(exercise->isFavorited());
-  lookDayAndNight("starred", [&](const testing::ScreenCapture& shot, bool night) {
+  lookAtExerciseDayAndNight("starred", *exercise, [&](const testing::ScreenCapture& shot, bool night) {
     EXPECT_TRUE(shot.image(std::string("navigation_fav_button_selected") + (night ? "_night" : "_day")));
   });
   EXPECT_EQ(serverFavourites(), std::vector<std::string>{qid});

@@ -60,9 +60,7 @@ TEST_F(NewcomerRoad, ANewNumberRegistersSetsItsStudyUpAndPractisesAChapter) {
   ASSERT_TRUE(exercise);
   ASSERT_FALSE(itemShown(*exercise->webView()).empty());
   answer(*exercise->webView(), true);
-  lookDayAndNight("exercise", [&](const testing::ScreenCapture& shot, bool) {
-    EXPECT_TRUE(shot.textInside(firstChapter(), {{0, 20}, {375, 44}}));
-  });
+  lookAtExerciseDayAndNight("exercise", *exercise);
 }
 
 }  // namespace

@@ -41,17 +41,7 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
     const bool answersRight = mode == StudyExerModeComprehensive;
     answer(*exercise->webView(), answersRight);
     (answersRight ? right : wrong) = qid;
-    if (!answersRight) {
-      lookDayAndNight("exercise", [&](const testing::ScreenCapture& shot, bool night) {
-        EXPECT_TRUE(shot.textInside(chapter, {{0, 20}, {375, 44}})) << chapter;
-        const auto below = shot.pixelAt({187, 650});
-        if (night) {
-          EXPECT_LT(below.r, 80);
-        } else {
-          EXPECT_GT(below.r, 200);
-        }
-      });
-    }
+    if (!answersRight) lookAtExerciseDayAndNight("exercise", *exercise);
     backToRoot();
   }
   ASSERT_NE(wrong, right);

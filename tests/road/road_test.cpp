@@ -8,6 +8,7 @@
 #include "platform/web_view/web_view.h"
 #include "src/account/personal_center_controller.h"
 #include "src/account/zv_login_controller.h"
+#include "src/controls/popover_view.h"
 #include "src/curriculum/tree_item.h"
 #include "src/frame/splash_controller.h"
 #include "src/frame/theme/theme.h"
@@ -150,6 +151,10 @@ void RoadTest::chooseMode(std::int32_t position) {
   auto tab = studyTab();
   ASSERT_TRUE(tab);
   if (tab->currentExerMode() == position) return;
+  // The bar shows its buttons in full only over the top of the tree.
+  tab->treeView()->tableView()->scrollToRowAtIndexPath({0, 0}, platform::UITableViewScrollPosition::Top, false);
+  loop().advance(1);
+  updateUI();
   tap(*tab->moduleButton());
   ASSERT_TRUE(reach([&] { return tab->moduleSelectorView() != nullptr; }));
   tap(*tab->moduleSelectorView()->allIconViews().at(static_cast<std::size_t>(position)));
@@ -271,18 +276,70 @@ std::shared_ptr<platform::UIAlertView> RoadTest::shownAlert() {
   return nullptr;
 }
 
+void RoadTest::switchExerciseTheme(BaseExerciseController& exercise) {
+  exercise.rightMenuButtonClick();
+  loop().advance(0.5);
+  std::shared_ptr<PopoverView> menu;
+  std::vector<std::shared_ptr<platform::UIView>> views;
+  for (auto& window : platform::UIApplication::sharedApplication().windows()) views.push_back(window);
+  while (!views.empty() && !menu) {
+    auto view = views.back();
+    views.pop_back();
+    menu = std::dynamic_pointer_cast<PopoverView>(view);
+    for (const auto& child : view->subviews()) views.push_back(child);
+  }
+  ASSERT_TRUE(menu) << "no menu";
+  exercise.popoverView(*menu, 0);
+  loop().advance(1);
+  const std::string mode = Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
+  auto& page = exercise.isMainWebViewAsCurrent() ? *exercise.webView() : *exercise.cachedWebView();
+  ASSERT_TRUE(waitFor([&] { return page.invokeJSfunction("document.body.className") == mode; }));
+}
+
 void RoadTest::lookDayAndNight(const std::string& name,
                                const std::function<void(const ScreenCapture&, bool night)>& check) {
-  for (const bool night : {false, true}) {
+  lookDayAndNight(name, check, [](bool night) {
     Theme::defaultThemeManager().changeThemeWithMode(night ? ThemeModeNight : ThemeModeDay);
+  });
+}
+
+void RoadTest::lookDayAndNight(const std::string& name,
+                               const std::function<void(const ScreenCapture&, bool night)>& check,
+                               const std::function<void(bool night)>& switchTheme) {
+  for (const bool night : {false, true}) {
+    if (night || Theme::defaultThemeManager().currentMode() == ThemeModeNight) switchTheme(night);
     loop().advance(1);
     // Pages follow the theme through their script.
     waitFor([] { return platform::HttpClient::shared().pendingCount() == 0; });
     updateUI();
     check(screenshot(name + (night ? "-night" : "-day")), night);
   }
-  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeDay);
+  switchTheme(false);
   loop().advance(1);
+}
+
+void RoadTest::lookAtExerciseDayAndNight(const std::string& name, BaseExerciseController& exercise,
+                                         const std::function<void(const ScreenCapture&, bool night)>& check) {
+  lookDayAndNight(
+      name,
+      [&](const ScreenCapture& shot, bool night) {
+        const std::string suffix = night ? "_night" : "_day";
+        auto pen = shot.image("navigation_pen_button" + suffix);
+        std::string drawn;
+        for (const auto& image : shot.images()) drawn += (image.image ? image.image->name() : "?") + " ";
+        EXPECT_TRUE(pen && platform::CGRect({0, 20}, {375, 44}).contains(pen->frame.center())) << "no icon row: " << drawn;
+        const auto page = shot.pixelAt({187, 650});
+        if (night) {
+          EXPECT_LT(page.r, 80);
+        } else {
+          EXPECT_GT(page.r, 200);
+        }
+        if (check) check(shot, night);
+      },
+      [&](bool night) {
+        const bool shown = Theme::defaultThemeManager().currentMode() == ThemeModeNight;
+        if (shown != night) switchExerciseTheme(exercise);
+      });
 }
 
 }  // namespace zelvo::testing

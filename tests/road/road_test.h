@@ -78,8 +78,16 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   static std::shared_ptr<platform::UIAlertView> shownAlert();
 
   // The screen by day and by night, as <Suite>.<Test>-<name>-day and -night, with the check run
-  // on each capture.
+  // on each capture; the theme switched by the manager, or as the switch given does it.
   void lookDayAndNight(const std::string& name, const std::function<void(const ScreenCapture&, bool night)>& check);
+  void lookDayAndNight(const std::string& name, const std::function<void(const ScreenCapture&, bool night)>& check,
+                       const std::function<void(bool night)>& switchTheme);
+  // The exercise screen by day and by night, switched by its own menu: its icon row in the bar
+  // and its page's colours, then the check.
+  void lookAtExerciseDayAndNight(const std::string& name, BaseExerciseController& exercise,
+                                 const std::function<void(const ScreenCapture&, bool night)>& check = {});
+  // The exercise screen's menu entry between day and night.
+  void switchExerciseTheme(BaseExerciseController& exercise);
 
  private:
   void endApp();
