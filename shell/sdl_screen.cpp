@@ -7,6 +7,7 @@
 #include "platform/ui/key_input.h"
 #include "platform/ui/notice_banner.h"
 #include "platform/ui/screen.h"
+#include "platform/web/web_engine.h"
 #include "platform/web_view/web_view.h"
 #include "shell/sdl_library.h"
 
@@ -66,7 +67,14 @@ void SdlScreen::tick() {
   SDL_Event event;
   while (sdl_->PollEvent(&event)) handle(event);
   placeInputMethod();
-  if (frames_.needsFrame()) present();
+  if (frames_.needsFrame()) {
+    present();
+  } else if (presentedOnce_ && !browserStarted_) {
+    // The first turn with nothing to draw after the first frame: the browser's start no longer
+    // delays the launch, and the first exercise screen's page finds it running.
+    browserStarted_ = true;
+    platform::WebEngine::shared().warmUp();
+  }
 }
 
 void SdlScreen::placeInputMethod() {
@@ -177,6 +185,7 @@ void SdlScreen::present() {
   sdl_->RenderClear(renderer_);
   sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
   sdl_->RenderPresent(renderer_);
+  presentedOnce_ = true;
 }
 
 }  // namespace zelvo::shell

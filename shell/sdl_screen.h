@@ -49,6 +49,8 @@ class SdlScreen {
   platform::ScreenRenderer frames_;
   platform::ScreenInput input_;
   std::shared_ptr<platform::Timer> timer_;
+  bool presentedOnce_ = false;
+  bool browserStarted_ = false;
   // Compared only, never followed: the view the input method was last placed at.
   const void* imeTarget_ = nullptr;
 };

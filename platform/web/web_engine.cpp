@@ -239,6 +239,14 @@ void WebEngine::whenTargetReady(TargetCallback ready) {
   });
 }
 
+void WebEngine::warmUp() {
+  whenReady([](std::shared_ptr<DevToolsConnection> connection, const std::string& contextId) {
+    if (!connection) return;
+    auto spare = contextLease().spare;
+    if (spare->targetId.empty() && !spare->making) makeSpareTarget(connection, contextId, spare);
+  });
+}
+
 void WebEngine::takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
                                 const std::string& contextId, TargetCallback ready) {
   auto spare = contextLease().spare;

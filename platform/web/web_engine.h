@@ -39,6 +39,10 @@ class WebEngine {
                                             const std::string& sessionId)>;
   void whenTargetReady(TargetCallback ready);
 
+  // Starts the browser, the app's context and the page target kept ready, so the first page
+  // shown finds them running; nothing when they already are.
+  void warmUp();
+
   // Runs the block once the browser holds the app's cookie store as it stands (at once when no
   // cookies are on their way, or no browser runs).
   void whenCookiesSynced(Block block);

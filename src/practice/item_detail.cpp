@@ -11,6 +11,25 @@ namespace zelvo {
 
 using nlohmann::json;
 
+namespace {
+
+// Every item of a "/tiku/questions" reply, each under its own id.
+void storeItems(const json& reply) {
+  if (!reply.is_object()) return;
+  auto questions = reply.find("questions");
+  if (questions == reply.end() || !questions->is_array()) return;
+  for (const json& element : *questions) {
+    if (!element.is_object()) continue;
+    auto id = element.find("id");
+    if (id == element.end()) continue;
+    auto qid = platform::stringValue(*id);
+    auto text = ZelvoTool::parseObjectToJSONString(element);
+    if (qid && text) ItemDetail::putItem(*qid, *text);
+  }
+}
+
+}  // namespace
+
 std::string ItemDetail::getStoreKey(const std::string& qid) { return "item_" + qid; }
 
 void ItemDetail::putItem(const std::string& qid, const std::string& data) {
@@ -56,27 +75,22 @@ void ItemDetail::fetchItemDetail(const std::string& qid, const std::string& kemu
   fetchItemsDetail({qid}, kemu);
 }
 
-void ItemDetail::fetchItemsDetail(const std::vector<std::string>& qids, const std::string& kemu) {
+void ItemDetail::fetchItemsDetail(const std::vector<std::string>& qids, const std::string& kemu,
+                                  std::function<void()> landed) {
   const json missing = filterIDs(qids);
   const json params = {{"_method", "GET"},
                        {"kemu", kemu},
                        {"t", 1},
                        {"json_tids", ZelvoTool::parseObjectToJSONString(missing).value_or("[]")}};
+  auto ended = [landed](auto&&...) {
+    if (landed) landed();
+  };
   auto handler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [](const json& reply) {
-        if (!reply.is_object()) return;
-        auto questions = reply.find("questions");
-        if (questions == reply.end() || !questions->is_array()) return;
-        for (const json& element : *questions) {
-          if (!element.is_object()) continue;
-          auto id = element.find("id");
-          if (id == element.end()) continue;
-          auto qid = platform::stringValue(*id);
-          auto text = ZelvoTool::parseObjectToJSONString(element);
-          if (qid && text) putItem(*qid, *text);
-        }
+      [ended](const json& reply) {
+        storeItems(reply);
+        ended();
       },
-      nullptr);
+      ended, ended, ended);
   AsyncAPI::getByApi("/tiku/questions", params, false, handler);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,8 +33,10 @@ class ItemDetail {
 
   static void fetchItemDetail(const std::string& qid, const std::string& kemu);
   // Asks "/tiku/questions" for the qids not yet stored and stores every item of the reply. The
-  // request goes out even when every qid is stored (with "json_tids" "[]").
-  static void fetchItemsDetail(const std::vector<std::string>& qids, const std::string& kemu);
+  // request goes out even when every qid is stored (with "json_tids" "[]"). `landed` runs once the
+  // request has ended, whatever its outcome, after the items are stored.
+  static void fetchItemsDetail(const std::vector<std::string>& qids, const std::string& kemu,
+                               std::function<void()> landed = nullptr);
 };
 
 }  // namespace zelvo

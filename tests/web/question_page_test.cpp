@@ -147,12 +147,55 @@ TEST_F(QuestionPage, RelativePicturesOfAnItemAreReadAgainstTheGlobalHost) {
   EXPECT_EQ(js("document.querySelector('.q-content img').alt"), "物块受力示意图");
 }
 
-TEST_F(QuestionPage, AReplyWithoutQidShowsTheEmptyState) {
-  screen["getPageConfig"] = [this](const json&) { return practiceConfig("gaozhongshuxue").dump(); };
-  screen["getNextQuestionId"] = [](const json&) { return json{{"eid", ""}}.dump(); };
+TEST_F(QuestionPage, APracticeListFilledALittleLaterShowsItsItemWithoutTheEmptyState) {
+  auto item = fixture("math_choice");
+  serve(practiceConfig("gaozhongshuxue"), item);
+  // The first ask starts the list's refill, which the screen stores a moment later.
+  bool filled = false;
+  screen["getNextQuestionId"] = [&](const json&) {
+    if (countOf("getNextQuestionId") == 1) loop().dispatchAfter(0.15, [&] { filled = true; });
+    return (filled ? json{{"qid", item["id"]}, {"eid", ""}} : json{{"eid", ""}}).dump();
+  };
+  view->loadHtmlFromLocal("test_light.html", server.baseURL());
+  waitForCommand("getNextQuestionId");
+  EXPECT_EQ(js("document.getElementById('question').textContent"), "加载中…");
+  loop().advance(0.15);
+
+  EXPECT_EQ(waitForCommand("onPageLoadComplete"), json{"gz-sx-1001"});
+  EXPECT_GE(countOf("getNextQuestionId"), 2u);
+  EXPECT_EQ(countOf("onPageLoadComplete"), 1u);
+  EXPECT_EQ(js("document.querySelectorAll('.q-option').length"), "4");
+}
+
+TEST_F(QuestionPage, AReplyWithoutQidShowsTheEmptyStateAfterAFewAsksOnPracticeOnly) {
+  struct Case {
+    const char* name;
+    json config;
+    std::size_t asks;
+  } cases[] = {
+      {"practice", practiceConfig("gaozhongshuxue"), 5},
+      {"notebook review", {{"type", 3}, {"subtype", 3}, {"kemu", "gaozhongshuxue"}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    screen["getPageConfig"] = [config = c.config](const json&) { return config.dump(); };
+    screen["getNextQuestionId"] = [](const json&) { return json{{"eid", ""}}.dump(); };
+    ASSERT_TRUE(open());
+    EXPECT_EQ(waitForCommand("onPageLoadComplete"), json{nullptr});
+    EXPECT_EQ(countOf("getNextQuestionId"), c.asks);
+    EXPECT_EQ(countOf("getQuestionDetail"), 0u);
+    EXPECT_EQ(js("document.getElementById('question').textContent"), "暂无题目");
+  }
+}
+
+TEST_F(QuestionPage, AnItemThatNeverReachesTheCacheEndsInTheEmptyState) {
+  serve(practiceConfig("gaozhongshuxue"), fixture("math_choice"));
+  screen["getQuestionDetail"] = [](const json&) { return json(); };
   ASSERT_TRUE(open());
   EXPECT_EQ(waitForCommand("onPageLoadComplete"), json{nullptr});
-  EXPECT_EQ(countOf("getQuestionDetail"), 0u);
+  EXPECT_EQ(countOf("getQuestionDetail"), 20u);
+  EXPECT_EQ(countOf("getNextQuestionId"), 1u);
   EXPECT_EQ(js("document.getElementById('question').textContent"), "暂无题目");
 }
 

@@ -18,6 +18,11 @@
 // anything to answer.
 
 var DETAIL_RETRY_MS = 500;
+// About 10 s: then the item is taken as not coming.
+var DETAIL_TRIES = 20;
+// A practice list asked for the first time is still being filled: the waits before each new
+// ask, about 3 s in all.
+var NEXT_RETRY_MS = [250, 500, 750, 1500];
 var LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ';
 var SELF_ASSESSMENT = [[2, '做错了'], [3, '部分正确'], [4, '做对了']];
 
@@ -89,33 +94,51 @@ function askForNextItem() {
   var serial = ++page.serial;
   page.item = null;
   showState('q-loading', '加载中…');
-  // The daily question's first ask may get no reply: the screen fetches today's item and
-  // loads this page again, so the page just waits.
+  askForQid(serial, 0);
+}
+
+function isPractice() {
+  return page.config !== null && Number(page.config.type) === 1;
+}
+
+// The daily question's first ask may get no reply: the screen fetches today's item and
+// loads this page again, so the page just waits.
+function askForQid(serial, retries) {
   native.call('getNextQuestionId', [], function (value) {
     if (serial !== page.serial) return;
     page.next = native.parse(value) || {};
     var qid = qidOf(page.next);
-    if (qid === null) {
-      showState('q-empty', '暂无题目');
-      reportDrawn(null);
-      return;
+    if (qid !== null) {
+      askForDetail(qid, serial, 1);
+    } else if (isPractice() && retries < NEXT_RETRY_MS.length) {
+      setTimeout(function () {
+        if (serial === page.serial) askForQid(serial, retries + 1);
+      }, NEXT_RETRY_MS[retries]);
+    } else {
+      showEmpty();
     }
-    askForDetail(qid, serial);
   });
 }
 
+function showEmpty() {
+  showState('q-empty', '暂无题目');
+  reportDrawn(null);
+}
+
 // The screen fills the item cache ahead of time; until the item is there, ask again.
-function askForDetail(qid, serial) {
+function askForDetail(qid, serial, tries) {
   native.call('getQuestionDetail', [qid], function (value) {
     if (serial !== page.serial) return;
     var item = native.parse(value);
-    if (!item || typeof item !== 'object' || Array.isArray(item)) {
+    if (item && typeof item === 'object' && !Array.isArray(item)) {
+      drawItem(qid, item);
+    } else if (tries < DETAIL_TRIES) {
       setTimeout(function () {
-        if (serial === page.serial) askForDetail(qid, serial);
+        if (serial === page.serial) askForDetail(qid, serial, tries + 1);
       }, DETAIL_RETRY_MS);
-      return;
+    } else {
+      showEmpty();
     }
-    drawItem(qid, item);
   });
 }
 

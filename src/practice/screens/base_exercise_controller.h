@@ -155,6 +155,7 @@ class BaseExerciseController : public BaseThemeController,
   void getNextQuestionId(const BridgeReply& callback);
   std::optional<std::string> chooseListedQid() const;
   void fetchDailyQuestion();
+  void reloadQuestionPage();
   void openDetail(const nlohmann::json& message);
   void getFavorite(const nlohmann::json& message, const BridgeReply& callback);
   void showSimilarQuestions();

@@ -118,12 +118,24 @@ void BaseExerciseController::fetchDailyQuestion() {
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& entry) {
     auto screen = weak.lock();
     if (!screen) return;
-    auto id = platform::stringValue(entry.value("id", json()));
+    // The day's entry is the server's: anything but an object with an id is no question.
+    auto id = entry.is_object() ? platform::stringValue(entry.value("id", json())) : std::nullopt;
     if (!id) return;
     screen->params_["next_qid"] = *id;
     screen->params_["description"] = entry.value("description", json());
-    screen->webView_->loadHtmlFromLocal(questionPageFileName(), HostProvider::globalHost());
+    if (ItemDetail::hasItem(*id)) {
+      screen->reloadQuestionPage();
+      return;
+    }
+    // A fresh install has not cached the day's item: the page is loaded again once it lands.
+    ItemDetail::fetchItemsDetail({*id}, ZelvoKemu::getStringKemu(screen->currentCourse_), [weak] {
+      if (auto shown = weak.lock()) shown->reloadQuestionPage();
+    });
   });
+}
+
+void BaseExerciseController::reloadQuestionPage() {
+  webView_->loadHtmlFromLocal(questionPageFileName(), HostProvider::globalHost());
 }
 
 void BaseExerciseController::openDetail(const json& message) {

@@ -236,20 +236,26 @@ void HomeController::dailyQuestionClick() {
     auto screen = weak.lock();
     if (!screen) return;
     const std::int32_t stage = Stage::defaultStage().currentZelvoStage();
-    screen->openExercise({{"configParams",
-                           {{"type", 1},
-                            {"subtype", 2},
-                            {"tasktype", 4},
-                            {"kemu", stage != 0 ? "gaozhongshuxue" : "chuzhongshuxue"},
-                            {"description", question.value("description", json())},
-                            {"title", "每日一题"},
-                            {"total", 0},
-                            {"current", 0},
-                            {"host", HostProvider::globalHost()}}},
-                          {"kemu_id", stageMaths(stage)},
-                          {"page_id", 0},
-                          {"next_qid", question.value("id", json())},
-                          {"exercise_type", "single"}});
+    // The day's entry is the server's: a text, a number or null holds neither field.
+    const bool record = question.is_object();
+    json launch = {{"configParams",
+                    {{"type", 1},
+                     {"subtype", 2},
+                     {"tasktype", 4},
+                     {"kemu", stage != 0 ? "gaozhongshuxue" : "chuzhongshuxue"},
+                     {"description", record ? question.value("description", json()) : json()},
+                     {"title", "每日一题"},
+                     {"total", 0},
+                     {"current", 0},
+                     {"host", HostProvider::globalHost()}}},
+                   {"kemu_id", stageMaths(stage)},
+                   {"page_id", 0},
+                   {"exercise_type", "single"}};
+    // Without an id the exercise screen fetches today's question itself.
+    if (auto id = record ? platform::stringValue(question.value("id", json())) : std::nullopt) {
+      launch["next_qid"] = *id;
+    }
+    screen->openExercise(std::move(launch));
   });
 }
 

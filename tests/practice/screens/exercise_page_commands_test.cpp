@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "src/core/model/db_proxy.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/zelvo_kemu.h"
+#include "src/practice/daily_question_proxy.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_detail.h"
 #include "src/practice/item_history.h"
@@ -124,20 +126,47 @@ TEST_F(ExercisePageCommandsTest, MovesCarryTheNewPositionIntoThePageConfig) {
 }
 
 TEST_F(ExercisePageCommandsTest, TheDailyQuestionArrivesAfterAReloadAndStaysFixed) {
+  constexpr const char* kDetails = "/api/v1/tiku/questions";
   server.on("GET", "/api/v1/exer/daily")
       .json({{"status", 200}, {"results", {{"20260606", {{"id", "d1"}, {"description", "今日"}}}}}});
-  auto exercise = open(launch(1, 2, {{"tasktype", 4}, {"current", 0}, {"total", 0}}, {{"exercise_type", "single"}}));
-  auto& host = hostOf(*exercise->webView());
-  EXPECT_TRUE(send(*exercise->webView(), "getNextQuestionId").empty());
-  FakeHost::settle();
-  loop().runPending();
-  ASSERT_EQ(host.loads().size(), 2u);
-  EXPECT_EQ(loadedPage(*exercise->webView()), "test_light.html");
-  EXPECT_EQ(exercise->params()["next_qid"], "d1");
-  EXPECT_EQ(exercise->params()["description"], "今日");
-  EXPECT_EQ(nextQuestion(*exercise->webView()), (json{{"qid", "d1"}, {"eid", ""}}));
-  EXPECT_EQ(nextQuestion(*exercise->webView()), (json{{"qid", "d1"}, {"eid", ""}}));
+  server.on("GET", kDetails).json({{"status", 200}, {"questions", {{{"id", "d1"}, {"content", "今日之题"}}}}});
+  // On a fresh install the screen fetches the item first and reloads the page when it has
+  // landed; once cached, the item reloads the page at once.
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "cached" : "fresh install");
+    EXPECT_EQ(ItemDetail::hasItem("d1"), cached);
+    auto exercise = open(launch(1, 2, {{"tasktype", 4}, {"current", 0}, {"total", 0}}, {{"exercise_type", "single"}}));
+    auto& host = hostOf(*exercise->webView());
+    const auto detailsAsked = requestsTo(kDetails).size();
+    EXPECT_TRUE(send(*exercise->webView(), "getNextQuestionId").empty());
+    FakeHost::settle();
+    loop().runPending();
+    ASSERT_EQ(host.loads().size(), 2u);
+    EXPECT_EQ(requestsTo(kDetails).size(), detailsAsked + (cached ? 0 : 1));
+    EXPECT_TRUE(ItemDetail::hasItem("d1"));
+    EXPECT_EQ(loadedPage(*exercise->webView()), "test_light.html");
+    EXPECT_EQ(exercise->params()["next_qid"], "d1");
+    EXPECT_EQ(exercise->params()["description"], "今日");
+    EXPECT_EQ(nextQuestion(*exercise->webView()), (json{{"qid", "d1"}, {"eid", ""}}));
+    EXPECT_EQ(nextQuestion(*exercise->webView()), (json{{"qid", "d1"}, {"eid", ""}}));
+  }
   EXPECT_EQ(requestsTo("/api/v1/exer/daily").size(), 1u);
+}
+
+TEST_F(ExercisePageCommandsTest, ADailyEntryOfTheWrongShapeLeavesThePageWaiting) {
+  const json entries[] = {"d1", 7, {{"id", json::array()}}, {{"description", "今日"}}};
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.dump());
+    server.on("GET", "/api/v1/exer/daily").json({{"status", 200}, {"results", {{"20260606", entry}}}});
+    DBProxy::remove_data_withKey(DailyQuestionProxy::formedKey("dailyquestions_key"));
+    auto exercise = open(launch(1, 2, {{"tasktype", 4}, {"current", 0}, {"total", 0}}, {{"exercise_type", "single"}}));
+    EXPECT_TRUE(send(*exercise->webView(), "getNextQuestionId").empty());
+    FakeHost::settle();
+    loop().runPending();
+    EXPECT_EQ(hostOf(*exercise->webView()).loads().size(), 1u);
+    EXPECT_FALSE(exercise->params().contains("next_qid"));
+  }
+  EXPECT_TRUE(requestsTo("/api/v1/tiku/questions").empty());
 }
 
 TEST_F(ExercisePageCommandsTest, ListEntriesAndSimilarItemsOpenNewExerciseScreens) {

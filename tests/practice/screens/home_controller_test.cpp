@@ -11,6 +11,7 @@
 #include "src/core/model/db_proxy.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/host_provider.h"
+#include "src/practice/daily_question_proxy.h"
 #include "src/practice/item_history.h"
 #include "src/curriculum/stage.h"
 #include "src/practice/screens/base_exercise_controller.h"
@@ -310,29 +311,48 @@ TEST_F(HomeControllerTest, WithTheLongItemsHiddenTheThirdRowOpensTheKnowledgeDia
 
 TEST_F(HomeControllerTest, TheDailyQuestionOpensTodaysItemAlone) {
   student(1, thisExamYear());
-  server.on("GET", kDailyPath).json({{"status", 200}, {"results", {{"20260606", {{"id", "q-today"}, {"description", "今日"}}}}}});
-  openScreen();
-  FakeHost::settle();
-  settle();
-  ASSERT_TRUE(header());
-  EXPECT_EQ(header()->dailyQuestionLabel()->text(), "每日一题");
-  testing::tap(*header()->dailyQuestionLayout());
-  FakeHost::settle();
-  settle();
-  EXPECT_EQ(launched(), (json{{"configParams",
-                               {{"type", 1},
-                                {"subtype", 2},
-                                {"tasktype", 4},
-                                {"kemu", "gaozhongshuxue"},
-                                {"description", "今日"},
-                                {"title", "每日一题"},
-                                {"total", 0},
-                                {"current", 0},
-                                {"host", HostProvider::globalHost()}}},
-                              {"kemu_id", 1},
-                              {"page_id", 0},
-                              {"next_qid", "q-today"},
-                              {"exercise_type", "single"}}));
+  struct Case {
+    const char* name;
+    json entry;
+    json description;
+    std::optional<std::string> nextQid;
+  };
+  // An entry that is no record opens the screen without an id, which then fetches its own.
+  const Case cases[] = {
+      {"record", {{"id", "q-today"}, {"description", "今日"}}, "今日", "q-today"},
+      {"numeric id", {{"id", 4021}}, nullptr, "4021"},
+      {"id of a wrong type", {{"id", {"q"}}, {"description", "今日"}}, "今日", std::nullopt},
+      {"text", "q-today", nullptr, std::nullopt},
+      {"number", 17, nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on("GET", kDailyPath).json({{"status", 200}, {"results", {{"20260606", c.entry}}}});
+    DBProxy::update_data_withKey(DailyQuestionProxy::formedKey("dailyquestions_key"), "{}");
+    openScreen();
+    FakeHost::settle();
+    settle();
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header()->dailyQuestionLabel()->text(), "每日一题");
+    testing::tap(*header()->dailyQuestionLayout());
+    FakeHost::settle();
+    settle();
+    json expected = {{"configParams",
+                      {{"type", 1},
+                       {"subtype", 2},
+                       {"tasktype", 4},
+                       {"kemu", "gaozhongshuxue"},
+                       {"description", c.description},
+                       {"title", "每日一题"},
+                       {"total", 0},
+                       {"current", 0},
+                       {"host", HostProvider::globalHost()}}},
+                     {"kemu_id", 1},
+                     {"page_id", 0},
+                     {"exercise_type", "single"}};
+    if (c.nextQid) expected["next_qid"] = *c.nextQid;
+    EXPECT_EQ(launched(), expected);
+  }
 }
 
 TEST_F(HomeControllerTest, TheCardOpensItsArticleAndAnEmptyTalkTellsTheAnecdote) {

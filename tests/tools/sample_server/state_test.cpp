@@ -20,7 +20,7 @@ using platform::NSHTTPCookieStorage;
 
 class SampleStateTest : public testing::SampleServerTest {
  protected:
-  SampleStateTest() : SampleServerTest(true) {}
+  SampleStateTest() : SampleServerOn(true) {}
 
   std::filesystem::path stateFile() const { return stateFolder() / "state.json"; }
   std::string stateText() const { return platform::readFile(stateFile()).value_or(""); }
