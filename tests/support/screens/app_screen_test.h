@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/navigation_controller.h"
@@ -20,6 +21,10 @@ class ScreenFixtureOn : public Window {
   ScreenFixtureOn() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
   using Window::loop;
   using Window::showRoot;
+
+  std::string themeName() const override {
+    return Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
+  }
 
   // A navigation controller holding the screen, shown as the window's root.
   std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {

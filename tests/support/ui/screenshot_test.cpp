@@ -18,11 +18,12 @@ namespace zelvo::testing {
 
 namespace {
 
-// <Suite>.<Test>, with the slashes of parameterised names made file-safe.
+// <Suite>.<Test>, with the slashes of parameterised names made file-safe as "~", which the
+// gallery reads as the start of a parameter.
 std::string currentTestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "screenshot";
-  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '/', '~');
   return name;
 }
 
@@ -72,8 +73,9 @@ ScreenshotTest::~ScreenshotTest() { platform::setTextMeasurer(nullptr); }
 
 ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   auto shot = platform::takeScreenshot();
+  const auto theme = themeName();
   auto file = std::filesystem::path(ZELVO_TEST_OUTPUT_DIR) / "screenshots" /
-              (currentTestName() + (name.empty() ? "" : "-" + name) + ".png");
+              (currentTestName() + (name.empty() ? "" : "-" + name) + (theme.empty() ? "" : "-" + theme) + ".png");
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const auto png = shot.png();

@@ -50,9 +50,12 @@ class ScreenshotTest : public WindowTest {
   ~ScreenshotTest() override;
 
   // Takes a screenshot of the screen (platform::takeScreenshot) and writes it as
-  // <build>/test-output/screenshots/<Suite>.<Test>[-<name>].png. A test fails when the file
-  // cannot be written.
+  // <build>/test-output/screenshots/<Suite>.<Test>[-<name>][-<theme>].png, where the slash of a
+  // parameterised name becomes "~". A test fails when the file cannot be written.
   ScreenCapture screenshot(const std::string& name = "");
+
+  // The theme the screen shows, "day" or "night"; empty for views that have no theme.
+  virtual std::string themeName() const { return ""; }
 };
 
 }  // namespace zelvo::testing
