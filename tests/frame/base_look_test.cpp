@@ -50,7 +50,7 @@ TEST_P(BaseLookModeTest, AScreenWithItsTitleAndABannerToast) {
   auto navigation = showInNavigation(screen);
   screen->showNegativeToastWithMessage("网络连接失败");
   loop().advance(0.5);
-  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+  auto shot = screenshot();
 
   ASSERT_TRUE(shot.textInside("学习计划", CGRect::make(0, 20, 375, 44)));
   auto title = shot.text("学习计划");

@@ -30,8 +30,7 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
                      {"title", "交集里为什么没有3？"}, {"content", "B里面明明有3，为什么A∩B只有1和2？"},
                      {"timestamp", 1780680000000}, {"status", 1}, {"solutions_total", 2}, {"problem_type", "timu"}, {"question_id", "q42"}});
   settle();
-  const std::string mode = GetParam() == 1 ? "night" : "day";
-  auto shot = screenshot(mode);
+  auto shot = screenshot();
 
   ASSERT_TRUE(shot.text("问题详情"));
   ASSERT_TRUE(shot.text("查看原题"));
@@ -50,7 +49,7 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   // The item's page row opens between the indicator and the answers.
   select(1);
   settle();
-  auto open = screenshot(mode + "_item");
+  auto open = screenshot("item");
   ASSERT_TRUE(open.text("收回原题"));
   ASSERT_TRUE(open.text("回答（2）"));
   const auto page = screen->mainContentCell()->webView();

@@ -320,6 +320,10 @@ TEST_F(QuestionPage, SanitiserKeepsListedMarkupOnly) {
       {R"h(<table><tr><td colspan="2" style="color: red">1</td></tr></table>)h",
        R"h(<table><tbody><tr><td colspan="2" style="color: red">1</td></tr></tbody></table>)h"},
       {R"h(<template><img src=x onerror=x()></template><object data="a"></object>o)h", "o"},
+      // Blanks are marked to stay on one line; a lone low line or underlined words are not.
+      {R"h(的值是＿＿＿＿，和__。a_b)h",
+       R"h(的值是<span class="item-blank">＿＿＿＿</span>，和<span class="item-blank">__</span>。a_b)h"},
+      {R"h(是<u>　　　</u>，<u>词</u>)h", R"h(是<u class="item-blank">　　　</u>，<u>词</u>)h"},
   };
   screen["getPageConfig"] = [](const json&) { return json::object().dump(); };
   screen["getNextQuestionId"] = [](const json&) { return json::object().dump(); };
@@ -332,6 +336,14 @@ TEST_F(QuestionPage, SanitiserKeepsListedMarkupOnly) {
         << c.html;
   }
   EXPECT_EQ(js("itemHtml.fragment('<img src=\"pic.png\">', null).firstChild.outerHTML"), "<img>");
+  // However the line falls, a blank is never split between two lines.
+  EXPECT_EQ(js("(() => { const d = document.createElement('div'); d.style.width = '120px';"
+               " document.body.appendChild(d); const split = [];"
+               " for (let n = 0; n < 16; n++) { d.textContent = '';"
+               "   d.appendChild(itemHtml.fragment('字'.repeat(n) + '＿＿＿＿＿＿。', null));"
+               "   if (d.querySelector('.item-blank').getClientRects().length !== 1) split.push(n); }"
+               " d.remove(); return split.join(','); })()"),
+            "");
   EXPECT_EQ(js("String(window.x)"), "undefined");
 }
 

@@ -36,13 +36,6 @@ var page = {
   answered: false
 };
 
-var uiCtrl = {
-  switchBackgroundColor: function (night) {
-    var on = night === true || night === 1 || night === '1' || night === 'true';
-    document.body.className = on ? 'night' : 'day';
-  }
-};
-
 var actionListener = {
   // The screen's "next" control: a page showing its last item stays on it.
   nextClick: function () {
@@ -351,10 +344,8 @@ function finishItem(kind) {
   }
 }
 
+// The theme (js/theme.js) is asked for first, then the settings.
 window.addEventListener('load', function () {
-  native.call('isNightMode', [], function (value) {
-    if (value === '1' || value === '0') uiCtrl.switchBackgroundColor(value === '1');
-  });
   native.call('getPageConfig', [], function (value) {
     page.config = native.parse(value) || {};
     askForNextItem();

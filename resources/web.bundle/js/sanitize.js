@@ -33,6 +33,32 @@ var itemHtml = (function () {
     return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
   }
 
+  // A fill-in blank: a run of low lines, or an underlined stretch of nothing but spaces.
+  var BLANK_RUN = /[_\uFF3F]{2,}/g;
+  function isBlankUnderline(node) {
+    return node.localName === 'u' && node.textContent !== '' && /^[\s\u3000]*$/.test(node.textContent);
+  }
+  function blank(text) {
+    var span = document.createElement('span');
+    span.className = 'item-blank';
+    span.textContent = text;
+    return span;
+  }
+
+  // The text, its blanks each in a span that the page keeps on one line.
+  function copyText(data) {
+    var pieces = document.createDocumentFragment();
+    var at = 0;
+    BLANK_RUN.lastIndex = 0;
+    for (var match = BLANK_RUN.exec(data); match; match = BLANK_RUN.exec(data)) {
+      if (match.index > at) pieces.appendChild(document.createTextNode(data.slice(at, match.index)));
+      pieces.appendChild(blank(match[0]));
+      at = match.index + match[0].length;
+    }
+    if (at < data.length) pieces.appendChild(document.createTextNode(data.slice(at)));
+    return pieces;
+  }
+
   function copyChildren(from, to, base) {
     for (var child = from.firstChild; child; child = child.nextSibling) {
       var copy = copyNode(child, base);
@@ -41,7 +67,7 @@ var itemHtml = (function () {
   }
 
   function copyNode(node, base) {
-    if (node.nodeType === Node.TEXT_NODE) return document.createTextNode(node.data);
+    if (node.nodeType === Node.TEXT_NODE) return copyText(node.data);
     if (node.nodeType !== Node.ELEMENT_NODE) return null;
     // Markup of other languages (drawings, formulas) can carry its own scripts and links.
     if (node.namespaceURI !== HTML_NS) return null;
@@ -64,6 +90,7 @@ var itemHtml = (function () {
         if (address) element.setAttribute('src', address);
       }
     }
+    if (isBlankUnderline(node)) element.className = 'item-blank';
     copyChildren(node, element, base);
     return element;
   }

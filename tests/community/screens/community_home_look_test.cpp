@@ -20,7 +20,7 @@ TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrde
   problems[0]["username"] = "小明";
   answerWith(problems);
   open();
-  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+  auto shot = screenshot();
 
   // The subject and its arrow in the bar.
   auto title = shot.text("全部");

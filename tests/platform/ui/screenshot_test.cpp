@@ -1,8 +1,11 @@
 #include "platform/ui/screenshot.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/file_locations.h"
 #include "platform/graphics/image_codec.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "tests/platform/graphics/pixels.h"
 #include "tests/support/ui/screenshot_test.h"
+#include "tests/support/ui/text_contrast.h"
 
 namespace zelvo::platform {
 namespace {
@@ -77,6 +81,69 @@ TEST_F(ScreenshotTest, WritesTheScreenWithItsStatusBarAndTellsWhereTextsAndImage
   ASSERT_TRUE(time);
   EXPECT_LE(time->frame.maxY(), 20);
   EXPECT_FALSE(shot.text("看不见"));
+}
+
+TEST(TextContrast, RatiosAreTheWcagOnes) {
+  struct Case {
+    UIColor one, other;
+    double ratio;
+  } cases[] = {
+      {UIColor::blackColor(), UIColor::whiteColor(), 21},
+      {UIColor::whiteColor(), UIColor::whiteColor(), 1},
+      {UIColor::colorWithWhite(0x99 / 255.0, 1), UIColor::whiteColor(), 2.85},
+      {UIColor::colorWithWhite(0x7E / 255.0, 1), UIColor::colorWithWhite(0x2B / 255.0, 1), 3.48},
+      {UIColor::colorWithRGBA(0, 0x99 / 255.0, 0xFE / 255.0, 1), UIColor::whiteColor(), 3.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(testing::contrastRatio(c.one, c.other), c.ratio, 0.01);
+    EXPECT_NEAR(testing::contrastRatio(c.other, c.one), c.ratio, 0.01);
+  }
+}
+
+// Look checks fail on a text that reads under 4.5:1 (3:1 from 18 points), unless its colour is
+// one the look check keeps, and leave alone texts that something covers.
+class ContrastCheckTest : public ScreenshotTest {
+ protected:
+  std::shared_ptr<UILabel> label(const std::string& text, double y, double size, const UIColor& color) {
+    auto made = std::make_shared<UILabel>(CGRect::make(20, y, 300, 30));
+    made->setText(text);
+    made->setFont(UIFont::systemFontOfSize(size));
+    made->setTextColor(color);
+    show(made);
+    return made;
+  }
+  // The texts of the failures the screenshot reported.
+  std::vector<std::string> failingTexts() {
+    ::testing::TestPartResultArray failures;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      screenshot();
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < failures.size(); ++i) {
+      const std::string message = failures.GetTestPartResult(i).message();
+      const auto open = message.find('"');
+      texts.push_back(message.substr(open + 1, message.find('"', open + 1) - open - 1));
+    }
+    return texts;
+  }
+};
+
+TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
+  window().setBackgroundColor(UIColor::whiteColor());
+  const auto grey = UIColor::colorWithWhite(0x99 / 255.0, 1);
+  label("灰色的字", 80, 14, grey);
+  label("深灰的字", 120, 14, UIColor::colorWithWhite(0x5C / 255.0, 1));
+  label("浅灰大字", 160, 18, UIColor::colorWithWhite(0x94 / 255.0, 1));
+  label("淡淡的字", 200, 14, UIColor::blackColor().colorWithAlphaComponent(0.3));
+  // Covered by an opaque panel: not on show, not checked.
+  label("盖住的字", 400, 14, UIColor::colorWithWhite(0.95, 1));
+  show(colouredBox(CGRect::make(0, 390, 375, 60), blue()));
+  EXPECT_EQ(failingTexts(), (std::vector<std::string>{"灰色的字", "淡淡的字"}));
+
+  keepPartColours({grey});
+  EXPECT_EQ(failingTexts(), (std::vector<std::string>{"淡淡的字"}));
 }
 
 }  // namespace

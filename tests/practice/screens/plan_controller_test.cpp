@@ -245,7 +245,7 @@ TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   openPage({10, 10, 0});
   settle();
-  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+  auto shot = screenshot();
   ASSERT_TRUE(shot.text(" 20%"));
 
   // The seeker dot at the arc's end, a fifth of a turn from 12 o'clock.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/navigation_controller.h"
 #include "src/frame/theme/theme.h"
+#include "src/frame/theme/theme_res.h"
 #include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/screen_test.h"
 #include "tests/support/ui/window_test.h"
@@ -20,6 +23,21 @@ class ScreenFixtureOn : public Window {
   ScreenFixtureOn() { Theme::defaultThemeManager().initThemeResFromUserDefault(); }
   using Window::loop;
   using Window::showRoot;
+
+  // Where the window takes screenshots (ScreenshotTest), these name the theme and its colours.
+  std::string themeName() const {
+    return Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
+  }
+  // The Parts colour the screens' texts by the theme's text categories: primary (2), the
+  // navigation bar's (3), accent (4) and secondary (9) text keep the colours of the theme.
+  std::vector<platform::UIColor> partTextColours() const {
+    std::vector<platform::UIColor> colours;
+    auto res = Theme::defaultThemeManager().currentThemeRes();
+    for (std::int32_t category : {2, 3, 4, 9}) {
+      if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);
+    }
+    return colours;
+  }
 
   // A navigation controller holding the screen, shown as the window's root.
   std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/foundation/file_locations.h"
@@ -18,12 +19,20 @@ namespace zelvo::testing {
 
 namespace {
 
-// <Suite>.<Test>, with the slashes of parameterised names made file-safe.
+// <Suite>.<Test>, with the slashes of parameterised names made file-safe as "~", which the
+// gallery reads as the start of a parameter.
 std::string currentTestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "screenshot";
-  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '/', '~');
   return name;
+}
+
+std::string hexOf(const platform::UIColor& color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(color.red() * 255)),
+                static_cast<int>(std::lround(color.green() * 255)), static_cast<int>(std::lround(color.blue() * 255)));
+  return text;
 }
 
 }  // namespace
@@ -63,6 +72,11 @@ platform::RGBA8 ScreenCapture::pixelAt(platform::CGPoint point) const {
                                static_cast<int>(std::floor(point.y * scale)));
 }
 
+std::optional<TextContrast> ScreenCapture::contrastOf(const platform::DrawnText& text) const {
+  if (!shot_.bitmap) return std::nullopt;
+  return measureContrast(text, *shot_.bitmap, platform::UIScreen::mainScreen().scale());
+}
+
 ScreenshotTest::ScreenshotTest() {
   platform::FontSystem::shared();
   platform::setTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
@@ -72,13 +86,40 @@ ScreenshotTest::~ScreenshotTest() { platform::setTextMeasurer(nullptr); }
 
 ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   auto shot = platform::takeScreenshot();
+  const auto theme = themeName();
   auto file = std::filesystem::path(ZELVO_TEST_OUTPUT_DIR) / "screenshots" /
-              (currentTestName() + (name.empty() ? "" : "-" + name) + ".png");
+              (currentTestName() + (name.empty() ? "" : "-" + name) + (theme.empty() ? "" : "-" + theme) + ".png");
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const auto png = shot.png();
   EXPECT_TRUE(png && platform::writeFileAtomically(file, *png)) << "cannot write " << file;
-  return ScreenCapture(std::move(shot), std::move(file));
+  ScreenCapture capture(std::move(shot), std::move(file));
+  expectLegibleTexts(capture);
+  return capture;
+}
+
+void ScreenshotTest::keepPartColours(std::vector<platform::UIColor> colours) {
+  keptColours_.insert(keptColours_.end(), colours.begin(), colours.end());
+}
+
+void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
+  auto kept = partTextColours();
+  kept.insert(kept.end(), keptColours_.begin(), keptColours_.end());
+  const auto isKept = [&](const platform::UIColor& color) {
+    const auto opaque = color.colorWithAlphaComponent(1);
+    return std::any_of(kept.begin(), kept.end(), [&](const platform::UIColor& part) {
+      return contrastRatio(part, opaque) < 1.02 && std::abs(part.alpha() - color.alpha()) < 0.01;
+    });
+  };
+  for (const auto& text : shot.texts()) {
+    if (isKept(text.color)) continue;
+    const auto contrast = shot.contrastOf(text);
+    if (!contrast) continue;
+    EXPECT_GE(contrast->ratio, neededContrast(text))
+        << "\"" << text.text << "\" in " << hexOf(contrast->color) << " on " << hexOf(contrast->under) << " at "
+        << text.frame.origin.x << "," << text.frame.origin.y << " (" << text.font.pointSize() << " pt) of "
+        << shot.file().filename().string();
+  }
 }
 
 std::string solidPng(int width, int height, std::uint32_t argb) {

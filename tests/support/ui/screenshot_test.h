@@ -10,6 +10,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_context.h"
 #include "platform/ui/screenshot.h"
+#include "tests/support/ui/text_contrast.h"
 #include "tests/support/ui/window_test.h"
 
 namespace zelvo::testing {
@@ -33,6 +34,9 @@ class ScreenCapture {
   // The first image drawn of the resource name (as UIImage::imageNamed found it).
   std::optional<platform::DrawnImage> image(const std::string& name) const;
   platform::RGBA8 pixelAt(platform::CGPoint point) const;
+  // How the text reads against what is under it (text_contrast.h); nothing for a text that does
+  // not show.
+  std::optional<TextContrast> contrastOf(const platform::DrawnText& text) const;
 
  private:
   platform::Screenshot shot_;
@@ -50,9 +54,25 @@ class ScreenshotTest : public WindowTest {
   ~ScreenshotTest() override;
 
   // Takes a screenshot of the screen (platform::takeScreenshot) and writes it as
-  // <build>/test-output/screenshots/<Suite>.<Test>[-<name>].png. A test fails when the file
-  // cannot be written.
+  // <build>/test-output/screenshots/<Suite>.<Test>[-<name>][-<theme>].png, where the slash of a
+  // parameterised name becomes "~". A test fails when the file cannot be written.
   ScreenCapture screenshot(const std::string& name = "");
+
+  // The theme the screen shows, "day" or "night"; empty for views that have no theme.
+  virtual std::string themeName() const { return ""; }
+
+  // Every screenshot checks that each text it shows stands out from the colour under it by
+  // 4.5:1, or 3:1 from 18 points. Texts drawn in a colour given here keep the colour their Part
+  // names however they read: a look check gives the colours its Parts name for the screen's
+  // texts before it takes the screenshot. partTextColours() adds its own (the theme's text
+  // colours, where a fixture has a theme) to those.
+  void keepPartColours(std::vector<platform::UIColor> colours);
+  virtual std::vector<platform::UIColor> partTextColours() const { return {}; }
+
+ private:
+  void expectLegibleTexts(const ScreenCapture& shot) const;
+
+  std::vector<platform::UIColor> keptColours_;
 };
 
 }  // namespace zelvo::testing

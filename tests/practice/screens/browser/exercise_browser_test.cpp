@@ -125,7 +125,7 @@ TEST_P(ExerciseLookTest, ThePageFillsTheScreenUnderTheIconRow) {
   ASSERT_TRUE(shows(*screen->webView(), item));
   settle();
 
-  const auto shot = screenshot(night ? "night" : "day");
+  const auto shot = screenshot();
   const std::string suffix = night ? "_night" : "_day";
   const platform::CGRect bar{{0, 20}, {375, 44}};
   for (const char* icon : {"navigation_pen_button", "navigation_ask_button", "navigation_fav_button_normal"}) {
