@@ -26,7 +26,10 @@ void SideDrawerController::replace(std::shared_ptr<UIViewController>& slot, std:
     old->removeFromParentViewController();
   }
   slot = std::move(next);
-  if (!slot) return;
+  if (!slot) {
+    if (&slot == &centre_ && shade_) shade_->removeFromSuperview();
+    return;
+  }
   addChildViewController(slot);
   if (isViewLoaded()) {
     if (visible) slot->beginAppearanceTransition(true, false);
@@ -47,7 +50,20 @@ void SideDrawerController::place(UIViewController& child) {
   } else {
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     container->addSubview(v);
+    placeShade();
   }
+}
+
+void SideDrawerController::placeShade() {
+  if (!shade_) {
+    shade_ = std::make_shared<UIView>();
+    shade_->setBackgroundColor(UIColor::blackColor());
+    shade_->setUserInteractionEnabled(false);
+    shade_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  }
+  shade_->setFrame(frameOf(*centre_));
+  shade_->setAlpha(open_ ? kShadeAlpha : 0);
+  view()->addSubview(shade_);
 }
 
 CGRect SideDrawerController::frameOf(const UIViewController& child) const {
@@ -71,12 +87,21 @@ void SideDrawerController::close(bool animated) {
 void SideDrawerController::slide(bool animated) {
   if (!centre_ || !centre_->isViewLoaded() || !isViewLoaded()) return;
   auto v = centre_->view();
+  auto shade = shade_;
   const CGRect target = frameOf(*centre_);
-  if (!animated) {
+  const double shadeAlpha = open_ ? kShadeAlpha : 0;
+  auto move = [v, shade, target, shadeAlpha] {
     v->setFrame(target);
+    if (shade) {
+      shade->setFrame(target);
+      shade->setAlpha(shadeAlpha);
+    }
+  };
+  if (!animated) {
+    move();
     return;
   }
-  UIView::animateWithDuration(kSlideDuration, [v, target] { v->setFrame(target); });
+  UIView::animateWithDuration(kSlideDuration, move);
 }
 
 void SideDrawerController::loadView() {

@@ -2,6 +2,7 @@
 
 #include "src/controls/arrow_row.h"
 #include "src/core/model/color_tool.h"
+#include "src/core/ui/default_avatar.h"
 
 namespace zelvo {
 
@@ -34,6 +35,7 @@ void ProfileControllerImageCell::layoutSubviews() {
     image->setFrame(CGRect::make(imageX, (b.height() - kImageSide) / 2, kImageSide, kImageSide));
     // Round whatever height the row gives it.
     image->layer().setCornerRadius(image->frame().height() / 2);
+    showDefaultAvatar(*image);
   }
 }
 

@@ -25,6 +25,8 @@ CommonEmptyCell::CommonEmptyCell(platform::UITableViewCellStyle style, std::stri
 
 CommonMoreCell::CommonMoreCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
+  // The list's own background shows through, by day and by night.
+  setBackgroundColor(UIColor::clearColor());
   moreLabel_ = std::make_shared<UILabel>();
   moreLabel_->setFont(UIFont::systemFontOfSize(14));
   moreLabel_->setTextColor(ColorTool::colorFromHex(kCommonCellsGreyText));

@@ -25,7 +25,7 @@ constexpr double kShowSeconds = 2;
 constexpr double kLeaveSeconds = 2;
 // Above every other view of the window, the root screen's included.
 constexpr std::size_t kWindowIndex = 99999;
-// White texts on the brand blue, over the white launch image.
+// White texts on the brand blue, over the launch picture.
 constexpr std::uint32_t kBlockColor = 0xFF0099FE;
 constexpr std::uint32_t kTextColor = 0xFFFFFFFF;
 

@@ -9,6 +9,7 @@
 #include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
+#include "src/core/ui/default_avatar.h"
 
 namespace zelvo {
 
@@ -46,6 +47,7 @@ AskQuestionControllerCommonCell::AskQuestionControllerCommonCell(platform::UITab
   auto avatar = view.addSubview<platform::UIImageView>(CGRect::make(kAskQuestionSide, kAskQuestionSide, kAskQuestionAvatarSide, kAskQuestionAvatarSide));
   // Shown until the picture arrives, and for an asker without one.
   avatar->setBackgroundColor(ColorTool::colorFromHex(kAvatarBackground));
+  showDefaultAvatar(*avatar);
   avatar_ = avatar;
   nickName_ = addCellLabel(view, 15, kAskQuestionNameColor);
   timestamp_ = addCellLabel(view, 12, kAskQuestionMinorColor);

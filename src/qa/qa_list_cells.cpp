@@ -6,6 +6,7 @@
 #include "platform/graphics/image.h"
 #include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
+#include "src/core/ui/default_avatar.h"
 
 namespace zelvo {
 
@@ -30,6 +31,7 @@ std::shared_ptr<UIImageView> roundAvatar(UIView& parent) {
   out->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   out->setClipsToBounds(true);
   out->layer().setCornerRadius(kAvatarSide / 2);
+  showDefaultAvatar(*out);
   return out;
 }
 

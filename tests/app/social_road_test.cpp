@@ -33,7 +33,8 @@ class SocialRoadTest : public LaunchTest {
   SocialRoadTest() {
     server.on("GET", kReport).json({{"status", 200}});
     server.on("GET", "/api/v1/users/info").json({{"status", 200}, {"nick", "小明"}});
-    server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
+    // The session check of each return to the app finds the student signed in.
+    server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"result", "user"}, {"code", "u-1"}});
   }
 
   void SetUp() override {
@@ -181,6 +182,11 @@ TEST_F(SocialRoadTest, TheLoginAlertWaitsOverTheAppForTheServer) {
   EXPECT_NEAR(title->frame.midX(), screen.midX(), 1);
   EXPECT_NEAR(title->frame.midY(), screen.midY(), screen.height() / 8);
   EXPECT_FALSE(shot.text("确定")) << "the alert has no button";
+  // Behind it the app stands still, whole: the tabs in their halves of the bar.
+  auto study = shot.text("学习"), mine = shot.text("我的");
+  ASSERT_TRUE(study && mine);
+  EXPECT_NEAR(study->frame.midX(), screen.width() / 4, 2);
+  EXPECT_NEAR(mine->frame.midX(), screen.width() * 3 / 4, 2);
 
   server.release();
   ASSERT_TRUE(loggedIn(1));

@@ -7,6 +7,7 @@
 #include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
+#include "src/core/ui/default_avatar.h"
 
 namespace zelvo {
 
@@ -54,6 +55,7 @@ CommunityControllerCell::CommunityControllerCell(platform::UITableViewCellStyle 
   avatar->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   avatar->setClipsToBounds(true);
   avatar->layer().setCornerRadius(kCommunityAvatarSide / 2);
+  showDefaultAvatar(*avatar);
   avatar_ = avatar;
   nickName_ = addCellLabel(*card, 14, kCommunityNameColor);
   timestamp_ = addCellLabel(*card, 11, kMinorColor);

@@ -3,6 +3,7 @@
 #include "platform/graphics/font.h"
 #include "src/controls/cell_views.h"
 #include "src/core/model/color_tool.h"
+#include "src/core/ui/default_avatar.h"
 
 namespace zelvo {
 
@@ -27,6 +28,7 @@ MyNotificationCell::MyNotificationCell(platform::UITableViewCellStyle style, std
   avatar->setContentMode(platform::UIViewContentMode::ScaleAspectFill);
   avatar->layer().setCornerRadius(kAvatarSide / 2);
   avatar->setClipsToBounds(true);
+  showDefaultAvatar(*avatar);
   avatarImage_ = avatar;
   userNameLabel_ = addCellLabel(content, 14, kNameColor);
   timestampLabel_ = addCellLabel(content, 12, kTimeColor, platform::NSTextAlignment::Right);

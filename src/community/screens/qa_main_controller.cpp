@@ -10,6 +10,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/ui/image_async.h"
 #include "src/curriculum/stage.h"
+#include "src/frame/base/global_empty_view.h"
 #include "src/frame/screen_classes.h"
 #include "src/qa/qa_list_cells.h"
 
@@ -50,6 +51,10 @@ void QAMainController::viewDidLoad() {
   scrollView_->setShowsVerticalScrollIndicator(false);
   scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(self));
   view()->addSubview(scrollView_);
+  // The two pages without a list say so on their grey.
+  for (std::int32_t page = 1; page < kPageCount; ++page) {
+    scrollView_->addSubview(makeGlobalEmptyView(CGRect::make(static_cast<double>(page) * width, 0, width, pageHeight)));
+  }
 
   currentStage_ = Stage::defaultStage().currentZelvoStage();
   const auto user = ZelvoDB::defaultDatabase().getUserInfo();

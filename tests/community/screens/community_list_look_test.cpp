@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "src/frame/theme/theme.h"
+#include "src/qa/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -58,7 +60,34 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
   EXPECT_LT(name->frame.maxY(), title->frame.minY());
   EXPECT_GT(count->frame.minY(), title->frame.maxY());
   EXPECT_LE(count->frame.maxY(), row.maxY());
+
+  // An asker without a picture shows the default avatar: a white head on pale blue.
+  auto cell = std::dynamic_pointer_cast<QAListCell>(table().cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell);
+  const CGRect slot = testing::frameOnScreen(*cell->avatar());
+  const auto head = shot.pixelAt({slot.midX(), slot.minY() + 0.39 * slot.height()});
+  const auto side = shot.pixelAt({slot.minX() + 0.15 * slot.width(), slot.midY()});
+  EXPECT_GT(head.r, 0xF0);
+  EXPECT_LT(side.r, side.b);
+  EXPECT_GT(side.r, 0x99);
 }
+
+class CommunityListFooterLookTest : public testing::CommunityListTest, public ::testing::WithParamInterface<int> {};
+
+// The load-more row at the end of the list lies on the list's own colour, by day and by night.
+TEST_P(CommunityListFooterLookTest, TheLoadMoreRowTakesTheListsColour) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  open(CommunityListController::kCommunityStyle);
+  answer(testing::problemRecords(1, 2));
+  ASSERT_EQ(rows(), 3);
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
+  const CGRect footer = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 2}));
+  const CGRect row = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
+  // Clear of the footer's spinner and text.
+  EXPECT_EQ(shot.pixelAt({footer.minX() + 10, footer.midY()}), shot.pixelAt({row.minX() + 4, row.maxY() - 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, CommunityListFooterLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo

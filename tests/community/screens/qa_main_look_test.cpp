@@ -40,8 +40,14 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   settleAll();
   auto unsolved = screenshot("unsolved");
   EXPECT_FALSE(unsolved.text("学霸小王"));
-  const auto grey = unsolved.pixelAt({187, 400});
+  const auto grey = unsolved.pixelAt({20, 400});
   EXPECT_EQ((std::uint32_t{grey.r} << 16) | (std::uint32_t{grey.g} << 8) | grey.b, 0xF5F5F5u);
+  // The empty page says so with its picture over its text, in the middle of the page.
+  auto picture = unsolved.image("global_empty");
+  auto empty = unsolved.text("暂无内容");
+  ASSERT_TRUE(picture && empty);
+  EXPECT_NEAR(picture->frame.midX(), 187.5, 1);
+  EXPECT_LT(picture->frame.maxY(), empty->frame.minY());
 }
 
 }  // namespace

@@ -46,16 +46,25 @@ TEST_F(SideDrawer, TheCentreSlidesAsideToUncoverTheMenu) {
   const CGRect bounds = drawer->view()->bounds();
   EXPECT_EQ(menu->view()->frame(), CGRect::make(0, 0, SideDrawerController::kLeftPaneWidth, bounds.height()));
   EXPECT_EQ(centre->view()->frame(), CGRect::make(0, 0, bounds.width(), bounds.height()));
-  EXPECT_EQ(drawer->view()->subviews().back(), centre->view());
+  // The centre lies over the menu, under its shade, which is clear while the drawer is closed.
+  const auto& layers = drawer->view()->subviews();
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[1], centre->view());
+  EXPECT_EQ(layers[2], drawer->centreShade());
+  EXPECT_EQ(drawer->centreShade()->alpha(), 0);
+  EXPECT_FALSE(drawer->centreShade()->isUserInteractionEnabled());
 
   drawer->open();
   EXPECT_TRUE(drawer->isOpen());
   loop().advance(SideDrawerController::kSlideDuration);
   EXPECT_EQ(centre->view()->layer().presentationProperties().frame().minX(), SideDrawerController::kLeftPaneWidth);
+  EXPECT_EQ(drawer->centreShade()->frame(), centre->view()->frame());
+  EXPECT_EQ(drawer->centreShade()->alpha(), SideDrawerController::kShadeAlpha);
   drawer->close();
   EXPECT_FALSE(drawer->isOpen());
   loop().advance(SideDrawerController::kSlideDuration);
   EXPECT_EQ(centre->view()->layer().presentationProperties().frame().minX(), 0);
+  EXPECT_EQ(drawer->centreShade()->alpha(), 0);
 
   // It presents like any screen.
   auto shown = std::make_shared<UIViewController>();
