@@ -68,8 +68,10 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch() {
                                      // renderer serves them all, the network service and the
                                      // software compositor run inside the browser process, and no
                                      // first tab is opened, each of which would be a process of
-                                     // tens of megabytes.
+                                     // tens of megabytes; WebGL's software rasteriser, which no
+                                     // page of the app uses, is not loaded.
                                      "--renderer-process-limit=1", "--in-process-gpu",
+                                     "--disable-software-rasterizer",
                                      "--enable-features=NetworkServiceInProcess2",
                                      "--no-startup-window",
                                      // A page restored from the back-forward cache would skip
