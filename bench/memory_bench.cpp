@@ -1,5 +1,4 @@
-// Memory along the README's road: the app launched by its own delegate in this process, on the
-// sample server (a process of its own, so its content weighs on neither side), walked as a
+// Memory along the README's road: the app on the sample server (AppOnSampleServer), walked as a
 // student does: the code login of the README, a chapter's pencil on the study tab and its page,
 // back, 系统通知 and the first message's page, back. The pages are drawn as a window shows them.
 // Figures (counters, in bytes): the app's resident set after launch and after the road, the
@@ -10,53 +9,33 @@
 // the allocator's and the browser's steps.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/app_on_sample_server.h"
 #include "platform/foundation/large_page_heap.h"
-#include "platform/foundation/run_loop.h"
-#include "platform/graphics/cairo_context.h"
-#include "platform/ui/application.h"
-#include "platform/ui/application_events.h"
-#include "platform/ui/application_main.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/renderer.h"
 #include "platform/web/web_engine.h"
 #include "platform/web_view/web_view.h"
-#include "src/account/phone_login_completion.h"
 #include "src/community/screens/system_notification_controller.h"
-#include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
-#include "src/frame/zelvo_app_delegate.h"
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
 
-extern char** environ;
-
 namespace zelvo {
 namespace {
 
-using platform::RunLoop;
-using platform::UIViewController;
+using bench::findShown;
+using bench::reach;
+using bench::rootScreen;
 
-// How long a step of the road may take on a busy machine; a walk that needs it fails.
-constexpr std::chrono::seconds kStepWait{60};
 constexpr int kMoreWalks = 10;
 
 // A number of kilobytes a /proc file gives after `key`, in bytes; 0 when absent.
@@ -103,67 +82,6 @@ std::int64_t treeProportionalBytes(pid_t root) {
   return total;
 }
 
-// The sample server program, from the build folder beside this one's, with no state kept; it
-// ends with this object.
-class SampleServerProcess {
- public:
-  SampleServerProcess() {
-    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                         "tools" / "sample_server" / "sample_server";
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // Its first line is its address.
-    char c = 0;
-    while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') baseURL_ += c;
-    close(out[0]);
-  }
-  ~SampleServerProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& baseURL() const { return baseURL_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string baseURL_;
-};
-
-// The controller of a class on show: the root, what it holds or presents, and theirs.
-template <typename Controller>
-std::shared_ptr<Controller> findShown(const std::shared_ptr<UIViewController>& from) {
-  if (!from) return nullptr;
-  if (auto found = std::dynamic_pointer_cast<Controller>(from)) return found;
-  for (const auto& child : from->childViewControllers()) {
-    if (auto found = findShown<Controller>(child)) return found;
-  }
-  return findShown<Controller>(from->presentedViewController());
-}
-
-std::shared_ptr<UIViewController> root() {
-  auto window = platform::UIApplication::sharedApplication().delegate()->window();
-  return window ? window->rootViewController() : nullptr;
-}
-
-// The loop served until the condition holds (a frame drawn after each turn, as a display would).
-bool reach(const std::function<bool()>& condition) {
-  platform::ScreenRenderer frames;
-  return RunLoop::main().runUntil(
-      [&] {
-        if (frames.needsFrame()) frames.renderFrame();
-        return condition();
-      },
-      kStepWait);
-}
-
 std::shared_ptr<platform::UIWebView> webViewIn(const platform::UIView& view) {
   for (const auto& subview : view.subviews()) {
     if (auto web = std::dynamic_pointer_cast<platform::UIWebView>(subview)) return web;
@@ -177,23 +95,9 @@ bool pageShown(const std::shared_ptr<platform::UIWebView>& web) {
   return web && !web->url().empty() && !web->isLoading() && web->contentSize().height > 0;
 }
 
-// The README's code login, as the login page finishes it with the server's reply.
-bool logIn() {
-  std::optional<nlohmann::json> reply;
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api("/users/verify_phone", {{"phone_number", "13800138000"}, {"code", "123456"}}),
-      NetworkHandler::block([&](const nlohmann::json& answer, std::int64_t, const auto&) { reply = answer; }));
-  if (!reach([&] { return reply.has_value(); })) return false;
-  auto delegate = std::dynamic_pointer_cast<ZelvoAppDelegate>(platform::UIApplication::sharedApplication().delegate());
-  auto page = std::dynamic_pointer_cast<BaseThemableController>(delegate ? delegate->welcomeController() : nullptr);
-  if (!page) return false;
-  completePhoneLogin(*reply, page);
-  return reach([] { return findShown<StudyController>(root()) != nullptr; });
-}
-
 // A chapter's pencil on the study tab, its page, and back.
 bool practiseAChapter() {
-  auto study = findShown<StudyController>(root());
+  auto study = findShown<StudyController>(rootScreen());
   if (!study || !study->navigationController()) return false;
   std::shared_ptr<ControlContainer> pencil;
   if (!reach([&] {
@@ -219,7 +123,7 @@ bool practiseAChapter() {
 // 系统通知 on the study tab's stack, as the personal centre opens it, its first message's page,
 // and back.
 bool readAMessage() {
-  auto study = findShown<StudyController>(root());
+  auto study = findShown<StudyController>(rootScreen());
   if (!study || !study->navigationController()) return false;
   auto* navigation = study->navigationController();
   auto list = std::make_shared<SystemNotificationController>();
@@ -236,33 +140,20 @@ bool readAMessage() {
 }
 
 void BM_ReadmeRoad(benchmark::State& state) {
-  char folder[] = "/tmp/zelvo-memory-bench-XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no data root");
-    return;
-  }
-  setenv("ZELVO_HOME", folder, 1);
-  SampleServerProcess server;
-  if (server.baseURL().empty()) {
+  bench::AppOnSampleServer app;
+  if (!app.ready()) {
     state.SkipWithError("the sample server did not start");
     return;
   }
-  setenv("ZELVO_GLOBAL_HOST", server.baseURL().c_str(), 1);
-  setenv("ZELVO_CDN_API_BASE", (server.baseURL() + "/api/v1").c_str(), 1);
-  setenv("ZELVO_PICTURE_HOST", (server.baseURL() + "/pictures").c_str(), 1);
-  setenv("ZELVO_UPLOAD_HOST", (server.baseURL() + "/upload").c_str(), 1);
-  ZelvoUserDefaults::setIsFirstTimeVisit(false);
-  platform::installGraphicsBackend();
   platform::UIWebView::setDrawsPagesOnScreen(true);
 
   for (auto _ : state) {
-    if (!platform::ApplicationEvents::launch(platform::UIApplicationDelegateClasses::make("AppDelegate")) ||
-        !reach([] { return root() != nullptr; })) {
+    if (!app.launch()) {
       state.SkipWithError("the app did not launch");
       break;
     }
     const auto afterLaunch = residentBytes();
-    if (!logIn() || !practiseAChapter() || !readAMessage()) {
+    if (!app.logIn() || !practiseAChapter() || !readAMessage()) {
       state.SkipWithError("the road could not be walked");
       break;
     }
@@ -290,8 +181,6 @@ void BM_ReadmeRoad(benchmark::State& state) {
         double(treeProportionalBytes(platform::WebEngine::shared().browserProcessId()) - browserAfterWarmWalk);
   }
   platform::WebEngine::shared().terminate();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_ReadmeRoad)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
