@@ -9,10 +9,12 @@
 #include "platform/ui/application_main.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screenshot.h"
+#include "shell/frame_description.h"
 #include "shell/sdl_screen.h"
 #include "shell/shell_options.h"
 
 using namespace zelvo::platform;
+using zelvo::shell::writeFrameDescription;
 
 int main(int argc, char** argv) {
   // The launch's views, tables and texts fill a few megabytes of heap.
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
         // The moment the benchmark times; ending the app comes after.
         std::fputs("first frame\n", stdout);
         std::fflush(stdout);
+        if (options.describeFrame && !writeFrameDescription(*options.describeFrame)) {
+          std::fprintf(stderr, "zelvo: cannot write %s\n", options.describeFrame->c_str());
+          status = 1;
+        }
       } else {
         status = 1;
       }

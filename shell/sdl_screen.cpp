@@ -42,7 +42,11 @@ std::unique_ptr<SdlScreen> SdlScreen::open() {
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!screen->window_) return nullptr;
   sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  screen->renderer_ = sdl->CreateRenderer(screen->window_, -1, 0);
+  // The frame is drawn already; showing it needs no GPU. An accelerated renderer, or a window
+  // surface kept in a texture, would load OpenGL and, on a machine without a GPU, Mesa's LLVM
+  // rasteriser: a hundred megabytes of resident memory to copy one picture.
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  screen->renderer_ = sdl->CreateRenderer(screen->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!screen->renderer_) return nullptr;
   sdl->StartTextInput();
   // The pages of web views are drawn only while there is a display to show them.

@@ -40,11 +40,15 @@ ParsedOptions parseShellOptions(int argc, const char* const* argv) {
       afterGiven = true;
     } else if (arg == "--first-frame") {
       options.firstFrame = true;
+    } else if (arg == "--describe") {
+      if (!hasValue || std::string_view(argv[i + 1]).empty()) return {std::nullopt, "--describe needs a file"};
+      options.describeFrame = argv[++i];
     } else {
       return {std::nullopt, "unknown option \"" + std::string(arg) + "\""};
     }
   }
   if (afterGiven && !options.screenshot) return {std::nullopt, "--after goes with --screenshot"};
+  if (options.describeFrame && !options.firstFrame) return {std::nullopt, "--describe goes with --first-frame"};
   if (options.firstFrame && options.screenshot) return {std::nullopt, "--first-frame and --screenshot both end the run"};
   return {options, {}};
 }

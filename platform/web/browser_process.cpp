@@ -64,9 +64,24 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch() {
                                      "--remote-debugging-pipe", "--no-first-run",
                                      "--disable-background-networking",
                                      "--disable-component-update", "--disable-sync",
+                                     // The app's pages are all its own and trusted alike: one
+                                     // renderer serves them all, the network service and the
+                                     // software compositor run inside the browser process, and no
+                                     // first tab is opened, each of which would be a process of
+                                     // tens of megabytes; WebGL's software rasteriser, which no
+                                     // page of the app uses, is not loaded.
+                                     "--renderer-process-limit=1", "--in-process-gpu",
+                                     "--disable-software-rasterizer",
+                                     "--enable-features=NetworkServiceInProcess2",
+                                     "--no-startup-window",
                                      // A page restored from the back-forward cache would skip
-                                     // the delegate's say on the navigation.
-                                     "--disable-features=BackForwardCache", profileFlag};
+                                     // the delegate's say on the navigation. The address bar's
+                                     // popups are pages a renderer each for every browser
+                                     // context, with no address bar to show them; a spare
+                                     // renderer is kept by the page host already.
+                                     "--disable-features=BackForwardCache,WebUIOmniboxPopup,"
+                                     "WebUIOmniboxAimPopup,SpareRendererForSitePerProcess",
+                                     profileFlag};
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
