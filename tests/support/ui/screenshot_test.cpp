@@ -103,7 +103,12 @@ void ScreenshotTest::keepPartColours(std::vector<platform::UIColor> colours) {
 }
 
 void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
-  auto kept = partTextColours();
+  // Standard views look as the phone platform's do: its placeholder grey and its tint, which
+  // the Parts take along when they name a plain field or button.
+  std::vector<platform::UIColor> kept = {platform::UIColor::colorWithWhite(0.78, 1),
+                                         platform::UIColor::colorWithRGBA(0, 122 / 255.0, 1, 1)};
+  const auto part = partTextColours();
+  kept.insert(kept.end(), part.begin(), part.end());
   kept.insert(kept.end(), keptColours_.begin(), keptColours_.end());
   const auto isKept = [&](const platform::UIColor& color) {
     const auto opaque = color.colorWithAlphaComponent(1);
@@ -111,8 +116,10 @@ void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
       return contrastRatio(part, opaque) < 1.02 && std::abs(part.alpha() - color.alpha()) < 0.01;
     });
   };
+  // The status bar's texts take the style the screens ask of it.
+  const double statusBar = platform::UIScreen::mainScreen().statusBarHeight();
   for (const auto& text : shot.texts()) {
-    if (isKept(text.color)) continue;
+    if (isKept(text.color) || text.frame.maxY() <= statusBar + 0.5) continue;
     const auto contrast = shot.contrastOf(text);
     if (!contrast) continue;
     EXPECT_GE(contrast->ratio, neededContrast(text))
