@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/frame/theme/theme.h"
 #include "tests/community/screens/community_list_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -58,6 +59,17 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
   EXPECT_LT(name->frame.maxY(), title->frame.minY());
   EXPECT_GT(count->frame.minY(), title->frame.maxY());
   EXPECT_LE(count->frame.maxY(), row.maxY());
+}
+
+TEST_F(CommunityListLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  open(CommunityListController::kOwnStyle);
+  answer(std::vector<json>{{{"problem_id", "p1"}, {"title", "函数的单调区间怎么求"},
+                            {"content", "已知f(x)=x³-3x，求它的单调区间。"}, {"kemu", "gaozhongshuxue"},
+                            {"timestamp", 1'500'000'000'000LL}, {"solutions_total", 3}}});
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.text("函数的单调区间怎么求"));
+  EXPECT_LT(shot.pixelAt({187, 600}).r, 0x60);
 }
 
 }  // namespace

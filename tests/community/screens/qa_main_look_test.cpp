@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/frame/theme/theme.h"
 #include "tests/community/screens/qa_main_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -42,6 +43,17 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   EXPECT_FALSE(unsolved.text("学霸小王"));
   const auto grey = unsolved.pixelAt({187, 400});
   EXPECT_EQ((std::uint32_t{grey.r} << 16) | (std::uint32_t{grey.g} << 8) | grey.b, 0xF5F5F5u);
+}
+
+TEST_F(QAMainLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  auto list = problems(2);
+  list[0]["title"] = "三角函数的最小正周期怎么求？";
+  answerWith(list);
+  open();
+  auto shot = screenshot();
+  for (const char* title : {"精选", "待解决", "最新", "三角函数的最小正周期怎么求？"}) EXPECT_TRUE(shot.text(title)) << title;
+  EXPECT_LT(shot.pixelAt({187, 600}).r, 0x60);
 }
 
 }  // namespace

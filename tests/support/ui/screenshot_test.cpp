@@ -103,10 +103,11 @@ void ScreenshotTest::keepPartColours(std::vector<platform::UIColor> colours) {
 }
 
 void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
-  // Standard views look as the phone platform's do: its placeholder grey and its tint, which
-  // the Parts take along when they name a plain field or button.
+  // Standard views look as the phone platform's do: its placeholder grey, its tint and the
+  // grey of a tab bar's other items, which the Parts take along when they name such a view.
   std::vector<platform::UIColor> kept = {platform::UIColor::colorWithWhite(0.78, 1),
-                                         platform::UIColor::colorWithRGBA(0, 122 / 255.0, 1, 1)};
+                                         platform::UIColor::colorWithRGBA(0, 122 / 255.0, 1, 1),
+                                         platform::UIColor::colorWithWhite(0.57, 1)};
   const auto part = partTextColours();
   kept.insert(kept.end(), part.begin(), part.end());
   kept.insert(kept.end(), keptColours_.begin(), keptColours_.end());
