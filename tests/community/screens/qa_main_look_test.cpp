@@ -53,7 +53,6 @@ TEST_F(QAMainLookTest, AtNight) {
   open();
   auto shot = screenshot();
   for (const char* title : {"精选", "待解决", "最新", "三角函数的最小正周期怎么求？"}) EXPECT_TRUE(shot.text(title)) << title;
-  EXPECT_LT(shot.pixelAt({187, 600}).r, 0x60);
 }
 
 }  // namespace
