@@ -3,6 +3,7 @@
 #include "src/account/phone_form_views.h"
 #include "src/account/zv_login_controller.h"
 #include "src/core/model/color_tool.h"
+#include "src/frame/theme/theme.h"
 #include "tests/account/login_page_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -65,6 +66,15 @@ TEST_F(LoginLookTest, PasswordMode) {
   EXPECT_TRUE(shot.textInside("忘记密码", testing::frameOnScreen(*page->forgetPwdButton())));
   EXPECT_TRUE(shot.textInside("注册", testing::frameOnScreen(*page->registerButton())));
   EXPECT_GT(shot.text("注册")->frame.minX(), shot.text("忘记密码")->frame.maxX());
+  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
+}
+
+TEST_F(LoginLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  settle();
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.text("动态密码"));
+  EXPECT_TRUE(shot.text("13800138000"));
   EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/frame/theme/theme.h"
 #include "tests/account/personal_center_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -47,6 +48,14 @@ TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
   auto icon = shot.image("icon_theme_day");
   ASSERT_TRUE(icon);
   EXPECT_TRUE(inside(icon->frame, CGRect::make(315, 20, 60, 60)));
+}
+
+TEST_F(PersonalCenterLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  open();
+  auto shot = screenshot();
+  for (const char* title : {"小明", "学习信息", "系统通知", "设置"}) EXPECT_TRUE(shot.text(title)) << title;
+  EXPECT_TRUE(shot.image("icon_theme_night"));
 }
 
 }  // namespace

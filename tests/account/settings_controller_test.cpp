@@ -7,6 +7,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/system_tool.h"
 #include "src/frame/about_view_controller.h"
+#include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/fake_social_app.h"
@@ -250,6 +251,14 @@ TEST_F(SettingsLook, RowsInTheirGroupsAndTheLogoutPill) {
   const auto red = shot.pixelAt({pill.minX() + pill.height(), pill.midY() - pill.height() / 4});
   EXPECT_EQ(red.r, 0xFF);
   EXPECT_EQ(red.g, 0x73);
+}
+
+TEST_F(SettingsLook, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  open();
+  auto shot = screenshot();
+  for (const char* title : {"自动关灯", "告诉同学", "退出登录"}) EXPECT_TRUE(shot.text(title)) << title;
+  EXPECT_LT(shot.pixelAt({187, 640}).r, 0x60);
 }
 
 }  // namespace

@@ -200,5 +200,13 @@ TEST_F(TabRootLook, TitledItemsUnderAShade) {
   EXPECT_LT(shade.r + shade.g + shade.b, page.r + page.g + page.b);
 }
 
+TEST_F(TabRootLook, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  showTabRoot();
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.textInside("我的", CGRect::make(0, 667 - 49, 375, 49)));
+  EXPECT_LT(shot.pixelAt({4, 667 - 4}).r, 0x60);
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -10,6 +10,8 @@ for name in "DayAndNight~ExerciseLookTest.ThePageFills~0-day" "DayAndNight~Exerc
   printf 'png' > "$work/$name.png"
 done
 
+printf '"登录" in #FFFFFF on #0099FE reads 3:1 of 4.5:1\n' > "$work/LoginLook.Form-night.contrast.txt"
+
 failures=0
 expect() {
   local name="$1" expected="$2" got="$3"
@@ -27,5 +29,7 @@ exercise="$(grep 'ExerciseLookTest.ThePageFills</td>' "$page")"
 expect "day then night" "1" "$(printf '%s' "$exercise" | grep -c '<td><figure>.*~0-day.png.*<td class="night"><figure>.*~1-night.png')"
 expect "a picture without a theme stands in the day column" "1" \
   "$(grep -c 'RingLook.Draws</td><td><figure>.*</td><td class="night"></td>' "$page")"
+expect "the faint texts under their picture" "1" \
+  "$(grep -c 'Form-night.png<pre class="contrast">&quot;登录&quot; in #FFFFFF on #0099FE' "$page")"
 expect "no folder" "1" "$(bash "$script" "$work/none" >/dev/null 2>&1; echo $?)"
 exit $((failures > 0))

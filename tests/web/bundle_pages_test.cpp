@@ -10,8 +10,10 @@ namespace {
 // every message and replies from its table.
 class BundlePagesTest : public testing::AppTest {
  protected:
-  BundlePagesTest() {
-    view->initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
+  BundlePagesTest() { answerFrom(*view); }
+
+  void answerFrom(ZelvoWebView& page) {
+    page.initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
         [this](const nlohmann::json& message, const BridgeReply& reply) {
           messages.push_back(message);
           auto answer = answers.find(message.value("function", ""));
@@ -63,8 +65,10 @@ TEST_F(BundlePagesTest, EveryPageTakesTheNightColoursTheAppAnswers) {
     for (const char* night : {"1", "0"}) {
       messages.clear();
       answers = {{"isNightMode", night}, {"getPageConfig", "{}"}, {"getFavorite", "[]"}, {"getNextQuestionId", "{}"}};
+      view = std::make_shared<ZelvoWebView>(platform::CGRect{{0, 0}, {375, 667}});
+      answerFrom(*view);
       view->loadHtmlFromLocal(page);
-      ASSERT_TRUE(waitFor([&] { return functions().size() >= 2 && functions()[0] == "isNightMode"; })) << page;
+      ASSERT_TRUE(waitFor([&] { return functions().size() >= 2 && functions()[0] == "isNightMode"; })) << page << night;
       const std::string mode = night == std::string("1") ? "night" : "day";
       ASSERT_TRUE(waitFor([&] { return view->invokeJSfunction("document.body.className") == mode; })) << page;
       EXPECT_EQ(view->invokeJSfunction(background), mode == "night" ? "rgb(43, 43, 43)" : "rgb(255, 255, 255)") << page;

@@ -33,6 +33,7 @@ constexpr const char* kStartSign = "study_started";
 constexpr std::int64_t kSeniorPage = 0;
 constexpr std::int64_t kJuniorPage = 1;
 constexpr std::uint32_t kFirstConfigPageColor = 0xFF0099FE;
+constexpr std::uint32_t kStartTitleColor = 0xFF333333;
 
 // The interface file's layout: the avatar strip and the area that hands it its touches, the
 // pages of rows under it, the start button at the bottom.
@@ -99,7 +100,8 @@ void ZVFirstConfigController::buildViews() {
   auto title = std::make_shared<platform::UILabel>();
   title->setText("开始学习");
   title->setFont(platform::UIFont::systemFontOfSize(18));
-  title->setTextColor(platform::UIColor::whiteColor());
+  // Dark on both of the button's colours, the yellow that acts and the grey that does not.
+  title->setTextColor(ColorTool::colorFromHex(kStartTitleColor));
   title->setTextAlignment(platform::NSTextAlignment::Center);
   button->addSubview(title);
   root->addSubview(strip);

@@ -89,5 +89,16 @@ TEST_P(CommunityListFooterLookTest, TheLoadMoreRowTakesTheListsColour) {
 
 INSTANTIATE_TEST_SUITE_P(DayAndNight, CommunityListFooterLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
+TEST_F(CommunityListLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  open(CommunityListController::kOwnStyle);
+  answer(std::vector<json>{{{"problem_id", "p1"}, {"title", "函数的单调区间怎么求"},
+                            {"content", "已知f(x)=x³-3x，求它的单调区间。"}, {"kemu", "gaozhongshuxue"},
+                            {"timestamp", 1'500'000'000'000LL}, {"solutions_total", 3}}});
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.text("函数的单调区间怎么求"));
+  EXPECT_LT(shot.pixelAt({187, 600}).r, 0x60);
+}
+
 }  // namespace
 }  // namespace zelvo

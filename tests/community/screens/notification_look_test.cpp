@@ -3,6 +3,7 @@
 #include "platform/foundation/clock.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/image_codec.h"
+#include "src/frame/theme/theme.h"
 #include "tests/community/screens/notification_page_fixture.h"
 
 namespace zelvo {
@@ -66,6 +67,17 @@ TEST_F(NotificationLookTest, TheStripNamesTheTabsWithADotOverTheQAMessages) {
   ASSERT_TRUE(text);
   EXPECT_GT(text->frame.minY(), avatar.maxY());
   EXPECT_FALSE(shot.text("标题s1")) << "the system list is off screen";
+}
+
+TEST_F(NotificationLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  storeText("s1", 2, true);
+  openPage(1);
+  settle();
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.text("问答通知"));
+  EXPECT_TRUE(shot.text("系统通知"));
+  EXPECT_LT(shot.pixelAt({187, 600}).r, 0x60);
 }
 
 }  // namespace

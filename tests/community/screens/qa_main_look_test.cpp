@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/frame/theme/theme.h"
 #include "tests/community/screens/qa_main_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -48,6 +49,16 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   ASSERT_TRUE(picture && empty);
   EXPECT_NEAR(picture->frame.midX(), 187.5, 1);
   EXPECT_LT(picture->frame.maxY(), empty->frame.minY());
+}
+
+TEST_F(QAMainLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  auto list = problems(2);
+  list[0]["title"] = "三角函数的最小正周期怎么求？";
+  answerWith(list);
+  open();
+  auto shot = screenshot();
+  for (const char* title : {"精选", "待解决", "最新", "三角函数的最小正周期怎么求？"}) EXPECT_TRUE(shot.text(title)) << title;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/screens/zv_first_config_controller.h"
+#include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "src/frame/zv_sliding_menu_window.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
@@ -326,6 +327,14 @@ TEST_F(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   auto dimmed = dialog.pixelAt({10, 600});
   auto plain = shot.pixelAt({10, 600});
   EXPECT_LT(dimmed.b, plain.b);
+}
+
+TEST_F(FirstConfigLookTest, AtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  open();
+  testing::updateUI();
+  auto shot = screenshot();
+  for (const char* text : {"高中生", "高考年份", "请设置", "开始学习"}) EXPECT_TRUE(shot.text(text)) << text;
 }
 
 }  // namespace

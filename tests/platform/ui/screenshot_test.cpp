@@ -118,7 +118,8 @@ class ContrastCheckTest : public ScreenshotTest {
     {
       ::testing::ScopedFakeTestPartResultReporter reporter(
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-      screenshot();
+      auto listing = std::filesystem::path(screenshot().file()).replace_extension(".contrast.txt");
+      listed = readFile(listing).value_or("");
     }
     std::vector<std::string> texts;
     for (int i = 0; i < failures.size(); ++i) {
@@ -128,9 +129,12 @@ class ContrastCheckTest : public ScreenshotTest {
     }
     return texts;
   }
+  // The list the last screenshot wrote beside itself.
+  std::string listed;
 };
 
 TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
+  requireLegibleTexts();
   window().setBackgroundColor(UIColor::whiteColor());
   const auto grey = UIColor::colorWithWhite(0x99 / 255.0, 1);
   label("灰色的字", 80, 14, grey);
@@ -141,6 +145,7 @@ TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
   label("盖住的字", 400, 14, UIColor::colorWithWhite(0.95, 1));
   show(colouredBox(CGRect::make(0, 390, 375, 60), blue()));
   EXPECT_EQ(failingTexts(), (std::vector<std::string>{"灰色的字", "淡淡的字"}));
+  EXPECT_NE(listed.find("\"灰色的字\" in #999999 on #FFFFFF reads 2.85:1 of 4.5:1"), std::string::npos) << listed;
 
   keepPartColours({grey});
   EXPECT_EQ(failingTexts(), (std::vector<std::string>{"淡淡的字"}));

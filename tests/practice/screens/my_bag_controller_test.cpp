@@ -146,5 +146,13 @@ TEST_F(NotebookTest, LooksLikeFourTilesWithTheirCounts) {
   EXPECT_TRUE(shot.text("数学本子"));
 }
 
+TEST_F(NotebookTest, LooksLikeFourTilesAtNight) {
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  storeRows();
+  openNotebook();
+  auto shot = screenshot();
+  for (const char* name : {"错题本", "收藏本", "做题记录", "数学本子"}) EXPECT_TRUE(shot.text(name)) << name;
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/navigation_controller.h"
+#include "src/core/model/color_tool.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/theme_res.h"
 #include "tests/support/screens/overlay_probe.h"
@@ -28,10 +29,13 @@ class ScreenFixtureOn : public Window {
   std::string themeName() const {
     return Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
   }
-  // The Parts colour the screens' texts by the theme's text categories: primary (2), the
-  // navigation bar's (3), accent (4) and secondary (9) text keep the colours of the theme.
+  // The Parts colour the screens' texts by the theme's text categories, primary (2), the
+  // navigation bar's (3), accent (4) and secondary (9), and by three fixed colours that recur
+  // from screen to screen: the light blue of hints, names and tags, the grey of times and
+  // counts, and the body text's grey.
   std::vector<platform::UIColor> partTextColours() const {
-    std::vector<platform::UIColor> colours;
+    std::vector<platform::UIColor> colours = {ColorTool::colorFromHex(0xFF00BFFF), ColorTool::colorFromHex(0xFFA0A0A0),
+                                              ColorTool::colorFromHex(0xFF5C5C5C)};
     auto res = Theme::defaultThemeManager().currentThemeRes();
     for (std::int32_t category : {2, 3, 4, 9}) {
       if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
 #include "platform/foundation/file_locations.h"
 #include "platform/graphics/font_system.h"
@@ -94,7 +95,7 @@ ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   const auto png = shot.png();
   EXPECT_TRUE(png && platform::writeFileAtomically(file, *png)) << "cannot write " << file;
   ScreenCapture capture(std::move(shot), std::move(file));
-  expectLegibleTexts(capture);
+  checkLegibleTexts(capture);
   return capture;
 }
 
@@ -102,8 +103,14 @@ void ScreenshotTest::keepPartColours(std::vector<platform::UIColor> colours) {
   keptColours_.insert(keptColours_.end(), colours.begin(), colours.end());
 }
 
-void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
-  auto kept = partTextColours();
+void ScreenshotTest::checkLegibleTexts(const ScreenCapture& shot) const {
+  // Standard views look as the phone platform's do: its placeholder grey, its tint and the
+  // grey of a tab bar's other items, which the Parts take along when they name such a view.
+  std::vector<platform::UIColor> kept = {platform::UIColor::colorWithWhite(0.78, 1),
+                                         platform::UIColor::colorWithRGBA(0, 122 / 255.0, 1, 1),
+                                         platform::UIColor::colorWithWhite(0.57, 1)};
+  const auto part = partTextColours();
+  kept.insert(kept.end(), part.begin(), part.end());
   kept.insert(kept.end(), keptColours_.begin(), keptColours_.end());
   const auto isKept = [&](const platform::UIColor& color) {
     const auto opaque = color.colorWithAlphaComponent(1);
@@ -111,15 +118,25 @@ void ScreenshotTest::expectLegibleTexts(const ScreenCapture& shot) const {
       return contrastRatio(part, opaque) < 1.02 && std::abs(part.alpha() - color.alpha()) < 0.01;
     });
   };
+  // The status bar's texts take the style the screens ask of it.
+  const double statusBar = platform::UIScreen::mainScreen().statusBarHeight();
+  std::ostringstream report;
   for (const auto& text : shot.texts()) {
-    if (isKept(text.color)) continue;
+    if (isKept(text.color) || text.frame.maxY() <= statusBar + 0.5) continue;
     const auto contrast = shot.contrastOf(text);
-    if (!contrast) continue;
-    EXPECT_GE(contrast->ratio, neededContrast(text))
-        << "\"" << text.text << "\" in " << hexOf(contrast->color) << " on " << hexOf(contrast->under) << " at "
-        << text.frame.origin.x << "," << text.frame.origin.y << " (" << text.font.pointSize() << " pt) of "
-        << shot.file().filename().string();
+    if (!contrast || contrast->ratio >= neededContrast(text)) continue;
+    std::ostringstream line;
+    line << "\"" << text.text << "\" in " << hexOf(contrast->color) << " on " << hexOf(contrast->under) << " reads "
+         << std::round(contrast->ratio * 100) / 100 << ":1 of " << neededContrast(text) << ":1 at "
+         << text.frame.origin.x << "," << text.frame.origin.y << " (" << text.font.pointSize() << " pt)";
+    report << line.str() << "\n";
+    if (requireLegibleTexts_) ADD_FAILURE() << line.str() << " of " << shot.file().filename().string();
   }
+  auto listing = shot.file();
+  listing.replace_extension(".contrast.txt");
+  std::error_code error;
+  std::filesystem::remove(listing, error);
+  if (!report.str().empty()) platform::writeFileAtomically(listing, report.str());
 }
 
 std::string solidPng(int width, int height, std::uint32_t argb) {

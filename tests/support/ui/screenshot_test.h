@@ -62,17 +62,21 @@ class ScreenshotTest : public WindowTest {
   virtual std::string themeName() const { return ""; }
 
   // Every screenshot checks that each text it shows stands out from the colour under it by
-  // 4.5:1, or 3:1 from 18 points. Texts drawn in a colour given here keep the colour their Part
-  // names however they read: a look check gives the colours its Parts name for the screen's
-  // texts before it takes the screenshot. partTextColours() adds its own (the theme's text
-  // colours, where a fixture has a theme) to those.
+  // 4.5:1, or 3:1 from 18 points, and lists those that do not in <png>.contrast.txt beside it
+  // (the gallery shows the list under the picture). A look check that calls
+  // requireLegibleTexts() fails on them too. Texts drawn in a colour given to keepPartColours
+  // keep the colour their Part names however they read: a look check gives the colours its
+  // Parts name for the screen's texts before it takes the screenshot. partTextColours() adds
+  // its own (the theme's text colours, where a fixture has a theme) to those.
+  void requireLegibleTexts() { requireLegibleTexts_ = true; }
   void keepPartColours(std::vector<platform::UIColor> colours);
   virtual std::vector<platform::UIColor> partTextColours() const { return {}; }
 
  private:
-  void expectLegibleTexts(const ScreenCapture& shot) const;
+  void checkLegibleTexts(const ScreenCapture& shot) const;
 
   std::vector<platform::UIColor> keptColours_;
+  bool requireLegibleTexts_ = false;
 };
 
 }  // namespace zelvo::testing

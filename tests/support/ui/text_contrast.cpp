@@ -33,8 +33,8 @@ double distance(const platform::UIColor& a, platform::RGBA8 b) {
   return std::max({std::abs(a.red() * 255 - b.r), std::abs(a.green() * 255 - b.g), std::abs(a.blue() * 255 - b.b)});
 }
 
-// Pixels this close to the text's colour are its strokes (or anti-aliased close to them).
-constexpr double kStrokeDistance = 48;
+// Colours this close, channel by channel, are one colour give or take rounding.
+constexpr double kSameColour = 8;
 
 }  // namespace
 
@@ -55,33 +55,34 @@ std::optional<TextContrast> measureContrast(const platform::DrawnText& text, con
   const int bottom = std::min(screen.height(), static_cast<int>(std::ceil(text.frame.maxY() * scale)));
   if (right <= left || bottom <= top) return std::nullopt;
 
-  // The colour under the text: the commonest colour away from the text's own.
+  // The colour under the text: the commonest colour of the frame other than the text's own.
+  const auto own = text.color.colorWithAlphaComponent(1);
   std::unordered_map<std::uint32_t, int> counts;
-  std::uint32_t commonest = 0;
-  int most = 0;
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      const auto pixel = screen.pixelAt(x, y);
-      if (distance(text.color, pixel) < kStrokeDistance) continue;
-      const int count = ++counts[key(pixel)];
-      if (count > most) {
-        most = count;
-        commonest = key(pixel);
-      }
+    for (int x = left; x < right; ++x) ++counts[key(screen.pixelAt(x, y))];
+  }
+  std::optional<platform::RGBA8> commonest;
+  int most = 0;
+  for (const auto& [colour, count] : counts) {
+    const platform::RGBA8 pixel{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                static_cast<std::uint8_t>(colour), 255};
+    if (count > most && distance(own, pixel) > kSameColour) {
+      most = count;
+      commonest = pixel;
     }
   }
-  const auto under = most == 0 ? text.color.colorWithAlphaComponent(1)
-                               : platform::UIColor::colorWithRGBA(((commonest >> 16) & 0xff) / 255.0,
-                                                                  ((commonest >> 8) & 0xff) / 255.0,
-                                                                  (commonest & 0xff) / 255.0, 1);
+  const auto under = commonest ? platform::UIColor::colorWithRGBA(commonest->r / 255.0, commonest->g / 255.0,
+                                                                  commonest->b / 255.0, 1)
+                               : own;
   const auto color = over(text.color, under);
   const double ratio = contrastRatio(color, under);
-  // A text that differs from what is under it shows strokes of its own colour; when none are
-  // there, something covers it.
-  if (ratio > 1.5) {
+  // A text that shows draws strokes of about its own colour; when none are there, something
+  // covers it or changes its colour.
+  if (commonest) {
+    const double near = std::max(kSameColour, 0.3 * distance(color, *commonest));
     bool stroked = false;
     for (int y = top; y < bottom && !stroked; ++y) {
-      for (int x = left; x < right && !stroked; ++x) stroked = distance(color, screen.pixelAt(x, y)) < kStrokeDistance;
+      for (int x = left; x < right && !stroked; ++x) stroked = distance(color, screen.pixelAt(x, y)) <= near;
     }
     if (!stroked) return std::nullopt;
   }
