@@ -7,6 +7,7 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -115,10 +116,13 @@ TEST_F(RankControllerTest, TheSegmentFollowsThePageMoreThanHalfInViewAndATapScro
   EXPECT_EQ(screen->segmentControl()->selectedSegmentIndex(), 1);
 }
 
-TEST_F(RankControllerTest, LooksLikeTwoListsUnderASegmentedControl) {
+class RankLookTest : public RankControllerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RankLookTest, LooksLikeTwoListsUnderASegmentedControl) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   auto screen = openScreen();
   EXPECT_EQ(screen->navigationItem().titleView(), screen->segmentControl());
-  auto shot = screenshot();
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
   auto region = shot.text("学区榜"), whole = shot.text("题霸榜");
   ASSERT_TRUE(region && whole);
   // Side by side in the bar, the region list first.
@@ -134,6 +138,8 @@ TEST_F(RankControllerTest, LooksLikeTwoListsUnderASegmentedControl) {
   const auto shade = shot.pixelAt({box.minX() + 6, box.midY()});
   EXPECT_LT(shade.b, 0x99);
 }
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, RankLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo
