@@ -1,6 +1,7 @@
 // The problem screen's row with the exam item's page: set up once, answered through its page
 // messages, and as tall as the page.
 #include "platform/foundation/subscription.h"
+#include "src/controls/overlay_support.h"
 #include "src/core/model/zelvo_tool.h"
 #include "src/core/net/host_provider.h"
 #include "src/frame/theme/theme.h"
@@ -54,6 +55,9 @@ std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentC
     if (!mainContentCell_) mainContentCell_ = cell;
   }
   web->pageHost().setBounces(false);
+  // Until the page is drawn, and past its end, the row shows the list's panel colour.
+  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  web->setBackgroundColor(themeColor(ThemeColorPanel));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   return cell;
 }

@@ -130,12 +130,16 @@ void ProgressWebViewController::buildFourZeroFourView() {
   auto picture = std::make_shared<platform::UIImageView>(CGRect::make(0, 0, kFourZeroFourWidth, kFourZeroFourWidth));
   picture->setImage(platform::UIImage::imageNamed("icon_fourzerofour"));
   fourZeroFourView_->addSubview(picture);
-  auto text = std::make_shared<platform::UILabel>(
-      CGRect::make(0, kFourZeroFourTextTop, kFourZeroFourWidth, kFourZeroFourTextHeight));
+  auto text = std::make_shared<platform::UILabel>();
   text->setTextColor(ColorTool::colorFromHex(kFourZeroFourTextColor));
   text->setFont(platform::UIFont::systemFontOfSize(15));
   text->setTextAlignment(platform::NSTextAlignment::Center);
   text->setText(kFourZeroFourText);
+  // The line is taller than its 15-point box: the box grows about its own middle, so the
+  // line is drawn whole where the box stands.
+  const double lineHeight = std::max(kFourZeroFourTextHeight, text->sizeThatFits({kFourZeroFourWidth, 0}).height);
+  text->setFrame(CGRect::make(0, kFourZeroFourTextTop + (kFourZeroFourTextHeight - lineHeight) / 2,
+                              kFourZeroFourWidth, lineHeight));
   fourZeroFourView_->addSubview(text);
   // Centred in the view whatever size it is given later.
   fourZeroFourView_->setAutoresizingMask(

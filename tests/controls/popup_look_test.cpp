@@ -134,14 +134,16 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
 }
 
 TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
-  auto entry = [](const std::string& label, RollTreeItemList children = {}) {
+  auto entry = [](const std::string& icon, const std::string& label, RollTreeItemList children = {}) {
     auto item = std::make_shared<RollTreeItem>();
-    item->setContent(std::make_shared<RollItem>(std::string("shuxue"), label));
+    item->setContent(std::make_shared<RollItem>(icon, label));
     item->setChildren(std::make_shared<RollTreeItemList>(std::move(children)));
     return item;
   };
-  RollTreeItemList groups = {entry("语文"), entry("数学", {entry("函数"), entry("数列"), entry("立体几何")}),
-                             entry("英语")};
+  // The subjects with their icons, as the study tab names them.
+  RollTreeItemList groups = {entry("yuwen_item", "语文"),
+                             entry("shuxue_item", "数学", {entry("", "函数"), entry("", "数列"), entry("", "立体几何")}),
+                             entry("yingyu_item", "英语")};
   auto menu = DueRollDown::makeWithAnchorPoint({0, 64}, groups, 43, 667 - 250, {});
   menu->setPrimaryMenuSelected(true, 1);
   menu->setupSecondaryMenuForPrimaryMenu(1);
@@ -153,7 +155,13 @@ TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
   EXPECT_TRUE(shot.textInside("数学", CGRect::make(0, 107, left, 43)));
   EXPECT_TRUE(shot.textInside("函数", CGRect::make(left, 64, 375 - left, 43)));
   EXPECT_TRUE(shot.textInside("立体几何", CGRect::make(left, 150, 375 - left, 43)));
-  ASSERT_TRUE(shot.image("shuxue"));
+  // Each subject's own icon beside its name.
+  const std::pair<const char*, const char*> subjects[] = {{"yuwen_item", "语文"}, {"shuxue_item", "数学"}, {"yingyu_item", "英语"}};
+  for (const auto& [icon, name] : subjects) {
+    auto drawn = shot.image(icon);
+    ASSERT_TRUE(drawn) << icon;
+    EXPECT_NEAR(drawn->frame.midY(), shot.text(name)->frame.midY(), 2) << icon;
+  }
   // Grey tiles on the left, the marked one white; the marked subject in blue.
   EXPECT_EQ(shot.pixelAt({left - 3, 64 + 20}), (RGBA8{0xAA, 0xAA, 0xAA, 0xFF}));
   EXPECT_TRUE(white(shot.pixelAt({left - 3, 107 + 20})));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "src/controls/overlay_support.h"
 #include "src/core/model/color_tool.h"
+#include "src/frame/theme/theme.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
 #include "src/qa/zv_community_input_view.h"
@@ -75,19 +79,37 @@ TEST_F(QARowsLookTest, AnAnswerWithItsCommentsAndTheBarWritingAReply) {
   EXPECT_FALSE(shot.text("写点什么帮帮TA"));
 }
 
-TEST_F(QARowsLookTest, TheBarAtRest) {
+class QABarLookTest : public testing::ScreenshotTest, public ::testing::WithParamInterface<int> {};
+
+// The bar at rest on the bottom of a page painted as the problem screen paints it, by day and by
+// night: the page runs down to the bar, under only the bar's faint shadow.
+TEST_P(QABarLookTest, TheBarAtRest) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  const auto bounds = window().bounds();
+  auto page = std::make_shared<platform::UIView>(bounds);
+  page->setBackgroundColor(themeColor(ThemeColorPage));
   auto bar = ZVCommunityInputView::newInputViewWithConfirmButtonTitle("回答", "icon_camera", "icon_community_edit",
-                                                                       "写点什么帮帮TA", window().bounds().width());
-  bar->setFrame(CGRect::make(0, window().bounds().height() - 54, window().bounds().width(), 54));
-  show(bar);
-  auto shot = screenshot();
+                                                                       "写点什么帮帮TA", bounds.width());
+  bar->setFrame(CGRect::make(0, bounds.height() - 54, bounds.width(), 54));
+  bar->setBGColor(themeColor(ThemeColorPanel));
+  bar->setSeparatorColor(themeColor(ThemeColorLine));
+  page->addSubview(bar);
+  show(page);
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
   ASSERT_TRUE(shot.text("写点什么帮帮TA"));
   EXPECT_EQ(shot.text("写点什么帮帮TA")->frame.minX(), 80);
   ASSERT_TRUE(shot.image("icon_camera"));
   EXPECT_NEAR(shot.image("icon_camera")->frame.minX(), 12, 1);
   ASSERT_TRUE(shot.text("回答"));
-  EXPECT_NEAR(shot.text("回答")->frame.maxX(), window().bounds().width() - 20, 1);
+  EXPECT_NEAR(shot.text("回答")->frame.maxX(), bounds.width() - 20, 1);
+
+  const auto pageColour = shot.pixelAt({100, bounds.height() - 200});
+  EXPECT_EQ(shot.pixelAt({100, bounds.height() - 60}), pageColour);
+  const auto shadow = shot.pixelAt({100, bounds.height() - 55});
+  EXPECT_LT(std::abs(int(shadow.r) - int(pageColour.r)), 0x20) << "a faint shadow, not a dark band";
 }
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, QABarLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/url_opener.h"
+#include "platform/graphics/text_measurer.h"
 #include "platform/services/payment_client.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/support/screens/app_screen_test.h"
@@ -110,6 +113,10 @@ TEST_F(ProgressWebViewBrowserTest, ARefusedConnectionShowsThe404ViewUntilTheNext
   EXPECT_NEAR(text->frame.midX(), view.midX(), 1);
   EXPECT_NEAR(picture->frame.minY() + 150, view.midY(), 1);
   EXPECT_LT(picture->frame.maxY(), text->frame.minY());
+  // The whole line is drawn, centred where the 15-point line box of the view stands.
+  const auto line = platform::measureText("Oops!你的网络已被外星人入侵", platform::UIFont::systemFontOfSize(15), {250, 99999});
+  EXPECT_GE(text->frame.height(), std::floor(line.height));
+  EXPECT_NEAR(text->frame.midY(), picture->frame.minY() + 285 + 7.5, 1);
 
   page->loadUrl(server.url("/page"));
   EXPECT_FALSE(fourZeroFourShown());

@@ -32,7 +32,6 @@ constexpr const char* kValueKey = "first_config_subtitle";
 constexpr const char* kStartSign = "study_started";
 constexpr std::int64_t kSeniorPage = 0;
 constexpr std::int64_t kJuniorPage = 1;
-constexpr std::uint32_t kFirstConfigPageColor = 0xFF0099FE;
 constexpr std::uint32_t kStartTitleColor = 0xFF333333;
 
 // The interface file's layout: the avatar strip and the area that hands it its touches, the
@@ -88,7 +87,6 @@ ZVFirstConfigController::ZVFirstConfigController() : pages_(stagePages()) {}
 
 void ZVFirstConfigController::buildViews() {
   auto root = view();
-  root->setBackgroundColor(ColorTool::colorFromHex(kFirstConfigPageColor));
   touchPassHeight_ = kStripHeight;
   avatarHeight_ = kStripHeight;
   avatarWidth_ = kStripWidth;
@@ -215,6 +213,10 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
   const auto count = static_cast<double>(pages_.size());
   strip->setContentSize({count * pageWidth, avatarSide});
   pagesStrip->setContentSize({count * screenWidth, pagesStrip->frame().height()});
+}
+
+void ZVFirstConfigController::reloadThemableResource(ThemeRes& res) {
+  view()->setBackgroundColor(res.getGlobalColor(ThemeColorBrandBackground));
 }
 
 void ZVFirstConfigController::viewDidLayoutSubviews() {

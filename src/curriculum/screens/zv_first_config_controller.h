@@ -60,6 +60,9 @@ class ZVFirstConfigController : public BaseThemableController,
   bool shouldHideNavigationBar() const override { return true; }
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
+  // The page stays the brand colour the white stage names stand on, where the base screen would
+  // paint it the theme's page colour.
+  void reloadThemableResource(ThemeRes& res) override;
 
   void firstConfig(FirstConfigContentView& view, std::int32_t position) override;
   void listSelectorDialog(ListSelectorDialog& dialog, std::int32_t position) override;

@@ -11,6 +11,7 @@
 #include "src/curriculum/stage.h"
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/controls/overlay_support.h"
+#include "src/core/model/color_tool.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_history.h"
@@ -27,6 +28,14 @@ constexpr double kNightAlpha = 0.6;
 constexpr double kTileGap = 20;
 constexpr double kHeadingTop = 24;
 constexpr double kTilesTop = 76;
+// The cover's spine, its label and the book mark under it, as background_book draws them.
+constexpr double kSpineWidth = 10;
+constexpr double kPlateInset = 6;
+constexpr double kPlateTop = 18;
+constexpr double kPlateHeight = 64;
+constexpr double kTitleTop = 22;
+constexpr double kCountTop = 48;
+constexpr std::uint32_t kNightPlateColor = 0xFFB4B4B4;
 constexpr std::int32_t kMyBagNightMode = 1;
 constexpr std::int32_t kMyBagHistoryList = 1;
 constexpr std::int32_t kMyBagFavoriteList = 2;
@@ -50,7 +59,8 @@ std::shared_ptr<platform::UILabel> makeLabel(const std::string& text, double siz
 }  // namespace
 
 // The interface: the heading (icon and subject) at the top, the four tiles below in two rows of
-// two, each a picture with its title and, under it, its count.
+// two, each a book cover with its title and, under it, its count on the cover's label, above the
+// cover's book mark.
 void MyBagController::loadView() {
   BaseThemableController::loadView();
   auto root = view();
@@ -68,6 +78,10 @@ void MyBagController::loadView() {
     background->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth |
                                     platform::UIViewAutoresizingFlexibleHeight);
     container->addSubview(background);
+    auto plate = std::make_shared<platform::UIView>();
+    plate->layer().setCornerRadius(4);
+    plate->setUserInteractionEnabled(false);
+    container->addSubview(plate);
     auto title = makeLabel(kTileTitles[i], 17);
     title->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
     container->addSubview(title);
@@ -76,7 +90,7 @@ void MyBagController::loadView() {
     count->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
     container->addSubview(count);
     root->addSubview(container);
-    tiles_[i] = {container, background, title, count, 0};
+    tiles_[i] = {container, background, plate, title, count, 0};
   }
 }
 
@@ -113,6 +127,7 @@ void MyBagController::viewDidLoad() {
     container->setPositionForSuperView(static_cast<std::int64_t>(i));
     if (counts[i]) tile.countLabel.lock()->setText(std::to_string(*counts[i]));
   }
+  paintLabelPlates(Theme::defaultThemeManager().isNight());
   view()->setNeedsLayout();
 
   FavoriteProxy::defaultProxy().syncFromServer(kemu);
@@ -136,8 +151,11 @@ void MyBagController::viewDidLayoutSubviews() {
     const double x = (width - rowWidth) / 2 + static_cast<double>(i % 2) * (tileWidth + kTileGap);
     const double y = kTilesTop + static_cast<double>(i / 2) * (kTileHeight + kTileGap);
     tile.container.lock()->setFrame(CGRect::make(x, y, tileWidth, kTileHeight));
-    tile.titleLabel.lock()->setFrame(CGRect::make(0, 30, tileWidth, 24));
-    tile.countLabel.lock()->setFrame(CGRect::make(0, 70, tileWidth, 30));
+    const double coverWidth = tileWidth - kSpineWidth;
+    tile.labelPlate.lock()->setFrame(
+        CGRect::make(kSpineWidth + kPlateInset, kPlateTop, coverWidth - 2 * kPlateInset, kPlateHeight));
+    tile.titleLabel.lock()->setFrame(CGRect::make(kSpineWidth, kTitleTop, coverWidth, 24));
+    tile.countLabel.lock()->setFrame(CGRect::make(kSpineWidth, kCountTop, coverWidth, 30));
   }
 }
 
@@ -149,6 +167,13 @@ void MyBagController::reloadThemableResource(ThemeRes& res) {
     tile.countLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
   }
   courseIcon()->setAlpha(alpha);
+  paintLabelPlates(res.resMode() == kMyBagNightMode);
+}
+
+void MyBagController::paintLabelPlates(bool night) {
+  // By day the light title and count stand on the cover itself.
+  const auto colour = night ? ColorTool::colorFromHex(kNightPlateColor) : platform::UIColor::clearColor();
+  for (auto& tile : tiles_) tile.labelPlate.lock()->setBackgroundColor(colour);
 }
 
 void MyBagController::controlContainerDidClick(ControlContainer& container) {

@@ -28,6 +28,8 @@ class MyBagController : public BaseThemableController, public ControlContainerDe
   struct TileViews {
     std::weak_ptr<ControlContainer> container;
     std::weak_ptr<platform::UIImageView> background;
+    // The cover's label behind the title and the count: pale at night, when their colour is dark.
+    std::weak_ptr<platform::UIView> labelPlate;
     std::weak_ptr<platform::UILabel> titleLabel;
     std::weak_ptr<platform::UILabel> countLabel;
     // The tile's width, applied at layout.
@@ -57,6 +59,7 @@ class MyBagController : public BaseThemableController, public ControlContainerDe
 
  private:
   void openCollection(std::int32_t subtype, std::int32_t count);
+  void paintLabelPlates(bool night);
 
   std::string cachedCourseTitle_;
   std::int64_t cachedCourseInt_ = 0;

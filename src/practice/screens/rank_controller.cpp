@@ -22,6 +22,8 @@ using platform::CGRect;
 constexpr std::uint32_t kPageBackground = 0x0099FE;
 constexpr std::uint32_t kRegionIndicatorBackground = 0x88000000;
 constexpr std::uint32_t kNationIndicatorBackground = 0x80000000;
+constexpr double kIndicatorSide = 80;
+constexpr double kIndicatorCornerRadius = 10;
 constexpr const char* kDefaultRegion = "北京";
 
 std::string stageWord() { return Stage::defaultStage().currentZelvoStage() != 0 ? "gaozhong" : "chuzhong"; }
@@ -84,9 +86,13 @@ std::shared_ptr<ZelvoWebView> RankController::makePage(const CGRect& frame, cons
   return page;
 }
 
-std::shared_ptr<platform::UIActivityIndicatorView> RankController::makeIndicator(const CGRect& frame,
+// A dark rounded box with the spinner, in the middle of its page: the page stays in sight.
+std::shared_ptr<platform::UIActivityIndicatorView> RankController::makeIndicator(const CGRect& page,
                                                                                  std::uint32_t argb) {
-  auto indicator = std::make_shared<platform::UIActivityIndicatorView>(frame);
+  auto indicator = std::make_shared<platform::UIActivityIndicatorView>(platform::UIActivityIndicatorViewStyle::WhiteLarge);
+  indicator->setFrame(CGRect::make(page.midX() - kIndicatorSide / 2, page.midY() - kIndicatorSide / 2, kIndicatorSide,
+                                   kIndicatorSide));
+  indicator->layer().setCornerRadius(kIndicatorCornerRadius);
   indicator->setBackgroundColor(ColorTool::colorFromHex(argb));
   indicator->startAnimating();
   return indicator;

@@ -295,17 +295,24 @@ TEST_F(FirstConfigTest, ACreatedLoginLeadsHereAndStartLeadsToTheTabs) {
   EXPECT_TRUE(showsTabRoot());
 }
 
-class FirstConfigLookTest : public FirstConfigTest {};
+class FirstConfigLookTest : public FirstConfigTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
+TEST_P(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
+  const bool night = GetParam() == ThemeModeNight;
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   open();
   testing::updateUI();
-  auto shot = screenshot("first_run");
+  const std::string mode = night ? "_night" : "";
+  auto shot = screenshot("first_run" + mode);
   auto senior = shot.image("icon_firstconfig_senior");
   ASSERT_TRUE(senior);
   EXPECT_NEAR(senior->frame.midX(), 187.5, 1);
   ASSERT_TRUE(shot.text("高中生"));
   EXPECT_LT(shot.text("高中生")->frame.maxY(), senior->frame.minY());
+  // The white stage name stands on the brand colour of the page.
+  const auto underName = shot.pixelAt({shot.text("高中生")->frame.minX() - 4, shot.text("高中生")->frame.midY()});
+  EXPECT_GT(underName.b, underName.r + 100);
+  EXPECT_LT(underName.g, 0xB0);
   ASSERT_TRUE(shot.text("高考年份"));
   auto unset = shot.text("请设置");
   ASSERT_TRUE(unset);
@@ -320,7 +327,7 @@ TEST_F(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   EXPECT_EQ(grey.g, 0xD3);
 
   testing::tap(*page(kSenior).itemContainers()[2]);
-  auto dialog = screenshot("first_run_dialog");
+  auto dialog = screenshot("first_run_dialog" + mode);
   ASSERT_TRUE(dialog.text("理科"));
   EXPECT_NEAR(dialog.text("理科")->frame.midY(), 333.5, 2);
   ASSERT_TRUE(dialog.image("icon_dialog_list_selected"));
@@ -329,13 +336,7 @@ TEST_F(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   EXPECT_LT(dimmed.b, plain.b);
 }
 
-TEST_F(FirstConfigLookTest, AtNight) {
-  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
-  open();
-  testing::updateUI();
-  auto shot = screenshot();
-  for (const char* text : {"高中生", "高考年份", "请设置", "开始学习"}) EXPECT_TRUE(shot.text(text)) << text;
-}
+INSTANTIATE_TEST_SUITE_P(DayAndNight, FirstConfigLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo

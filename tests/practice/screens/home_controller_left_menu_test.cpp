@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/services/screens/feedback_view_controller.h"
+#include "platform/ui/label.h"
 #include "platform/ui/side_drawer_controller.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/subject_entity.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
 #include "src/practice/screens/home_controller_menu_subject_cell.h"
 #include "tests/support/screens/app_screen_test.h"
 
@@ -41,7 +43,7 @@ class LeftMenuTest : public testing::AppScreenTest {
   }
   void showInDrawer() {
     drawer->setLeftViewController(menu);
-    drawer->setCentreViewController(std::make_shared<platform::UIViewController>());
+    if (!drawer->centreViewController()) drawer->setCentreViewController(std::make_shared<platform::UIViewController>());
     navigation = showInNavigation(drawer);
     drawer->open(false);
     settle();
@@ -219,11 +221,25 @@ TEST_F(LeftMenuTest, WithoutADrawerChoosingAndTheButtonsOnlyDoTheirOwnPart) {
   EXPECT_EQ(menu->presentedViewController(), nullptr);
 }
 
-class LeftMenuLook : public LeftMenuTest {};
+// A page standing for the home screen beside the menu.
+class LeftMenuLookPage : public platform::UIViewController {
+ public:
+  void viewDidLoad() override {
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(platform::UIColor::whiteColor());
+    auto line = std::make_shared<platform::UILabel>(CGRect::make(20, 80, 200, 30));
+    line->setText("今日练习");
+    view()->addSubview(line);
+  }
+};
 
-TEST_F(LeftMenuLook, SubjectsOverTheThreeButtons) {
+class LeftMenuLook : public LeftMenuTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LeftMenuLook, SubjectsOverTheThreeButtonsBesideTheDimmedPage) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  drawer->setCentreViewController(std::make_shared<LeftMenuLookPage>());
   showInDrawer();
-  auto shot = screenshot();
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
   const double top = 64;  // below the bar
   const auto math = shot.text("数学");
   ASSERT_TRUE(math);
@@ -237,7 +253,14 @@ TEST_F(LeftMenuLook, SubjectsOverTheThreeButtons) {
   EXPECT_TRUE(shot.textInside("个人中心", CGRect::make(0, 667 - 80, 240, 40)));
   EXPECT_TRUE(shot.textInside("意见反馈", CGRect::make(0, 667 - 40, 240, 40)));
   EXPECT_EQ(shot.pixelAt({230, 300}), (platform::RGBA8{0x33, 0x33, 0x33, 0xFF}));
+  // The page beside the menu shows through its shade: neither black nor its full white.
+  const auto page = shot.pixelAt({300, 300});
+  EXPECT_GT(page.r, 0x99);
+  EXPECT_LT(page.r, 0xFF);
+  EXPECT_TRUE(shot.text("今日练习"));
 }
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, LeftMenuLook, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo

@@ -10,6 +10,7 @@
 #include "src/practice/item_detail.h"
 #include "src/practice/screens/topic_collection_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -130,10 +131,15 @@ TEST_F(NotebookTest, AtNightThePicturesAreDrawnAtSixtyPerCent) {
   EXPECT_EQ(page->courseIcon()->alpha(), 1.0);
 }
 
-TEST_F(NotebookTest, LooksLikeFourTilesWithTheirCounts) {
+class NotebookLookTest : public NotebookTest, public ::testing::WithParamInterface<int> {};
+
+// Each tile a book cover: its title and count on the cover's label, the book mark below them.
+TEST_P(NotebookLookTest, LooksLikeFourCoversWithTheirCounts) {
+  const bool night = GetParam() == ThemeModeNight;
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   storeRows();
   openNotebook();
-  auto shot = screenshot();
+  auto shot = screenshot(night ? "night" : "day");
   auto wrong = shot.text("错题本");
   auto favourites = shot.text("收藏本");
   auto history = shot.text("做题记录");
@@ -144,15 +150,24 @@ TEST_F(NotebookTest, LooksLikeFourTilesWithTheirCounts) {
   EXPECT_GT(history->frame.minY(), wrong->frame.maxY() + 100);
   EXPECT_GT(favouriteCount->frame.minY(), favourites->frame.maxY());
   EXPECT_TRUE(shot.text("数学本子"));
+
+  const auto tile = testing::frameOnScreen(*page->tile(MyBagController::kFavoriteTile).container.lock());
+  EXPECT_TRUE(shot.textInside("收藏本", tile));
+  EXPECT_TRUE(shot.textInside("2", tile));
+  // The lowest third of the cover is the book mark's, clear of the words.
+  EXPECT_LT(favouriteCount->frame.maxY(), tile.maxY() - 40);
+  // The words' colour is the theme's panel colour: they stand on the dark cover by day and on
+  // the cover's pale label at night.
+  const auto under = shot.pixelAt({tile.midX() + 5, favourites->frame.maxY() + 2});
+  if (night) {
+    EXPECT_GT(under.r, 0x99);
+  } else {
+    EXPECT_LT(under.r, 0x40);
+    EXPECT_GT(under.b, 0x99);
+  }
 }
 
-TEST_F(NotebookTest, LooksLikeFourTilesAtNight) {
-  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
-  storeRows();
-  openNotebook();
-  auto shot = screenshot();
-  for (const char* name : {"错题本", "收藏本", "做题记录", "数学本子"}) EXPECT_TRUE(shot.text(name)) << name;
-}
+INSTANTIATE_TEST_SUITE_P(DayAndNight, NotebookLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo

@@ -7,7 +7,9 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -114,19 +116,30 @@ TEST_F(RankControllerTest, TheSegmentFollowsThePageMoreThanHalfInViewAndATapScro
   EXPECT_EQ(screen->segmentControl()->selectedSegmentIndex(), 1);
 }
 
-TEST_F(RankControllerTest, LooksLikeTwoListsUnderASegmentedControl) {
+class RankLookTest : public RankControllerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RankLookTest, LooksLikeTwoListsUnderASegmentedControl) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   auto screen = openScreen();
   EXPECT_EQ(screen->navigationItem().titleView(), screen->segmentControl());
-  auto shot = screenshot();
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
   auto region = shot.text("学区榜"), whole = shot.text("题霸榜");
   ASSERT_TRUE(region && whole);
   // Side by side in the bar, the region list first.
   EXPECT_LT(region->frame.minX(), whole->frame.minX());
   EXPECT_LT(region->frame.maxY(), 64);
-  // The page's blue under its loading shade.
-  const auto page = shot.pixelAt({20, 200});
-  EXPECT_LT(page.r, page.b);
+  // The page's blue around the dark box of its spinner in the middle.
+  EXPECT_EQ(shot.pixelAt({20, 200}), (platform::RGBA8{0x00, 0x99, 0xFE, 0xFF}));
+  const auto box = testing::frameOnScreen(*screen->indicatorView0());
+  const auto page = testing::frameOnScreen(*screen->webView0());
+  EXPECT_NEAR(box.midX(), page.midX(), 1);
+  EXPECT_NEAR(box.midY(), page.midY(), 1);
+  EXPECT_LT(box.width(), page.width() / 2);
+  const auto shade = shot.pixelAt({box.minX() + 6, box.midY()});
+  EXPECT_LT(shade.b, 0x99);
 }
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, RankLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace
 }  // namespace zelvo
