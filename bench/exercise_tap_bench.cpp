@@ -118,7 +118,10 @@ class LaunchedApp {
     const bool drawn = loop.runUntil(
         [&] {
           if (!exercise) exercise = std::dynamic_pointer_cast<BaseExerciseController>(navigation()->topViewController());
-          return exercise && exercise->webView()->invokeJSfunction("page.item ? 'drawn' : ''") == "drawn";
+          // Asked only once the page runs (it has asked for its item): an evaluation sent while
+          // the document is replaced gets no answer.
+          return exercise && exercise->currentQid() &&
+                 exercise->webView()->invokeJSfunction("page.item ? 'drawn' : ''") == "drawn";
         },
         kPageWait);
     const double seconds = since(start);

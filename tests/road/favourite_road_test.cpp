@@ -60,15 +60,19 @@ TEST_F(FavouriteRoad, TheStarAddsTheItemToTheNotebookAndTheServerAndTakesItOut) 
   lookAtExerciseDayAndNight("starred", *exercise, [&](const testing::ScreenCapture& shot, bool night) {
     EXPECT_TRUE(shot.image(std::string("navigation_fav_button_selected") + (night ? "_night" : "_day")));
   });
-  EXPECT_EQ(serverFavourites(), std::vector<std::string>{qid});
+  // Beside the account's own favourites.
+  auto held = serverFavourites();
+  EXPECT_NE(std::find(held.begin(), held.end(), qid), held.end());
+  const auto before = held.size() - 1;
   backToRoot();
 
   // 收藏本 lists it; its entry opens it, starred, and the star takes it out again.
   std::vector<std::string> listed;
   auto list = openFavourites(listed);
   ASSERT_TRUE(list);
-  EXPECT_EQ(listed, std::vector<std::string>{qid});
-  list->webView()->invokeJSfunction("document.querySelector('#list li').click()");
+  ASSERT_NE(std::find(listed.begin(), listed.end(), qid), listed.end());
+  const auto position = std::find(listed.begin(), listed.end(), qid) - listed.begin();
+  list->webView()->invokeJSfunction("document.querySelectorAll('#list li')[" + std::to_string(position) + "].click()");
   std::shared_ptr<BaseExerciseController> review;
   ASSERT_TRUE(reach([&] {
     review = inFront<BaseExerciseController>();
@@ -79,11 +83,13 @@ TEST_F(FavouriteRoad, TheStarAddsTheItemToTheNotebookAndTheServerAndTakesItOut) 
   ASSERT_TRUE(review->isFavorited());
   tapStar(*review);
   EXPECT_FALSE(review->isFavorited());
-  EXPECT_TRUE(serverFavourites().empty());
+  held = serverFavourites();
+  EXPECT_EQ(std::find(held.begin(), held.end(), qid), held.end());
+  EXPECT_EQ(held.size(), before);
   backToRoot();
   listed.clear();
   ASSERT_TRUE(openFavourites(listed));
-  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), qid), listed.end());
 }
 
 }  // namespace

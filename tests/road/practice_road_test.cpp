@@ -36,10 +36,20 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
     ASSERT_FALSE(chapter.empty());
     auto exercise = tapPencil(chapter);
     ASSERT_TRUE(exercise);
-    const auto qid = itemShown(*exercise->webView());
+    auto qid = itemShown(*exercise->webView());
     ASSERT_FALSE(qid.empty());
     const bool answersRight = mode == StudyExerModeComprehensive;
-    answer(*exercise->webView(), answersRight);
+    auto* page = exercise->webView().get();
+    if (qid == wrong) {
+      // Both chapters are on sets: the next item, with a swipe.
+      testing::swipe(*exercise->view(), platform::UISwipeGestureRecognizerDirectionLeft);
+      loop().advance(1);
+      page = exercise->isMainWebViewAsCurrent() ? exercise->webView().get() : exercise->cachedWebView().get();
+      qid = itemShown(*page);
+      ASSERT_FALSE(qid.empty());
+      ASSERT_NE(qid, wrong);
+    }
+    answer(*page, answersRight);
     (answersRight ? right : wrong) = qid;
     if (!answersRight) lookAtExerciseDayAndNight("exercise", *exercise);
     backToRoot();
@@ -53,8 +63,12 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
   backToRoot();
   notebook = openNotebook();
   ASSERT_TRUE(notebook);
-  EXPECT_EQ(notebook->incorrectCount(), 1);
-  EXPECT_EQ(notebook->historyCount(), 2);
+  // The account's own wrong items of the subject come from the server besides this one.
+  std::int32_t seeded = 0;
+  for (const auto& entry : student()["wrong_items"]) seeded += entry["kemu"] == "gaozhongshuxue" && entry["qid"] != wrong;
+  EXPECT_EQ(notebook->incorrectCount(), seeded + 1);
+  // The pulled wrong items join the history too.
+  EXPECT_EQ(notebook->historyCount(), seeded + 2);
   lookDayAndNight("notebook", [&](const testing::ScreenCapture& shot, bool) {
     auto count = notebook->tile(MyBagController::kIncorrectTile).countLabel.lock();
     ASSERT_TRUE(count);
@@ -66,8 +80,15 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
   tap(*notebook->tile(MyBagController::kIncorrectTile).container.lock());
   std::shared_ptr<TopicCollectionController> list;
   ASSERT_TRUE(reach([&] { return (list = inFront<TopicCollectionController>()) != nullptr; }));
-  ASSERT_TRUE(waitFor([&] { return list->webView()->invokeJSfunction("String(list.items.length)") == "1"; }));
-  EXPECT_EQ(list->webView()->invokeJSfunction("String(list.items[0].qid)"), wrong);
+  ASSERT_TRUE(waitFor([&] {
+    return list->webView()->invokeJSfunction("String(list.items.length)") == std::to_string(seeded + 1);
+  }));
+  const auto listed = list->webView()->invokeJSfunction("list.items.map(function (i) { return i.qid; }).join(' ')");
+  EXPECT_NE(listed.find(wrong), std::string::npos) << listed;
+  EXPECT_EQ(listed.find(right), std::string::npos) << listed;
+  lookDayAndNight("wrong-items", [&](const testing::ScreenCapture& shot, bool) {
+    EXPECT_TRUE(shot.textInside(studyTab()->cachedKemuTitle(), {{0, 20}, {375, 44}}));
+  });
 }
 
 }  // namespace

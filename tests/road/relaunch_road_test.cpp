@@ -40,7 +40,7 @@ TEST_F(RelaunchRoad, TheSecondRunFindsTheStudentLoggedInWithTheNotebookKept) {
   answer(*exercise->webView(), false);
   backToRoot();
   const auto before = notebookCounts();
-  EXPECT_EQ(before.first, 1);
+  EXPECT_GE(before.first, 1);
   backToRoot();
 
   quit();

@@ -157,6 +157,7 @@ void RoadTest::chooseMode(std::int32_t position) {
   updateUI();
   tap(*tab->moduleButton());
   ASSERT_TRUE(reach([&] { return tab->moduleSelectorView() != nullptr; }));
+  loop().advance(1);
   tap(*tab->moduleSelectorView()->allIconViews().at(static_cast<std::size_t>(position)));
   ASSERT_TRUE(reach([&] { return tab->currentExerMode() == position; }));
   loop().advance(1);
