@@ -2,8 +2,10 @@
 // student does: the code login of the README, a chapter's pencil on the study tab and its page,
 // back, 系统通知 and the first message's page, back. The pages are drawn as a window shows them.
 // Figures (counters, in bytes): the app's resident set after launch and after the road, the
-// browser's proportional set over its whole process tree after the road, and how both grew over
-// ten more walks of the road after a second one that fills the caches (a leak shows as growth).
+// browser's proportional set over its whole process tree after the road, and how the anonymous
+// memory of both grew over ten more walks of the road after a second one that fills the caches (a
+// leak shows as growth). The browser's share of its libraries' pages falls while other Chromium
+// processes run on the machine: its figure is one of a quiet machine.
 // The window's own memory is not here: the shell shows frames without OpenGL. Goals
 // (bench/goals): the app under 150 MB resident, the browser under 300 MB, and no growth beyond
 // the allocator's and the browser's steps.
@@ -49,9 +51,14 @@ std::int64_t kilobytesAfter(const std::filesystem::path& file, const std::string
 }
 
 std::int64_t residentBytes() { return kilobytesAfter("/proc/self/status", "VmRSS:"); }
+// What a leak grows: the heap and other anonymous pages, which no other program on the machine
+// shares (file pages of libraries are shared with any other process that maps them, and their
+// proportional share moves as such processes come and go).
+std::int64_t anonymousBytes() { return kilobytesAfter("/proc/self/status", "RssAnon:"); }
 
-// The proportional set size of a process and every process below it.
-std::int64_t treeProportionalBytes(pid_t root) {
+// The proportional set size of a process and every process below it, or of their anonymous
+// pages only ("Pss_Anon:").
+std::int64_t treeProportionalBytes(pid_t root, const std::string& key = "Pss:") {
   if (root <= 0) return 0;
   std::multimap<pid_t, pid_t> children;
   if (DIR* proc = opendir("/proc")) {
@@ -76,7 +83,7 @@ std::int64_t treeProportionalBytes(pid_t root) {
   while (!pending.empty()) {
     const pid_t pid = pending.back();
     pending.pop_back();
-    total += kilobytesAfter(std::filesystem::path("/proc") / std::to_string(pid) / "smaps_rollup", "Pss:");
+    total += kilobytesAfter(std::filesystem::path("/proc") / std::to_string(pid) / "smaps_rollup", key);
     for (auto [at, end] = children.equal_range(pid); at != end; ++at) pending.push_back(at->second);
   }
   return total;
@@ -164,8 +171,8 @@ void BM_ReadmeRoad(benchmark::State& state) {
       state.SkipWithError("a second walk of the road failed");
       break;
     }
-    const auto afterWarmWalk = residentBytes();
-    const auto browserAfterWarmWalk = treeProportionalBytes(platform::WebEngine::shared().browserProcessId());
+    const auto afterWarmWalk = anonymousBytes();
+    const auto browserAfterWarmWalk = treeProportionalBytes(platform::WebEngine::shared().browserProcessId(), "Pss_Anon:");
     for (int walk = 0; walk < kMoreWalks; ++walk) {
       if (!practiseAChapter() || !readAMessage()) {
         state.SkipWithError("a later walk of the road failed");
@@ -175,10 +182,11 @@ void BM_ReadmeRoad(benchmark::State& state) {
     }
     state.counters["app_rss_after_launch"] = double(afterLaunch);
     state.counters["app_rss_after_road"] = double(afterRoad);
-    state.counters["app_growth_ten_walks"] = double(residentBytes() - afterWarmWalk);
+    state.counters["app_growth_ten_walks"] = double(anonymousBytes() - afterWarmWalk);
     state.counters["browser_pss_after_road"] = double(browserAfterRoad);
     state.counters["browser_growth_ten_walks"] =
-        double(treeProportionalBytes(platform::WebEngine::shared().browserProcessId()) - browserAfterWarmWalk);
+        double(treeProportionalBytes(platform::WebEngine::shared().browserProcessId(), "Pss_Anon:") -
+               browserAfterWarmWalk);
   }
   platform::WebEngine::shared().terminate();
 }

@@ -6,6 +6,7 @@
 #include "platform/graphics/font_system.h"
 #include "platform/graphics/recording_context.h"
 #include "platform/ui/application.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen.h"
@@ -31,9 +32,11 @@ nlohmann::json textOf(const std::string& text, const UIFont& font, const CGRect&
           {"align", alignmentFactor(alignment)}};
 }
 
-// The labels on show, with their text's frame on the screen. A label draws into its layer's
-// picture, which a recording of the screen holds as pixels, not as text.
-void addLabels(const UIView& view, const CGRect& screen, nlohmann::json& texts) {
+// The labels and the pictures of files on show, with their frames on the screen. A label draws
+// into its layer's picture, which a recording of the screen holds as pixels, not as text; an image
+// view's file is read from the view, whether its layer holds the file's picture or its decoded
+// pixels by then.
+void addViews(const UIView& view, const CGRect& screen, nlohmann::json& texts, nlohmann::json& pictures) {
   if (view.isHidden() || view.alpha() <= 0) return;
   if (const auto* label = dynamic_cast<const UILabel*>(&view)) {
     const auto text = label->displayedText();
@@ -42,7 +45,18 @@ void addLabels(const UIView& view, const CGRect& screen, nlohmann::json& texts) 
       texts.push_back(textOf(text.string(), label->fittingFont(), frame, label->textColor(), label->textAlignment()));
     }
   }
-  for (const auto& subview : view.subviews()) addLabels(*subview, screen, texts);
+  if (const auto* imageView = dynamic_cast<const UIImageView*>(&view)) {
+    const auto& image = imageView->image();
+    const CGRect frame = imageView->convertRectToView(imageView->bounds(), nullptr);
+    if (image && image->filePath() && frame.intersects(screen)) {
+      nlohmann::json picture = {{"file", image->filePath()->string()}, {"frame", frameOf(frame)}};
+      if (image->renderingMode() == UIImageRenderingMode::AlwaysTemplate) {
+        picture["tint"] = colorOf(image->tintColor().value_or(imageView->tintColor()));
+      }
+      pictures.push_back(std::move(picture));
+    }
+  }
+  for (const auto& subview : view.subviews()) addViews(*subview, screen, texts, pictures);
 }
 
 }  // namespace
@@ -52,17 +66,10 @@ bool writeFrameDescription(const std::filesystem::path& path) {
   RecordingContext recording(screen.bounds().size, screen.scale());
   drawScreen(recording);
   nlohmann::json texts = nlohmann::json::array();
+  nlohmann::json pictures = nlohmann::json::array();
   // What is drawn as text straight onto the screen, such as the status bar's.
   for (const auto& text : recording.recording().drawnTexts()) texts.push_back(textOf(text.text, text.font, text.frame, text.color));
-  for (const auto& window : UIApplication::sharedApplication().windows()) addLabels(*window, screen.bounds(), texts);
-  nlohmann::json pictures = nlohmann::json::array();
-  for (const auto& picture : recording.recording().drawnImages()) {
-    // A picture made by drawing has no file; what it holds comes after it as texts and pictures.
-    if (!picture.image || !picture.image->filePath()) continue;
-    nlohmann::json entry = {{"file", picture.image->filePath()->string()}, {"frame", frameOf(picture.frame)}};
-    if (picture.image->tintColor()) entry["tint"] = colorOf(*picture.image->tintColor());
-    pictures.push_back(std::move(entry));
-  }
+  for (const auto& window : UIApplication::sharedApplication().windows()) addViews(*window, screen.bounds(), texts, pictures);
   const nlohmann::json description = {{"size", {screen.bounds().width(), screen.bounds().height()}},
                                       {"scale", screen.scale()},
                                       {"fonts", FontSystem::configurationFile().string()},

@@ -7,7 +7,7 @@ namespace zelvo::shell {
 // Writes what the screen shows now as JSON, for a bare program to draw the same without the
 // view tree (launch_bench's baseline): the screen's size and scale, the font configuration,
 // every text with its font and frame (the labels on show and what is drawn as text), and every
-// picture drawn from a file with its frame.
+// image view's picture file with its frame.
 //   {"size": [w, h], "scale": s, "fonts": "…/fonts.conf",
 //    "texts": [{"text": "…", "size": 15, "bold": false, "frame": [x, y, w, h], "color": [r, g, b, a],
 //               "align": 0.5}],

@@ -560,6 +560,7 @@ void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& 
     trustedContexts_.clear();
     mainContexts_.clear();
   } else if (method == "Inspector.targetCrashed") {
+    WebEngine::shared().rendererEnded();
     lost(serial_, "the page's renderer ended");
   } else if (method == "Target.detachedFromTarget") {
     lost(serial_, "the page was closed");

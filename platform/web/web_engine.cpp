@@ -247,6 +247,15 @@ void WebEngine::warmUp() {
   });
 }
 
+void WebEngine::rendererEnded() {
+  auto& lease = contextLease();
+  auto spare = lease.spare;
+  if (!connection_ || lease.connection.lock() != connection_ || spare->targetId.empty()) return;
+  connection_->send("Target.closeTarget", {{"targetId", std::exchange(spare->targetId, {})}});
+  spare->sessionId.clear();
+  makeSpareTarget(connection_, lease.contextId, spare);
+}
+
 void WebEngine::takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
                                 const std::string& contextId, TargetCallback ready) {
   auto spare = contextLease().spare;

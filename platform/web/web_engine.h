@@ -48,6 +48,9 @@ class WebEngine {
   void whenCookiesSynced(Block block);
   // A page saw the browser take cookies: they go to the app's store.
   void browserCookiesMayHaveChanged();
+  // A page's renderer ended. The pages share one renderer, so the target kept ready ended with
+  // it: it is closed and made anew, and the next page starts on a live one.
+  void rendererEnded();
 
   // Empties the HTTP cache of the app's browser context, through a blank page opened for it, and
   // then runs the block; at once when no browser runs (there is no cache to empty).
