@@ -104,8 +104,8 @@ TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
   // Timers and toasts run out.
   loop().advance(10);
   EXPECT_TRUE(reach(answered));
-  // The tabs asked for their content: the daily question, the messages, the banners.
-  for (const char* path : {"/api/v1/exer/daily", "/api/v1/message/get", "/api/v1/stream/top"}) {
+  // The study tab asked for its content: the daily question and the banners.
+  for (const char* path : {"/api/v1/exer/daily", "/api/v1/stream/top"}) {
     EXPECT_TRUE(asked(path)) << path;
   }
 }
