@@ -5,6 +5,7 @@
 #include "platform/foundation/url_opener.h"
 #include "platform/graphics/text_measurer.h"
 #include "platform/services/payment_client.h"
+#include "src/frame/theme/theme.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/support/screens/app_screen_test.h"
 
@@ -97,13 +98,16 @@ TEST_F(ProgressWebViewBrowserTest, TheBarFollowsTheLoadOverThePageAndHidesWhenIt
   EXPECT_FALSE(page->progressTimer());
 }
 
-TEST_F(ProgressWebViewBrowserTest, ARefusedConnectionShowsThe404ViewUntilTheNextLoad) {
+class ProgressWebView404Test : public ProgressWebViewBrowserTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgressWebView404Test, ARefusedConnectionShowsThe404ViewUntilTheNextLoad) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const auto refused = testing::FakeServer::refusedURL() + "/page";
   open(refused);
   ASSERT_TRUE(waitFor([&] { return fourZeroFourShown(); }));
   EXPECT_TRUE(page->progressBar()->isHidden());
 
-  auto shot = screenshot("404");
+  auto shot = screenshot(GetParam() == ThemeModeNight ? "404-night" : "404");
   auto picture = shot.image("icon_fourzerofour");
   auto text = shot.text("Oops!你的网络已被外星人入侵");
   ASSERT_TRUE(picture);
@@ -123,6 +127,8 @@ TEST_F(ProgressWebViewBrowserTest, ARefusedConnectionShowsThe404ViewUntilTheNext
   ASSERT_TRUE(shows(server.url("/page")));
   EXPECT_FALSE(fourZeroFourShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, ProgressWebView404Test, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 TEST_F(ProgressWebViewBrowserTest, AnOrderLinkOfAStorePageShowsThePaymentAlertOverThePage) {
   server.on("GET", "/course/show/101").contentType(kHtml).body(R"(<!doctype html>
