@@ -315,11 +315,10 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   // id take taps that do nothing.
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   std::weak_ptr<platform::UIImageView> likeIcon = cell->likeIcon();
-  std::weak_ptr<platform::UILabel> likeCount = cell->likeCount();
   UIDataGestureRecognizer::addGestureForView(
-      *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon, likeCount](UIDataGestureRecognizer&) {
+      *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon](UIDataGestureRecognizer&) {
         auto self = weakSelf.lock();
-        if (self && solutionId && !own) self->likeButtonClick(*solutionId, likeIcon, likeCount);
+        if (self && solutionId && !own) self->likeButtonClick(*solutionId, likeIcon);
       });
   UIDataGestureRecognizer::addGestureForView(*cell->atCover(), weakSelf, [weakSelf, solutionId](UIDataGestureRecognizer&) {
     auto self = weakSelf.lock();

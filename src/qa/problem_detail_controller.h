@@ -123,9 +123,8 @@ class ProblemDetailController : public BaseThemableController,
   void popupList(PopupListSelector& selector, std::int32_t position) override;
   // The reply button of another user's answer: "评论TA" without the menu.
   void commentButtonClick(const nlohmann::json& menuRecord);
-  // The like area of another user's answer, with the two views that show the like.
-  void likeButtonClick(const std::string& solutionId, const std::weak_ptr<platform::UIImageView>& likeIcon,
-                       const std::weak_ptr<platform::UILabel>& likeCount);
+  // The like area of another user's answer, with its icon, where the like's mark starts.
+  void likeButtonClick(const std::string& solutionId, const std::weak_ptr<platform::UIImageView>& likeIcon);
   void subcommentDidClickAtComment(QASubcommentView& view, const std::string& comment, const std::string& userId,
                                    const std::string& userName) override;
   void subcommentDidClickAtMoreCommentLabel(QASubcommentView& view, const std::optional<std::string>& commentId,
@@ -210,9 +209,9 @@ class ProblemDetailController : public BaseThemableController,
   // Puts a page of comments after the tapped one, found by its id; false when nothing was put.
   bool insertFurtherComments(const std::string& commentId, const nlohmann::json& comments,
                              const std::function<void(bool)>& complete);
-  void likeReplied(const std::string& solutionId, bool liked, std::int64_t favour,
-                   const std::weak_ptr<platform::UIImageView>& likeIcon,
-                   const std::weak_ptr<platform::UILabel>& likeCount);
+  void likeReplied(const std::string& solutionId, bool liked, std::int64_t favour);
+  // Repaints the like of the row showing that answer now, if one is on screen.
+  void showLikeOnRow(const std::string& solutionId, bool liked, std::int64_t favour);
   // Every visible comment row takes its positions and shown count from `datas` again.
   void refreshVisibleCommentPositions();
 
