@@ -388,12 +388,16 @@ void ProblemDetailController::scrollViewWillBeginDragging(platform::UIScrollView
 void ProblemDetailController::retrieveInputBar() {
   inputBarView_->resignFirstResponder();
   inputBarView_->setConfirmButtonTitle("回答");
+  clearBarText();
+  inputBarView_->setLeftButtonVisibility(true);
+  inputBarView_->setCurrentInputViewMode(mySolution_ ? 0 : 1);
+}
+
+void ProblemDetailController::clearBarText() {
   inputBarView_->setInputTextViewAttributeText(std::nullopt);
   inputBarView_->setInputTextViewText("");
   if (auto text = inputBarView_->inputTextView()) text->setTextColor(ColorTool::colorFromHex(0xFF5C5C5C));
   inputBarView_->setReserveRange({0, 0});
-  inputBarView_->setLeftButtonVisibility(true);
-  inputBarView_->setCurrentInputViewMode(mySolution_ ? 0 : 1);
 }
 
 bool ProblemDetailController::handleData(const json& data, const std::string&) {
@@ -422,6 +426,8 @@ void ProblemDetailController::viewDidAppear(bool animated) {
 }
 
 void ProblemDetailController::startEditingAnswer(const json& answer) {
+  // A reply being written gives way: its locked prefix would be cut from the edit.
+  clearBarText();
   inputBarView_->setCurrentInputViewMode(2);
   inputBarView_->setConfirmButtonTitle("回答");
   inputBarView_->setLeftButtonVisibility(true);

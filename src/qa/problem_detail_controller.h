@@ -202,6 +202,8 @@ class ProblemDetailController : public BaseThemableController,
   nlohmann::json menuRecord(const nlohmann::json& answer) const;
   void startReply(const nlohmann::json& target, const std::string& userName);
   void startEditingAnswer(const nlohmann::json& answer);
+  // The bar's text, its style and its reserved prefix as at rest.
+  void clearBarText();
   void reportAnswer(const nlohmann::json& menuRecord);
   void showReportDialog(const nlohmann::json& record);
   void showConfirmDialog(const std::string& title, const std::string& sign, nlohmann::json record);

@@ -323,6 +323,50 @@ TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
   expectTableConsistent();
 }
 
+TEST_F(ProblemDetailPostingTest, AnEditChosenWhileAReplyIsWrittenStartsFromACleanBar) {
+  const json mine = answerRecord("s2", "u1", {{"content", "我的答案"}});
+  const std::string editPath = "/api/v1/wenda/solutions/s2";
+  struct Case {
+    const char* name;
+    std::function<void()> startEdit;
+  } cases[] = {
+      {"from the row menu",
+       [&] {
+         select(3);
+         screen->popupList(*popups<PopupListSelector>().at(0), 0);
+       }},
+      {"from the own-answer screen",
+       [&] {
+         screen->handleData({{"1", true}}, "MyAnswerController");
+         screen->viewDidAppear(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(problemRecord({{"solutions_total", 2}}),
+         {{"solutions", json::array({answerRecord("s1", "u2"), mine})}, {"my_solution", mine}});
+    loop().advance(1.5);
+    replyToAnswer(2);
+    write("谢谢");
+    c.startEdit();
+    loop().advance(0.3);
+    EXPECT_EQ(bar().getInputText(), "我的答案");
+    EXPECT_EQ(bar().reserveRange().length, 0u);
+    EXPECT_EQ(bar().confirmButtonTitle(), "回答");
+    EXPECT_EQ(bar().cachedExtraData().value("solution_id", ""), "s2");
+    EXPECT_FALSE(bar().cachedExtraData().contains("currentClickedPosition"));
+
+    // The whole answer is the user's to change, and all of it is sent.
+    testing::type(*bar().inputTextView(), "，再检验");
+    server.on("POST", editPath).json({{"status", 200}, {"solution", answerRecord("s2", "u1", {{"content", "我的答案，再检验"}})}});
+    confirm();
+    EXPECT_EQ(outcome, "修改成功");
+    EXPECT_EQ(sent(editPath), (std::map<std::string, std::string>{{"content", "我的答案，再检验"}, {"_method", "PUT"}}));
+    EXPECT_TRUE(postsTo("/api/v1/wenda/solutions/s1/comments").empty());
+    loop().advance(3);
+  }
+}
+
 TEST_F(ProblemDetailPostingTest, FailuresKeepTextPhotoAndTarget) {
   const json first = answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", postedComments("s1", 1, 1)}});
   struct Case {
