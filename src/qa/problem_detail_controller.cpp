@@ -431,18 +431,25 @@ void ProblemDetailController::startEditingAnswer(const json& answer) {
   inputBarView_->setCurrentInputViewMode(2);
   inputBarView_->setConfirmButtonTitle("回答");
   inputBarView_->setLeftButtonVisibility(true);
+  inputBarView_->setCachedExtraData(answer);
   const std::string picture = textOf(answer, "img_url");
   if (!picture.empty()) {
-    std::weak_ptr<ZVCommunityInputView> weakBar = inputBarView_;
+    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
     ImageAsync::defaultImageLoader().downloadImage(
-        picture, [weakBar](std::shared_ptr<const platform::UIImage> image, const auto&, auto, bool, const std::string&) {
-          auto bar = weakBar.lock();
-          if (bar && image) bar->setLeftImage(image);
+        picture, [weakSelf, solutionId = idOf(answer, "solution_id")](std::shared_ptr<const platform::UIImage> image,
+                                                                      const auto&, auto, bool, const std::string&) {
+          auto self = weakSelf.lock();
+          if (self && image && self->editsAnswerWithoutPhoto(solutionId)) self->inputBarView_->setLeftImage(image);
         });
   }
   if (answer.contains("content") && !answer["content"].is_null()) inputBarView_->setInputTextViewText(textOf(answer, "content"));
-  inputBarView_->setCachedExtraData(answer);
   inputBarView_->becomeFirstResponder();
+}
+
+bool ProblemDetailController::editsAnswerWithoutPhoto(const std::optional<std::string>& solutionId) const {
+  const auto& bar = *inputBarView_;
+  return !cacheImage_ && bar.currentInputViewMode() == 2 && bar.confirmButtonTitle() == "回答" &&
+         idOf(bar.cachedExtraData(), "solution_id") == solutionId;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> ProblemDetailController::removeAnswer(const std::string& solutionId) {

@@ -204,6 +204,8 @@ class ProblemDetailController : public BaseThemableController,
   void startEditingAnswer(const nlohmann::json& answer);
   // The bar's text, its style and its reserved prefix as at rest.
   void clearBarText();
+  // The bar still edits that answer, and no photo was picked for it since.
+  bool editsAnswerWithoutPhoto(const std::optional<std::string>& solutionId) const;
   void reportAnswer(const nlohmann::json& menuRecord);
   void showReportDialog(const nlohmann::json& record);
   void showConfirmDialog(const std::string& title, const std::string& sign, nlohmann::json record);

@@ -13,6 +13,7 @@
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
+#include "tests/support/ui/screenshot_test.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -363,6 +364,48 @@ TEST_F(ProblemDetailPostingTest, AnEditChosenWhileAReplyIsWrittenStartsFromAClea
     EXPECT_EQ(outcome, "修改成功");
     EXPECT_EQ(sent(editPath), (std::map<std::string, std::string>{{"content", "我的答案，再检验"}, {"_method", "PUT"}}));
     EXPECT_TRUE(postsTo("/api/v1/wenda/solutions/s1/comments").empty());
+    loop().advance(3);
+  }
+}
+
+TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEditsWithoutAnotherPhoto) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    bool oldPictureShown;
+  } cases[] = {
+      {"nothing else", [] {}, true},
+      {"a new photo picked", [&] { pickPhoto(); }, false},
+      {"the bar reset", [&] { screen->retrieveInputBar(); }, false},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Its own address each time, so no cached copy answers at once; held until released. Only
+    // the own answer the edit starts from names it, so the list's row asks nothing.
+    const std::string path = "/pictures/old" + std::to_string(++round) + ".png";
+    server.on("GET", path).contentType("image/png").body(testing::solidPng(40, 40, 0xFF3366CC)).holdAfter(10);
+    const json listed = answerRecord("s1", "u1", {{"content", "我的答案"}});
+    json mine = listed;
+    mine["img_url"] = server.url(path);
+    open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({listed})}, {"my_solution", mine}});
+    loop().advance(1.5);
+    screen->handleData({{"1", true}}, "MyAnswerController");
+    screen->viewDidAppear(false);
+    loop().advance(0.3);
+    c.meanwhile();
+    const auto before = bar().leftImage();
+    server.release();
+    FakeHost::settle();
+    loop().advance(0.5);
+    if (c.oldPictureShown) {
+      EXPECT_TRUE(bar().leftImage());
+      EXPECT_FALSE(screen->cacheImage());
+    } else {
+      EXPECT_EQ(bar().leftImage(), before);
+      EXPECT_EQ(bar().leftImage(), screen->cacheImage());
+    }
+    screen->retrieveInputBar();
     loop().advance(3);
   }
 }
