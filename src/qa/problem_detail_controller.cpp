@@ -416,13 +416,9 @@ void ProblemDetailController::viewDidAppear(bool animated) {
   }
   if (!deleteWhenAppear_) return;
   deleteWhenAppear_ = false;
-  if (mySolutionId_) removeAnswer(*mySolutionId_);
-  mySolution_.reset();
-  mySolutionId_.reset();
-  inputBarView_->setCurrentInputViewMode(1);
-  inputBarView_->setConfirmButtonTitle("回答");
-  inputBarView_->setLeftButtonVisibility(true);
-  tableView_->reloadData();
+  // The own-answer screen deleted it on the server; the screen is left as after the menu's deletion.
+  if (mySolutionId_) removeAnswerRows(*mySolutionId_);
+  ownAnswerGone();
 }
 
 void ProblemDetailController::startEditingAnswer(const json& answer) {

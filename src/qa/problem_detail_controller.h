@@ -229,6 +229,9 @@ class ProblemDetailController : public BaseThemableController,
                       void (ProblemDetailController::*deleted)(const std::string&));
   void acceptAnswer(const nlohmann::json& record);
   void answerDeleted(const std::string& solutionId);
+  void removeAnswerRows(const std::string& solutionId);
+  // The user may answer again: no own answer, no photo, the hint line.
+  void ownAnswerGone();
   void commentDeleted(const std::string& commentId);
   void answerAccepted(const std::string& solutionId);
 
