@@ -15,6 +15,7 @@
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/problem_detail_main_content_cell.h"
 #include "src/qa/qa_comment_rows.h"
+#include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_records.h"
 #include "src/qa/qa_requests.h"
 #include "src/qa/qa_subcomment_cell.h"
@@ -285,8 +286,7 @@ void ProblemDetailController::refreshVisibleCommentPositions() {
 // --- Likes ---
 
 void ProblemDetailController::likeButtonClick(const std::string& solutionId,
-                                              const std::weak_ptr<platform::UIImageView>& likeIcon,
-                                              const std::weak_ptr<platform::UILabel>& likeCount) {
+                                              const std::weak_ptr<platform::UIImageView>& likeIcon) {
   const auto index = indexOfAnswer(datas_, solutionId);
   if (!index) return;
   // Every tap sends: the answer's vote as it stands now chooses like or unlike.
@@ -297,45 +297,37 @@ void ProblemDetailController::likeButtonClick(const std::string& solutionId,
       likeSign_->setFrame(icon->superview()->convertRectToView(icon->frame(), tableView_.get()));
     }
   }
-  voteForSolution(solutionId, voted, [weakSelf, solutionId, voted, likeIcon, likeCount](const std::optional<std::int64_t>& favour) {
+  voteForSolution(solutionId, voted, [weakSelf, solutionId, voted](const std::optional<std::int64_t>& favour) {
     auto self = weakSelf.lock();
     if (!self) return;
     if (!favour) {
       self->showNegativeToastWithMessage(voted ? "取消点赞失败" : "点赞失败");
       return;
     }
-    self->likeReplied(solutionId, !voted, *favour, likeIcon, likeCount);
+    self->likeReplied(solutionId, !voted, *favour);
   });
 }
 
-void ProblemDetailController::likeReplied(const std::string& solutionId, bool liked, std::int64_t favour,
-                                          const std::weak_ptr<platform::UIImageView>& likeIcon,
-                                          const std::weak_ptr<platform::UILabel>& likeCount) {
+void ProblemDetailController::likeReplied(const std::string& solutionId, bool liked, std::int64_t favour) {
   if (const auto index = indexOfAnswer(datas_, solutionId)) {
     json& answer = datas_[*index];
     answer["vote"] = liked;
     answer["favour"] = favour;
   }
   if (!liked) {
-    if (auto icon = likeIcon.lock()) icon->setImage(platform::UIImage::imageNamed("like_normal"));
-    if (auto count = likeCount.lock()) {
-      count->setText(countText(favour));
-      count->setTextColor(ColorTool::colorFromHex(kProblemDetailActionsCountColor));
-    }
+    showLikeOnRow(solutionId, false, favour);
     return;
   }
   // The highlighted mark grows over the icon and shrinks back; then the icon shows the like.
   likeSign_->setBackgroundColor(platform::UIColor::whiteColor());
   tableView_->addSubview(likeSign_);
-  std::weak_ptr<platform::UIImageView> sign = likeSign_;
+  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   platform::CATransaction::begin();
-  platform::CATransaction::setCompletionBlock([sign, likeIcon, likeCount, favour] {
-    if (auto icon = likeIcon.lock()) icon->setImage(platform::UIImage::imageNamed("like_highlight"));
-    if (auto count = likeCount.lock()) {
-      count->setText(countText(favour));
-      count->setTextColor(ColorTool::colorFromHex(kProblemDetailActionsTint));
-    }
-    if (auto mark = sign.lock()) mark->removeFromSuperview();
+  platform::CATransaction::setCompletionBlock([weakSelf, solutionId, favour] {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    self->showLikeOnRow(solutionId, true, favour);
+    self->likeSign_->removeFromSuperview();
   });
   auto grow = platform::CABasicAnimation::animationWithKeyPath("transform.scale");
   grow->fromValue = 1.0;
@@ -345,6 +337,19 @@ void ProblemDetailController::likeReplied(const std::string& solutionId, bool li
   grow->autoreverses = true;
   likeSign_->layer().addAnimation(grow, "scale");
   platform::CATransaction::commit();
+}
+
+void ProblemDetailController::showLikeOnRow(const std::string& solutionId, bool liked, std::int64_t favour) {
+  // Found where the answer stands when the reply is in: the row that was tapped may show another
+  // answer by now, and a row off screen is drawn from `datas` when it comes back.
+  const auto index = indexOfAnswer(datas_, solutionId);
+  if (!index) return;
+  auto cell = std::dynamic_pointer_cast<QACommentCell>(
+      tableView_->cellForRowAtIndexPath({0, listStart() + static_cast<std::int64_t>(*index)}));
+  if (!cell) return;
+  cell->likeIcon()->setImage(platform::UIImage::imageNamed(liked ? "like_highlight" : "like_normal"));
+  cell->likeCount()->setText(countText(favour));
+  cell->likeCount()->setTextColor(ColorTool::colorFromHex(liked ? kProblemDetailActionsTint : kProblemDetailActionsCountColor));
 }
 
 // --- Pictures and the accept button ---

@@ -308,11 +308,10 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   // id take taps that do nothing.
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   std::weak_ptr<platform::UIImageView> likeIcon = cell->likeIcon();
-  std::weak_ptr<platform::UILabel> likeCount = cell->likeCount();
   UIDataGestureRecognizer::addGestureForView(
-      *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon, likeCount](UIDataGestureRecognizer&) {
+      *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon](UIDataGestureRecognizer&) {
         auto self = weakSelf.lock();
-        if (self && solutionId && !own) self->likeButtonClick(*solutionId, likeIcon, likeCount);
+        if (self && solutionId && !own) self->likeButtonClick(*solutionId, likeIcon);
       });
   UIDataGestureRecognizer::addGestureForView(*cell->atCover(), weakSelf, [weakSelf, solutionId](UIDataGestureRecognizer&) {
     auto self = weakSelf.lock();
@@ -382,12 +381,16 @@ void ProblemDetailController::scrollViewWillBeginDragging(platform::UIScrollView
 void ProblemDetailController::retrieveInputBar() {
   inputBarView_->resignFirstResponder();
   inputBarView_->setConfirmButtonTitle("回答");
+  clearBarText();
+  inputBarView_->setLeftButtonVisibility(true);
+  inputBarView_->setCurrentInputViewMode(mySolution_ ? 0 : 1);
+}
+
+void ProblemDetailController::clearBarText() {
   inputBarView_->setInputTextViewAttributeText(std::nullopt);
   inputBarView_->setInputTextViewText("");
   if (auto text = inputBarView_->inputTextView()) text->setTextColor(ColorTool::colorFromHex(0xFF5C5C5C));
   inputBarView_->setReserveRange({0, 0});
-  inputBarView_->setLeftButtonVisibility(true);
-  inputBarView_->setCurrentInputViewMode(mySolution_ ? 0 : 1);
 }
 
 bool ProblemDetailController::handleData(const json& data, const std::string&) {
@@ -406,31 +409,36 @@ void ProblemDetailController::viewDidAppear(bool animated) {
   }
   if (!deleteWhenAppear_) return;
   deleteWhenAppear_ = false;
-  if (mySolutionId_) removeAnswer(*mySolutionId_);
-  mySolution_.reset();
-  mySolutionId_.reset();
-  inputBarView_->setCurrentInputViewMode(1);
-  inputBarView_->setConfirmButtonTitle("回答");
-  inputBarView_->setLeftButtonVisibility(true);
-  tableView_->reloadData();
+  // The own-answer screen deleted it on the server; the screen is left as after the menu's deletion.
+  if (mySolutionId_) removeAnswerRows(*mySolutionId_);
+  ownAnswerGone();
 }
 
 void ProblemDetailController::startEditingAnswer(const json& answer) {
+  // A reply being written gives way: its locked prefix would be cut from the edit.
+  clearBarText();
   inputBarView_->setCurrentInputViewMode(2);
   inputBarView_->setConfirmButtonTitle("回答");
   inputBarView_->setLeftButtonVisibility(true);
+  inputBarView_->setCachedExtraData(answer);
   const std::string picture = textOf(answer, "img_url");
   if (!picture.empty()) {
-    std::weak_ptr<ZVCommunityInputView> weakBar = inputBarView_;
+    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
     ImageAsync::defaultImageLoader().downloadImage(
-        picture, [weakBar](std::shared_ptr<const platform::UIImage> image, const auto&, auto, bool, const std::string&) {
-          auto bar = weakBar.lock();
-          if (bar && image) bar->setLeftImage(image);
+        picture, [weakSelf, solutionId = idOf(answer, "solution_id")](std::shared_ptr<const platform::UIImage> image,
+                                                                      const auto&, auto, bool, const std::string&) {
+          auto self = weakSelf.lock();
+          if (self && image && self->editsAnswerWithoutPhoto(solutionId)) self->inputBarView_->setLeftImage(image);
         });
   }
   if (answer.contains("content") && !answer["content"].is_null()) inputBarView_->setInputTextViewText(textOf(answer, "content"));
-  inputBarView_->setCachedExtraData(answer);
   inputBarView_->becomeFirstResponder();
+}
+
+bool ProblemDetailController::editsAnswerWithoutPhoto(const std::optional<std::string>& solutionId) const {
+  const auto& bar = *inputBarView_;
+  return !cacheImage_ && bar.currentInputViewMode() == 2 && bar.confirmButtonTitle() == "回答" &&
+         idOf(bar.cachedExtraData(), "solution_id") == solutionId;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> ProblemDetailController::removeAnswer(const std::string& solutionId) {

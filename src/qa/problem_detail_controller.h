@@ -124,9 +124,8 @@ class ProblemDetailController : public BaseThemableController,
   void popupList(PopupListSelector& selector, std::int32_t position) override;
   // The reply button of another user's answer: "评论TA" without the menu.
   void commentButtonClick(const nlohmann::json& menuRecord);
-  // The like area of another user's answer, with the two views that show the like.
-  void likeButtonClick(const std::string& solutionId, const std::weak_ptr<platform::UIImageView>& likeIcon,
-                       const std::weak_ptr<platform::UILabel>& likeCount);
+  // The like area of another user's answer, with its icon, where the like's mark starts.
+  void likeButtonClick(const std::string& solutionId, const std::weak_ptr<platform::UIImageView>& likeIcon);
   void subcommentDidClickAtComment(QASubcommentView& view, const std::string& comment, const std::string& userId,
                                    const std::string& userName) override;
   void subcommentDidClickAtMoreCommentLabel(QASubcommentView& view, const std::optional<std::string>& commentId,
@@ -204,6 +203,10 @@ class ProblemDetailController : public BaseThemableController,
   nlohmann::json menuRecord(const nlohmann::json& answer) const;
   void startReply(const nlohmann::json& target, const std::string& userName);
   void startEditingAnswer(const nlohmann::json& answer);
+  // The bar's text, its style and its reserved prefix as at rest.
+  void clearBarText();
+  // The bar still edits that answer, and no photo was picked for it since.
+  bool editsAnswerWithoutPhoto(const std::optional<std::string>& solutionId) const;
   void reportAnswer(const nlohmann::json& menuRecord);
   void showReportDialog(const nlohmann::json& record);
   void showConfirmDialog(const std::string& title, const std::string& sign, nlohmann::json record);
@@ -211,9 +214,9 @@ class ProblemDetailController : public BaseThemableController,
   // Puts a page of comments after the tapped one, found by its id; false when nothing was put.
   bool insertFurtherComments(const std::string& commentId, const nlohmann::json& comments,
                              const std::function<void(bool)>& complete);
-  void likeReplied(const std::string& solutionId, bool liked, std::int64_t favour,
-                   const std::weak_ptr<platform::UIImageView>& likeIcon,
-                   const std::weak_ptr<platform::UILabel>& likeCount);
+  void likeReplied(const std::string& solutionId, bool liked, std::int64_t favour);
+  // Repaints the like of the row showing that answer now, if one is on screen.
+  void showLikeOnRow(const std::string& solutionId, bool liked, std::int64_t favour);
   // Every visible comment row takes its positions and shown count from `datas` again.
   void refreshVisibleCommentPositions();
 
@@ -227,6 +230,9 @@ class ProblemDetailController : public BaseThemableController,
                       void (ProblemDetailController::*deleted)(const std::string&));
   void acceptAnswer(const nlohmann::json& record);
   void answerDeleted(const std::string& solutionId);
+  void removeAnswerRows(const std::string& solutionId);
+  // The user may answer again: no own answer, no photo, the hint line.
+  void ownAnswerGone();
   void commentDeleted(const std::string& commentId);
   void answerAccepted(const std::string& solutionId);
 

@@ -135,8 +135,11 @@ void ProblemDetailController::deleteOnServer(const json& record, const char* idK
 }
 
 void ProblemDetailController::answerDeleted(const std::string& solutionId) {
-  cacheImage_.reset();
-  inputBarView_->setLeftImage(nullptr);
+  removeAnswerRows(solutionId);
+  ownAnswerGone();
+}
+
+void ProblemDetailController::removeAnswerRows(const std::string& solutionId) {
   if (const auto removed = removeAnswer(solutionId)) {
     const std::int64_t start = listStart();
     const std::int64_t row = start + static_cast<std::int64_t>(removed->first);
@@ -159,7 +162,11 @@ void ProblemDetailController::answerDeleted(const std::string& solutionId) {
     }
     refreshVisibleCommentPositions();
   }
-  // The user may answer again.
+}
+
+void ProblemDetailController::ownAnswerGone() {
+  cacheImage_.reset();
+  inputBarView_->setLeftImage(nullptr);
   inputBarView_->setCurrentInputViewMode(1);
   inputBarView_->setConfirmButtonTitle("回答");
   inputBarView_->setLeftButtonVisibility(true);

@@ -2,10 +2,19 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/app_info.h"
+#include "platform/foundation/file_locations.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/core/model/color_tool.h"
+#include "src/frame/base/base_theme_controller.h"
 #include "tests/frame/screen_fixture.h"
 #include "tests/support/screens/overlay_probe.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -91,6 +100,62 @@ TEST_F(BaseLookTest, TheProgressOverlayWithItsResult) {
   EXPECT_LT(inBox.r, 120);
   EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(8)));
   loop().advance(2);
+}
+
+// The older screens' pictures of both mode bundles, each row on the bar colour of its mode. The
+// older screen's view lies under the navigation bar.
+TEST_F(BaseLookTest, TheDayAndNightBundlesHoldTheOlderScreensPictures) {
+  const auto table = nlohmann::json::parse(platform::readFile(platform::resourcesDirectory() / "art.json").value_or(""),
+                                           nullptr, false);
+  ASSERT_TRUE(table.is_object());
+  std::vector<std::string> names;
+  for (const auto& name : table["mode_bundles"]["pictures"]) names.push_back(name.get<std::string>());
+  ASSERT_GE(names.size(), 11u);
+
+  auto screen = std::make_shared<BaseThemeController>();
+  screen->setTitle("日夜图标");
+  struct Row {
+    ThemeMode mode;
+    std::uint32_t bar;
+    const char* bundle;
+    CGRect frame;
+    std::shared_ptr<platform::UIView> panel;
+  } rows[] = {{ThemeModeDay, 0xFF0099FE, "ThemeDay.bundle", CGRect::make(0, 84, 375, 120), nullptr},
+              {ThemeModeNight, 0xFF343434, "ThemeNight.bundle", CGRect::make(0, 224, 375, 120), nullptr}};
+  for (auto& row : rows) {
+    Theme::defaultThemeManager().changeThemeWithMode(row.mode);
+    auto panel = row.panel = std::make_shared<platform::UIView>(row.frame);
+    panel->setBackgroundColor(ColorTool::colorFromHex(row.bar));
+    auto label = std::make_shared<platform::UILabel>(CGRect::make(16, 8, 343, 20));
+    label->setText(row.bundle);
+    label->setTextColor(UIColor::whiteColor());
+    panel->addSubview(label);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto path = screen->getCurrentModeResourcePath(names[i], "png");
+      ASSERT_TRUE(path) << names[i] << " in " << row.bundle;
+      auto icon = std::make_shared<platform::UIImageView>(platform::UIImage::imageWithContentsOfFile(*path, 2));
+      icon->setFrame(CGRect::make(16 + 58.0 * static_cast<double>(i % 6), 40 + 40.0 * static_cast<double>(i / 6), 22, 22));
+      panel->addSubview(icon);
+    }
+    screen->view()->addSubview(panel);
+  }
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeDay);
+  showInNavigation(screen);
+  auto shot = screenshot();
+
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bundle);
+    const CGRect onScreen = testing::frameOnScreen(*row.panel);
+    EXPECT_TRUE(shot.textInside(row.bundle, onScreen));
+    std::size_t drawn = 0;
+    for (const auto& image : shot.images()) {
+      const auto& file = image.image ? image.image->filePath() : std::nullopt;
+      if (!file || file->parent_path().filename() != row.bundle) continue;
+      ++drawn;
+      EXPECT_EQ(onScreen.intersection(image.frame), image.frame) << file->string();
+    }
+    EXPECT_EQ(drawn, names.size());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/foundation/device_profile.h"
+#include "platform/foundation/app_info.h"
+#include "platform/foundation/file_locations.h"
+#include "platform/graphics/screen_metrics_override.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "src/core/model/color_tool.h"
@@ -161,7 +166,42 @@ TEST_F(BaseThemeTest, TheEmptyViewIsAddedHiddenAndTakesFrameAndAlphaFromExtraDat
   EXPECT_EQ(same, empty);
   EXPECT_EQ(empty->frame(), CGRect::make(0, 10, 100, 50));
   EXPECT_DOUBLE_EQ(empty->alpha(), 0.5);
-  EXPECT_EQ(screen->getCurrentModeResourcePath("navigation_back_button", "png"), std::nullopt);
+}
+
+TEST_F(BaseThemeTest, ModeResourcesComeFromTheDayOrNightBundleAtTheScreensScale) {
+  auto screen = std::make_shared<OlderScreen>();
+  showStack(screen);
+  const auto art = platform::artDirectory();
+  struct Case {
+    ThemeMode mode;
+    double scale;
+    const char* name;
+    std::optional<std::filesystem::path> path;
+  } cases[] = {
+      {ThemeModeDay, 2, "navigation_back_button", art / "ThemeDay.bundle" / "navigation_back_button@2x.png"},
+      {ThemeModeNight, 2, "navigation_back_button", art / "ThemeNight.bundle" / "navigation_back_button@2x.png"},
+      {ThemeModeDay, 1, "paint_save_button", art / "ThemeDay.bundle" / "paint_save_button.png"},
+      {ThemeModeNight, 1, "menu_icon_light", art / "ThemeNight.bundle" / "menu_icon_light.png"},
+      {ThemeModeNight, 3, "navigation_back_button", std::nullopt},
+      {ThemeModeDay, 2, "navigation_back_button_day", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.mode) + " at " + std::to_string(c.scale));
+    Theme::defaultThemeManager().changeThemeWithMode(c.mode);
+    platform::setMainScreenMetrics({375, 667}, c.scale);
+    const auto path = screen->getCurrentModeResourcePath(c.name, "png");
+    EXPECT_EQ(path ? std::optional(std::filesystem::path(*path).lexically_normal()) : std::nullopt,
+              c.path ? std::optional(c.path->lexically_normal()) : std::nullopt);
+    if (!path) continue;
+    // The bundle's picture is the one the mode's name stands for among the app's images.
+    const auto variant = art / "images" /
+                         (BaseThemeController::getResourcesByMode(c.mode, c.name, "png") + (c.scale == 1 ? ".png" : "@2x.png"));
+    const auto bytes = platform::readFile(*path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes, platform::readFile(variant));
+  }
+  platform::setMainScreenMetrics({375, 667}, 2);
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeDay);
 }
 
 }  // namespace

@@ -282,6 +282,28 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
   EXPECT_EQ(cell->likeCount()->text(), "4");
 }
 
+TEST_F(ProblemDetailActionsTest, ALikeLandingAfterItsRowWasReusedPaintsOnlyTheRowOfItsAnswer) {
+  json answers = json::array();
+  for (int i = 1; i <= 16; ++i) answers.push_back(answerRecord("s" + std::to_string(i), "u2"));
+  open(problemRecord({{"solutions_total", 16}}), {{"solutions", answers}});
+  server.on("POST", "/api/v1/wenda/solutions/s1/favour").json({{"status", 200}, {"result", 4}});
+  auto cell = answerCell(2);
+  ASSERT_EQ(cell->userNameLabel()->text(), "答主s1");
+  testing::tap(*cell->likeCover());
+  // The list moves on before the reply is in: the row drawn for s1 now shows another answer.
+  cellAt(17);
+  ASSERT_NE(cell->userNameLabel()->text(), "答主s1");
+  FakeHost::settle();
+  loop().advance(0.5);
+  EXPECT_EQ(cell->likeIcon()->image()->name(), "like_normal");
+  EXPECT_EQ(cell->likeCount()->text(), "3");
+
+  auto again = answerCell(2);
+  EXPECT_EQ(again->userNameLabel()->text(), "答主s1");
+  EXPECT_EQ(again->likeIcon()->image()->name(), "like_highlight");
+  EXPECT_EQ(again->likeCount()->text(), "4");
+}
+
 TEST_F(ProblemDetailActionsTest, AnAnswersPictureOpensTheSharedBrowser) {
   open(problemRecord({{"solutions_total", 1}}),
        {{"solutions", json::array({answerRecord("s1", "u2", {{"img_url", server.url("/p.png")}})})}});

@@ -124,6 +124,8 @@ TEST_F(ProblemDetailTest, HandBacksEditOrDropTheOwnAnswerWithItsComments) {
 
   EXPECT_TRUE(screen->handleData({{"0", true}}, "MyAnswerController"));
   screen->viewDidAppear(false);
+  // The rows go as the menu's deletion takes them, animated.
+  loop().advance(0.5);
   EXPECT_EQ(rows(), (std::vector<std::string>{"problem", "title 回答（3）", "answer at", "answer at", "spacer"}));
   EXPECT_FALSE(screen->mySolution());
   EXPECT_EQ(screen->inputBarView()->currentInputViewMode(), 1);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/foundation/http_form.h"
+#include "platform/ui/image_picker_controller.h"
+#include "platform/ui/photo_album.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
@@ -26,6 +28,19 @@ class ProblemDetailDialogsTest : public ProblemDetailTest {
     select(row);
     screen->popupList(*popups<PopupListSelector>().at(0), position);
     loop().advance(0.3);
+  }
+  // A photo from the album through the bar's photo button, as for an edit.
+  void pickPhoto() {
+    platform::UIImageWriteToSavedPhotosAlbum(std::make_shared<platform::UIImage>(platform::CGSize{30, 20}), {}, nullptr);
+    loop().advance(0.1);
+    testing::tap(*screen->inputBarView()->leftButton());
+    loop().advance(0.3);
+    testing::tap(*popups<ListDialogView>().at(0)->rows().at(0));
+    loop().advance(0.5);
+    auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pickImageAtIndex(0));
+    loop().advance(1);
   }
   // Confirms the one dialog shown and lets the reply arrive.
   void confirm() {
@@ -112,27 +127,47 @@ TEST_F(ProblemDetailDialogsTest, DeletionsTakeTheRightRowsWithTheirComments) {
       {"one of two there", problemRecord({{"solutions_total", nullptr}}),
        json::array({mine, answerRecord("s2", "u2")}), {"s2"}, {"problem", "answer at", "spacer"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    server.on("DELETE", "/api/v1/wenda/solutions/s1").json({{"status", 200}});
-    open(c.params, {{"solutions", c.solutions}, {"my_solution", answerRecord("s1", "u1")}});
-    loop().advance(1.5);
-    ASSERT_EQ(screen->inputBarView()->currentInputViewMode(), 0);
-    std::int64_t row = 1;
-    while (!screen->datas()[static_cast<std::size_t>(row - 1)].is_object() ||
-           screen->datas()[static_cast<std::size_t>(row - 1)].value("solution_id", "") != "s1") {
-      ++row;
+  // The menu's dialog asks the server here; the own-answer screen did so itself and hands back
+  // {0: YES}. Either way the screen is left the same, without the photo picked for the edit.
+  for (const bool fromOwnAnswerScreen : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fromOwnAnswerScreen ? ", from the own-answer screen" : ", from the menu"));
+      server.on("DELETE", "/api/v1/wenda/solutions/s1").json({{"status", 200}});
+      open(c.params, {{"solutions", c.solutions}, {"my_solution", answerRecord("s1", "u1")}});
+      loop().advance(1.5);
+      ASSERT_EQ(screen->inputBarView()->currentInputViewMode(), 0);
+      screen->handleData({{"1", true}}, "MyAnswerController");
+      screen->viewDidAppear(false);
+      loop().advance(0.3);
+      pickPhoto();
+      ASSERT_TRUE(screen->cacheImage());
+      screen->retrieveInputBar();
+      loop().advance(0.5);
+      if (fromOwnAnswerScreen) {
+        screen->handleData({{"0", true}}, "MyAnswerController");
+        screen->viewDidAppear(false);
+        loop().advance(0.5);
+      } else {
+        std::int64_t row = 1;
+        while (!screen->datas()[static_cast<std::size_t>(row - 1)].is_object() ||
+               screen->datas()[static_cast<std::size_t>(row - 1)].value("solution_id", "") != "s1") {
+          ++row;
+        }
+        choose(row, 1);
+        EXPECT_EQ(popups<PopupDialog>().at(0)->titleLabel()->text(), "确定删除你的答案?");
+        confirm();
+        EXPECT_EQ(progressOverlay().title, "已删除");
+      }
+      EXPECT_EQ(entryIds(), c.ids);
+      EXPECT_EQ(rows(), c.rows);
+      EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows.size()));
+      EXPECT_FALSE(screen->mySolution());
+      EXPECT_FALSE(screen->cacheImage());
+      EXPECT_FALSE(screen->inputBarView()->leftImage());
+      EXPECT_EQ(screen->inputBarView()->currentInputViewMode(), 1);
+      EXPECT_EQ(screen->inputBarView()->confirmButtonTitle(), "回答");
+      loop().advance(3);
     }
-    choose(row, 1);
-    EXPECT_EQ(popups<PopupDialog>().at(0)->titleLabel()->text(), "确定删除你的答案?");
-    confirm();
-    EXPECT_EQ(progressOverlay().title, "已删除");
-    EXPECT_EQ(entryIds(), c.ids);
-    EXPECT_EQ(rows(), c.rows);
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows.size()));
-    EXPECT_FALSE(screen->mySolution());
-    EXPECT_EQ(screen->inputBarView()->currentInputViewMode(), 1);
-    EXPECT_EQ(screen->inputBarView()->confirmButtonTitle(), "回答");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
+#include "tests/support/ui/screenshot_test.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -321,6 +322,92 @@ TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
   EXPECT_EQ(screen->datas()[3].value("content", ""), "谢谢你");
   EXPECT_EQ(screen->mySolution()->value("content", ""), "改过两次");
   expectTableConsistent();
+}
+
+TEST_F(ProblemDetailPostingTest, AnEditChosenWhileAReplyIsWrittenStartsFromACleanBar) {
+  const json mine = answerRecord("s2", "u1", {{"content", "我的答案"}});
+  const std::string editPath = "/api/v1/wenda/solutions/s2";
+  struct Case {
+    const char* name;
+    std::function<void()> startEdit;
+  } cases[] = {
+      {"from the row menu",
+       [&] {
+         select(3);
+         screen->popupList(*popups<PopupListSelector>().at(0), 0);
+       }},
+      {"from the own-answer screen",
+       [&] {
+         screen->handleData({{"1", true}}, "MyAnswerController");
+         screen->viewDidAppear(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(problemRecord({{"solutions_total", 2}}),
+         {{"solutions", json::array({answerRecord("s1", "u2"), mine})}, {"my_solution", mine}});
+    loop().advance(1.5);
+    replyToAnswer(2);
+    write("谢谢");
+    c.startEdit();
+    loop().advance(0.3);
+    EXPECT_EQ(bar().getInputText(), "我的答案");
+    EXPECT_EQ(bar().reserveRange().length, 0u);
+    EXPECT_EQ(bar().confirmButtonTitle(), "回答");
+    EXPECT_EQ(bar().cachedExtraData().value("solution_id", ""), "s2");
+    EXPECT_FALSE(bar().cachedExtraData().contains("currentClickedPosition"));
+
+    // The whole answer is the user's to change, and all of it is sent.
+    testing::type(*bar().inputTextView(), "，再检验");
+    server.on("POST", editPath).json({{"status", 200}, {"solution", answerRecord("s2", "u1", {{"content", "我的答案，再检验"}})}});
+    confirm();
+    EXPECT_EQ(outcome, "修改成功");
+    EXPECT_EQ(sent(editPath), (std::map<std::string, std::string>{{"content", "我的答案，再检验"}, {"_method", "PUT"}}));
+    EXPECT_TRUE(postsTo("/api/v1/wenda/solutions/s1/comments").empty());
+    loop().advance(3);
+  }
+}
+
+TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEditsWithoutAnotherPhoto) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    bool oldPictureShown;
+  } cases[] = {
+      {"nothing else", [] {}, true},
+      {"a new photo picked", [&] { pickPhoto(); }, false},
+      {"the bar reset", [&] { screen->retrieveInputBar(); }, false},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Its own address each time, so no cached copy answers at once; held until released. Only
+    // the own answer the edit starts from names it, so the list's row asks nothing.
+    const std::string path = "/pictures/old" + std::to_string(++round) + ".png";
+    server.on("GET", path).contentType("image/png").body(testing::solidPng(40, 40, 0xFF3366CC)).holdAfter(10);
+    const json listed = answerRecord("s1", "u1", {{"content", "我的答案"}});
+    json mine = listed;
+    mine["img_url"] = server.url(path);
+    open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({listed})}, {"my_solution", mine}});
+    loop().advance(1.5);
+    screen->handleData({{"1", true}}, "MyAnswerController");
+    screen->viewDidAppear(false);
+    loop().advance(0.3);
+    c.meanwhile();
+    const auto before = bar().leftImage();
+    server.release();
+    FakeHost::settle();
+    loop().advance(0.5);
+    if (c.oldPictureShown) {
+      EXPECT_TRUE(bar().leftImage());
+      EXPECT_FALSE(screen->cacheImage());
+    } else {
+      EXPECT_EQ(bar().leftImage(), before);
+      EXPECT_EQ(bar().leftImage(), screen->cacheImage());
+    }
+    screen->retrieveInputBar();
+    loop().advance(3);
+  }
 }
 
 TEST_F(ProblemDetailPostingTest, FailuresKeepTextPhotoAndTarget) {

@@ -1,6 +1,8 @@
 #include "tools/art/art_table.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace zelvo::tools {
 
@@ -64,6 +66,41 @@ json iconSteps(const json& icon, platform::CGSize size) {
   return steps;
 }
 
+// {"bundles": {"ThemeDay": "_day", ...}, "pictures": ["navigation_back_button", ...]}: each
+// bundle gets a copy of the picture of that name and suffix, under the bare name.
+bool addModeBundles(const json& modeBundles, std::vector<ArtPicture>& pictures, std::string& error) {
+  const json bundles = modeBundles.is_object() ? modeBundles.value("bundles", json::object()) : json::object();
+  const json names = modeBundles.is_object() ? modeBundles.value("pictures", json::array()) : json::array();
+  if (!bundles.is_object() || !names.is_array()) {
+    error = "mode_bundles needs an object of bundles and a list of pictures";
+    return false;
+  }
+  std::vector<ArtPicture> copies;
+  for (const auto& [bundle, suffix] : bundles.items()) {
+    for (const auto& name : names) {
+      if (!suffix.is_string() || !name.is_string()) {
+        error = "mode_bundles: bundle suffixes and picture names are texts";
+        return false;
+      }
+      const std::string variant = name.get<std::string>() + suffix.get<std::string>();
+      auto found = std::find_if(pictures.begin(), pictures.end(), [&](const ArtPicture& picture) {
+        return picture.name == variant && picture.folder == "images";
+      });
+      if (found == pictures.end()) {
+        error = "mode_bundles: " + bundle + " names " + variant + ", which the table has no picture of";
+        return false;
+      }
+      ArtPicture copy = *found;
+      copy.name = name.get<std::string>();
+      copy.folder = bundle + ".bundle";
+      placeFiles(copy);
+      copies.push_back(std::move(copy));
+    }
+  }
+  pictures.insert(pictures.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+  return true;
+}
+
 }  // namespace
 
 Palette::Palette(const json& themeConfig, const json& tableColours) {
@@ -113,7 +150,7 @@ std::optional<std::vector<ArtPicture>> readArtTable(const json& table, std::stri
     ArtPicture picture;
     picture.name = name;
     picture.size = *size;
-    picture.theme = entry.value("bundle", "") == "theme";
+    if (entry.value("bundle", "") == "theme") picture.folder = "ThemeDefault.bundle";
     picture.steps = icon ? iconSteps(entry, *size) : entry["draw"];
     placeFiles(picture);
     pictures.push_back(std::move(picture));
@@ -136,6 +173,7 @@ std::optional<std::vector<ArtPicture>> readArtTable(const json& table, std::stri
       }
     }
   }
+  if (!addModeBundles(table.value("mode_bundles", json::object()), pictures, error)) return std::nullopt;
   return pictures;
 }
 

@@ -20,8 +20,10 @@ struct ArtPicture {
     int scale;
     std::string name;
   };
-  std::string name;    // as the app asks for it
-  bool theme = false;  // the theme bundle's, else an application image
+  std::string name;  // as the app asks for it
+  // Its folder in the art folder: "images" for an application image, else a bundle's folder
+  // ("ThemeDefault.bundle", and the mode bundles "ThemeDay.bundle" and "ThemeNight.bundle").
+  std::string folder = "images";
   platform::CGSize size;
   std::vector<File> files;
   nlohmann::json steps = nlohmann::json::array();
@@ -38,8 +40,9 @@ class Palette {
   std::map<std::string, std::string> names_;
 };
 
-// The pictures of the table with every variant spelled out, in table order. Sets `error` and
-// answers nothing for a table it cannot read.
+// The pictures of the table with every variant spelled out, in table order, then those of the
+// mode bundles: each bundle holds its variant ("_day", "_night") of every picture it names under
+// the bare name. Sets `error` and answers nothing for a table it cannot read.
 std::optional<std::vector<ArtPicture>> readArtTable(const nlohmann::json& table, std::string& error);
 
 }  // namespace zelvo::tools

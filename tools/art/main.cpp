@@ -1,8 +1,9 @@
 // zelvo_art_generator <resources folder> <icon font file> <art folder>
 //
 // Renders every picture of <resources>/art.json into the art folder the app reads
-// (artDirectory()): application images into images/, the theme's into ThemeDefault.bundle/, as
-// "<name>.png" at 1x and "<name>@2x.png" at 2x. The folder is made anew; any picture it cannot
+// (artDirectory()): application images into images/, the theme's into ThemeDefault.bundle/, the
+// mode bundles' into ThemeDay.bundle/ and ThemeNight.bundle/, as "<name>.png" at 1x and
+// "<name>@2x.png" at 2x. The folder is made anew; any picture it cannot
 // draw fails the run, so a wrong glyph name fails the build.
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   fs::remove_all(out, ignored);
   for (const auto& picture : *pictures) {
-    const fs::path folder = out / (picture.theme ? "ThemeDefault.bundle" : "images");
+    const fs::path folder = out / picture.folder;
     for (const auto& file : picture.files) {
       auto image = painter.paint(picture, file.scale, error);
       if (!image) return fail(error);

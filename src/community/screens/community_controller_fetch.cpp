@@ -99,17 +99,20 @@ void CommunityController::reFetchingCommunityListForController(const std::shared
   showHUDProgressingBar();
   std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
   std::weak_ptr<CommunityListController> weakList = controller;
-  controller->setFetchDataBlock([weak, weakList, params](FetchCompletion completion, bool more, std::int64_t,
-                                                         std::int64_t amount) {
+  // The routine asks for the filter as it is now; its pages record that subject, whatever the
+  // filter is by the time they come.
+  const std::int32_t kemu = currentKemuInt_;
+  controller->setFetchDataBlock([weak, weakList, params, kemu](FetchCompletion completion, bool more, std::int64_t,
+                                                               std::int64_t amount) {
     const json request = requestFor(params, weakList.lock().get(), more, amount);
-    sendQuery(request, [weak, weakList, completion](QueryOutcome outcome, const std::vector<json>& problems) {
+    sendQuery(request, [weak, weakList, completion, kemu](QueryOutcome outcome, const std::vector<json>& problems) {
       auto screen = weak.lock();
       auto list = weakList.lock();
       if (outcome == QueryOutcome::Problems) {
         moveCursor(list.get(), problems);
         if (screen) {
           screen->dismissHUDProgressingBarWithSuccess(problems.empty() ? "没有更多" : "更新成功");
-          if (list) screen->setKemuInt(screen->currentKemuInt_, list.get());
+          if (list) screen->setKemuInt(kemu, list.get());
         }
         completion(problems, true);
         return;

@@ -1,5 +1,7 @@
 #include "src/community/screens/community_list_controller.h"
 
+#include <utility>
+
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/bar_items.h"
@@ -116,9 +118,21 @@ void CommunityListController::viewDidLoad() {
 }
 
 void CommunityListController::fetchingData() {
-  if (inLoadingMore_) return;
+  // The page on its way would land after the first page and be added to it.
+  if (inLoadingMore_) {
+    firstPageAfterNextPage_ = PagingState{start(), cachedLastCursorId_};
+    return;
+  }
   preRefreshTable();
   fetch(Page::Refresh);
+}
+
+void CommunityListController::fetchFirstPageAskedMeanwhile() {
+  auto paging = std::exchange(firstPageAfterNextPage_, std::nullopt);
+  if (!paging) return;
+  setStart(paging->start);
+  cachedLastCursorId_ = paging->cursor;
+  fetchingData();
 }
 
 void CommunityListController::refreshingTable() {
@@ -175,15 +189,18 @@ void CommunityListController::pageArrived(Page page, std::optional<std::vector<j
         if (auto list = weak.lock()) {
           list->loadingMoreStep();
           list->dismissHUDProgressingBarWithSuccess("加载完毕");
+          list->fetchFirstPageAskedMeanwhile();
         }
       });
       platform::RunLoop::main().dispatchAfter(kOldModelOverlayEnd, [weak] {
         if (auto list = weak.lock()) list->dismissHUDProgressingBarWithSuccess("加载完毕");
       });
-    } else {
-      loadingMoreStep();
+      inLoadingMore_ = false;
+      return;
     }
+    loadingMoreStep();
     inLoadingMore_ = false;
+    fetchFirstPageAskedMeanwhile();
     return;
   }
 

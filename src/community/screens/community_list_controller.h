@@ -67,7 +67,8 @@ class CommunityListController : public BaseRefreshableTableViewController, publi
   const FetchCompletion& fetchCompletion() const { return fetchCompletion_; }
   void setFetchCompletion(FetchCompletion completion) { fetchCompletion_ = std::move(completion); }
 
-  // The first page again, as a pull asks it, at the start as it stands.
+  // The first page again, as a pull asks it, at the start as it stands. Asked while a next page
+  // is on its way, it follows that page, from the start and cursor as they stood when asked.
   void fetchingData();
   void loadDataMore(bool more) override;
   void refreshingTable() override;
@@ -95,6 +96,8 @@ class CommunityListController : public BaseRefreshableTableViewController, publi
   void fetch(Page page);
   void pageArrived(Page page, std::optional<std::vector<nlohmann::json>> records, bool success);
   void appendPage(std::vector<nlohmann::json> records);
+  // Once the next page is in: the first page asked for meanwhile.
+  void fetchFirstPageAskedMeanwhile();
   void recordDeleted(const nlohmann::json& record);
   // The record's row among the listed ones, if it is still listed.
   std::optional<std::size_t> rowOfRecord(const nlohmann::json& record);
@@ -117,6 +120,11 @@ class CommunityListController : public BaseRefreshableTableViewController, publi
   FetchCompletion fetchCompletion_;
   bool inRefresh_ = false;
   bool inLoadingMore_ = false;
+  struct PagingState {
+    std::int64_t start;
+    std::optional<std::string> cursor;
+  };
+  std::optional<PagingState> firstPageAfterNextPage_;
   // The record pressed, not its row: a page or a refresh under the dialog may move the rows.
   std::optional<nlohmann::json> indicatedRecord_;
 };

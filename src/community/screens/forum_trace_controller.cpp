@@ -212,7 +212,9 @@ void ForumTraceController::scrollViewDidScroll(platform::UIScrollView& scrollVie
   } else {
     removeClearButton();
   }
-  if (scrollView_->contentOffset().x < -kClosingPull && !SystemTool::getCurrentModelName().starts_with("iPhone3")) {
+  if (!closingByPull_ && scrollView_->contentOffset().x < -kClosingPull &&
+      !SystemTool::getCurrentModelName().starts_with("iPhone3")) {
+    closingByPull_ = true;
     dismiss(true);
   }
 }

@@ -72,6 +72,9 @@ class ForumTraceController : public BaseThemableController,
   std::shared_ptr<CommunityListController> myAnswerListController_;
   std::shared_ptr<QANotificationController> myNotificationController_;
   bool notifyCountZero_ = false;
+  // Set once the pull past the first page has closed the screen; the scrolls that follow it
+  // must not close another.
+  bool closingByPull_ = false;
 };
 
 }  // namespace zelvo

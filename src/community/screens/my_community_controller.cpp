@@ -47,8 +47,9 @@ void MyCommunityController::scrollViewDidScroll(platform::UIScrollView& scrollVi
     titlePageControl_->switchToPosition(
         static_cast<std::int64_t>(std::floor((scrollView.contentOffset().x + width / 2) / width)));
   }
-  if (scrollView.contentOffset().x < -ForumTraceController::kClosingPull &&
+  if (!closingByPull_ && scrollView.contentOffset().x < -ForumTraceController::kClosingPull &&
       !SystemTool::getCurrentModelName().starts_with("iPhone3")) {
+    closingByPull_ = true;
     dismiss(true);
   }
 }

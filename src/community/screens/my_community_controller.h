@@ -31,6 +31,8 @@ class MyCommunityController : public BaseThemableController,
  private:
   std::shared_ptr<TitlePageControl> titlePageControl_;
   std::shared_ptr<platform::UIScrollView> scrollView_;
+  // Set once the pull past the first page has closed the screen.
+  bool closingByPull_ = false;
 };
 
 }  // namespace zelvo

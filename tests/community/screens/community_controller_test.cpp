@@ -109,6 +109,49 @@ TEST_F(CommunityControllerTest, TheSubjectMenuNarrowsTheCurrentPageAndThenEachPa
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}}));
 }
 
+TEST_F(CommunityControllerTest, ASubjectChosenWhileANextPageLoadsIsAskedFromTheStartOnceThatPageIsIn) {
+  open();
+  auto hot = screen->hotListController();
+  // The next page of all subjects is held on its way.
+  server.on("GET", testing::kCommunityQuery)
+      .json({{"status", 200}, {"problems", testing::problemRecords(11, 10)}})
+      .holdAfter(10);
+  auto& table = *hot->tableView();
+  testing::updateUI();
+  const double end = table.contentSize().height - table.bounds().height() + table.contentInset().bottom;
+  table.setContentOffset({0, std::max(0.0, end - 100)}, false);
+  table.delegate()->scrollViewWillBeginDragging(table);
+  table.setContentOffset({0, end + 10}, false);
+  testing::updateUI();
+  ASSERT_TRUE(loop().runUntil([&] { return queries().size() == 2; }));
+  ASSERT_EQ(lastQuery()["cursor_id"], "p10");
+
+  answerWith(testing::problemRecords(31, 3));
+  tap(*screen->customTitleView());
+  settle();
+  auto menu = screen->studyRollDown();
+  ASSERT_TRUE(menu);
+  for (const auto& label : menu->cachedItemViews()) {
+    if (label->text() != "数学") continue;
+    tap(*label);
+    break;
+  }
+  loop().advance(CommunityController::kRefetchDelay + 0.1);
+  EXPECT_EQ(queries().size(), 2u) << "nothing is asked while the page is on its way";
+
+  server.release();
+  FakeHost::settle();
+  settleAll();
+  ASSERT_EQ(queries().size(), 3u);
+  EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}, {"tag", "数学"}}));
+  std::vector<std::string> ids;
+  for (const auto& record : hot->datas().value_or(std::vector<json>{})) ids.push_back(record.value("problem_id", ""));
+  EXPECT_EQ(ids, (std::vector<std::string>{"p31", "p32", "p33"}));
+  EXPECT_EQ(hot->cachedLastCursorId(), "p33");
+  EXPECT_EQ(hot->start(), 10);
+  EXPECT_EQ(screen->hotestKemuInt(), KemuGaozhongShuxue);
+}
+
 TEST_F(CommunityControllerTest, TheMenuListsEverySubjectAndLeavesTheStoredCategoryAsItWas) {
   ZelvoUserDefaults::setSubjectCategory(1);
   auto listener = std::make_shared<Announcements>();

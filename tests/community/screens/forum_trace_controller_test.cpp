@@ -248,6 +248,38 @@ TEST_F(ForumTraceControllerTest, PullingTheFirstPagePast60PointsClosesExceptOnAn
   profile.setModel(model);
 }
 
+TEST_F(ForumTraceControllerTest, AFarPullByHandClosesOnlyTheTraceOrItsShell) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<BaseThemableController>()> make;
+    std::function<platform::UIScrollView&(BaseThemableController&)> pages;
+  } cases[] = {
+      {"the trace", [] { return std::make_shared<ForumTraceController>(); },
+       [](BaseThemableController& screen) -> platform::UIScrollView& {
+         return *dynamic_cast<ForumTraceController&>(screen).scrollView();
+       }},
+      {"its shell", [] { return std::make_shared<MyCommunityController>(); },
+       [](BaseThemableController& screen) -> platform::UIScrollView& {
+         return *dynamic_cast<MyCommunityController&>(screen).scrollView();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = std::make_shared<BaseThemableController>();
+    navigation = showInNavigation(root);
+    opener = std::make_shared<BaseThemableController>();
+    root->startViewController(opener, false);
+    auto screen = c.make();
+    opener->startViewController(screen, false);
+    settleAll();
+    // Every step of the drag past the line scrolls on; only the first closes.
+    testing::pan(c.pages(*screen), {20, 200}, {360, 200}, 0.6);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), opener);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+  }
+}
+
 TEST_F(ForumTraceControllerTest, BothTraceScreensAreMadeByName) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ForumTraceController>(ScreenClasses::make("ForumTraceController")));
   auto shell = std::dynamic_pointer_cast<MyCommunityController>(ScreenClasses::make("MyCommunityController"));

@@ -108,5 +108,27 @@ TEST_F(ArtTest, ThemeImagesStayInTheThemeBundle) {
   EXPECT_EQ(theme->pathForResource("finished@2x", "png"), std::nullopt);
 }
 
+TEST_F(ArtTest, TheModeBundlesHoldTheirVariantOfEachNamedPictureUnderTheBareName) {
+  const json table = json::parse(readFile(resourcesDirectory() / "art.json").value_or(""));
+  const json& modeBundles = table.at("mode_bundles");
+  ASSERT_EQ(modeBundles.at("bundles"), (json{{"ThemeDay", "_day"}, {"ThemeNight", "_night"}}));
+  ASSERT_FALSE(modeBundles.at("pictures").empty());
+  for (const auto& [bundleName, suffix] : modeBundles.at("bundles").items()) {
+    auto path = NSBundle::mainBundle()->pathForResource(bundleName, "bundle");
+    ASSERT_TRUE(path) << bundleName;
+    auto bundle = NSBundle::bundleWithPath(*path);
+    ASSERT_TRUE(bundle) << bundleName;
+    for (const auto& entry : modeBundles.at("pictures")) {
+      const std::string name = entry.get<std::string>();
+      for (const std::string scale : {"", "@2x"}) {
+        auto file = bundle->pathForResource(name + scale, "png");
+        ASSERT_TRUE(file) << name << scale << " in " << bundleName;
+        const auto variant = artDirectory() / "images" / (name + suffix.get<std::string>() + scale + ".png");
+        EXPECT_EQ(readFile(*file), readFile(variant)) << name << scale << " in " << bundleName;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelvo::platform
