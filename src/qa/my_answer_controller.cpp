@@ -166,7 +166,7 @@ void MyAnswerController::deleteAnswer(const json& answer) {
   auto& screen = UIViewControllerThemable::of(*this);
   screen.showHUDProgressingBarWithTitle("正在删除");
   std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
-  deleteSolution(*id, [weakSelf](bool deleted) {
+  deleteQARecord("/wenda/solutions", *id, [weakSelf](bool deleted) {
     auto self = weakSelf.lock();
     if (!self) return;
     auto& screen = UIViewControllerThemable::of(*self);

@@ -11,13 +11,12 @@
 #include "src/controls/expandable_image_browser.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/qa/problem_detail_cells.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/problem_detail_main_content_cell.h"
 #include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 #include "src/qa/qa_subcomment_cell.h"
 
 namespace zelvo {
@@ -292,26 +291,21 @@ void ProblemDetailController::likeButtonClick(const std::string& solutionId,
   if (!index) return;
   // Every tap sends: the answer's vote as it stands now chooses like or unlike.
   const bool voted = platform::boolValue(field(datas_[*index], "vote"));
-  const auto url = ZVUrl::api(pathByAppendingId("/wenda/solutions", solutionId) + "/favour");
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  auto handler = NetworkHandler::block([weakSelf, solutionId, voted, likeIcon, likeCount](
-                                           const json& reply, std::int64_t status, const auto&) {
+  if (!voted) {
+    if (auto icon = likeIcon.lock(); icon && icon->superview()) {
+      likeSign_->setFrame(icon->superview()->convertRectToView(icon->frame(), tableView_.get()));
+    }
+  }
+  voteForSolution(solutionId, voted, [weakSelf, solutionId, voted, likeIcon, likeCount](const std::optional<std::int64_t>& favour) {
     auto self = weakSelf.lock();
     if (!self) return;
-    if (status != 200) {
+    if (!favour) {
       self->showNegativeToastWithMessage(voted ? "取消点赞失败" : "点赞失败");
       return;
     }
-    self->likeReplied(solutionId, !voted, platform::integerValue(field(reply, "result")), likeIcon, likeCount);
+    self->likeReplied(solutionId, !voted, *favour, likeIcon, likeCount);
   });
-  if (voted) {
-    NetworkRequest::defaultRequest().del(url, handler);
-    return;
-  }
-  if (auto icon = likeIcon.lock(); icon && icon->superview()) {
-    likeSign_->setFrame(icon->superview()->convertRectToView(icon->frame(), tableView_.get()));
-  }
-  NetworkRequest::defaultRequest().post(url, handler);
 }
 
 void ProblemDetailController::likeReplied(const std::string& solutionId, bool liked, std::int64_t favour,

@@ -13,8 +13,6 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/core/ui/image_async.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
@@ -25,6 +23,7 @@
 #include "src/qa/qa_comment_rows.h"
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 #include "src/qa/qa_subcomment_cell.h"
 
 namespace zelvo {
@@ -172,31 +171,25 @@ void ProblemDetailController::loadSolutions() {
     platform::writeLog(platform::LogLevel::Warning, "qa", "problem without an id: answers not loaded");
     return;
   }
-  const std::string path = pathByAppendingId("/wenda/problems", *problemId) + "/solutions";
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().get(
-      ZVUrl::api(path), NetworkHandler::block([weakSelf](const json& reply, std::int64_t, const auto&) {
-        if (auto self = weakSelf.lock()) self->handleSolutionsReply(reply);
-      }));
+  fetchProblemSolutions(*problemId, [weakSelf](const ProblemSolutions& answers) {
+    if (auto self = weakSelf.lock()) self->showSolutions(answers);
+  });
 }
 
-void ProblemDetailController::handleSolutionsReply(const json& reply) {
+void ProblemDetailController::showSolutions(const ProblemSolutions& answers) {
   // Any object counts as loaded; the load shows no overlay, so it ends none either.
-  if (!reply.is_object()) {
+  if (!answers.record) {
     platform::writeLog(platform::LogLevel::Warning, "qa", "answers of a problem: no readable reply");
     return;
   }
-  const json solutions = field(reply, "solutions");
-  if (solutions.is_array()) {
-    for (const auto& solution : solutions) {
-      if (!solution.is_object()) continue;
-      datas_.push_back(solution);
-      if (!myUserCode_.empty() && textOf(solution, "usercode") == myUserCode_) mySolutionId_ = idOf(solution, "solution_id");
-      for (auto& comment : listedComments(solution)) datas_.push_back(std::move(comment));
-    }
+  for (const auto& solution : answers.solutions) {
+    datas_.push_back(solution);
+    if (!myUserCode_.empty() && textOf(solution, "usercode") == myUserCode_) mySolutionId_ = idOf(solution, "solution_id");
+    for (auto& comment : listedComments(solution)) datas_.push_back(std::move(comment));
   }
   tableView_->reloadData();
-  const json mine = field(reply, "my_solution");
+  const json mine = answers.mySolution;
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kLoadSettleDelay, [weakSelf, mine] {
     auto self = weakSelf.lock();

@@ -25,6 +25,7 @@
 #include "src/controls/tap_image_view.h"
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/base/keyboard_hooks.h"
+#include "src/qa/qa_requests.h"
 #include "src/qa/qa_subcomment_view.h"
 #include "src/qa/zv_community_input_view.h"
 
@@ -164,7 +165,7 @@ class ProblemDetailController : public BaseThemableController,
  protected:
   // Sends the answers request; a problem without an id sends nothing.
   void loadSolutions();
-  void handleSolutionsReply(const nlohmann::json& reply);
+  void showSolutions(const ProblemSolutions& answers);
   // The page row's cell, set up for drawing; the first one asks the page to load.
   std::shared_ptr<platform::UITableViewCell> mainContentCell(platform::UITableView& tableView);
 

@@ -4,10 +4,9 @@
 #include "platform/foundation/json_values.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/model/zelvo_user_defaults.h"
-#include "src/core/net/network_request.h"
-#include "src/core/net/zv_url.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -77,13 +76,10 @@ void ProblemDetailController::sendReport(PopupDialogSelector& dialog, const std:
   showHUDProgressingBarWithTitle("正在举报");
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
   std::weak_ptr<PopupDialogSelector> weakDialog = dialog.sharedAs<PopupDialogSelector>();
-  NetworkRequest::defaultRequest().post(
-      ZVUrl::api("/feedback/report/issue", params),
-      NetworkHandler::block([weakSelf, weakDialog, mark = myUserCode_ + "_" + *objectId](
-                                const json& reply, std::int64_t status, const auto&) {
+  reportIssue(params, [weakSelf, weakDialog, mark = myUserCode_ + "_" + *objectId](bool taken) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!postAccepted(reply, status)) {
+        if (!taken) {
           // The dialog stays, so the user may send again.
           self->dismissHUDProgressingBarWithFailure("举报失败");
           return;
@@ -92,7 +88,7 @@ void ProblemDetailController::sendReport(PopupDialogSelector& dialog, const std:
         self->showPositiveToastWithMessage("你的举报已经受理");
         ZelvoUserDefaults::insertValue(kReportedMark, mark);
         if (auto shown = weakDialog.lock()) shown->dismiss();
-      }));
+      });
 }
 
 // --- Deletion and acceptance ---
@@ -126,18 +122,16 @@ void ProblemDetailController::deleteOnServer(const json& record, const char* idK
   if (!id) return;
   showHUDProgressingBarWithTitle("正在删除");
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().del(
-      ZVUrl::api(pathByAppendingId(path, *id)),
-      NetworkHandler::block([weakSelf, id = *id, deleted](const json& reply, std::int64_t status, const auto&) {
+  deleteQARecord(path, *id, [weakSelf, id = *id, deleted](bool done) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!postAccepted(reply, status)) {
+        if (!done) {
           self->dismissHUDProgressingBarWithFailure("删除失败");
           return;
         }
         self->dismissHUDProgressingBarWithSuccess("已删除");
         ((*self).*deleted)(id);
-      }));
+      });
 }
 
 void ProblemDetailController::answerDeleted(const std::string& solutionId) {
@@ -213,18 +207,16 @@ void ProblemDetailController::acceptAnswer(const json& record) {
   if (!id) return;
   showHUDProgressingBarWithTitle("正在采纳");
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api("/wenda/solutions/accepteds", {{"solution_id", *id}}),
-      NetworkHandler::block([weakSelf, id = *id](const json& reply, std::int64_t status, const auto&) {
+  acceptSolution(*id, [weakSelf, id = *id](bool accepted) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!postAccepted(reply, status)) {
+        if (!accepted) {
           self->dismissHUDProgressingBarWithFailure("采纳失败");
           return;
         }
         self->dismissHUDProgressingBarWithSuccess("已采纳");
         self->answerAccepted(id);
-      }));
+      });
 }
 
 void ProblemDetailController::answerAccepted(const std::string& solutionId) {

@@ -15,12 +15,12 @@
 #include "platform/ui/navigation_controller.h"
 #include "src/controls/photo_picker.h"
 #include "src/core/model/date_tool.h"
-#include "src/core/net/network_request.h"
 #include "src/core/net/upload_proxy.h"
 #include "src/core/net/zv_url.h"
 #include "src/qa/my_answer_controller.h"
 #include "src/qa/problem_detail_controller.h"
 #include "src/qa/qa_records.h"
+#include "src/qa/qa_requests.h"
 
 namespace zelvo {
 
@@ -190,12 +190,10 @@ void ProblemDetailController::sendBarPost(BarPost post) {
 
 void ProblemDetailController::submitBarPost(const BarPost& post, bool uploaded) {
   std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  NetworkRequest::defaultRequest().weirdPost(
-      ZVUrl::api(post.path, post.params),
-      NetworkHandler::block([weakSelf, post, uploaded](const json& reply, std::int64_t status, const auto&) {
+  postQARecord(post.path, post.params, post.recordKey, [weakSelf, post, uploaded](const QAPostReply& reply) {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (!postAccepted(reply, status)) {
+        if (!reply.taken) {
           // Text, photo and target stay, so the user may send again.
           self->dismissHUDProgressingBarWithFailure(post.failedTitle);
           return;
@@ -205,7 +203,7 @@ void ProblemDetailController::submitBarPost(const BarPost& post, bool uploaded) 
           self->cacheImage_.reset();
           self->inputBarView_->setLeftImage(nullptr);
         }
-        const json record = field(reply, post.recordKey);
+        const json& record = reply.record;
         if (!record.is_object()) {
           // Taken, but nothing to show: the list and the own answer stay as they are.
           platform::writeLog(platform::LogLevel::Warning, "qa", "post taken without its record");
@@ -213,7 +211,7 @@ void ProblemDetailController::submitBarPost(const BarPost& post, bool uploaded) 
           return;
         }
         ((*self).*post.merge)(record, post.target);
-      }));
+      });
 }
 
 // --- Merging what the server took ---

@@ -1,7 +1,6 @@
 #include "src/qa/qa_records.h"
 
 #include "platform/foundation/json_values.h"
-#include "src/core/net/async_api.h"
 
 namespace zelvo {
 
@@ -23,8 +22,6 @@ std::string textOf(const json& record, const char* key) {
 }
 
 json field(const json& record, const char* key) { return record.is_object() ? record.value(key, json()) : json(); }
-
-bool postAccepted(const json& reply, std::int64_t status) { return status == 200 && isStatus200(reply); }
 
 std::optional<std::size_t> indexOfAnswer(const std::vector<json>& list, const std::string& solutionId) {
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -22,8 +22,6 @@ std::optional<std::string> idOf(const nlohmann::json& record, const char* key);
 std::string textOf(const nlohmann::json& record, const char* key);
 // The key's value; null when missing or when the record is no object.
 nlohmann::json field(const nlohmann::json& record, const char* key);
-// The server took a post: HTTP 200 and a "status" of 200 in the reply.
-bool postAccepted(const nlohmann::json& reply, std::int64_t status);
 
 // Where an answer (by "solution_id", among the records without "comment_id") or a comment (by
 // "comment_id") stands in a list now; none when it is gone.

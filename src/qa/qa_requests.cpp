@@ -1,6 +1,7 @@
 #include "src/qa/qa_requests.h"
 
 #include "platform/foundation/http_form.h"
+#include "platform/foundation/json_values.h"
 #include "src/core/net/async_api.h"
 #include "src/core/net/network_request.h"
 
@@ -62,11 +63,6 @@ void fetchProblem(const std::string& problemId, std::function<void(const std::op
                      }));
 }
 
-void deleteSolution(const std::string& solutionId, std::function<void(bool deleted)> done) {
-  NetworkRequest::defaultRequest().del(ZVUrl::api(pathByAppendingId("/wenda/solutions", solutionId)),
-                                       takenOrNot(std::move(done)));
-}
-
 void fetchSolutionComments(const std::string& solutionId, const nlohmann::json& params,
                            std::function<void(const nlohmann::json& comments)> done) {
   NetworkRequest::defaultRequest().get(
@@ -79,6 +75,61 @@ void fetchSolutionComments(const std::string& solutionId, const nlohmann::json& 
 
 void raiseQuestion(const nlohmann::json& params, std::function<void(bool raised)> done) {
   NetworkRequest::defaultRequest().weirdPost(ZVUrl::api("/wenda/exp-problems", params), takenOrNot(std::move(done)));
+}
+
+void fetchProblemSolutions(const std::string& problemId, std::function<void(const ProblemSolutions& answers)> done) {
+  NetworkRequest::defaultRequest().get(
+      ZVUrl::api(pathByAppendingId("/wenda/problems", problemId) + "/solutions"),
+      NetworkHandler::judged([done = std::move(done)](const ServerReply& reply) {
+        ProblemSolutions answers;
+        answers.record = reply.body.is_object();
+        const auto& solutions = reply.field("solutions");
+        if (solutions.is_array()) {
+          for (const auto& solution : solutions) {
+            if (solution.is_object()) answers.solutions.push_back(solution);
+          }
+        }
+        if (reply.field("my_solution").is_object()) answers.mySolution = reply.field("my_solution");
+        if (done) done(answers);
+      }));
+}
+
+void voteForSolution(const std::string& solutionId, bool withdraw,
+                     std::function<void(const std::optional<std::int64_t>& favour)> done) {
+  const auto url = ZVUrl::api(pathByAppendingId("/wenda/solutions", solutionId) + "/favour");
+  auto handler = NetworkHandler::judged([done = std::move(done)](const ServerReply& reply) {
+    if (!done) return;
+    if (!reply.answered()) return done(std::nullopt);
+    done(platform::integerValue(reply.field("result")));
+  });
+  if (withdraw) {
+    NetworkRequest::defaultRequest().del(url, handler);
+  } else {
+    NetworkRequest::defaultRequest().post(url, handler);
+  }
+}
+
+void reportIssue(const nlohmann::json& params, std::function<void(bool taken)> done) {
+  NetworkRequest::defaultRequest().post(ZVUrl::api("/feedback/report/issue", params), takenOrNot(std::move(done)));
+}
+
+void deleteQARecord(const std::string& path, const std::string& id, std::function<void(bool deleted)> done) {
+  NetworkRequest::defaultRequest().del(ZVUrl::api(pathByAppendingId(path, id)), takenOrNot(std::move(done)));
+}
+
+void acceptSolution(const std::string& solutionId, std::function<void(bool accepted)> done) {
+  NetworkRequest::defaultRequest().weirdPost(ZVUrl::api("/wenda/solutions/accepteds", {{"solution_id", solutionId}}),
+                                             takenOrNot(std::move(done)));
+}
+
+void postQARecord(const std::string& path, const nlohmann::json& params, const std::string& recordKey,
+                  std::function<void(const QAPostReply& reply)> done) {
+  NetworkRequest::defaultRequest().weirdPost(
+      ZVUrl::api(path, params), NetworkHandler::judged([recordKey, done = std::move(done)](const ServerReply& reply) {
+        QAPostReply posted{reply.accepted(), nullptr};
+        if (posted.taken && reply.field(recordKey).is_object()) posted.record = reply.field(recordKey);
+        if (done) done(posted);
+      }));
 }
 
 }  // namespace zelvo

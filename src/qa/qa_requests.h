@@ -16,9 +16,6 @@ namespace zelvo {
 // "/wenda/problems/<id>": the problem record, when the server took the request and sent one.
 void fetchProblem(const std::string& problemId, std::function<void(const std::optional<nlohmann::json>& problem)> done);
 
-// DELETE "/wenda/solutions/<id>": whether the server took the deletion.
-void deleteSolution(const std::string& solutionId, std::function<void(bool deleted)> done);
-
 // "/wenda/solutions/<id>/comments" with the page's parameters: the comments of a readable 200
 // reply when they are a list that is not empty, else null.
 void fetchSolutionComments(const std::string& solutionId, const nlohmann::json& params,
@@ -43,5 +40,34 @@ void askQuestionProblem(const std::string& qid, const std::string& content, Ques
 
 // "/wenda/exp-problems": whether the server took the raised question.
 void raiseQuestion(const nlohmann::json& params, std::function<void(bool raised)> done);
+
+// The answers of a problem: "/wenda/problems/<id>/solutions".
+struct ProblemSolutions {
+  bool record = false;  // the reply is an object
+  std::vector<nlohmann::json> solutions;  // its "solutions" that are objects, in order
+  nlohmann::json mySolution;              // its "my_solution" when an object
+};
+void fetchProblemSolutions(const std::string& problemId, std::function<void(const ProblemSolutions& answers)> done);
+
+// A like ("/wenda/solutions/<id>/favour" POSTed) or its withdrawal (DELETE): the answer's
+// count of likes ("result") when the server answered, none when it did not.
+void voteForSolution(const std::string& solutionId, bool withdraw,
+                     std::function<void(const std::optional<std::int64_t>& favour)> done);
+
+// "/feedback/report/issue": whether the server took the report.
+void reportIssue(const nlohmann::json& params, std::function<void(bool taken)> done);
+// DELETE "<path>/<id>" of an answer or a comment: whether the server took it.
+void deleteQARecord(const std::string& path, const std::string& id, std::function<void(bool deleted)> done);
+// "/wenda/solutions/accepteds": whether the server took the acceptance.
+void acceptSolution(const std::string& solutionId, std::function<void(bool accepted)> done);
+
+// An answer or a comment posted with the input bar: taken or not, and the record the server
+// sent back under `recordKey` when it is an object (null otherwise).
+struct QAPostReply {
+  bool taken = false;
+  nlohmann::json record;
+};
+void postQARecord(const std::string& path, const nlohmann::json& params, const std::string& recordKey,
+                  std::function<void(const QAPostReply& reply)> done);
 
 }  // namespace zelvo

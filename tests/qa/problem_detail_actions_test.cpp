@@ -270,6 +270,16 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
   FakeHost::settle();
   EXPECT_EQ(toasts().back(), "取消点赞失败");
   EXPECT_EQ(screen->datas()[1], liked);
+
+  // A reply that cannot be read confirms nothing: no count of 0.
+  server.on("DELETE", "/api/v1/wenda/solutions/s1/favour").status(200).contentType("text/html").body("<p>");
+  const auto shown = toasts().size();
+  testing::tap(*cell->likeCover());
+  FakeHost::settle();
+  ASSERT_EQ(toasts().size(), shown + 1);
+  EXPECT_EQ(toasts().back(), "取消点赞失败");
+  EXPECT_EQ(screen->datas()[1], liked);
+  EXPECT_EQ(cell->likeCount()->text(), "4");
 }
 
 TEST_F(ProblemDetailActionsTest, AnAnswersPictureOpensTheSharedBrowser) {

@@ -1,5 +1,6 @@
 #include "tests/support/bent_replies.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
@@ -16,20 +17,35 @@ std::uint64_t pathHash(std::string_view path) {
   return hash;
 }
 
-// Even odds for each value, except that the first value met is always taken.
+// Which of the values met in order are touched: one of them, chosen by the seed, always, and
+// each other one with odds of one in three.
 class Picker {
  public:
-  explicit Picker(std::uint64_t seed) : random_(seed) {}
-  bool pick() {
-    const bool taken = !touched_ || (random_() & 1) == 1;
-    touched_ = touched_ || taken;
-    return taken;
-  }
+  Picker(std::uint64_t seed, std::size_t count) : random_(seed), forced_(count == 0 ? 0 : random_() % count) {}
+  bool pick() { return met_++ == forced_ || random_() % 3 == 0; }
 
  private:
   std::mt19937_64 random_;
-  bool touched_ = false;
+  std::size_t forced_;
+  std::size_t met_ = 0;
 };
+
+// The values below the top one, and the keys of objects among them.
+std::size_t valuesBelow(const json& value) {
+  std::size_t count = 0;
+  if (value.is_structured()) {
+    for (const auto& child : value) count += 1 + valuesBelow(child);
+  }
+  return count;
+}
+
+std::size_t keysIn(const json& value) {
+  std::size_t count = value.is_object() ? value.size() : 0;
+  if (value.is_structured()) {
+    for (const auto& child : value) count += keysIn(child);
+  }
+  return count;
+}
 
 json ofAnotherType(const json& value) {
   switch (value.type()) {
@@ -109,18 +125,27 @@ std::string bentSeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
 std::string ReplyBender::bent(std::string_view path, const std::string& body) const {
   json value = json::parse(body, nullptr, false);
   if (value.is_discarded()) return body;
-  Picker picker(seed_ ^ pathHash(path));
+  const std::uint64_t seed = seed_ ^ pathHash(path);
   switch (bend()) {
     case Bend::SwapTypes:
-      if (value.is_structured() && !value.empty()) {
+      if (const std::size_t count = valuesBelow(value); count > 0) {
+        Picker picker(seed, count);
         swapTypes(value, picker);
       } else {
         value = ofAnotherType(value);
       }
       break;
-    case Bend::DropKeys: dropKeys(value, picker); break;
+    case Bend::DropKeys: {
+      Picker picker(seed, keysIn(value));
+      dropKeys(value, picker);
+      break;
+    }
     case Bend::CutInHalf: return body.substr(0, body.size() / 2);
-    case Bend::NotUtf8: return notUtf8(value.dump(), picker);
+    case Bend::NotUtf8: {
+      const std::string text = value.dump();
+      Picker picker(seed, static_cast<std::size_t>(std::count(text.begin(), text.end(), '"')) / 2);
+      return notUtf8(text, picker);
+    }
     case Bend::Null: return "null";
   }
   return value.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -24,7 +24,8 @@ std::string_view bendName(Bend bend);
 
 // Bends JSON reply bodies, deterministic from a seed: the seed names the bend (seed % kBendCount)
 // and, with the request's path, which values it touches, so one path is bent the same way
-// whatever order requests arrive in. At least one value is touched where the body has any.
+// whatever order requests arrive in. One value, chosen by the seed, is always touched where the
+// body has any, and each other one with odds of one in three.
 class ReplyBender {
  public:
   explicit ReplyBender(std::uint64_t seed) : seed_(seed) {}
@@ -37,8 +38,9 @@ class ReplyBender {
   std::uint64_t seed_;
 };
 
-// The seeds the bent-reply tests walk with: each bend three times, on different values.
-inline constexpr std::uint64_t kBentSeeds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+// The seeds the bent-reply tests walk with: each bend five times, on different values.
+inline constexpr std::uint64_t kBentSeeds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                               13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 // "seed_7_cut_in_half": a test name for a seed of kBentSeeds.
 std::string bentSeedName(const ::testing::TestParamInfo<std::uint64_t>& info);
 

@@ -2,6 +2,7 @@
 // of shape as a damaged or hostile page would send them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,16 @@ const std::vector<PageCommand>& exerciseCommands() {
       {"reportItemResponse", {"h1", "gaozhongshuxue"}},
   };
   return commands;
+}
+
+// Known failure, for the coordinator to enable after the merge: a day's entry of "/exer/daily"
+// that is not an object ends the process where the exercise screen reads its "id"
+// (exercise_page_commands.cpp, fetchDailyQuestion), which another branch mends.
+constexpr const char* kDailyEntryFailure =
+    "known failure: a day's entry that is not an object ends the process in fetchDailyQuestion";
+bool knownDailyEntryFailure(std::uint64_t seed) {
+  static const std::vector<std::uint64_t> seeds = {};
+  return std::find(seeds.begin(), seeds.end(), seed) != seeds.end();
 }
 
 class BentPageMessagesTest : public testing::ExerciseTest, public ::testing::WithParamInterface<std::uint64_t> {
@@ -109,6 +120,26 @@ TEST_P(BentPageMessagesTest, TheNotebookListTakesEachCommandAndRepliesAtMostOnce
     EXPECT_LE(sendBent(*hosts.front(), command), 1u);
   }
   EXPECT_TRUE(page->isViewLoaded());
+}
+
+// The daily exercise asks for today's question when the page asks for its item, and loads the
+// page again once the question is known; a reply bent out of shape leaves it waiting.
+TEST_P(BentPageMessagesTest, TheDailyExerciseAsksForTodaysQuestionOnce) {
+  if (knownDailyEntryFailure(GetParam())) GTEST_SKIP() << kDailyEntryFailure;
+  server.on("/api/v1/exer/daily")
+      .json({{"status", 200},
+             {"results", {{"20260606", {{"id", "d1"}, {"description", "今天的题"}}},
+                          {"20260607", {{"id", "d2"}, {"description", "明天的题"}}}}}});
+  testing::bendReplies(server, GetParam());
+  open(launch(1, 2, {{"tasktype", 4}, {"current", 0}, {"total", 0}}, {{"exercise_type", "single"}}));
+  auto& host = hostOf(*screen->webView());
+  const std::size_t loads = host.loads().size();
+  EXPECT_TRUE(send(*screen->webView(), "getNextQuestionId").empty());
+  settle();
+  loop().advance(1);
+  EXPECT_EQ(requestsTo("/api/v1/exer/daily").size(), 1u);
+  EXPECT_LE(host.loads().size(), loads + 1);
+  EXPECT_TRUE(screen->isViewLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BentPageMessagesTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);

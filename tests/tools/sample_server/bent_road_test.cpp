@@ -1,7 +1,9 @@
 // The student's road through the app with every reply of the sample server bent out of shape:
 // the login, then each tab as the app opens it. The app stays up, every request is answered,
-// and a login whose reply cannot be read leaves the student on the login page.
+// and a login that does not reach the tabs says so with a problem's toast.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/foundation/http_client.h"
 #include "platform/ui/tab_bar_controller.h"
@@ -48,6 +50,12 @@ class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::With
     type(*page->passwordInputField(), smsCode());
     tap(*page->loginButton());
   }
+  bool asked(const std::string& path) {
+    for (const auto& request : server.httpServer().requests()) {
+      if (request.path == path) return true;
+    }
+    return false;
+  }
   static bool answered() { return platform::HttpClient::shared().pendingCount() == 0; }
   // Whether a problem's toast (context 1) is on screen or waiting.
   static bool failureToastShown() {
@@ -78,9 +86,13 @@ TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
     server.httpServer().filterReplies(nullptr);
     logIn();
     ASSERT_TRUE(reach([&] { return tabsShown(); }));
-    testing::bendReplies(server.httpServer(), GetParam());
   }
 
+  // The tab pages built afresh, as a launch of the logged-in student builds them, every reply bent.
+  testing::bendReplies(server.httpServer(), GetParam());
+  ASSERT_TRUE(reach(answered));
+  server.httpServer().clearRequests();
+  delegate->changeTabByType(0);
   auto tabs = delegate->rootController();
   for (std::size_t index = 0; index < tabs->viewControllers().size(); ++index) {
     SCOPED_TRACE(index);
@@ -92,6 +104,10 @@ TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
   // Timers and toasts run out.
   loop().advance(10);
   EXPECT_TRUE(reach(answered));
+  // The tabs asked for their content: the daily question, the messages, the banners.
+  for (const char* path : {"/api/v1/exer/daily", "/api/v1/message/get", "/api/v1/stream/top"}) {
+    EXPECT_TRUE(asked(path)) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BentRoadTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
