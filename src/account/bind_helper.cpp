@@ -19,7 +19,7 @@ constexpr const char* kBindNotifications[] = {"ZelvoDidBindWithAnonymous", "Zelv
 
 // The own server's reply says "created" 1 for an account the sign-in has just made.
 bool madeNewAccount(const json& reply) {
-  return reply.is_object() && platform::intValue(reply.value("created", json())) == 1;
+  return reply.is_object() && platform::intValue(platform::fieldOf(reply, "created")) == 1;
 }
 
 }  // namespace

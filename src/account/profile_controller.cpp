@@ -115,7 +115,7 @@ void ProfileController::reloadThemableResource(ThemeRes& res) {
 
 std::optional<std::string> ProfileController::subTitleAt(std::int64_t row) const {
   if (row < 0 || row >= static_cast<std::int64_t>(datas_.size())) return std::nullopt;
-  return platform::stringValue(datas_[static_cast<std::size_t>(row)].value("subTitle", json()));
+  return platform::stringValue(platform::fieldOf(datas_[static_cast<std::size_t>(row)], "subTitle"));
 }
 
 std::int64_t ProfileController::tableViewNumberOfRowsInSection(UITableView&, std::int64_t) {
@@ -125,7 +125,7 @@ std::int64_t ProfileController::tableViewNumberOfRowsInSection(UITableView&, std
 std::shared_ptr<UITableViewCell> ProfileController::tableViewCellForRowAtIndexPath(UITableView& tableView,
                                                                                  const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
-  const std::int64_t style = platform::integerValue(datas_[static_cast<std::size_t>(indexPath.row)].value("style", json()));
+  const std::int64_t style = platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row)], "style"));
   std::shared_ptr<UITableViewCell> cell;
   switch (style) {
     case kAvatarRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerImageCell>()); break;
@@ -141,7 +141,7 @@ std::shared_ptr<UITableViewCell> ProfileController::tableViewCellForRowAtIndexPa
 
 void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::int64_t style) {
   const json& data = datas_[static_cast<std::size_t>(row)];
-  const std::string title = data.value("title", "");
+  const std::string title = platform::stringValue(platform::fieldOf(data, "title")).value_or("");
   if (auto* avatar = dynamic_cast<ProfileControllerImageCell*>(&cell)) {
     avatar->titleLabel()->setText(title);
     avatar->titleLabel()->setTextColor(themeColor(2));
@@ -156,7 +156,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   } else if (auto* value = dynamic_cast<ProfileControllerCommonCell*>(&cell)) {
     value->titleLabel()->setText(title);
     value->titleLabel()->setTextColor(themeColor(2));
-    value->subTitleLabel()->setText(data.value("subTitle", ""));
+    value->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(data, "subTitle")).value_or(""));
     value->subTitleLabel()->setTextColor(themeColor(9));
     value->arrow()->setAlpha(nightArrowAlpha());
   } else if (auto* bind = dynamic_cast<ProfileControllerBindCell*>(&cell)) {
@@ -194,7 +194,7 @@ void ProfileController::setSeparator(UITableViewCell& cell, std::int64_t row, UI
     return;
   }
   auto styleAt = [this](std::int64_t at) {
-    return platform::integerValue(datas_[static_cast<std::size_t>(at)].value("style", json()));
+    return platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(at)], "style"));
   };
   const bool fullWidth = styleAt(row) == kSpacerRow || styleAt(row + 1) == kSpacerRow;
   cell.setSeparatorInset(fullWidth ? platform::UIEdgeInsets{} : platform::UIEdgeInsets{0, kSeparatorInset, 0, 0});
@@ -208,7 +208,7 @@ double ProfileController::tableViewHeightForRowAtIndexPath(UITableView& tableVie
 void ProfileController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return;
-  const auto title = platform::stringValue(datas_[static_cast<std::size_t>(indexPath.row)].value("title", json()));
+  const auto title = platform::stringValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row)], "title"));
   if (!title) return;
   if (*title == kAvatar) {
     showAvatarGrid();
@@ -314,10 +314,10 @@ bool ProfileController::handleData(const json& data, const std::string& fromCont
 
 void ProfileController::receiveData(const json& data, const std::string&) {
   if (!data.is_object()) return;
-  const auto tag = platform::stringValue(data.value("tag", json()));
-  const auto chosen = platform::stringValue(data.value("selected", json()));
+  const auto tag = platform::stringValue(platform::fieldOf(data, "tag"));
+  const auto chosen = platform::stringValue(platform::fieldOf(data, "selected"));
   if (!tag || !chosen || (*tag != kGender && *tag != kNickName)) return;
-  const std::int64_t row = platform::integerValue(data.value("position", json()));
+  const std::int64_t row = platform::integerValue(platform::fieldOf(data, "position"));
   if (chosen == subTitleAt(row)) return;
   save(*tag, row, *chosen);
 }

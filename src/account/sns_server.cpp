@@ -53,7 +53,7 @@ void storeTextbooks(const json& reply) {
   if (!textbooks || !textbooks->is_object()) return;
   for (auto& [kemu, name] : textbooks->items()) {
     if (kemu.empty() || !name.is_string() || name.get<std::string>().empty()) continue;
-    CourseProxy::getInstance().setMaterialName(name.get<std::string>(), kemu, false);
+    CourseProxy::getInstance().setMaterialName(platform::stringValue(name).value_or(""), kemu, false);
   }
 }
 

@@ -30,25 +30,21 @@ void confirm(json params) {
 
 std::optional<MessageEntity> messageFromItem(const json& item) {
   if (!item.is_object()) return std::nullopt;
-  auto id = platform::stringValue(item.value("id", json()));
+  auto id = platform::stringValue(platform::fieldOf(item, "id"));
   if (!id || id->empty()) return std::nullopt;
   MessageEntity message;
   message.setMessageId(*id);
-  auto typeName = item.find("type");
-  message.setType(typeName != item.end() && typeName->is_string()
-                      ? MessageEntity::getTypeByName(typeName->get<std::string>())
-                      : 0);
-  message.setTimestamp(platform::longLongValue(item.value("timestamp", json())));
+  const json& typeName = platform::fieldOf(item, "type");
+  message.setType(typeName.is_string() ? MessageEntity::getTypeByName(typeName.get<std::string>()) : 0);
+  message.setTimestamp(platform::longLongValue(platform::fieldOf(item, "timestamp")));
   auto content = item.find("content");
   if (content != item.end() && !content->is_null()) {
     message.setMessageContent(platform::jsonText(*content));
     const bool titled =
         message.type() == MessageEntity::kText || message.type() == MessageEntity::kLink;
     if (titled && content->is_object()) {
-      auto title = content->find("title");
-      if (title != content->end() && title->is_string()) {
-        message.setTitle(title->get<std::string>());
-      }
+      const json& title = platform::fieldOf(*content, "title");
+      if (title.is_string()) message.setTitle(title.get<std::string>());
     }
   }
   message.setJsonString(platform::jsonText(item));

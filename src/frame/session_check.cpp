@@ -21,7 +21,7 @@ std::optional<std::string> textOf(const json& reply, const char* key) {
 }
 
 void takeSession(const json& reply) {
-  if (!reply.is_object() || !reply.contains("status") || platform::intValue(reply.at("status")) != 200) return;
+  if (!reply.is_object() || !reply.contains("status") || platform::intValue(platform::fieldOf(reply, "status")) != 200) return;
   if (auto token = textOf(reply, "uptoken")) ZelvoUserDefaults::setQiniuUpToken(token);
   if (auto code = textOf(reply, "code")) platform::PushService::sharedInstance().setAlias(*code);
 }

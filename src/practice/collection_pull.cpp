@@ -16,8 +16,8 @@ void pullCollection(const std::string& collectionType, std::int32_t kemu, const 
     CollectionPull pull{reply.accepted(), {}, reply.field("last_id")};
     for (const auto& item : items) {
       if (!item.is_array() || item.size() < 4) continue;
-      auto qid = platform::stringValue(item[0]);
-      if (qid) pull.added.push_back({*qid, platform::unsignedLongLongValue(item[3])});
+      auto qid = platform::stringValue(platform::elementOf(item, 0));
+      if (qid) pull.added.push_back({*qid, platform::unsignedLongLongValue(platform::elementOf(item, 3))});
     }
     if (done) done(pull);
   });

@@ -187,7 +187,7 @@ std::int32_t OfflineProxy::downloadWithType(std::int32_t, std::int32_t kemu,
       auto onList = NetworkHandler::block([key, kemuKey, onDetails](const json& reply, std::int64_t,
                                                                     const std::optional<NSError>&) {
         const json* questions = reply.is_object() && reply.contains("results")
-                                    ? questionsIn(reply["results"])
+                                    ? questionsIn(platform::fieldOf(reply, "results"))
                                     : nullptr;
         if (!questions) return;
         auto text = ZelvoTool::parseObjectToJSONString(*questions);
@@ -232,7 +232,7 @@ void OfflineProxy::downloadAllResourcesFromDict(const json& items, std::int32_t 
   ZelvoDB::dbTransaction([&](DatabaseHandle& db) {
     for (const json& item : *list) {
       if (!item.is_object()) continue;
-      auto qid = platform::stringValue(item.value("id", json()));
+      auto qid = platform::stringValue(platform::fieldOf(item, "id"));
       auto text = ZelvoTool::parseObjectToJSONString(item);
       if (!qid || !text) continue;
       db.executeUpdate(
@@ -252,7 +252,7 @@ json OfflineProxy::imagesOfItem(const json& item) {
   auto content = item.find("content");
   if (content == item.end() || !content->is_string()) return images;
   static const std::regex kSource(R"re(src\s*=\s*"(.+?)")re");
-  const std::string& text = content->get_ref<const std::string&>();
+  const std::string text = platform::stringValue(*content).value_or("");
   for (std::sregex_iterator match(text.begin(), text.end(), kSource), end; match != end; ++match) {
     // The address is the text between the first two quotes of the match.
     const std::string whole = match->str();

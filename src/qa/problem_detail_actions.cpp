@@ -174,7 +174,7 @@ void ProblemDetailController::commentButtonClick(const json& menuRecord) {
   if (!index) return;
   const json target = {{"currentClickedPosition", listStart() + static_cast<std::int64_t>(*index)},
                        {"currentPositionInList", *index},
-                       {"solution_id", datas_[*index]["solution_id"]},
+                       {"solution_id", field(datas_[*index], "solution_id")},
                        {"usercode", field(datas_[*index], "usercode")}};
   startReply(target, textOf(datas_[*index], "username"));
 }
@@ -220,7 +220,7 @@ void ProblemDetailController::subcommentDidClickAtComment(QASubcommentView& view
   inputBarView_->setInputTextViewText("");
   const json target = {{"currentClickedPosition", row},
                        {"currentPositionInList", *index},
-                       {"comment_id", comment["comment_id"]},
+                       {"comment_id", field(comment, "comment_id")},
                        {"solution_id", field(comment, "solution_id")},
                        {"usercode", field(comment, "usercode")}};
   startReply(target, userName);

@@ -282,12 +282,12 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
   cell->timestampLabel()->setText(relativeTime(answer));
-  const bool voted = platform::boolValue(answer.value("vote", json()));
+  const bool voted = platform::boolValue(platform::fieldOf(answer, "vote"));
   cell->likeCount()->setText(textOf(answer, "favour"));
   cell->likeIcon()->setImage(platform::UIImage::imageNamed(voted ? "like_highlight" : "like_normal"));
   cell->likeCount()->setTextColor(ColorTool::colorFromHex(voted ? kProblemDetailVotedColor : kProblemDetailCountColor));
   auto block = cell->listContentView();
-  block->configContentWithTitle(json(), answer.value("content", json()), answer.value("img_url", json()), false, false,
+  block->configContentWithTitle(json(), platform::fieldOf(answer, "content"), platform::fieldOf(answer, "img_url"), false, false,
                                 {tableView.bounds().width() - kListSideRoom, QAListContentView::kUnbounded});
   preparePicture(*block, *cell);
 
@@ -321,7 +321,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   auto accept = cell->acceptButtonContainer();
   const bool offersAccept = shouldShowAcceptButton() && !own && solutionId;
   accept->setHidden(!offersAccept);
-  cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(answer.value("accepted", json())) != 1);
+  cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(platform::fieldOf(answer, "accepted")) != 1);
   if (offersAccept) {
     accept->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<ProblemDetailController>()));
     accept->setSign("采纳");
@@ -431,7 +431,7 @@ void ProblemDetailController::startEditingAnswer(const json& answer) {
           if (self && image && self->editsAnswerWithoutPhoto(solutionId)) self->inputBarView_->setLeftImage(image);
         });
   }
-  if (answer.contains("content") && !answer["content"].is_null()) inputBarView_->setInputTextViewText(textOf(answer, "content"));
+  if (!platform::fieldOf(answer, "content").is_null()) inputBarView_->setInputTextViewText(textOf(answer, "content"));
   inputBarView_->becomeFirstResponder();
 }
 

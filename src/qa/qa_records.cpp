@@ -12,16 +12,16 @@ bool isAnswer(const json& entry) { return entry.is_object() && !entry.contains("
 
 std::optional<std::string> idOf(const json& record, const char* key) {
   if (!record.is_object() || !record.contains(key)) return std::nullopt;
-  auto id = platform::stringValue(record[key]);
+  auto id = platform::stringValue(platform::fieldOf(record, key));
   if (!id || id->empty()) return std::nullopt;
   return id;
 }
 
 std::string textOf(const json& record, const char* key) {
-  return record.is_object() && record.contains(key) ? platform::stringValue(record[key]).value_or("") : "";
+  return record.is_object() && record.contains(key) ? platform::stringValue(platform::fieldOf(record, key)).value_or("") : "";
 }
 
-json field(const json& record, const char* key) { return record.is_object() ? record.value(key, json()) : json(); }
+json field(const json& record, const char* key) { return platform::fieldOf(record, key); }
 
 std::optional<std::size_t> indexOfAnswer(const std::vector<json>& list, const std::string& solutionId) {
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -172,7 +172,7 @@ std::int64_t ForumTraceController::currentPage() const {
 
 void ForumTraceController::receiveData(const json& data, const std::string&) {
   if (!data.is_object() || !data.contains("qa_notification_list_count")) return;
-  if (platform::intValue(data["qa_notification_list_count"]) != 0) {
+  if (platform::intValue(platform::fieldOf(data, "qa_notification_list_count")) != 0) {
     notifyCountZero_ = false;
     if (currentPage() == kNotificationPage) showClearButton();
   } else {

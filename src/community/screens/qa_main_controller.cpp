@@ -113,15 +113,15 @@ std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableL
   auto cell = std::dynamic_pointer_cast<QAListCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<QAListCell>()));
   if (!cell) cell = ZVTableViewCell::cellForDefId<QAListCell>();
   ImageAsync::defaultImageLoader().setImage(cell->avatar(),
-                                            platform::stringValue(problem.value("avatar_url", json())).value_or(""));
-  cell->userNameLabel()->setText(platform::stringValue(problem.value("username", json())).value_or(""));
+                                            platform::stringValue(platform::fieldOf(problem, "avatar_url")).value_or(""));
+  cell->userNameLabel()->setText(platform::stringValue(platform::fieldOf(problem, "username")).value_or(""));
   auto content = cell->listContentView();
   if (content->cachedRow() == indexPath.row && content->cachedSection() == indexPath.section) return cell;
   content->setCachedSection(indexPath.section);
   content->setCachedRow(indexPath.row);
   content->setDelegate(std::weak_ptr<CellUpdateDelegate>(list.sharedAs<AdaptableListController>()));
-  content->configContentWithTitle(problem.value("title", json()), problem.value("content", json()),
-                                  problem.value("img_url", json()), false, true,
+  content->configContentWithTitle(platform::fieldOf(problem, "title"), platform::fieldOf(problem, "content"),
+                                  platform::fieldOf(problem, "img_url"), false, true,
                                   {list.tableView()->bounds().width() - kContentSide, QAListContentView::kUnbounded});
   return cell;
 }

@@ -64,7 +64,7 @@ void ZelvoAsyncJsonHandler::receive(const ServerReply& reply) {
 }
 
 bool isStatus200(const nlohmann::json& reply) {
-  return reply.is_object() && platform::intValue(reply.value("status", nlohmann::json())) == 200;
+  return reply.is_object() && platform::intValue(platform::fieldOf(reply, "status")) == 200;
 }
 
 std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return makeAPIManager(); }

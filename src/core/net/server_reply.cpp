@@ -70,7 +70,7 @@ const nlohmann::json& ServerReply::field(std::string_view key) const {
 std::optional<std::string> ServerReply::reason() const {
   const auto& text = field("reason");
   if (!text.is_string()) return std::nullopt;
-  return text.get<std::string>();
+  return platform::stringValue(text);
 }
 
 ServerReply ServerReply::of(const platform::HTTPRequestOperation& operation,

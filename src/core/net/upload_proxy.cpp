@@ -1,5 +1,6 @@
 #include "src/core/net/upload_proxy.h"
 
+#include "platform/foundation/json_values.h"
 #include "platform/services/upload_manager.h"
 #include "src/core/model/zelvo_user_defaults.h"
 
@@ -15,7 +16,7 @@ enum UploadState : std::int64_t { Started = 0, Progressed = 1, Succeeded = 2, Fa
 std::optional<std::string> textParameter(const nlohmann::json& params, const char* key) {
   auto it = params.find(key);
   if (it == params.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+  return platform::stringValue(*it);
 }
 
 std::optional<std::string> bytesParameter(const nlohmann::json& params, const char* key) {

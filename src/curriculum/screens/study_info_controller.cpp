@@ -120,7 +120,7 @@ void StudyInfoController::reloadThemableResource(ThemeRes& res) {
 
 std::optional<std::string> StudyInfoController::subTitleAt(std::int64_t row) const {
   if (row < 0 || row >= static_cast<std::int64_t>(datas_.size())) return std::nullopt;
-  return platform::stringValue(datas_[static_cast<std::size_t>(row)].value("subTitle", json()));
+  return platform::stringValue(platform::fieldOf(datas_[static_cast<std::size_t>(row)], "subTitle"));
 }
 
 void StudyInfoController::setSubTitle(std::int64_t row, const std::string& text) {
@@ -136,8 +136,8 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
-  const std::int64_t style = platform::integerValue(row.value("style", json()));
-  const auto title = platform::stringValue(row.value("title", json()));
+  const std::int64_t style = platform::integerValue(platform::fieldOf(row, "style"));
+  const auto title = platform::stringValue(platform::fieldOf(row, "title"));
   std::shared_ptr<platform::UITableViewCell> cell;
   if (style == kNoteRow) {
     auto note = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
@@ -148,7 +148,7 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
     auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
     common->titleLabel()->setText(title);
-    common->subTitleLabel()->setText(platform::stringValue(row.value("subTitle", json())));
+    common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(row, "subTitle")));
     common->arrow()->setHidden(style == kLinkRow);
     common->titleLabel()->setTextColor(themeColor(2));
     common->setBackgroundColor(themeColor(0));
@@ -163,7 +163,7 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
     cell->setSeparatorInset({0, tableView.bounds().width(), 0, 0});
   } else {
     const bool nextIsNote =
-        platform::integerValue(datas_[static_cast<std::size_t>(indexPath.row + 1)].value("style", json())) == kNoteRow;
+        platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row + 1)], "style")) == kNoteRow;
     cell->setSeparatorInset(style == kNoteRow || nextIsNote ? platform::UIEdgeInsets{}
                                                             : platform::UIEdgeInsets{0, kSeparatorInset, 0, 0});
   }
@@ -225,7 +225,7 @@ std::shared_ptr<platform::UIViewController> StudyInfoController::screenForRow(
 void StudyInfoController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   tableView.deselectRowAtIndexPath(indexPath, false);
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return;
-  auto title = platform::stringValue(datas_[static_cast<std::size_t>(indexPath.row)].value("title", json()));
+  auto title = platform::stringValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row)], "title"));
   if (!title) return;
   auto screen = screenForRow(*title, indexPath.row, subTitleAt(indexPath.row));
   if (!screen) return;
@@ -235,11 +235,11 @@ void StudyInfoController::tableViewDidSelectRowAtIndexPath(UITableView& tableVie
 
 bool StudyInfoController::handleData(const json& data, const std::string&) {
   if (!data.is_object()) return false;
-  auto tag = platform::stringValue(data.value("tag", json()));
+  auto tag = platform::stringValue(platform::fieldOf(data, "tag"));
   if (!tag) return false;
-  const std::int64_t row = platform::integerValue(data.value("position", json()));
+  const std::int64_t row = platform::integerValue(platform::fieldOf(data, "position"));
   const auto current = subTitleAt(row);
-  const auto chosen = platform::stringValue(data.value("selected", json()));
+  const auto chosen = platform::stringValue(platform::fieldOf(data, "selected"));
   if (!chosen) return true;
   const bool changed = chosen != current;
   if (*tag == kStage) {
@@ -268,7 +268,7 @@ bool StudyInfoController::handleData(const json& data, const std::string&) {
 
 void StudyInfoController::changeStage(const std::string& chosen) {
   auto lastTitle = [this] {
-    return datas_.empty() ? std::string() : datas_.back().value("title", std::string());
+    return datas_.empty() ? std::string() : platform::stringValue(platform::fieldOf(datas_.back(), "title")).value_or("");
   };
   if (chosen == "初中") {
     Stage::defaultStage().setCurrentZelvoStage(0);
@@ -277,7 +277,7 @@ void StudyInfoController::changeStage(const std::string& chosen) {
     currentTabType_ = 0;
     int removed = 0;
     for (std::int64_t i = static_cast<std::int64_t>(datas_.size()) - 1; i >= 0 && removed < 3; --i) {
-      const std::string title = datas_[static_cast<std::size_t>(i)].value("title", std::string());
+      const std::string title = platform::stringValue(platform::fieldOf(datas_[static_cast<std::size_t>(i)], "title")).value_or("");
       if (title == kStream || title == kTextbooks || title == kSeniorNote) {
         datas_.erase(datas_.begin() + i);
         ++removed;
@@ -370,8 +370,8 @@ void StudyInfoController::answerStream(const std::string& chosen, const std::opt
 
 void StudyInfoController::alertViewClickedButtonAtIndex(platform::UIAlertView& alertView, std::int64_t buttonIndex) {
   if (buttonIndex == 0 || alertView.tag() != kProvinceAlertTag) return;
-  const std::string province = cachedData_.value("new_province", std::string());
-  const std::int64_t row = platform::integerValue(cachedData_.value("current_position", json()));
+  const std::string province = platform::stringValue(platform::fieldOf(cachedData_, "new_province")).value_or("");
+  const std::int64_t row = platform::integerValue(platform::fieldOf(cachedData_, "current_position"));
   save("/users/math/target",
        {{"stage", stageString()}, {"target_region", province}, {"target_subject", 2}, {"_method", "PUT"}}, row,
        province,

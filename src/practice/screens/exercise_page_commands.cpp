@@ -119,10 +119,10 @@ void BaseExerciseController::fetchDailyQuestion() {
     auto screen = weak.lock();
     if (!screen) return;
     // The day's entry is the server's: anything but an object with an id is no question.
-    auto id = entry.is_object() ? platform::stringValue(entry.value("id", json())) : std::nullopt;
+    auto id = entry.is_object() ? platform::stringValue(platform::fieldOf(entry, "id")) : std::nullopt;
     if (!id) return;
     screen->params_["next_qid"] = *id;
-    screen->params_["description"] = entry.value("description", json());
+    screen->params_["description"] = platform::fieldOf(entry, "description");
     if (ItemDetail::hasItem(*id)) {
       screen->reloadQuestionPage();
       return;

@@ -64,13 +64,13 @@ std::int64_t HomeController::tableViewNumberOfRowsInSection(UITableView&, std::i
 
 void HomeController::showStats(HomeControllerHeaderCell& header) {
   const json stats = currentExerciseStats_.value_or(json::object());
-  const json total = stats.value("total_num", json());
-  const json daily = stats.value("daily_num", json());
+  const json total = platform::fieldOf(stats, "total_num");
+  const json daily = platform::fieldOf(stats, "daily_num");
   if (auto label = header.defeatLabel()) {
     label->setText(std::string(platform::integerValue(total) > 0 ? "打败同考区考生" : "快来与同考区考生PK吧"));
   }
   if (auto label = header.accuracyPercentageLabel()) {
-    label->setText(format("%.f%%", platform::doubleValue(stats.value("total_ratio", json())) * 100));
+    label->setText(format("%.f%%", platform::doubleValue(platform::fieldOf(stats, "total_ratio")) * 100));
   }
   // The count of all answers never shows less than today's.
   if (auto label = header.totalAnswerCountLabel()) {
@@ -78,8 +78,8 @@ void HomeController::showStats(HomeControllerHeaderCell& header) {
   }
   if (auto label = header.todayAnswerCountLabel()) label->setText(figure(daily));
   if (auto ring = header.progressBar()) {
-    const double rank = platform::doubleValue(stats.value("percentage_rank", json()));
-    const double ratio = platform::doubleValue(stats.value("total_ratio", json()));
+    const double rank = platform::doubleValue(platform::fieldOf(stats, "percentage_rank"));
+    const double ratio = platform::doubleValue(platform::fieldOf(stats, "total_ratio"));
     ring->setDelegate(std::weak_ptr<CircularProgressBarDelegate>(sharedAs<HomeController>()));
     ring->setProgress(rank != 0 ? rank : ratio > 0 ? ratio : 0);
   }
@@ -139,7 +139,7 @@ std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView&
     const json talk = talks_.value_or(json::object());
     if (talk.contains("url")) {
       card->titleLabel()->setText(std::string("学习方法"));
-      card->layoutWithTextContent(talk.value("desc", json()), talk.value("title", json()));
+      card->layoutWithTextContent(platform::fieldOf(talk, "desc"), platform::fieldOf(talk, "title"));
     } else {
       card->titleLabel()->setText(std::string("轻松一刻"));
       const std::string content = text(talk, "content");
@@ -243,7 +243,7 @@ void HomeController::dailyQuestionClick() {
                      {"subtype", 2},
                      {"tasktype", 4},
                      {"kemu", stage != 0 ? "gaozhongshuxue" : "chuzhongshuxue"},
-                     {"description", record ? question.value("description", json()) : json()},
+                     {"description", record ? platform::fieldOf(question, "description") : json()},
                      {"title", "每日一题"},
                      {"total", 0},
                      {"current", 0},
@@ -252,7 +252,7 @@ void HomeController::dailyQuestionClick() {
                    {"page_id", 0},
                    {"exercise_type", "single"}};
     // Without an id the exercise screen fetches today's question itself.
-    if (auto id = record ? platform::stringValue(question.value("id", json())) : std::nullopt) {
+    if (auto id = record ? platform::stringValue(platform::fieldOf(question, "id")) : std::nullopt) {
       launch["next_qid"] = *id;
     }
     screen->openExercise(std::move(launch));

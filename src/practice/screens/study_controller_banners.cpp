@@ -29,7 +29,7 @@ std::string bannerField(const json& banner, const char* key) {
   if (!banner.is_object()) return "";
   auto detail = banner.find("detail");
   if (detail == banner.end() || !detail->is_object()) return "";
-  return platform::stringValue(detail->value(key, json())).value_or("");
+  return platform::stringValue(platform::fieldOf(*detail, key)).value_or("");
 }
 }  // namespace
 
@@ -113,7 +113,7 @@ std::shared_ptr<platform::UITableViewCell> StudyController::makeBannerRow() {
 std::shared_ptr<platform::UIView> StudyController::bannerPage(std::int64_t index, platform::CGSize size) const {
   const CGRect frame = CGRect::make(0, 0, size.width, size.height);
   const bool known = bannerArray_.is_array() && index >= 0 && index < static_cast<std::int64_t>(bannerArray_.size());
-  if (known && isCard(bannerArray_[static_cast<std::size_t>(index)])) {
+  if (known && isCard(platform::elementOf(bannerArray_, static_cast<std::size_t>(index)))) {
     auto card = std::make_shared<platform::UIView>(frame);
     auto background = std::make_shared<platform::UIImageView>(frame);
     background->setImage(platform::UIImage::imageNamed("daily_question_background"));
@@ -131,13 +131,13 @@ std::shared_ptr<platform::UIView> StudyController::bannerPage(std::int64_t index
   }
   auto picture = std::make_shared<platform::UIImageView>(frame);
   picture->setImage(platform::UIImage::imageNamed(kStudyBannersPlaceholder));
-  if (known) ImageAsync::defaultImageLoader().setImage(picture, bannerField(bannerArray_[static_cast<std::size_t>(index)], "pic_url"));
+  if (known) ImageAsync::defaultImageLoader().setImage(picture, bannerField(platform::elementOf(bannerArray_, static_cast<std::size_t>(index)), "pic_url"));
   return picture;
 }
 
 void StudyController::bannerTapped(std::int64_t index) {
   if (!bannerArray_.is_array() || index < 0 || index >= static_cast<std::int64_t>(bannerArray_.size())) return;
-  const json& entry = bannerArray_[static_cast<std::size_t>(index)];
+  const json& entry = platform::elementOf(bannerArray_, static_cast<std::size_t>(index));
   if (!isCard(entry)) {
     openWebPage(bannerField(entry, "link"), std::nullopt);
     return;
@@ -162,7 +162,7 @@ void StudyController::launchDailyQuestion(const json& record) {
                  {"current", 0},
                  {"host", HostProvider::globalHost()}};
   // A record without a description launches without one.
-  if (record.is_object() && record.contains("description")) config["description"] = record["description"];
+  if (record.is_object() && record.contains("description")) config["description"] = platform::fieldOf(record, "description");
   openExercise({{"configParams", std::move(config)},
                 {"kemu_id", junior ? 2 : 1},
                 {"page_id", 0},
