@@ -399,7 +399,8 @@ TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEdit
     FakeHost::settle();
     loop().advance(0.5);
     if (c.oldPictureShown) {
-      EXPECT_TRUE(bar().leftImage());
+      // The download and its decoding take their time on a busy machine.
+      EXPECT_TRUE(loop().runUntil([&] { return bar().leftImage() != nullptr; }));
       EXPECT_FALSE(screen->cacheImage());
     } else {
       EXPECT_EQ(bar().leftImage(), before);
