@@ -311,27 +311,12 @@ void StudyInfoController::changeStage(const std::string& chosen) {
 // The record keeps its year until the server has taken the new one, so a refused year never
 // reaches the database with a later save.
 void StudyInfoController::pullBackTargetYear(std::int64_t year) {
-  showHUDProgressingBarWithTitle("正在保存");
   json params = {{"stage", stageString()},
                  {"target_year", year},
                  {"target_subject", currentUserInfo_.value_or(UserInfoEntity{}).subjectCategory()},
                  {"_method", "PUT"}};
-  std::weak_ptr<StudyInfoController> weak = sharedAs<StudyInfoController>();
-  saveProfileFields("/users/math/target", std::move(params), [weak, year](bool saved) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!saved) {
-      self->dismissHUDProgressingBarWithFailure("保存失败");
-      return;
-    }
-    self->dismissHUDProgressingBarWithSuccess("保存成功");
-    if (self->currentUserInfo_) {
-      self->currentUserInfo_->setTargetYear(year);
-      self->storeRecord();
-    }
-    self->setSubTitle(kYearRow, std::to_string(year));
-    self->tableView_->reloadData();
-  });
+  save("/users/math/target", std::move(params), kYearRow, std::to_string(year),
+       [year](UserInfoEntity& record) { record.setTargetYear(year); }, {});
 }
 
 void StudyInfoController::answerProvince(const std::string& chosen, std::int64_t row) {
