@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/foundation/app_info.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/web/browser_process.h"
@@ -24,6 +25,8 @@
 #include "src/web/zelvo_web_view.h"
 
 namespace {
+
+using zelvo::bench::percentile;
 
 using Clock = std::chrono::steady_clock;
 using zelvo::platform::RunLoop;
@@ -49,13 +52,6 @@ struct Answering : zelvo::platform::PageHostDelegate {
     reply(nullptr);
   }
 };
-
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
 
 // In seconds, as bench/goals reads the counters.
 void report(benchmark::State& state, const std::vector<double>& milliseconds) {

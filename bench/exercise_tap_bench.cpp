@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/foundation/file_url.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
@@ -45,6 +46,9 @@
 namespace zelvo {
 namespace {
 
+using zelvo::bench::percentile;
+using zelvo::bench::refusingHost;
+
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 using platform::RunLoop;
@@ -61,26 +65,6 @@ json item(int number) {
           {"options", {"{1}", "{2}", "{1, 2}", "{1, 2, 3}"}},
           {"answer", 3},
           {"analysis", "<p>解方程得 A = {1, 2}，故 A ∩ B = {1, 2}，选 C。</p>"}};
-}
-
-// A loopback address where nothing listens: a port the system handed out and took back.
-std::string refusingHost() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
-
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
 }
 
 // In seconds, as bench/goals reads the counters.

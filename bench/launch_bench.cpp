@@ -23,12 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "src/core/model/zelvo_user_defaults.h"
 
 extern char** environ;
 
 namespace zelvo {
 namespace {
+
+using zelvo::bench::refusingHost;
 
 // The programs sit in the build folder beside this one's: shell/zelvo and bench/first_screen and
 // bench/empty_frame.
@@ -48,19 +51,6 @@ const std::string& emptyFrame() {
 
 // Where the app describes its first frame for first_screen.
 std::string description() { return (std::filesystem::path(std::getenv("ZELVO_HOME")) / "first_frame.json").string(); }
-
-// A loopback address where nothing listens: a port the system handed out and took back.
-std::string refusingHost() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
 
 // The program's exit status; -1 when it did not run or end normally.
 int run(const std::string& program, std::vector<std::string> arguments,
