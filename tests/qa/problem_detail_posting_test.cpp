@@ -369,9 +369,6 @@ TEST_F(ProblemDetailPostingTest, AnEditChosenWhileAReplyIsWrittenStartsFromAClea
 }
 
 TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEditsWithoutAnotherPhoto) {
-  // On a busy machine the held picture sometimes never reaches the bar, even with a long wait;
-  // until that is understood the test would fail the suite at random.
-  GTEST_SKIP() << "the held picture does not always land under load";
   struct Case {
     const char* name;
     std::function<void()> meanwhile;
@@ -396,6 +393,8 @@ TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEdit
     screen->handleData({{"1", true}}, "MyAnswerController");
     screen->viewDidAppear(false);
     loop().advance(0.3);
+    // Released only once it has arrived: a request that comes after the release stays held.
+    ASSERT_TRUE(loop().runUntil([&] { return !requestsTo(path).empty(); }));
     c.meanwhile();
     const auto before = bar().leftImage();
     server.release();

@@ -11,9 +11,11 @@
 namespace zelvo {
 namespace {
 
-// What the page's text is set in, in CSS pixels, and how wide the page is laid out.
+// What the page's text is set in, in CSS pixels, and how wide the page is laid out; read once
+// the page and its style sheet have loaded, as a picture wider than the phone widens the page
+// until the sheet fits it.
 constexpr const char* kTypeScript =
-    "JSON.stringify({size: Math.min.apply(null, Array.from(document.querySelectorAll('p, li'))"
+    "JSON.stringify({ready: document.readyState, size: Math.min.apply(null, Array.from(document.querySelectorAll('p, li'))"
     ".map(function (e) { return parseFloat(getComputedStyle(e).fontSize); })),"
     " width: window.innerWidth, text: document.body.textContent.length})";
 
@@ -63,7 +65,8 @@ TEST_F(MessageRoad, EachSystemMessageOpensAReadablePageAtThePhonesWidth) {
     nlohmann::json type;
     ASSERT_TRUE(waitFor([&] {
       type = nlohmann::json::parse(evaluateInPage(kTypeScript), nullptr, false);
-      return type.is_object() && platform::integerValue(type["text"]) > 0;
+      return type.is_object() && platform::stringValue(type["ready"]) == "complete" &&
+             platform::integerValue(type["text"]) > 0;
     }));
     EXPECT_GE(platform::doubleValue(type["size"]), 14) << type;
     EXPECT_LE(platform::integerValue(type["width"]), 414) << type;

@@ -174,6 +174,12 @@ FakeServer::FakeServer(int port) : impl_(std::make_unique<Impl>()) {
       }
     }
     auto reply = replyFor(request);
+    // Counted before the request shows, so a release() made once a test sees it lets it go.
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      seen = releases_;
+    }
     record(std::move(request));
     if (!reply) {
       out.status = 404;
@@ -197,11 +203,6 @@ FakeServer::FakeServer(int port) : impl_(std::make_unique<Impl>()) {
         out.set_content(reply->body, reply->contentType.c_str());
       }
       return;
-    }
-    std::uint64_t seen = 0;
-    {
-      std::lock_guard lock(mutex_);
-      seen = releases_;
     }
     auto body = std::make_shared<std::string>(reply->body);
     auto hold = std::make_shared<std::optional<std::size_t>>(reply->holdAfter);

@@ -133,7 +133,7 @@ class FakeServer {
   // The latest request; nothing when none arrived.
   std::optional<RecordedRequest> latestRequest() const;
   void clearRequests();
-  // Lets every reply held so far send the rest of its body.
+  // Lets the rest of its body go for every reply whose request has arrived (is recorded) so far.
   void release();
 
   // An address on 127.0.0.1 where nothing listens, so a connection is refused.
