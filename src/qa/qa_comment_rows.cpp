@@ -4,7 +4,7 @@
 
 #include "platform/foundation/json_values.h"
 #include "src/core/model/date_tool.h"
-#include "src/qa/qa_list_content_view.h"
+#include "src/qa/screens/qa_list_content_view.h"
 #include "src/qa/qa_records.h"
 #include "src/qa/qa_requests.h"
 
