@@ -15,7 +15,7 @@
 #include "src/controls/hint_view.h"
 #include "src/core/model/user_data_proxy.h"
 #include "src/frame/base/base_themable_controller.h"
-#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/controls/personal_center_common_cell.h"
 
 namespace zelvo {
 

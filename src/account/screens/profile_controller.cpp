@@ -15,7 +15,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/ui/image_async.h"
 #include "src/curriculum/profile_field_save.h"
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/list_selector_controller.h"
 #include "src/frame/screen_classes.h"

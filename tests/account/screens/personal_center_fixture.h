@@ -14,7 +14,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/stage.h"
-#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/controls/personal_center_common_cell.h"
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 

@@ -1,4 +1,4 @@
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 
 #include "src/controls/arrow_row.h"
 #include "src/core/model/color_tool.h"

@@ -1,4 +1,4 @@
-#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/controls/personal_center_common_cell.h"
 
 #include "platform/graphics/font.h"
 #include "src/core/model/color_tool.h"
