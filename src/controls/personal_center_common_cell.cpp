@@ -8,7 +8,7 @@ namespace zelvo {
 using platform::CGRect;
 
 namespace {
-constexpr double kIconSide = 22;
+constexpr double kPersonalCenterIconSide = 22;
 constexpr double kPersonalCenterMargin = 15;
 constexpr double kLabelGap = 12;
 constexpr double kBadgeHeight = 18;
@@ -54,8 +54,8 @@ void PersonalCenterCommonCell::layoutSubviews() {
   UITableViewCell::layoutSubviews();
   const CGRect bounds = contentView()->bounds();
   const double middle = bounds.height() / 2;
-  icon()->setFrame(CGRect::make(kPersonalCenterMargin, middle - kIconSide / 2, kIconSide, kIconSide));
-  const double labelX = kPersonalCenterMargin + kIconSide + kLabelGap;
+  icon()->setFrame(CGRect::make(kPersonalCenterMargin, middle - kPersonalCenterIconSide / 2, kPersonalCenterIconSide, kPersonalCenterIconSide));
+  const double labelX = kPersonalCenterMargin + kPersonalCenterIconSide + kLabelGap;
   const double badgeX = bounds.width() - kPersonalCenterArrowRoom - badgeCountWidthConstraint_;
   label()->setFrame(CGRect::make(labelX, 0, badgeX - labelX, bounds.height()));
   badgeCount()->setFrame(CGRect::make(badgeX, middle - kBadgeHeight / 2, badgeCountWidthConstraint_, kBadgeHeight));
