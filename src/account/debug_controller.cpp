@@ -155,7 +155,7 @@ void DebugController::viewDidLoad() {
   auto info = infoLabel();
   info->setText("包名:" + SystemTool::getBundleId() + "\n版本:" + SystemTool::getAppBuildVersion() +
                 "\n服务器:" + HostProvider::globalHost());
-  info->setTextColor(themeColor(2));
+  info->setTextColor(themeColor(ThemeColor::Text));
 
   auto selector = hostSelectorLabel();
   selector->setText(selectorText(platform::stringValue(ZelvoUserDefaults::getValue(kCustomHostKey, "")).value_or("")));

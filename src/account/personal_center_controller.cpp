@@ -268,7 +268,7 @@ void PersonalCenterController::reloadThemableResource(ThemeRes& res) {
   } else {
     showAvatar(placeholderPicture());
   }
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -284,8 +284,8 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
           tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterHeaderCell>()));
     }
     const UserInfoEntity user = storedUser();
-    headerCell_->nickName()->setTextColor(themeColor(ThemeColorBarText));
-    headerCell_->identity()->setTextColor(themeColor(ThemeColorBarText));
+    headerCell_->nickName()->setTextColor(themeColor(ThemeColor::BarText));
+    headerCell_->identity()->setTextColor(themeColor(ThemeColor::BarText));
     headerCell_->nickName()->setText(user.nickName());
     headerCell_->identity()->setText(identityOf(user));
     headerCell_->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
@@ -296,11 +296,11 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
         tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
     common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(row, "icon")).value_or("")));
     common->label()->setText(platform::stringValue(platform::fieldOf(row, "title")));
-    common->label()->setTextColor(themeColor(ThemeColorText));
+    common->label()->setTextColor(themeColor(ThemeColor::Text));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
-    selected->setBackgroundColor(themeColor(ThemeColorLine));
+    selected->setBackgroundColor(themeColor(ThemeColor::Line));
     common->setSelectedBackgroundView(selected);
-    common->setBackgroundColor(themeColor(ThemeColorPanel));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     showBadge(*common);
     cell = common;
   } else if (isSpacerStyle(style)) {

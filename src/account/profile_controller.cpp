@@ -87,9 +87,9 @@ void ProfileController::viewDidLoad() {
     view()->addSubview(finishBar_);
     tableView_->setFrame(CGRect::make(list.minX(), list.minY(), list.width(), list.height() - kFinishBarHeight));
   }
-  tableView_->setSeparatorColor(themeColor(1));
-  registerView(view(), 8);
-  registerView(tableView_, 8);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
+  registerView(view(), ThemeColor::Page);
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void ProfileController::buildRows() {
@@ -109,7 +109,7 @@ void ProfileController::buildRows() {
 
 void ProfileController::reloadThemableResource(ThemeRes& res) {
   if (!tableView_) return;
-  tableView_->setSeparatorColor(res.getGlobalColor(1));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -144,7 +144,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   const std::string title = platform::stringValue(platform::fieldOf(data, "title")).value_or("");
   if (auto* avatar = dynamic_cast<ProfileControllerImageCell*>(&cell)) {
     avatar->titleLabel()->setText(title);
-    avatar->titleLabel()->setTextColor(themeColor(2));
+    avatar->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     avatar->arrowImage()->setAlpha(nightArrowAlpha());
     // The stored record, which a save elsewhere may have changed.
     auto stored = ZelvoDB::defaultDatabase().getUserInfo();
@@ -155,9 +155,9 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
     }
   } else if (auto* value = dynamic_cast<ProfileControllerCommonCell*>(&cell)) {
     value->titleLabel()->setText(title);
-    value->titleLabel()->setTextColor(themeColor(2));
+    value->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     value->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(data, "subTitle")).value_or(""));
-    value->subTitleLabel()->setTextColor(themeColor(9));
+    value->subTitleLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
     value->arrow()->setAlpha(nightArrowAlpha());
   } else if (auto* bind = dynamic_cast<ProfileControllerBindCell*>(&cell)) {
     bind->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
@@ -175,12 +175,12 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   }
   if (style == kSpacerRow) {
     cell.setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell.setBackgroundColor(themeColor(8));
+    cell.setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kAvatarRow || style == kValueRow) {
-    cell.setBackgroundColor(themeColor(0));
+    cell.setBackgroundColor(themeColor(ThemeColor::Panel));
   }
   auto selected = std::make_shared<platform::UIView>(cell.bounds());
-  selected->setBackgroundColor(themeColor(1));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell.setSelectedBackgroundView(selected);
 }
 

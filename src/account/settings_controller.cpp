@@ -82,12 +82,12 @@ void SettingsController::viewDidLoad() {
 
   tableView_->setLayoutMargins({});
   tableView_->setSeparatorInset({});
-  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
-  registerView(tableView_, ThemeColorPage);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void SettingsController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -115,20 +115,20 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     }
     arrow->cellTitle()->setText(title);
     if (auto subtitle = platform::stringValue(platform::fieldOf(data, "subtitle"))) arrow->cellSubTitle()->setText(subtitle);
-    arrow->cellTitle()->setTextColor(themeColor(ThemeColorText));
-    arrow->cellSubTitle()->setTextColor(themeColor(ThemeColorSecondaryText));
-    arrow->setBackgroundColor(themeColor(ThemeColorPanel));
+    arrow->cellTitle()->setTextColor(themeColor(ThemeColor::Text));
+    arrow->cellSubTitle()->setTextColor(themeColor(ThemeColor::SecondaryText));
+    arrow->setBackgroundColor(themeColor(ThemeColor::Panel));
     arrow->cellArrow()->setAlpha(arrowAlpha());
     cell = arrow;
   } else if (style == kSpacerStyle) {
     cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kTextStyle) {
     auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
     text->label()->setText(title);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    text->setBackgroundColor(themeColor(ThemeColorPage));
+    text->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = text;
   } else if (style == kLogoutStyle) {
     auto logout = std::static_pointer_cast<SettingsControllerLogOutCell>(
@@ -138,12 +138,12 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     container->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<SettingsController>()));
     container->setPositionForSuperView(0);
     container->setSign(kLogoutSign);
-    logout->setBackgroundColor(themeColor(ThemeColorPage));
+    logout->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = logout;
   }
   if (!cell) return nullptr;
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->setBackgroundColor(themeColor(ThemeColorLine));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
   applySeparator(*cell, indexPath.row);
   return cell;

@@ -64,7 +64,7 @@ ListSelectorDialog::ListSelectorDialog(const std::vector<std::string>& items, st
 }
 
 void ListSelectorDialog::buildRows() {
-  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(1)));
+  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(ThemeColor::Line)));
   const double checkY = (kRowHeight - kListSelectorDialogCheckSide) / 2;
   for (std::size_t i = 0; i < itemTitles_.size(); ++i) {
     const double y = kRowHeight * static_cast<double>(i);

@@ -80,7 +80,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
                      kEntryStep * n + 18));
     titleLabel_ = std::make_shared<platform::UILabel>(CGRect::make(kColumnWidth / 2 - w / 2, 0, w, 18));
     titleLabel_->setFont(platform::UIFont::boldSystemFontOfSize(18));
-    titleLabel_->setTextColor(themeColor(3));
+    titleLabel_->setTextColor(themeColor(ThemeColor::BarText));
     titleLabel_->setTextAlignment(platform::NSTextAlignment::Center);
     titleLabel_->setText(title);
     contentView_->addSubview(titleLabel_);
@@ -91,7 +91,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       tile->setPositionForSuperView(static_cast<std::int64_t>(j));
       tile->setDelegate(relay_);
       tile->setClipsToBounds(true);
-      tile->layer().setBackgroundColor(themeColor(0));
+      tile->layer().setBackgroundColor(themeColor(ThemeColor::Panel));
       tile->layer().setCornerRadius(kTileSide / 2);
       auto icon = std::make_shared<platform::UIImageView>(CGRect::make(10, 0, 68, kTileSide));
       if (auto path = platform::stringValue(platform::fieldOf(entry, kIconImageNameKey))) {
@@ -101,7 +101,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       tile->addSubview(icon);
       auto text = std::make_shared<platform::UILabel>(CGRect::make(kColumnWidth / 2 - w / 2, v + kTextTop, w, 16));
       text->setFont(platform::UIFont::systemFontOfSize(16));
-      text->setTextColor(themeColor(3));
+      text->setTextColor(themeColor(ThemeColor::BarText));
       text->setTextAlignment(platform::NSTextAlignment::Center);
       if (entry.is_object()) text->setText(platform::stringValue(platform::fieldOf(entry, kItemTitleKey)));
       contentView_->addSubview(tile);

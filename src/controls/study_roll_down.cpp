@@ -39,8 +39,8 @@ StudyRollDown::StudyRollDown(const std::vector<std::string>& items, double itemH
     auto label = std::make_shared<platform::UILabel>();
     label->setText(items[i]);
     label->setFont(platform::UIFont::systemFontOfSize(fontSize));
-    label->setTextColor(themeColor(2));
-    label->setHighlightedTextColor(themeColor(4));
+    label->setTextColor(themeColor(ThemeColor::Text));
+    label->setHighlightedTextColor(themeColor(ThemeColor::Accent));
     label->sizeToFit();
     auto size = label->frame().size;
     double x = i % 3 == 0   ? kLabelInset
@@ -53,7 +53,7 @@ StudyRollDown::StudyRollDown(const std::vector<std::string>& items, double itemH
     bottom = std::max(bottom, item->frame().maxY());
   }
   content_->setFrame(CGRect::make(0, 0, screenWidth, std::floor(bottom)));
-  content_->layer().setBackgroundColor(themeColor(0));
+  content_->layer().setBackgroundColor(themeColor(ThemeColor::Panel));
 }
 
 double StudyRollDown::contentHeight() const { return content_ ? content_->frame().height() : 0; }

@@ -24,9 +24,9 @@ constexpr double kTabBarAlpha = 0.94;
 constexpr std::uint32_t kTabTint = 0xFF00BFFF;
 constexpr std::uint32_t kBarColor = 0x0099FE;
 
-// The theme's category 0 (cell and panel backgrounds).
+// The theme's panel colour (cell and panel backgrounds).
 UIColor tabBarColor(const ThemeRes* res, double alpha) {
-  const auto color = res ? res->getGlobalColor(0) : std::nullopt;
+  const auto color = res ? res->getGlobalColor(ThemeColor::Panel) : std::nullopt;
   return color.value_or(UIColor::whiteColor()).colorWithAlphaComponent(alpha);
 }
 

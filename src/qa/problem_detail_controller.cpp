@@ -97,9 +97,9 @@ void ProblemDetailController::viewDidLoad() {
       lifeToken(), [weakSelf](platform::UIBarButtonItem&) {
         if (auto self = weakSelf.lock()) self->rightMenuButtonClick();
       }));
-  registerMultipleViews({view(), tableView_}, ThemeColorPage);
-  inputBarView_->setBGColor(themeColor(ThemeColorPanel));
-  inputBarView_->setSeparatorColor(themeColor(ThemeColorLine));
+  registerMultipleViews({view(), tableView_}, ThemeColor::Page);
+  inputBarView_->setBGColor(themeColor(ThemeColor::Panel));
+  inputBarView_->setSeparatorColor(themeColor(ThemeColor::Line));
 }
 
 void ProblemDetailController::makeTableView() {
@@ -216,9 +216,9 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (shouldShowProblem_ && row == 1) {
     auto cell = dequeueCell<ProblemDetailIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
-    cell->indicatorLabel()->setTextColor(themeColor(ThemeColorText));
+    cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
+    cell->indicatorLabel()->setTextColor(themeColor(ThemeColor::Text));
     if (originProblemExpanded_) {
       cell->flip(false, "收回原题");
     } else {
@@ -231,8 +231,8 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (datas_.empty()) {
     auto cell = dequeueCell<CommonEmptyIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->contentBackground()->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->contentBackground()->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
     cell->emptyIndicatorLabel()->setText(shouldShowProblem_ ? "哎,还没有人评论呢" : "学霸们都去哪了？这道题还没有人来解惑");
     return cell;
   }
@@ -240,9 +240,9 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (entry.is_string()) {
     auto cell = dequeueCell<QASolutionTitleCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
-    cell->separatorView()->setUIColor(themeColor(ThemeColorLine));
+    cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
+    cell->separatorView()->setUIColor(themeColor(ThemeColor::Line));
     cell->solutionCountLabel()->setText("回答（" + textOf(params_, "solutions_total") + "）");
     return cell;
   }
@@ -253,22 +253,22 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
 std::shared_ptr<UITableViewCell> ProblemDetailController::problemCell(UITableView& tableView) {
   auto cell = dequeueCell<QAListCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   cell->setTintColor(tint());
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(params_, "avatar_url"));
   cell->userNameLabel()->setText(textOf(params_, "username"));
   cell->timestampLabel()->setText(relativeTime(params_));
   cell->tagLabel()->setText(textOf(params_, "tag"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
   block->configContentWithTitle(field(params_, "title"), field(params_, "content"), field(params_, "img_url"),
                                 platform::intValue(field(params_, "status")) == 1, false,
                                 {tableView.bounds().width() - kProblemSideRoom, QAListContentView::kUnbounded});
   preparePicture(*block, *cell);
   cell->answerCountLabel()->setText(textOf(params_, "solutions_total"));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(ThemeColorSecondaryText));
+    label->setTextColor(themeColor(ThemeColor::SecondaryText));
   cell->setNeedsLayout();
   return cell;
 }
@@ -277,7 +277,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
                                                                      const json& answer) {
   auto cell = dequeueCell<QACommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
   cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
@@ -352,7 +352,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
                                                                       const json& comment) {
   auto cell = dequeueCell<QASubcommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   const std::size_t index = static_cast<std::size_t>(row - listStart());
   auto content = subcommentContentOf(comment, textOf(comment, "content"), tableView.bounds().width() - kListSideRoom,
                                      commentRowType(datas_, index), row, index);
@@ -360,11 +360,11 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
   auto view = cell->subcommentView();
   const bool night = isNight();
   view->setMainTintColor(tint());
-  view->setContentTextColor(themeColor(ThemeColorText));
+  view->setContentTextColor(themeColor(ThemeColor::Text));
   view->setContentBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentBackground)) : std::nullopt);
   view->setSelectedBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentPressed)) : std::nullopt);
-  view->setSeparatorColor(themeColor(ThemeColorLine));
-  view->setDateColor(themeColor(ThemeColorSecondaryText));
+  view->setSeparatorColor(themeColor(ThemeColor::Line));
+  view->setDateColor(themeColor(ThemeColor::SecondaryText));
   view->configWithSubcommentContent(content);
   view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<ProblemDetailController>()));
   cell->setNeedsLayout();

@@ -25,7 +25,7 @@ void ProblemDetailController::rightMenuButtonClick() {
                                                  PopoverView::Texts{"icon_community_report"},
                                                  platform::UIColor::whiteColor(),
                                                  std::weak_ptr<PopoverViewDelegate>(sharedAs<ProblemDetailController>()));
-  if (popover) popover->setContentBackgroundColor(themeColor(ThemeColorBrand));
+  if (popover) popover->setContentBackgroundColor(themeColor(ThemeColor::Accent));
 }
 
 void ProblemDetailController::popoverView(PopoverView& popover, std::int64_t) {

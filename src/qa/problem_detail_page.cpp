@@ -56,8 +56,8 @@ std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentC
   }
   web->pageHost().setBounces(false);
   // Until the page is drawn, and past its end, the row shows the list's panel colour.
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
-  web->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+  web->setBackgroundColor(themeColor(ThemeColor::Panel));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   return cell;
 }

@@ -96,8 +96,8 @@ void RaiseQuestionController::loadView() {
   scrollView_->setContentSize({width, blockBottom < height ? height + 10 : blockBottom});
   buildBottomBar(height);
 
-  registerView(scrollView_, ThemeColorPage);
-  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, ThemeColorPanel);
+  registerView(scrollView_, ThemeColor::Page);
+  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, ThemeColor::Panel);
 }
 
 void RaiseQuestionController::buildInputBlock(double width) {
@@ -169,10 +169,10 @@ void RaiseQuestionController::buildBottomBar(double top) {
 }
 
 void RaiseQuestionController::reloadThemableResource(ThemeRes& res) {
-  if (auto colour = res.getGlobalColor(ThemeColorLine)) {
+  if (auto colour = res.getGlobalColor(ThemeColor::Line)) {
     for (const auto& separator : separators()) separator->setUIColor(*colour);
   }
-  if (auto colour = res.getGlobalColor(ThemeColorPanel)) bottomBarConfirm_->setTitleTextColor(*colour);
+  if (auto colour = res.getGlobalColor(ThemeColor::Panel)) bottomBarConfirm_->setTitleTextColor(*colour);
 }
 
 bool RaiseQuestionController::textViewShouldChangeTextInRange(platform::UITextView& textView, platform::NSRange range,

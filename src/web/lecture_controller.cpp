@@ -58,7 +58,7 @@ void LectureController::viewDidLoad() {
       },
       platform::UIControlEventValueChanged);
 
-  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColorPage);
+  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColor::Page);
   if (webView()) {
     webView()->setRefreshControl(refreshControl_);
     webView()->setBackgroundColor(color);

@@ -55,8 +55,8 @@ void CommunityController::viewDidLoad() {
   reFetchingCommunityListForController(lists_[HotPage], pageParams(HotPage, kAllKemu, lists_[HotPage]->amount()));
   UserDataProxy::defaultProxy().registerDelegate(sharedAs<CommunityController>(), {UserDataKeyStage});
 
-  registerView(scrollView_, ThemeColorPage);
-  for (auto& list : lists_) registerView(list->tableView(), ThemeColorPage);
+  registerView(scrollView_, ThemeColor::Page);
+  for (auto& list : lists_) registerView(list->tableView(), ThemeColor::Page);
 }
 
 void CommunityController::makeTitlePageControl() {
@@ -64,9 +64,9 @@ void CommunityController::makeTitlePageControl() {
                                                          CGRect::make(0, 0, view()->bounds().width(), kStripHeight));
   titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(sharedAs<CommunityController>()));
   titlePageControl_->setTintColor(mainColor());
-  titlePageControl_->setSeparatorColor(themeColor(ThemeColorLine));
-  titlePageControl_->setNormalColor(themeColor(ThemeColorText));
-  titlePageControl_->setBackgroundColor(themeColor(ThemeColorPanel));
+  titlePageControl_->setSeparatorColor(themeColor(ThemeColor::Line));
+  titlePageControl_->setNormalColor(themeColor(ThemeColor::Text));
+  titlePageControl_->setBackgroundColor(themeColor(ThemeColor::Panel));
   view()->addSubview(titlePageControl_);
 }
 
@@ -145,11 +145,11 @@ void CommunityController::viewDidDisappear(bool animated) {
 
 void CommunityController::reloadThemableResource(ThemeRes& res) {
   titlePageControl_->setTintColor(res.colors() ? res.colors()->mainColor() : std::nullopt);
-  titlePageControl_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
-  if (auto normal = res.getGlobalColor(ThemeColorText)) titlePageControl_->setNormalColor(*normal);
-  titlePageControl_->setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
+  titlePageControl_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
+  if (auto normal = res.getGlobalColor(ThemeColor::Text)) titlePageControl_->setNormalColor(*normal);
+  titlePageControl_->setBackgroundColor(res.getGlobalColor(ThemeColor::Panel));
   for (auto& list : lists_) {
-    list->tableView()->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+    list->tableView()->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
     list->tableView()->reloadData();
   }
 }

@@ -70,9 +70,9 @@ std::string ownTag(const json& record) {
 // Steps both row kinds share: the tint, the panel and the selected background, the margins.
 void paintRow(ZVTableViewCell& cell) {
   cell.setTintColor(tint());
-  cell.setBackgroundColor(themeColor(ThemeColorPanel));
+  cell.setBackgroundColor(themeColor(ThemeColor::Panel));
   auto selected = std::make_shared<platform::UIView>(cell.bounds());
-  selected->setBackgroundColor(themeColor(ThemeColorPage));
+  selected->setBackgroundColor(themeColor(ThemeColor::Page));
   cell.setSelectedBackgroundView(selected);
   cell.setLayoutMargins({});
   cell.setSeparatorInset({0, 12, 0, 12});
@@ -97,7 +97,7 @@ void CommunityListController::viewDidLoad() {
   tableView()->setFrame(view()->frame());
   inLoadingMore_ = false;
   inRefresh_ = false;
-  tableView()->setBackgroundColor(themeColor(ThemeColorPanel));
+  tableView()->setBackgroundColor(themeColor(ThemeColor::Panel));
   registerCell<QAListCell>(*tableView());
   registerCell<MyQACell>(*tableView());
   if (shouldEnableLongPress_) {
@@ -271,10 +271,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableV
   cell->timestampLabel()->setText(relativeTime(record));
   cell->answerCountLabel()->setText(textOf(record, "solutions_total"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(ThemeColorSecondaryText));
+    label->setTextColor(themeColor(ThemeColor::SecondaryText));
   block->configContentWithTitle(textField(record, "title"), textField(record, "content"), textField(record, "img_url"),
                                 isSolved(record), true,
                                 {tableView.bounds().width() - kSideRoom, QAListContentView::kUnbounded});
@@ -298,10 +298,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::ownCell(UITableView& t
   cell->commentIcon()->setAlpha(alpha);
   cell->dateIcon()->setAlpha(alpha);
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
-  cell->timestampLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
-  cell->commentCountLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
+  cell->timestampLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
+  cell->commentCountLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
   block->setImagePresentMode(kOwnPictureMode);
   block->configContentWithTitle(field(record, "title"), field(record, "content"), field(record, "img_url"),
                                 isSolved(record), true,

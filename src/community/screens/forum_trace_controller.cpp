@@ -75,10 +75,10 @@ void ForumTraceController::viewDidLoad() {
   view()->addSubview(scrollView_);
   registerMultipleViews({view(), scrollView_, myAskListController_->tableView(), myAnswerListController_->tableView(),
                          myNotificationController_->tableView()},
-                        ThemeColorPage);
+                        ThemeColor::Page);
   for (const auto& table : {myAskListController_->tableView(), myAnswerListController_->tableView(),
                             myNotificationController_->tableView()}) {
-    table->setSeparatorColor(themeColor(ThemeColorLine));
+    table->setSeparatorColor(themeColor(ThemeColor::Line));
   }
 }
 
@@ -222,10 +222,10 @@ void ForumTraceController::scrollViewDidScroll(platform::UIScrollView& scrollVie
 void ForumTraceController::reloadThemableResource(ThemeRes& res) { paintStrip(*titlePageControl_, res); }
 
 void ForumTraceController::paintStrip(TitlePageControl& strip, const ThemeRes& res) {
-  strip.setTintColor(res.getGlobalColor(ThemeColorBrand));
-  strip.setSeparatorColor(res.getGlobalColor(ThemeColorLine));
-  if (auto normal = res.getGlobalColor(ThemeColorText)) strip.setNormalColor(*normal);
-  strip.setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
+  strip.setTintColor(res.getGlobalColor(ThemeColor::Accent));
+  strip.setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
+  if (auto normal = res.getGlobalColor(ThemeColor::Text)) strip.setNormalColor(*normal);
+  strip.setBackgroundColor(res.getGlobalColor(ThemeColor::Panel));
 }
 
 }  // namespace zelvo

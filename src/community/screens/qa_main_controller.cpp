@@ -39,7 +39,7 @@ void QAMainController::viewDidLoad() {
   titlePageControl_ = std::make_shared<TitlePageControl>(std::vector<std::string>{"精选", "待解决", "最新"},
                                                          CGRect::make(0, 0, width, kStripHeight));
   titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(self));
-  titlePageControl_->setTintColor(themeColor(ThemeColorBrand));
+  titlePageControl_->setTintColor(themeColor(ThemeColor::Accent));
   view()->addSubview(titlePageControl_);
 
   const double pageHeight = view()->bounds().height() - kStripHeight - getBottomInset();

@@ -59,9 +59,9 @@ void SystemNotificationController::viewDidLoad() {
       platform::UIControlEventValueChanged);
   tableView_->setRefreshControl(refreshControl_);
 
-  registerView(view(), ThemeColorPage);
-  registerView(tableView_, ThemeColorPanel);
-  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
+  registerView(view(), ThemeColor::Page);
+  registerView(tableView_, ThemeColor::Panel);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
 }
 
 void SystemNotificationController::viewWillAppear(bool animated) {
@@ -70,7 +70,7 @@ void SystemNotificationController::viewWillAppear(bool animated) {
 }
 
 void SystemNotificationController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -120,10 +120,10 @@ std::shared_ptr<UITableViewCell> SystemNotificationController::tableViewCellForR
       tableView.dequeueReusableCellWithIdentifier(reuseID<SystemNotificationCell>()));
   cell->badge()->setHidden(message.read());
   cell->label()->setText(message.title());
-  cell->label()->setTextColor(themeColor(ThemeColorText));
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->label()->setTextColor(themeColor(ThemeColor::Text));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->layer().setBackgroundColor(themeColor(ThemeColorLine));
+  selected->layer().setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
   cell->setLayoutMargins({});
   cell->setSeparatorInset({});

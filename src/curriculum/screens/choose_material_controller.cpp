@@ -33,9 +33,9 @@ void ChooseMaterialController::viewDidLoad() {
   BaseRefreshableTableViewController::viewDidLoad();
   registerCell<ProfileControllerCommonCell>(*tableView());
   buildRows();
-  tableView()->setSeparatorColor(themeColor(1));
-  view()->setBackgroundColor(themeColor(8));
-  tableView()->setBackgroundColor(themeColor(8));
+  tableView()->setSeparatorColor(themeColor(ThemeColor::Line));
+  view()->setBackgroundColor(themeColor(ThemeColor::Page));
+  tableView()->setBackgroundColor(themeColor(ThemeColor::Page));
   tableView()->reloadData();
 }
 
@@ -69,17 +69,17 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
     auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
         tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
     common->titleLabel()->setText(textOf(*row, "title"));
-    common->titleLabel()->setTextColor(themeColor(2));
+    common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(*row, "subTitle")));
-    common->subTitleLabel()->setTextColor(themeColor(9));
-    common->setBackgroundColor(themeColor(0));
+    common->subTitleLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     cell = common;
   } else {
     cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-    cell->setBackgroundColor(themeColor(8));
+    cell->setBackgroundColor(themeColor(ThemeColor::Page));
   }
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->setBackgroundColor(themeColor(1));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
 
   cell->setLayoutMargins({});

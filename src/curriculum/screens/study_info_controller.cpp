@@ -68,14 +68,14 @@ void StudyInfoController::viewDidLoad() {
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
-  tableView_->setSeparatorColor(themeColor(1));
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
   view()->addSubview(tableView_);
   for (const auto& province : ProvinceTool::getProvinceList()) cachedProvinceList_.push_back({{"style", 2}, {"title", province}});
   currentUserInfo_ = ZelvoDB::defaultDatabase().getUserInfo();
   buildRows();
   registerCell<ProfileControllerCommonCell>(*tableView_);
   registerCell<CommonTextCell>(*tableView_);
-  registerView(tableView_, 8);
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void StudyInfoController::buildRows() {
@@ -114,7 +114,7 @@ void StudyInfoController::viewDidDisappear(bool animated) {
 
 void StudyInfoController::reloadThemableResource(ThemeRes& res) {
   if (!tableView_) return;
-  tableView_->setSeparatorColor(res.getGlobalColor(1));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -150,10 +150,10 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
     common->titleLabel()->setText(title);
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(row, "subTitle")));
     common->arrow()->setHidden(style == kLinkRow);
-    common->titleLabel()->setTextColor(themeColor(2));
-    common->setBackgroundColor(themeColor(0));
+    common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
-    selected->layer().setBackgroundColor(themeColor(1));
+    selected->layer().setBackgroundColor(themeColor(ThemeColor::Line));
     common->setSelectedBackgroundView(selected);
     cell = common;
   }

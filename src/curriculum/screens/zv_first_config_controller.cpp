@@ -216,7 +216,7 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
 }
 
 void ZVFirstConfigController::reloadThemableResource(ThemeRes& res) {
-  view()->setBackgroundColor(res.getGlobalColor(ThemeColorBrandBackground));
+  view()->setBackgroundColor(res.getGlobalColor(ThemeColor::AccentFill));
 }
 
 void ZVFirstConfigController::viewDidLayoutSubviews() {

@@ -39,7 +39,7 @@ void BaseThemableController::viewDidLoad() {
       if (!life.expired()) backButtonClick();
     });
   }
-  registerView(view(), ThemeColorPage);
+  registerView(view(), ThemeColor::Page);
   dimBackgroundView_ = makeDimBackgroundView();
   observeKeyboardIfInvoked(weak_from_this());
 }
@@ -155,12 +155,12 @@ void BaseThemableController::onThemeChangeForRes(ThemeRes& res) {
   reloadThemableResource(res);
 }
 
-void BaseThemableController::registerView(std::shared_ptr<platform::UIView> view, std::int32_t category) {
+void BaseThemableController::registerView(std::shared_ptr<platform::UIView> view, ThemeColor category) {
   registerThemableView(state_, std::move(view), category);
 }
 
 void BaseThemableController::registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views,
-                                                   std::int32_t category) {
+                                                   ThemeColor category) {
   for (auto& view : views) registerView(view, category);
 }
 

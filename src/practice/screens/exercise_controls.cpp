@@ -72,7 +72,7 @@ void BaseExerciseController::reloadThemeableResources() {
   const auto savedMode = res->resMode();
   res->injectResMode(Theme::defaultThemeManager().currentThemeMode() == ThemeModeNight ? ThemeResModeNight
                                                                                        : ThemeResModeDay);
-  auto tint = res->getGlobalColor(ThemeColorBarText);
+  auto tint = res->getGlobalColor(ThemeColor::BarText);
   if (!isListMode()) {
     std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
     navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(

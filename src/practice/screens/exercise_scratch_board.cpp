@@ -78,7 +78,7 @@ void BaseExerciseController::openPaintingBoards() {
   const bool night = Theme::defaultThemeManager().currentMode() == ThemeModeNight;
   if (night) res->injectResMode(ThemeResModeNight);
   paintingTitleView_->setBackgroundColor(night ? res->colors()->mixedMainColor() : res->colors()->mainColor());
-  paintingTitleView_->setTintColor(res->getGlobalColor(ThemeColorBarText));
+  paintingTitleView_->setTintColor(res->getGlobalColor(ThemeColor::BarText));
   paintingTitleView_->setItemSize({kButtonSide, kButtonSide});
   paintingTitleView_->setIconOffset(kButtonOffset);
   paintingTitleView_->enableButton(false, kPrevious);

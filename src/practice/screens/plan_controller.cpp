@@ -139,7 +139,7 @@ void PlanController::viewDidLoad() {
     tableView_->setFrame(shortened);
   }
   // The list stays clear over the backdrop; painting it the page colour would hide the ring's ground.
-  registerView(root, ThemeColorPage);
+  registerView(root, ThemeColor::Page);
 }
 
 void PlanController::reloadThemableResource(ThemeRes& res) {
@@ -213,7 +213,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
       cell->badgeCount()->setHidden(true);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::Default);
-      cell->setBackgroundColor(themeColor(ThemeColorPanel));
+      cell->setBackgroundColor(themeColor(ThemeColor::Panel));
       made = cell;
       break;
     }
@@ -232,13 +232,13 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
                                                    [this](UIDataGestureRecognizer&) { settingPlanButtonClick(); });
       }
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-      cell->setBackgroundColor(themeColor(ThemeColorPanel));
+      cell->setBackgroundColor(themeColor(ThemeColor::Panel));
       made = cell;
       break;
     }
     default: {
       made = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-      made->setBackgroundColor(themeColor(ThemeColorPage));
+      made->setBackgroundColor(themeColor(ThemeColor::Page));
       break;
     }
   }

@@ -131,7 +131,7 @@ void StudyController::buildTextbookTree() {
     std::vector<std::string> titles;
     for (std::int64_t i = 0; i < chapters; ++i) titles.push_back(beforeFirstBlank(nameOf(*(*allTreeItems_->children())[i])));
     titlePageControl_->setTitles(titles);
-    titlePageControl_->setAllTitlesColor(themeColor(3));
+    titlePageControl_->setAllTitlesColor(themeColor(ThemeColor::BarText));
     titlePageControl_->moveToItem(cursor, true);
     titlePageControl_->moveCursorToPage(cursor, 0);
     const auto chapter = chapters > 0 ? (*allTreeItems_->children())[static_cast<std::size_t>(cursor)] : nullptr;
@@ -197,13 +197,13 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
   icon->setAlpha(1);
   top->setHidden(true);
   bottom->setHidden(true);
-  top->setBackgroundColor(themeColor(1));
-  bottom->setBackgroundColor(themeColor(1));
-  cell.setBackgroundColor(themeColor(0));
-  cell.contentView()->setBackgroundColor(themeColor(0));
-  label->setTextColor(themeColor(2));
-  cell.setNormalColor(themeColor(2));
-  cell.setHighlightColor(themeColor(5));
+  top->setBackgroundColor(themeColor(ThemeColor::Line));
+  bottom->setBackgroundColor(themeColor(ThemeColor::Line));
+  cell.setBackgroundColor(themeColor(ThemeColor::Panel));
+  cell.contentView()->setBackgroundColor(themeColor(ThemeColor::Panel));
+  label->setTextColor(themeColor(ThemeColor::Text));
+  cell.setNormalColor(themeColor(ThemeColor::Text));
+  cell.setHighlightColor(themeColor(ThemeColor::AccentFill));
   label->setText(nameOf(node));
 
   const auto parent = node.parent();
@@ -214,7 +214,7 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
     const char* name = isTop ? (node.expanded() ? "icon_minus_border" : "icon_plus_border")
                              : (node.expanded() ? "icon_minus_fill" : "icon_plus_fill");
     icon->setImage(themeImageNamed(name));
-    icon->setBackgroundColor(themeColor(0));
+    icon->setBackgroundColor(themeColor(ThemeColor::Panel));
     if (night) icon->setAlpha(res->mixedAlpha());
     dot->setHidden(true);
   } else {
@@ -222,18 +222,18 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
     icon->setBackgroundColor(platform::UIColor::clearColor());
     dot->setHidden(false);
     dot->layer().setCornerRadius(dot->frame().height() > 0 ? dot->frame().height() / 2 : CommonStudyCell::kDotSide / 2);
-    dot->layer().setBackgroundColor(themeColor(2));
+    dot->layer().setBackgroundColor(themeColor(ThemeColor::Text));
     dot->layer().setBorderColor(platform::UIColor::clearColor());
   }
   separator->setHidden(!isTop);
-  separator->setBackgroundColor(themeColor(1));
+  separator->setBackgroundColor(themeColor(ThemeColor::Line));
 
   auto exer = cell.exerIcon();
   auto mark = cell.exerIconMark();
   if (mode == StudyExerModeKnowledge) {
     auto page = themeImageNamed("icon_exer_page");
     exer->setImage(group || !page ? nullptr : page->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
-    exer->setTintColor(themeColor(4));
+    exer->setTintColor(themeColor(ThemeColor::Accent));
   } else {
     exer->setImage(themeImageNamed("icon_exer_pencil"));
   }
