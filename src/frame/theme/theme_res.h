@@ -29,7 +29,7 @@ enum class ThemeColor : std::int32_t {
   Tint = 7,            // the brand tint background, as text or tint
   Page = 8,            // page and list backgrounds
   SecondaryText = 9,   // secondary text
-  Spare = 10,          // left free by the theme; the question lists title their rows with it
+  Spare = 10,          // a spare colour, which question titles take
 };
 
 // A category's number, where numbers stand for categories (the theme's table, tests); a number

@@ -68,7 +68,8 @@ TEST_F(StudyLookTest, TextbookPracticeByDay) {
   checkTextbookPractice(shot);
   const auto row = shot.text("第一章 集合与函数概念");
   ASSERT_TRUE(row);
-  EXPECT_EQ(ColorTool::colorToInt(row->color), ColorTool::colorToInt(*Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColor::Text)));
+  EXPECT_EQ(ColorTool::colorToInt(row->color),
+            ColorTool::colorToInt(*Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColor::Text)));
 }
 
 TEST_F(StudyLookTest, TextbookPracticeByNight) {
