@@ -255,7 +255,7 @@ void ModuleSelectorView::dismiss() {
     fadeDelay = static_cast<double>(n - 1) * kStagger;
   }
   after(fadeDelay, [this] {
-    std::weak_ptr<UIResponder> self = weak_from_this();
+    auto self = weakAs<UIResponder>();
     UIView::animateWithDuration(
         kFadeDuration,
         [this] {
@@ -279,7 +279,7 @@ void ModuleSelectorView::controlContainerDidClick(ControlContainer& tile) {
 }
 
 void ModuleSelectorView::after(double seconds, std::function<void()> block) {
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   auto run = [self, block = std::move(block)] {
     if (auto keep = self.lock()) block();
   };

@@ -73,7 +73,7 @@ void PopupView::show() {
 
 void PopupView::dismiss() {
   if (!backgroundContainer_) return;  // never shown
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   if (contentView_) {
     contentView_->layer().removeAllAnimations();
     contentView_->layer().addAnimation(createPopupHideAnimation(), "scale_hide");

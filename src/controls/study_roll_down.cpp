@@ -104,7 +104,7 @@ void StudyRollDown::showAtY(double y) {
   for (auto& part : {backgroundContainer_, backgroundCover_, topCover_, contentCover_}) addSubview(part);
   window->addSubview(sharedAs<UIView>());
 
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       kAnimationDuration,
       [this] {
@@ -120,7 +120,7 @@ void StudyRollDown::showAtY(double y) {
 void StudyRollDown::dismiss() {
   tell(&StudyRollDownDelegate::studyRollDownWillDismiss);
   if (!blurBackgroundView_) return;
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       kAnimationDuration,
       [this] {

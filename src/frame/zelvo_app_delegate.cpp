@@ -53,7 +53,7 @@ std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationContr
 
 void ZelvoAppDelegate::buildTabRoot() {
   rootController_ = std::make_shared<platform::UITabBarController>();
-  rootController_->setDelegate(std::weak_ptr<platform::UITabBarControllerDelegate>(shared_from_this()));
+  rootController_->setDelegate(weak_from_this());
   platform::UIAppearance::shared().tabBar().setShadowImage(std::make_shared<platform::UIImage>(platform::CGSize{}));
   platform::UIAppearance::shared().tabBar().setBackgroundImage(std::make_shared<platform::UIImage>(platform::CGSize{}),
                                                               platform::UIBarPosition::Any,

@@ -236,7 +236,7 @@ void ProgressWebViewController::startPaymentFromPage(const std::string& link) {
   showPositiveToastWithMessage("正在提交");
   pingInstance().setSharedPayEntity(entity);
   showHUDProgressingBarWithTitle("获取中...");
-  std::weak_ptr<ProgressWebViewController> weak = sharedAs<ProgressWebViewController>();
+  auto weak = weakAs<ProgressWebViewController>();
   pingInstance().payWithEntity(
       entity, NetworkHandler::block([weak](const nlohmann::json&, std::int64_t statusCode, const auto&) {
         if (auto self = weak.lock()) self->chargeAnswered(statusCode);
@@ -294,7 +294,7 @@ void ProgressWebViewController::webViewProtocolDidFinishedForRequest(ZVWebViewPr
 
 void ProgressWebViewController::restartProgressTimer() {
   cancelDispatchTimer(progressTimer_);
-  std::weak_ptr<ProgressWebViewController> weak = sharedAs<ProgressWebViewController>();
+  auto weak = weakAs<ProgressWebViewController>();
   auto tick = [weak] {
     auto self = weak.lock();
     if (self && self->webView_) self->progressBar_->setProgress(self->webView_->estimatedProgress(), true);

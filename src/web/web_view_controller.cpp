@@ -79,7 +79,7 @@ bool WebViewController::webViewShouldStartLoadWithRequest(platform::UIWebView&, 
   }
   if (request.header("Referer")) return true;
   // Asked again, shortly, with the app's headers, which carry a "Referer".
-  platform::RunLoop::main().dispatchAsync([weak = std::weak_ptr<WebViewController>(sharedAs<WebViewController>()), url = request.url] {
+  platform::RunLoop::main().dispatchAsync([weak = weakAs<WebViewController>(), url = request.url] {
     if (auto self = weak.lock()) self->loadRequestForUrl(url);
   });
   return false;

@@ -132,7 +132,7 @@ void PersonalCenterController::makeTableView() {
 void PersonalCenterController::makeThemeButton() {
   themeButtonContainer_ = std::make_shared<ControlContainer>(
       CGRect::make(view()->bounds().width() - kThemeButtonSide, 20, kThemeButtonSide, kThemeButtonSide));
-  themeButtonContainer_->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<PersonalCenterController>()));
+  themeButtonContainer_->setDelegate(weakAs<ControlContainerDelegate>());
   themeButtonImage_ = std::make_shared<platform::UIImageView>(CGRect::make(kThemeIconInset, kThemeIconInset, kThemeIconSide, kThemeIconSide));
   themeButtonImage_->setImage(platform::UIImage::imageNamed(themeIconName()));
   themeButtonContainer_->addSubview(themeButtonImage_);
@@ -208,7 +208,7 @@ void PersonalCenterController::refreshAllData() {
 
 void PersonalCenterController::downloadAvatar(const std::string& address) {
   ImageAsync::defaultImageLoader().downloadImage(
-      address, [weak = std::weak_ptr<PersonalCenterController>(sharedAs<PersonalCenterController>())](
+      address, [weak = weakAs<PersonalCenterController>()](
                    std::shared_ptr<const platform::UIImage> image, const std::optional<platform::NSError>&,
                    platform::ImageCacheType, bool finished, const std::string&) {
         auto self = weak.lock();

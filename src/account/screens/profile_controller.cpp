@@ -161,7 +161,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
     value->arrow()->setAlpha(nightArrowAlpha());
   } else if (auto* bind = dynamic_cast<ProfileControllerBindCell*>(&cell)) {
     bind->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+    auto weak = weakAs<ProfileController>();
     for (std::size_t i = 0; i < bindInfos_.size(); ++i) {
       auto button = bind->bindButtonAt(i);
       button->setHighlighted(bindInfos_[i]);
@@ -288,7 +288,7 @@ void ProfileController::imagePickerControllerDidCancel(platform::UIImagePickerCo
 
 void ProfileController::upload(const std::shared_ptr<const platform::UIImage>& image, const std::string& fileName,
                                bool photo) {
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   uploadAvatar(image, fileName, [weak, photo](const AvatarUpload& upload) {
     auto self = weak.lock();
     if (!self) return;
@@ -326,7 +326,7 @@ void ProfileController::save(const std::string& tag, std::int64_t row, const std
   showHUDProgressingBarWithTitle("正在保存");
   const bool gender = tag == kGender;
   json params = gender ? json{{"sex", chosen}, {"_method", "POST"}} : json{{"nick", chosen}};
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   saveProfileFields(kInfoPath, std::move(params), [weak, gender, row, chosen](bool saved) {
     auto self = weak.lock();
     if (!self) return;
@@ -359,7 +359,7 @@ void ProfileController::bindButtonClick(std::int64_t index) {
   // Past the four icons the type has no channel, so nothing starts.
   const bool known = index >= 0 && index < static_cast<std::int64_t>(kBindTypes.size());
   const auto type = known ? kBindTypes[static_cast<std::size_t>(index)] : kNoBindType;
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   // A failure shows the gateway's own alert.
   SnsProxy::defaultSnsProxy().SSOLoginWithType(
       type, SnsHandler::initWithSuccess(

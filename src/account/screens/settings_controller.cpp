@@ -135,7 +135,7 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
         tableView.dequeueReusableCellWithIdentifier(reuseID<SettingsControllerLogOutCell>()));
     logout->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     auto container = logout->logoutButtonContainer();
-    container->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<SettingsController>()));
+    container->setDelegate(weakAs<ControlContainerDelegate>());
     container->setPositionForSuperView(0);
     container->setSign(kLogoutSign);
     logout->setBackgroundColor(themeColor(ThemeColor::Page));
@@ -221,7 +221,7 @@ void SettingsController::controlContainerDidClick(ControlContainer& container) {
 void SettingsController::logoutButtonClick() {
   auto alert = std::make_shared<platform::UIAlertView>(
       "泽沃高中", "一旦退出您在本机上的所有数据将会被清空,请谨慎哟~~",
-      std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<SettingsController>()), "取消",
+      weakAs<platform::UIAlertViewDelegate>(), "取消",
       std::vector<std::string>{"确定"});
   alert->show();
 }

@@ -66,7 +66,7 @@ std::shared_ptr<platform::UITableViewCell> SocialBindController::tableViewNormal
     account->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(record, "icon")).value_or("")));
     account->label()->setText(platform::stringValue(platform::fieldOf(record, "label")).value_or(""));
     account->showBound(platform::boolValue(platform::fieldOf(record, "status")));
-    std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
+    auto weak = weakAs<SocialBindController>();
     UIDataGestureRecognizer::addGestureForView(
         *account->bindButton(), lifeToken(),
         [weak](UIDataGestureRecognizer& tap) {
@@ -103,7 +103,7 @@ void SocialBindController::bindButtonClick(std::int64_t index) {
   if (isBound(index)) return;
   const bool known = index >= 0 && index < static_cast<std::int64_t>(kAccounts.size());
   const std::int32_t type = known ? kAccounts[static_cast<std::size_t>(index)].type : kNoAccountType;
-  std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
+  auto weak = weakAs<SocialBindController>();
   SnsProxy::defaultSnsProxy().SSOLoginWithType(
       type, SnsHandler::initWithSuccess(
                 [weak, index](const json&) {

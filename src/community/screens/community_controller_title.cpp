@@ -39,7 +39,7 @@ void CommunityController::makeTitleView() {
   titleViewImage_->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
   registerView(titleViewImage_, ThemeColor::BarText);
   showTitle(kAllTitle);
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   UIDataGestureRecognizer::addGestureForView(*titleView_, weak, [weak](UIDataGestureRecognizer& recognizer) {
     if (auto screen = weak.lock()) screen->titleClick(recognizer);
   });
@@ -86,7 +86,7 @@ void CommunityController::titleClick(UIDataGestureRecognizer&) {
     if (cachedKemuTitle_ != kAllTitle && subjects[i].second == cachedKemuTitle_) highlighted = static_cast<std::int32_t>(i + 1);
   }
   studyRollDown_ = StudyRollDown::newStudyRollDownWithItems(items);
-  studyRollDown_->setDelegate(std::weak_ptr<StudyRollDownDelegate>(sharedAs<CommunityController>()));
+  studyRollDown_->setDelegate(weakAs<StudyRollDownDelegate>());
   studyRollDown_->setHightlightedPosition(highlighted);
   const double bar = navigationController() ? navigationController()->navigationBar()->frame().height() : 0;
   studyRollDown_->showAtY(bar + ScreenTool::getStatusBarHeight());

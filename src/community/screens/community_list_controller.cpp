@@ -101,7 +101,7 @@ void CommunityListController::viewDidLoad() {
   registerCell<QAListCell>(*tableView());
   registerCell<MyQACell>(*tableView());
   if (shouldEnableLongPress_) {
-    std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+    auto weak = weakAs<CommunityListController>();
     auto press = std::make_shared<platform::UILongPressGestureRecognizer>();
     press->setMinimumPressDuration(kLongPressDuration);
     press->addTarget(weak, [weak](platform::UIGestureRecognizer& recognizer) {
@@ -170,7 +170,7 @@ void CommunityListController::fetch(Page page) {
   } else {
     inRefresh_ = true;
   }
-  std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+  auto weak = weakAs<CommunityListController>();
   fetchDataBlock_(
       [weak, page](std::optional<std::vector<json>> records, bool success) {
         if (auto list = weak.lock()) list->pageArrived(page, std::move(records), success);
@@ -184,7 +184,7 @@ void CommunityListController::pageArrived(Page page, std::optional<std::vector<j
   if (page == Page::Next) {
     if (records && !records->empty()) appendPage(std::move(*records));
     if (isOldModel()) {
-      std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+      auto weak = weakAs<CommunityListController>();
       platform::RunLoop::main().dispatchAfter(kOldModelStepDelay, [weak] {
         if (auto list = weak.lock()) {
           list->loadingMoreStep();
@@ -209,7 +209,7 @@ void CommunityListController::pageArrived(Page page, std::optional<std::vector<j
     tableView()->setContentOffset({0, 0}, false);
     tableView()->reloadData();
     if (isOldModel()) {
-      std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+      auto weak = weakAs<CommunityListController>();
       platform::RunLoop::main().dispatchAfter(kOldModelStepDelay, [weak] {
         if (auto list = weak.lock()) list->tableView()->scrollRectToVisible(platform::CGRect::make(0, 0, 1, 1), true);
       });
@@ -368,7 +368,7 @@ void CommunityListController::handleTableViewLongPress(platform::UIGestureRecogn
   if (!record) return;
   indicatedRecord_ = *record;
   auto alert = std::make_shared<platform::UIAlertView>(
-      longPressTitle_, std::nullopt, std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<CommunityListController>()),
+      longPressTitle_, std::nullopt, weakAs<platform::UIAlertViewDelegate>(),
       "取消", std::vector<std::string>{"确定"});
   alert->show();
 }
@@ -380,7 +380,7 @@ void CommunityListController::alertViewClickedButtonAtIndex(platform::UIAlertVie
   // The record may have left the list while the dialog was up; another one is never deleted.
   auto row = rowOfRecord(*record);
   if (!row) return;
-  std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+  auto weak = weakAs<CommunityListController>();
   longPressActionBlock_(*record, static_cast<std::int64_t>(*row), [weak, record = *record](std::int64_t result, std::int64_t) {
     auto list = weak.lock();
     if (list && result == 0) list->recordDeleted(record);

@@ -84,7 +84,7 @@ void ForumTraceController::viewDidLoad() {
 
 std::shared_ptr<CommunityListController> ForumTraceController::makeTraceList(const char* kind, const char* idKey,
                                                                             const char* deletePath) {
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   auto list = CommunityListController::initWithFetchDataBlock(
       [weak, kind](CommunityListController::FetchCompletion completion, bool, std::int64_t start, std::int64_t amount) {
         if (auto screen = weak.lock()) screen->fetchTraces(kind, completion, start, amount);
@@ -134,7 +134,7 @@ void ForumTraceController::fetchTraces(const std::string& kind, const CommunityL
     completion(std::nullopt, false);
     return;
   }
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   const auto failed = [weak, completion](const char* title) {
     if (auto screen = weak.lock()) screen->dismissHUDProgressingBarWithFailure(title);
     completion(std::nullopt, false);
@@ -183,7 +183,7 @@ void ForumTraceController::receiveData(const json& data, const std::string&) {
 
 void ForumTraceController::showClearButton() {
   if (navigationItem().rightBarButtonItem()) return;
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
       platform::UIImage::imageNamed("paint_clean_button_day"), platform::UIBarButtonItemStyle::Bordered, lifeToken(),
       [weak](platform::UIBarButtonItem&) {

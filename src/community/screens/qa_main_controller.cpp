@@ -66,7 +66,7 @@ void QAMainController::viewDidLoad() {
 void QAMainController::makeBestList() {
   bestQListController_ = BaseThemableController::newInstance<AdaptableListController>();
   bestQListController_->setCellActionStyle(kCellActionStyle);
-  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  auto weak = weakAs<QAMainController>();
   bestQListController_->setDataFetchBlock(
       [weak](AdaptableListController::PageFetched completion, std::int32_t, std::int32_t amount) {
         if (auto screen = weak.lock()) screen->fetchBestPage(completion, amount);
@@ -94,7 +94,7 @@ void QAMainController::fetchBestPage(const AdaptableListController::PageFetched&
                  {"sort_type", "2"},
                  {"limit", amount}};
   if (lastBestQCursorId_) params["cursor_id"] = *lastBestQCursorId_;
-  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  auto weak = weakAs<QAMainController>();
   // Any readable page with a list of problems counts, whatever its "status".
   queryProblems(params, [weak, completion](const ProblemPage& page) {
     if (!page.problems) {
@@ -119,7 +119,7 @@ std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableL
   if (content->cachedRow() == indexPath.row && content->cachedSection() == indexPath.section) return cell;
   content->setCachedSection(indexPath.section);
   content->setCachedRow(indexPath.row);
-  content->setDelegate(std::weak_ptr<CellUpdateDelegate>(list.sharedAs<AdaptableListController>()));
+  content->setDelegate(list.weakAs<CellUpdateDelegate>());
   content->configContentWithTitle(platform::fieldOf(problem, "title"), platform::fieldOf(problem, "content"),
                                   platform::fieldOf(problem, "img_url"), false, true,
                                   {list.tableView()->bounds().width() - kContentSide, QAListContentView::kUnbounded});

@@ -75,14 +75,14 @@ void SystemNotificationController::reloadThemableResource(ThemeRes& res) {
 }
 
 void SystemNotificationController::refreshingTable() {
-  std::weak_ptr<SystemNotificationController> weak = sharedAs<SystemNotificationController>();
+  auto weak = weakAs<SystemNotificationController>();
   MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
     if (auto screen = weak.lock()) screen->showMessages(messages);
   });
 }
 
 void SystemNotificationController::refreshControlAction() {
-  std::weak_ptr<SystemNotificationController> weak = sharedAs<SystemNotificationController>();
+  auto weak = weakAs<SystemNotificationController>();
   platform::RunLoop::main().dispatchAfter(kRefreshDelay, [weak] {
     if (!weak.lock()) return;
     MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
@@ -173,7 +173,7 @@ void SystemNotificationController::handleTableViewLongPress(platform::UIGestureR
   if (!indexPath || indexPath->row < 0 || indexPath->row >= static_cast<std::int64_t>(datas_.size())) return;
   indicatedMessageId_ = datas_[static_cast<std::size_t>(indexPath->row)].messageId();
   auto alert = std::make_shared<platform::UIAlertView>(
-      "是否删除?", std::nullopt, std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<SystemNotificationController>()),
+      "是否删除?", std::nullopt, weakAs<platform::UIAlertViewDelegate>(),
       "取消", std::vector<std::string>{"确定"});
   alert->show();
 }

@@ -127,7 +127,7 @@ void ChooseMaterialController::receiveData(const json& data, const std::string&)
   const bool stored = CourseProxy::getInstance().setMaterialName(*selected, ZelvoKemu::getKemuFromChinese(*tag), true);
   if (stored) UserDataProxy::defaultProxy().announceChange(UserDataKeyTextbook, *selected, current);
   // The picker still covers the screen, whose banner needs its view back on the window.
-  std::weak_ptr<ChooseMaterialController> weak = sharedAs<ChooseMaterialController>();
+  auto weak = weakAs<ChooseMaterialController>();
   platform::RunLoop::main().dispatchAsync([weak, stored] {
     auto self = weak.lock();
     if (!self) return;

@@ -364,7 +364,7 @@ void StudyInfoController::alertViewClickedButtonAtIndex(platform::UIAlertView& a
          record.setTargetRegion(province);
          record.setSubjectCategory(2);
        },
-       [weak = std::weak_ptr<StudyInfoController>(sharedAs<StudyInfoController>()), row] {
+       [weak = weakAs<StudyInfoController>(), row] {
          ZelvoUserDefaults::setSubjectCategory(2);
          if (auto self = weak.lock()) self->setSubTitle(row + 2, kUndivided);
        });
@@ -373,7 +373,7 @@ void StudyInfoController::alertViewClickedButtonAtIndex(platform::UIAlertView& a
 void StudyInfoController::save(const std::string& path, json params, std::int64_t row, std::string chosen,
                                RecordChange change, std::function<void()> confirmed) {
   showHUDProgressingBarWithTitle("正在保存");
-  std::weak_ptr<StudyInfoController> weak = sharedAs<StudyInfoController>();
+  auto weak = weakAs<StudyInfoController>();
   saveProfileFields(path, std::move(params),
                     [weak, row, chosen = std::move(chosen), change = std::move(change),
                      confirmed = std::move(confirmed)](bool saved) {

@@ -135,7 +135,7 @@ void BaseRefreshableTableViewController::loadingMoreStep() {
 
 void BaseRefreshableTableViewController::refreshControlAction() {
   preRefreshTable();
-  std::weak_ptr<BaseRefreshableTableViewController> weak = sharedAs<BaseRefreshableTableViewController>();
+  auto weak = weakAs<BaseRefreshableTableViewController>();
   platform::RunLoop::main().dispatchAfter(kRefreshDelay, [weak] {
     if (auto screen = weak.lock()) screen->refreshingTable();
   });

@@ -52,7 +52,7 @@ void BaseThemableController::viewWillAppear(bool animated) {
     state_.navigationDidDisappear = true;
   }
   repaintIfThemeChanged(state_, *this);
-  Theme::defaultThemeManager().registerThemable(std::dynamic_pointer_cast<Themable>(weak_from_this().lock()));
+  Theme::defaultThemeManager().registerThemable(sharedAs<Themable>());
   if (!state_.titleObservation) {
     state_.titleObservation = addObserver("title", [this] { titleChanged(); });
   }

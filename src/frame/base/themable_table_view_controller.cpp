@@ -72,7 +72,7 @@ void ThemableTableViewController::fetch(bool showOnFooter) {
   if (fetching_) return;
   fetching_ = true;
   if (showOnFooter && footer_) footer_->changeLoadingMoreCellState(3);
-  std::weak_ptr<ThemableTableViewController> weak = sharedAs<ThemableTableViewController>();
+  auto weak = weakAs<ThemableTableViewController>();
   doLoadingMore([weak, showOnFooter](std::int32_t state, std::int32_t rowCount) {
     auto self = weak.lock();
     if (!self) return;

@@ -115,7 +115,7 @@ void BaseExerciseController::closePaintingBoards() {
   auto row = paintingTitleView_;
   auto boards = paintingBoards_;
   const double h = barHeight(*this);
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   platform::UIView::animateWithDuration(
       kOpenDuration,
       [row, boards, h] {

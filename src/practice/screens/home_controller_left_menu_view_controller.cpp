@@ -59,8 +59,7 @@ void HomeControllerLeftMenuViewController::buildBottomLayout() {
   const double height = kColumnHeight * static_cast<double>(std::size(kBottomButtons));
   bottomLayout_ = std::make_shared<platform::UIView>(CGRect::make(
       0, root->bounds().height() - platform::kNavigationBarHeight - 20 - height, width, height));
-  std::weak_ptr<HomeControllerLeftMenuViewController> self =
-      std::static_pointer_cast<HomeControllerLeftMenuViewController>(sharedAs<UIViewController>());
+  auto self = weakAs<HomeControllerLeftMenuViewController>();
   columnViews_.clear();
   for (std::size_t i = 0; i < std::size(kBottomButtons); ++i) {
     const std::string icon = kBottomButtons[i].icon;

@@ -80,7 +80,7 @@ void HomeController::showStats(HomeControllerHeaderCell& header) {
   if (auto ring = header.progressBar()) {
     const double rank = platform::doubleValue(platform::fieldOf(stats, "percentage_rank"));
     const double ratio = platform::doubleValue(platform::fieldOf(stats, "total_ratio"));
-    ring->setDelegate(std::weak_ptr<CircularProgressBarDelegate>(sharedAs<HomeController>()));
+    ring->setDelegate(weakAs<CircularProgressBarDelegate>());
     ring->setProgress(rank != 0 ? rank : ratio > 0 ? ratio : 0);
   }
 }
@@ -202,7 +202,7 @@ void HomeController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, co
       }
     }
     auto dialog = std::make_shared<ListDialogView>(sections, std::string("请选择知识点"));
-    dialog->setDelegate(std::weak_ptr<ListDialogViewDelegate>(sharedAs<HomeController>()));
+    dialog->setDelegate(weakAs<ListDialogViewDelegate>());
     dialog->show();
   } else if (row == 2) {
     openExercise(entryLaunch(1, 31));
@@ -231,7 +231,7 @@ void HomeController::listDialog(ListDialogView& dialog, std::int64_t position) {
 void HomeController::listDialogDidClickTitleButton(ListDialogView& dialog) { dialog.dismiss(); }
 
 void HomeController::dailyQuestionClick() {
-  std::weak_ptr<HomeController> weak = sharedAs<HomeController>();
+  auto weak = weakAs<HomeController>();
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& question) {
     auto screen = weak.lock();
     if (!screen) return;

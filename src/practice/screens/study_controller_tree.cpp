@@ -124,7 +124,7 @@ void StudyController::buildTextbookTree() {
   } else {
     applyTreeInsets(treeTopInset(true));
     titlePageControl_->setHidden(false);
-    titlePageControl_->setDelegate(std::weak_ptr<ScrollTitlePageControlDelegate>(sharedAs<StudyController>()));
+    titlePageControl_->setDelegate(weakAs<ScrollTitlePageControlDelegate>());
     const std::int64_t chapters = childCount(allTreeItems_);
     if (titlePageControl_->cursorPosition() >= chapters) titlePageControl_->setCursorPosition(0);
     const std::int64_t cursor = titlePageControl_->cursorPosition();
@@ -268,7 +268,7 @@ std::shared_ptr<platform::UITableViewCell> StudyController::treeViewCellForItem(
   if (!node) return makeBannerRow();
   auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.dequeueReusableCellWithIdentifier(reuseID<CommonStudyCell>()));
   if (!cell) cell = ZVTableViewCell::cellForDefId<CommonStudyCell>();
-  drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+  drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   return cell;
 }
 
@@ -278,7 +278,7 @@ double StudyController::treeViewHeightForRowForItem(TreeView&, const TreeViewIte
   if (!node) return StudyBannerCell::bannerHeight();
   // One row drawn for each in turn, rather than a row made for every row of the tree.
   if (!sizingCell_) sizingCell_ = ZVTableViewCell::cellForDefId<CommonStudyCell>();
-  drawRow(*sizingCell_, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+  drawRow(*sizingCell_, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   return sizingCell_->getCellHeight();
 }
 
@@ -301,7 +301,7 @@ void StudyController::treeViewWillExpandRowForItem(TreeView& treeView, const Tre
   if (!node || !hasChildren(*node)) return;
   node->setExpanded(true);
   if (auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.cellForItem(item))) {
-    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   }
 }
 
@@ -314,7 +314,7 @@ void StudyController::treeViewDidCollapseRowForItem(TreeView& treeView, const Tr
   if (!node || !node->parent()) return;
   node->setExpanded(false);
   if (auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.cellForItem(item))) {
-    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   }
   const auto& table = *treeView.tableView();
   if (kStripHeight >= table.contentOffset().y + table.contentInset().top) scalingNavigationBar(0);
@@ -323,9 +323,9 @@ void StudyController::treeViewDidCollapseRowForItem(TreeView& treeView, const Tr
 // The textbook dialog, a second after a build that found no stored textbook. Quick rebuilds
 // each ask; only one dialog opens, and none once a textbook was stored meanwhile.
 void StudyController::scheduleTextbookDialog() {
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   platform::RunLoop::main().dispatchAfter(kDialogDelay, [weak] {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     if (self->iconDialogView_ && self->iconDialogView_->superview()) return;
     if (CourseProxy::getInstance().getCurrentMaterialNameByCourseNullable(self->cachedKemuString_)) return;
@@ -361,7 +361,7 @@ std::shared_ptr<platform::UIView> StudyController::makeDialogContent() const {
 void StudyController::showTextbookDialog() {
   iconDialogView_ = IconDialogView::makeDialogWithIcon(platform::UIImage::imageNamed("icon_dialog_setting"),
                                                        makeDialogContent(), "确定", {"点此更改教材"});
-  iconDialogView_->setDelegate(std::weak_ptr<IconDialogViewDelegate>(sharedAs<StudyController>()));
+  iconDialogView_->setDelegate(weakAs<IconDialogViewDelegate>());
   iconDialogView_->show();
 }
 
@@ -377,9 +377,9 @@ void StudyController::iconDialogViewDidClickExtraButtonAtPosition(IconDialogView
   if (auto material = CourseProxy::getInstance().getCurrentMaterialNameByCourse(cachedKemuString_)) {
     CourseProxy::getInstance().setMaterialName(*material, cachedKemuString_, true);
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   platform::RunLoop::main().dispatchAfter(kTextbookListDelay, [weak] {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     self->openTextbookList();
     if (self->studyRollDown_ && self->studyRollDown_->superview()) self->studyRollDown_->dismiss();

@@ -293,7 +293,7 @@ void SyncController::titleClick() {
   auto* navigation = navigationController();
   const double barHeight = navigation ? navigation->navigationBar()->frame().height() : 0;
   rollDownWidget_ = RollDown::makeWithAnchorPoint({0, barHeight + 20}, items, kMenuItemHeight,
-                                                  std::weak_ptr<RollDownDelegate>(sharedAs<SyncController>()));
+                                                  weakAs<RollDownDelegate>());
 }
 
 void SyncController::onRollDown(RollDown& rollDown, std::int64_t position) {

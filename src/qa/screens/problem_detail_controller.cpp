@@ -91,7 +91,7 @@ void ProblemDetailController::viewDidLoad() {
 
   if (platform::integerValue(field(params_, "solutions_total")) > 0) datas_.push_back(kAnswerTitle);
   loadSolutions();
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
       platform::UIImage::imageNamed("navigation_overflow_button_day"), platform::UIBarButtonItemStyle::Bordered,
       lifeToken(), [weakSelf](platform::UIBarButtonItem&) {
@@ -141,7 +141,7 @@ void ProblemDetailController::makePicturePager() {
   markView_->setAlpha(0);
   myScrollView_ = scrollPanel_->addSubview<platform::UIScrollView>(whole);
   myScrollView_->setPagingEnabled(true);
-  myScrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<ProblemDetailController>()));
+  myScrollView_->setDelegate(weakAs<platform::UIScrollViewDelegate>());
   myScrollView_->setTag(kPagerTag);
   myScrollView_->setContentSize({platform::UIScreen::mainScreen().bounds().width(), whole.height()});
 }
@@ -160,7 +160,7 @@ void ProblemDetailController::makeInputBar() {
   inputBarView_->setSingleButtonTitle("查看我的回答");
   const CGRect table = tableView_->frame();
   inputBarView_->setFrame(CGRect::make(0, table.maxY(), width, inputBarView_->frame().height()));
-  inputBarView_->setDelegate(std::weak_ptr<CommInputViewDelegate>(sharedAs<ProblemDetailController>()));
+  inputBarView_->setDelegate(weakAs<CommInputViewDelegate>());
   view()->addSubview(inputBarView_);
 }
 
@@ -171,7 +171,7 @@ void ProblemDetailController::loadSolutions() {
     platform::writeLog(platform::LogLevel::Warning, "qa", "problem without an id: answers not loaded");
     return;
   }
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   fetchProblemSolutions(*problemId, [weakSelf](const ProblemSolutions& answers) {
     if (auto self = weakSelf.lock()) self->showSolutions(answers);
   });
@@ -190,7 +190,7 @@ void ProblemDetailController::showSolutions(const ProblemSolutions& answers) {
   }
   tableView_->reloadData();
   const json mine = answers.mySolution;
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kLoadSettleDelay, [weakSelf, mine] {
     auto self = weakSelf.lock();
     if (!self || !mine.is_object() || mine.empty()) return;
@@ -306,7 +306,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   cell->atIcon()->setHidden(own);
   // Covers keep one tap each across reuse; an own answer's like area and an answer without an
   // id take taps that do nothing.
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   std::weak_ptr<platform::UIImageView> likeIcon = cell->likeIcon();
   UIDataGestureRecognizer::addGestureForView(
       *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon](UIDataGestureRecognizer&) {
@@ -323,7 +323,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   accept->setHidden(!offersAccept);
   cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(platform::fieldOf(answer, "accepted")) != 1);
   if (offersAccept) {
-    accept->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<ProblemDetailController>()));
+    accept->setDelegate(weakAs<ControlContainerDelegate>());
     accept->setSign("采纳");
     accept->setExtra(json{{"data", answer}});
   }
@@ -334,11 +334,11 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
 void ProblemDetailController::preparePicture(QAListContentView& block, UITableViewCell& cell) {
   auto picture = std::dynamic_pointer_cast<TapImageView>(block.imageView());
   if (!picture) return;
-  picture->setT_delegate(std::weak_ptr<TapImageViewDelegate>(sharedAs<ProblemDetailController>()));
+  picture->setT_delegate(weakAs<TapImageViewDelegate>());
   picture->setTag(kPictureTag);
-  picture->setIdentifier(std::weak_ptr<UITableViewCell>(cell.sharedAs<UITableViewCell>()));
+  picture->setIdentifier(cell.weakAs<UITableViewCell>());
   // The data tap replaces the pager's tap: a row's picture opens the shared browser.
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   std::weak_ptr<TapImageView> weakPicture = picture;
   UIDataGestureRecognizer::addGestureForView(*picture, weakSelf, [weakSelf, weakPicture](UIDataGestureRecognizer&) {
     auto self = weakSelf.lock();
@@ -366,7 +366,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
   view->setSeparatorColor(themeColor(ThemeColor::Line));
   view->setDateColor(themeColor(ThemeColor::SecondaryText));
   view->configWithSubcommentContent(content);
-  view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<ProblemDetailController>()));
+  view->setDelegate(weakAs<SubcommentViewDelegate>());
   cell->setNeedsLayout();
   return cell;
 }
@@ -423,7 +423,7 @@ void ProblemDetailController::startEditingAnswer(const json& answer) {
   inputBarView_->setCachedExtraData(answer);
   const std::string picture = textOf(answer, "img_url");
   if (!picture.empty()) {
-    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+    auto weakSelf = weakAs<ProblemDetailController>();
     ImageAsync::defaultImageLoader().downloadImage(
         picture, [weakSelf, solutionId = idOf(answer, "solution_id")](std::shared_ptr<const platform::UIImage> image,
                                                                       const auto&, auto, bool, const std::string&) {

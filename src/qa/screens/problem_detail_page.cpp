@@ -37,12 +37,12 @@ std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentC
   if (!cell) cell = std::make_shared<ProblemDetailMainContentCell>();
   auto web = cell->webView();
   observePage(*cell);
-  web->setZelvoWebViewDelegate(std::weak_ptr<platform::UIWebViewDelegate>(sharedAs<ProblemDetailController>()));
+  web->setZelvoWebViewDelegate(weakAs<platform::UIWebViewDelegate>());
   // The page scrolls with the list.
   web->pageHost().setScrollEnabled(false);
   if (loadingWebViewTag_) {
     // Held weakly both: the web view keeps the handler for the screen's life.
-    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+    auto weakSelf = weakAs<ProblemDetailController>();
     std::weak_ptr<ProblemDetailMainContentCell> weakCell = cell;
     web->initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
         [weakSelf, weakCell](const json& message, const platform::BridgeReply& reply) {
@@ -63,7 +63,7 @@ std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentC
 }
 
 void ProblemDetailController::observePage(ProblemDetailMainContentCell& cell) {
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   pageSizeObservation_ = platform::observeKey(cell.webView(), "contentSize", [weakSelf] {
     if (auto self = weakSelf.lock()) self->pageContentSizeChanged();
   });
