@@ -182,8 +182,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
   std::shared_ptr<platform::UITableViewCell> made;
   switch (indexPath.row) {
     case kHeaderRow: {
-      auto cell = std::dynamic_pointer_cast<PlanControllerHeaderCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PlanControllerHeaderCell>()));
+      auto cell = dequeueCell<PlanControllerHeaderCell>(tableView);
       auto ring = cell->circularProgressBar();
       const CGRect ringFrame = ring->frame();
       rippleView_->setFrame(CGRect::make((screenWidth - kRippleSide) * 0.5,
@@ -207,8 +206,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       break;
     }
     case kPlanLinkRow: {
-      auto cell = std::dynamic_pointer_cast<PersonalCenterCommonCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
+      auto cell = dequeueCell<PersonalCenterCommonCell>(tableView);
       cell->icon()->setImage(platform::UIImage::imageNamed("icon_personal_plan"));
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
       cell->badgeCount()->setHidden(true);
@@ -218,8 +216,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       break;
     }
     case kStateRow: {
-      auto cell = std::dynamic_pointer_cast<PlanControllerStateCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PlanControllerStateCell>()));
+      auto cell = dequeueCell<PlanControllerStateCell>(tableView);
       const bool hasPlan = target != 0;
       cell->tipsLayout()->setHidden(hasPlan);
       cell->stateLayout()->setHidden(!hasPlan);
@@ -237,7 +234,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       break;
     }
     default: {
-      made = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+      made = dequeueCell<CommonEmptyCell>(tableView);
       made->setBackgroundColor(themeColor(ThemeColorPage));
       break;
     }

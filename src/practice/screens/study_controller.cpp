@@ -99,8 +99,8 @@ void StudyController::makeTreeView() {
   table.setTableFooterView(std::make_shared<UIView>());
   treeView_->setDataSource(std::weak_ptr<platform::TreeViewDataSource>(sharedAs<StudyController>()));
   treeView_->setDelegate(std::weak_ptr<platform::TreeViewDelegate>(sharedAs<StudyController>()));
-  treeView_->registerCellBuilder(reuseID<CommonStudyCell>(), [] { return ZVTableViewCell::cellForDefId<CommonStudyCell>(); });
-  treeView_->registerCellBuilder(reuseID<StudyBannerCell>(), [] { return ZVTableViewCell::cellForDefId<StudyBannerCell>(); });
+  registerCell<CommonStudyCell>(*treeView_);
+  registerCell<StudyBannerCell>(*treeView_);
   applyTreeInsets(88);
   registerView(treeView_, 0);
   view()->addSubview(treeView_);
