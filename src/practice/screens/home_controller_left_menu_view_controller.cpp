@@ -82,8 +82,7 @@ void HomeControllerLeftMenuViewController::buildBottomLayout() {
 }
 
 void HomeControllerLeftMenuViewController::buildTable() {
-  menusTableView_ = std::make_shared<platform::UITableView>(CGRect::make(0, 0, kTableWidth, bottomLayout_->frame().minY()));
-  view()->addSubview(menusTableView_);
+  menusTableView_ = view()->addSubview<platform::UITableView>(CGRect::make(0, 0, kTableWidth, bottomLayout_->frame().minY()));
   registerCell<HomeControllerMenuSubjectCell>(*menusTableView_);
   registerCell<CommonEmptyCell>(*menusTableView_);
   menusTableView_->setBackgroundColor(platform::UIColor::clearColor());
