@@ -67,10 +67,8 @@ std::shared_ptr<ThemeRes> themeRes() { return Theme::defaultThemeManager().curre
 ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, const nlohmann::json& contents)
     : UIView(platform::UIScreen::mainScreen().bounds()) {
   const CGRect screen = bounds();
-  backgroundView_ = std::make_shared<platform::UIImageView>(screen);
-  backgroundCover_ = std::make_shared<UIView>(screen);
-  addSubview(backgroundView_);
-  addSubview(backgroundCover_);
+  backgroundView_ = addSubview<platform::UIImageView>(screen);
+  backgroundCover_ = addSubview<UIView>(screen);
 
   if (title && contents.is_array() && !contents.empty()) {
     const double w = screen.width();

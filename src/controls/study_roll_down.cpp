@@ -73,7 +73,6 @@ void StudyRollDown::showAtY(double y) {
   const double height = window->bounds().height();
 
   if (!blurBackgroundView_) {
-    blurBackgroundView_ = std::make_shared<platform::UIImageView>();
     backgroundContainer_ = std::make_shared<UIView>();
     backgroundContainer_->setClipsToBounds(true);
     backgroundCover_ = std::make_shared<UIView>();
@@ -82,7 +81,7 @@ void StudyRollDown::showAtY(double y) {
     topCover_->setBackgroundColor(platform::UIColor::clearColor());
     contentCover_ = std::make_shared<UIView>();
     contentCover_->setClipsToBounds(true);
-    backgroundContainer_->addSubview(blurBackgroundView_);
+    blurBackgroundView_ = backgroundContainer_->addSubview<platform::UIImageView>();
     if (content_) contentCover_->addSubview(content_);
   }
   blurBackgroundView_->setImage(blurredScreenSnapshot(kBlurRadius));

@@ -72,19 +72,18 @@ std::shared_ptr<UITableViewCell> ListSelectorController::tableViewCellForRowAtIn
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
   std::shared_ptr<UITableViewCell> cell;
   if (style == kSpacerStyle) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell->setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kTextStyle) {
-    auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto text = dequeueCell<CommonTextCell>(tableView);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     text->label()->setText(platform::stringValue(platform::fieldOf(row, "subtitle")));
     text->label()->setTextColor(themeColor(ThemeColor::Text));
     text->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = text;
   } else {
-    auto choice = std::static_pointer_cast<ListSelectorCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ListSelectorCommonCell>()));
+    auto choice = dequeueCell<ListSelectorCommonCell>(tableView);
     auto title = platform::stringValue(platform::fieldOf(row, "title"));
     choice->contentLabel()->setText(title);
     choice->contentLabel()->setTextColor(themeColor(ThemeColor::Text));

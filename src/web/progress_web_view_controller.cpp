@@ -113,10 +113,8 @@ void ProgressWebViewController::buildClassicViews() {
 void ProgressWebViewController::buildNewerViews() {
   const double barHeight = navigationController() ? navigationController()->navigationBar()->frame().height() : 0;
   const double height = platform::UIScreen::mainScreen().bounds().height() - kStatusBarHeight - barHeight;
-  webView_ = std::make_shared<platform::WKWebView>(CGRect::make(0, 0, view()->bounds().width(), height));
-  progressBar_ = std::make_shared<platform::UIProgressView>(CGRect::make(0, 0, getContentFrame().width(), kBarHeight));
-  view()->addSubview(webView_);
-  view()->addSubview(progressBar_);
+  webView_ = view()->addSubview<platform::WKWebView>(CGRect::make(0, 0, view()->bounds().width(), height));
+  progressBar_ = view()->addSubview<platform::UIProgressView>(CGRect::make(0, 0, getContentFrame().width(), kBarHeight));
   auto self = sharedAs<ProgressWebViewController>();
   webView_->setNavigationDelegate(self);
   webView_->setUIDelegate(self);

@@ -18,8 +18,7 @@ std::string withRootPath(const std::string& address) {
 
 void WebViewController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
-  webView_ = std::make_shared<ZelvoWebView>(getFrameForContent());
-  view()->addSubview(webView_);
+  webView_ = view()->addSubview<ZelvoWebView>(getFrameForContent());
 
   progressProxy_ = std::make_shared<platform::WebViewProgress>();
   progressProxy_->attach(*webView_);
@@ -28,9 +27,8 @@ void WebViewController::viewDidLoad() {
   progressProxy_->setProgressDelegate(self);
 
   const auto& frame = webView_->frame();
-  progressView_ = std::make_shared<platform::UIProgressView>(
+  progressView_ = view()->addSubview<platform::UIProgressView>(
       platform::CGRect{frame.origin, {frame.width(), platform::UIProgressView::kHeight}});
-  view()->addSubview(progressView_);
 
   if (type_ == kPageType) {
     loadRequestForUrl(url_);

@@ -280,8 +280,7 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
   std::shared_ptr<UITableViewCell> cell;
   if (style == kHeaderStyle) {
     if (!headerCell_) {
-      headerCell_ = std::static_pointer_cast<PersonalCenterHeaderCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterHeaderCell>()));
+      headerCell_ = dequeueCell<PersonalCenterHeaderCell>(tableView);
     }
     const UserInfoEntity user = storedUser();
     headerCell_->nickName()->setTextColor(themeColor(ThemeColor::BarText));
@@ -292,8 +291,7 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
     headerCell_->setBackgroundColor(platform::UIColor::clearColor());
     cell = headerCell_;
   } else if (style == kIconStyle) {
-    auto common = std::static_pointer_cast<PersonalCenterCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
+    auto common = dequeueCell<PersonalCenterCommonCell>(tableView);
     common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(row, "icon")).value_or("")));
     common->label()->setText(platform::stringValue(platform::fieldOf(row, "title")));
     common->label()->setTextColor(themeColor(ThemeColor::Text));
@@ -304,7 +302,7 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
     showBadge(*common);
     cell = common;
   } else if (isSpacerStyle(style)) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell->layer().setBackgroundColor(platform::UIColor::clearColor());
   }

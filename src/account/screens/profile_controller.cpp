@@ -128,10 +128,10 @@ std::shared_ptr<UITableViewCell> ProfileController::tableViewCellForRowAtIndexPa
   const std::int64_t style = platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row)], "style"));
   std::shared_ptr<UITableViewCell> cell;
   switch (style) {
-    case kAvatarRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerImageCell>()); break;
-    case kValueRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()); break;
-    case kSpacerRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>()); break;
-    case kBindRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerBindCell>()); break;
+    case kAvatarRow: cell = dequeueCell<ProfileControllerImageCell>(tableView); break;
+    case kValueRow: cell = dequeueCell<ProfileControllerCommonCell>(tableView); break;
+    case kSpacerRow: cell = dequeueCell<CommonEmptyCell>(tableView); break;
+    case kBindRow: cell = dequeueCell<ProfileControllerBindCell>(tableView); break;
     default: return nullptr;
   }
   configure(*cell, indexPath.row, style);

@@ -99,8 +99,7 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
   const auto title = platform::stringValue(platform::fieldOf(data, "title"));
   std::shared_ptr<UITableViewCell> cell;
   if (isArrowStyle(style)) {
-    auto arrow = std::static_pointer_cast<SettingsControllerArrowCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SettingsControllerArrowCell>()));
+    auto arrow = dequeueCell<SettingsControllerArrowCell>(tableView);
     arrow->switchStyle(style);
     auto toggle = arrow->cellSwitch();
     toggle->setExtraData({{"title", title.value_or("")}});
@@ -121,18 +120,17 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     arrow->cellArrow()->setAlpha(arrowAlpha());
     cell = arrow;
   } else if (style == kSpacerStyle) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell->setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kTextStyle) {
-    auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto text = dequeueCell<CommonTextCell>(tableView);
     text->label()->setText(title);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     text->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = text;
   } else if (style == kLogoutStyle) {
-    auto logout = std::static_pointer_cast<SettingsControllerLogOutCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SettingsControllerLogOutCell>()));
+    auto logout = dequeueCell<SettingsControllerLogOutCell>(tableView);
     logout->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     auto container = logout->logoutButtonContainer();
     container->setDelegate(weakAs<ControlContainerDelegate>());

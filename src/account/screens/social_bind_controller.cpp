@@ -58,11 +58,10 @@ std::shared_ptr<platform::UITableViewCell> SocialBindController::tableViewNormal
   const std::int64_t index = indexPath.row - 1;
   std::shared_ptr<platform::UITableViewCell> cell;
   if (index < 0 || index >= static_cast<std::int64_t>(datas() ? datas()->size() : 0)) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
   } else {
     const json& record = (*datas())[static_cast<std::size_t>(index)];
-    auto account = std::static_pointer_cast<SocialBindControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SocialBindControllerCommonCell>()));
+    auto account = dequeueCell<SocialBindControllerCommonCell>(tableView);
     account->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(record, "icon")).value_or("")));
     account->label()->setText(platform::stringValue(platform::fieldOf(record, "label")).value_or(""));
     account->showBound(platform::boolValue(platform::fieldOf(record, "status")));

@@ -110,8 +110,7 @@ void QAMainController::fetchBestPage(const AdaptableListController::PageFetched&
 std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableListController& list,
                                                                       const NSIndexPath& indexPath, UITableView& tableView,
                                                                       const json& problem) {
-  auto cell = std::dynamic_pointer_cast<QAListCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<QAListCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<QAListCell>();
+  auto cell = dequeueCell<QAListCell>(tableView);
   ImageAsync::defaultImageLoader().setImage(cell->avatar(),
                                             platform::stringValue(platform::fieldOf(problem, "avatar_url")).value_or(""));
   cell->userNameLabel()->setText(platform::stringValue(platform::fieldOf(problem, "username")).value_or(""));

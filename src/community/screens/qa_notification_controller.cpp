@@ -107,9 +107,7 @@ void QANotificationController::refreshingTable() {
 std::shared_ptr<UITableViewCell> QANotificationController::tableViewNormalCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(messages_.size())) return nullptr;
-  auto cell = std::dynamic_pointer_cast<MyNotificationCell>(
-      tableView.dequeueReusableCellWithIdentifier(reuseID<MyNotificationCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<MyNotificationCell>();
+  auto cell = dequeueCell<MyNotificationCell>(tableView);
   const json content = MessageProxy::contentOf(messages_[static_cast<std::size_t>(indexPath.row)]);
 
   ImageAsync::defaultImageLoader().setImage(cell->avatarImage(), stringIn(content, "avatar_url"));

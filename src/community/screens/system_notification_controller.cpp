@@ -116,8 +116,7 @@ std::shared_ptr<UITableViewCell> SystemNotificationController::tableViewCellForR
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const MessageEntity& message = datas_[static_cast<std::size_t>(indexPath.row)];
-  auto cell = std::static_pointer_cast<SystemNotificationCell>(
-      tableView.dequeueReusableCellWithIdentifier(reuseID<SystemNotificationCell>()));
+  auto cell = dequeueCell<SystemNotificationCell>(tableView);
   cell->badge()->setHidden(message.read());
   cell->label()->setText(message.title());
   cell->label()->setTextColor(themeColor(ThemeColor::Text));

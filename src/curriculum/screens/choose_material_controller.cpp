@@ -66,8 +66,7 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
   const bool subject = platform::integerValue(platform::fieldOf(*row, "style")) == kSubjectRow;
   std::shared_ptr<platform::UITableViewCell> cell;
   if (subject) {
-    auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
+    auto common = dequeueCell<ProfileControllerCommonCell>(tableView);
     common->titleLabel()->setText(textOf(*row, "title"));
     common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(*row, "subTitle")));
@@ -75,7 +74,7 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
     common->setBackgroundColor(themeColor(ThemeColor::Panel));
     cell = common;
   } else {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setBackgroundColor(themeColor(ThemeColor::Page));
   }
   auto selected = std::make_shared<platform::UIView>(cell->bounds());

@@ -140,13 +140,12 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
   const auto title = platform::stringValue(platform::fieldOf(row, "title"));
   std::shared_ptr<platform::UITableViewCell> cell;
   if (style == kNoteRow) {
-    auto note = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto note = dequeueCell<CommonTextCell>(tableView);
     note->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     note->label()->setText(title);
     cell = note;
   } else {
-    auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
+    auto common = dequeueCell<ProfileControllerCommonCell>(tableView);
     common->titleLabel()->setText(title);
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(row, "subTitle")));
     common->arrow()->setHidden(style == kLinkRow);

@@ -47,8 +47,7 @@ bool ThemableTableViewController::isFooterRow(const NSIndexPath& indexPath) {
 std::shared_ptr<platform::UITableViewCell> ThemableTableViewController::tableViewCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (!isFooterRow(indexPath)) return nullptr;
-  auto cell = std::dynamic_pointer_cast<LoadingMoreCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<LoadingMoreCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<LoadingMoreCell>();
+  auto cell = dequeueCell<LoadingMoreCell>(tableView);
   footer_ = cell;
   return cell;
 }

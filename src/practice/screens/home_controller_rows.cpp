@@ -51,12 +51,6 @@ std::string figure(const json& value) {
   return "";
 }
 
-template <class Cell>
-std::shared_ptr<Cell> dequeue(UITableView& table) {
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : std::make_shared<Cell>();
-}
-
 std::int64_t stageMaths(std::int32_t stage) { return stage == 0 ? KemuChuzhongShuxue : KemuGaozhongShuxue; }
 }  // namespace
 
@@ -103,7 +97,7 @@ std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView&
   const std::int64_t entries = entryCount();
   std::shared_ptr<platform::UITableViewCell> cell;
   if (row == 0) {
-    auto header = dequeue<HomeControllerHeaderCell>(tableView);
+    auto header = dequeueCell<HomeControllerHeaderCell>(tableView);
     // Its height is fixed: a cell made to be measured needs none of its figures.
     if (!shown) return header;
     headerCell_ = header;
@@ -122,20 +116,20 @@ std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView&
     header->setSeparatorInset({});
     cell = header;
   } else if (row == 1 || row == entries + 2) {
-    auto spacer = dequeue<CommonEmptyCell>(tableView);
+    auto spacer = dequeueCell<CommonEmptyCell>(tableView);
     spacer->setBackgroundColor(ColorTool::colorFromHex(kSpacerColor));
     spacer->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     spacer->setSeparatorInset({});
     cell = spacer;
   } else if (row <= entries + 1) {
-    auto entry = dequeue<HomeControllerCommonCell>(tableView);
+    auto entry = dequeueCell<HomeControllerCommonCell>(tableView);
     const json& data = datas_[static_cast<std::size_t>(row - 2)];
     entry->icon()->setImage(platform::UIImage::imageNamed(text(data, "image")));
     entry->title()->setText(text(data, "title"));
     entry->setSeparatorInset({0, row == entries + 1 ? 0 : kEntrySeparatorInset, 0, 0});
     cell = entry;
   } else {
-    auto card = dequeue<HomeControllerFooterCell>(tableView);
+    auto card = dequeueCell<HomeControllerFooterCell>(tableView);
     const json talk = talks_.value_or(json::object());
     if (talk.contains("url")) {
       card->titleLabel()->setText(std::string("学习方法"));

@@ -87,7 +87,7 @@ void MakingPlanController::viewWillAppear(bool animated) {
 
 std::shared_ptr<platform::UITableViewCell> MakingPlanController::tableViewCellForRowAtIndexPath(
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<MakePlanCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<MakePlanCell>()));
+  auto cell = dequeueCell<MakePlanCell>(tableView);
   cell->answerCountLabel()->setText(targetText(ZelvoUserDefaults::getPlanTargetAnswerCount()));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   cell->makeLayout()->addSubview(filterControl_);

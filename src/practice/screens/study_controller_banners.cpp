@@ -73,8 +73,7 @@ void StudyController::onBanners(const json& messages, bool rebuildAfter) {
 }
 
 std::shared_ptr<platform::UITableViewCell> StudyController::makeBannerRow() {
-  auto cell = std::dynamic_pointer_cast<StudyBannerCell>(treeView_->dequeueReusableCellWithIdentifier(reuseID<StudyBannerCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<StudyBannerCell>();
+  auto cell = dequeueCell<StudyBannerCell>(*treeView_);
   auto carousel = cell->cycleScrollView();
   auto weak = weakAs<StudyController>();
   std::weak_ptr<StudyBannerCell> weakCell = cell;

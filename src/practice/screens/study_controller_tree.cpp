@@ -266,8 +266,7 @@ std::shared_ptr<platform::UITableViewCell> StudyController::treeViewCellForItem(
                                                                                 const TreeViewItem& item) {
   auto node = item.as<TreeItem>();
   if (!node) return makeBannerRow();
-  auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.dequeueReusableCellWithIdentifier(reuseID<CommonStudyCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<CommonStudyCell>();
+  auto cell = dequeueCell<CommonStudyCell>(treeView);
   drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   return cell;
 }

@@ -149,7 +149,7 @@ void ProblemDetailController::makePicturePager() {
 void ProblemDetailController::makePageCell() {
   // Drawn once now, hidden, so the page loads at once and the cell is held for the screen's life.
   originProblemExpanded_ = true;
-  mainContentCell_ = std::dynamic_pointer_cast<ProblemDetailMainContentCell>(mainContentCell(*tableView_));
+  mainContentCell_ = mainContentCell(*tableView_);
   originProblemExpanded_ = false;
 }
 

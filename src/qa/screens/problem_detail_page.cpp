@@ -28,13 +28,9 @@ std::string pageFileName() {
 }
 }  // namespace
 
-std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentCell(UITableView& tableView) {
+std::shared_ptr<ProblemDetailMainContentCell> ProblemDetailController::mainContentCell(UITableView& tableView) {
   auto cell = mainContentCell_;
-  if (!cell) {
-    cell = std::dynamic_pointer_cast<ProblemDetailMainContentCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProblemDetailMainContentCell>()));
-  }
-  if (!cell) cell = std::make_shared<ProblemDetailMainContentCell>();
+  if (!cell) cell = dequeueCell<ProblemDetailMainContentCell>(tableView);
   auto web = cell->webView();
   observePage(*cell);
   web->setZelvoWebViewDelegate(weakAs<platform::UIWebViewDelegate>());
