@@ -185,12 +185,9 @@ std::string RoadTest::firstChapter() const {
 std::shared_ptr<BaseExerciseController> RoadTest::tapPencil(const std::string& name) {
   auto cell = row(name);
   if (!cell) return nullptr;
-  // A leaf has no pencil of its own: the row itself opens its practice.
-  if (cell->exerIconMark()->isEnabled()) {
-    tap(*cell->exerIconMark());
-  } else {
-    tap(*cell, platform::CGPoint{100, cell->bounds().height() / 2});
-  }
+  // A leaf's pencil is not a button of its own: the tap on it selects the row, which opens the
+  // leaf's practice.
+  tap(*cell->exerIconMark());
   std::shared_ptr<BaseExerciseController> exercise;
   EXPECT_TRUE(reach([&] { return (exercise = inFront<BaseExerciseController>()) != nullptr; }))
       << "the pencil of " << name << " opened nothing";
