@@ -26,8 +26,8 @@
 #include "src/curriculum/tree_item.h"
 #include "src/frame/base/themable_extension.h"
 #include "src/practice/screens/study_controller.h"
-#include "src/qa/problem_detail_controller.h"
 #include "src/qa/qa_requests.h"
+#include "src/qa/screens/problem_detail_controller.h"
 
 namespace zelvo {
 namespace {
