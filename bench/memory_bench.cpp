@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 
 #include "bench/app_on_sample_server.h"
 #include "platform/foundation/large_page_heap.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/web/web_engine.h"
 #include "platform/web_view/web_view.h"
@@ -146,6 +148,10 @@ bool readAMessage() {
   return shown && reach([&] { return navigation->topViewController() == study; });
 }
 
+// The browser as it stands between pages: the page target the app keeps ready is made a moment
+// after a page has loaded, so it is waited for before the browser is measured.
+void letTheBrowserSettle() { platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(1)); }
+
 void BM_ReadmeRoad(benchmark::State& state) {
   bench::AppOnSampleServer app;
   if (!app.ready()) {
@@ -165,6 +171,7 @@ void BM_ReadmeRoad(benchmark::State& state) {
       break;
     }
     const auto afterRoad = residentBytes();
+    letTheBrowserSettle();
     const auto browserAfterRoad = treeProportionalBytes(platform::WebEngine::shared().browserProcessId());
     // The second walk still fills caches (the browser's most of all); growth counts from there.
     if (!practiseAChapter() || !readAMessage()) {
@@ -172,6 +179,7 @@ void BM_ReadmeRoad(benchmark::State& state) {
       break;
     }
     const auto afterWarmWalk = anonymousBytes();
+    letTheBrowserSettle();
     const auto browserAfterWarmWalk = treeProportionalBytes(platform::WebEngine::shared().browserProcessId(), "Pss_Anon:");
     for (int walk = 0; walk < kMoreWalks; ++walk) {
       if (!practiseAChapter() || !readAMessage()) {
@@ -180,9 +188,11 @@ void BM_ReadmeRoad(benchmark::State& state) {
       }
 
     }
+    const auto appAfterWalks = anonymousBytes();
+    letTheBrowserSettle();
     state.counters["app_rss_after_launch"] = double(afterLaunch);
     state.counters["app_rss_after_road"] = double(afterRoad);
-    state.counters["app_growth_ten_walks"] = double(anonymousBytes() - afterWarmWalk);
+    state.counters["app_growth_ten_walks"] = double(appAfterWalks - afterWarmWalk);
     state.counters["browser_pss_after_road"] = double(browserAfterRoad);
     state.counters["browser_growth_ten_walks"] =
         double(treeProportionalBytes(platform::WebEngine::shared().browserProcessId(), "Pss_Anon:") -

@@ -92,6 +92,13 @@ bool actsOutsideShape(cairo_operator_t op) {
          op == CAIRO_OPERATOR_DEST_ATOP;
 }
 
+// Whether the image's pixels map one to one onto device pixels, only shifted.
+bool pixelForPixel(const cairo_matrix_t& m) {
+  constexpr double kSlack = 1e-6;
+  return std::abs(m.xx - 1) < kSlack && std::abs(m.yy - 1) < kSlack && std::abs(m.xy) < kSlack &&
+         std::abs(m.yx) < kSlack;
+}
+
 cairo_pattern_t* newImagePattern(cairo_surface_t* surface) {
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
   // Edge pixels stretch outwards, so a scaled image keeps sharp, opaque borders.
@@ -470,13 +477,26 @@ void CairoContext::drawImage(const CGRect& rect, const UIImage& image) {
   drawWithShadow(rect, [&] {
     auto surface = cairo_support::surfaceForBitmap(*bitmap);
     cairo_save(cr_);
-    appendRect(cr_, rect);
-    cairo_clip(cr_);
     const bool tinted =
         image.renderingMode() == UIImageRenderingMode::AlwaysTemplate && image.tintColor();
     if (tinted) setSourceColor(cr_, *image.tintColor(), gstate().alpha);
-    cairo_translate(cr_, rect.minX(), rect.minY());
-    cairo_scale(cr_, rect.width() / bitmap->width(), rect.height() / bitmap->height());
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr_, &placed);
+    cairo_matrix_translate(&placed, rect.minX(), rect.minY());
+    cairo_matrix_scale(&placed, rect.width() / bitmap->width(), rect.height() / bitmap->height());
+    if (pixelForPixel(placed)) {
+      // Laid on whole device pixels, the image is copied rather than resampled, and its clip
+      // needs no mask.
+      cairo_matrix_init_translate(&placed, std::round(placed.x0), std::round(placed.y0));
+      cairo_set_matrix(cr_, &placed);
+      cairo_rectangle(cr_, 0, 0, bitmap->width(), bitmap->height());
+      cairo_clip(cr_);
+    } else {
+      appendRect(cr_, rect);
+      cairo_clip(cr_);
+      cairo_translate(cr_, rect.minX(), rect.minY());
+      cairo_scale(cr_, rect.width() / bitmap->width(), rect.height() / bitmap->height());
+    }
     cairo_support::PatternPtr pattern(newImagePattern(surface.get()));
     if (tinted) {
       // A template keeps only its alpha: every pixel takes the tint.

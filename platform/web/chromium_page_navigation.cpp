@@ -221,6 +221,7 @@ void ChromiumPageHost::onLoadEvent() {
   refreshHistory(it->second.hostLoad, committedURL_);
   // Scripts may have set cookies while the page loaded.
   WebEngine::shared().browserCookiesMayHaveChanged();
+  WebEngine::shared().pageLoaded();
   if (auto delegate = this->delegate()) delegate->pageHostDidFinishLoad(*this);
 }
 

@@ -10,6 +10,9 @@ namespace zelvo::platform {
 
 namespace {
 
+// From a page's load to making the next target kept ready.
+constexpr auto kSpareTargetDelay = std::chrono::milliseconds(250);
+
 // The page target kept ready in the app's browser context, and the pages waiting for it.
 struct SpareTarget {
   std::string targetId;
@@ -49,7 +52,7 @@ BrowserContextLease& contextLease() {
 
 // Makes a target in the context and attaches to it; the spare counts as ready once its page
 // answers, i.e. once its renderer runs. Hands it to the first waiting page, if any, and then
-// makes the next one.
+// makes the next one for the pages still waiting.
 void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
                      const std::string& contextId, const std::shared_ptr<SpareTarget>& spare) {
   spare->making = true;
@@ -76,7 +79,8 @@ void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
     }
     auto ready = std::move(spare->waiting.front());
     spare->waiting.erase(spare->waiting.begin());
-    makeSpareTarget(connection, contextId, spare);
+    // The next one for a page still waiting; else once a page has loaded.
+    if (!spare->waiting.empty()) makeSpareTarget(connection, contextId, spare);
     ready(connection, targetId, sessionId);
   };
   // In the background, so the page shown now stays the one in front.
@@ -247,6 +251,16 @@ void WebEngine::warmUp() {
   });
 }
 
+void WebEngine::pageLoaded() {
+  // A moment later, when the page's first scripts and bridge calls have run.
+  RunLoop::main().dispatchAfter(kSpareTargetDelay, [this] {
+    auto& lease = contextLease();
+    auto spare = lease.spare;
+    if (!connection_ || lease.connection.lock() != connection_ || lease.contextId.empty()) return;
+    if (spare->targetId.empty() && !spare->making) makeSpareTarget(connection_, lease.contextId, spare);
+  });
+}
+
 void WebEngine::rendererEnded() {
   auto& lease = contextLease();
   auto spare = lease.spare;
@@ -262,7 +276,6 @@ void WebEngine::takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
   if (!spare->targetId.empty()) {
     auto targetId = std::exchange(spare->targetId, {});
     auto sessionId = std::exchange(spare->sessionId, {});
-    makeSpareTarget(connection, contextId, spare);
     ready(connection, targetId, sessionId);
     return;
   }

@@ -32,8 +32,9 @@ class WebEngine {
 
   // Hands out a page target of the app's browser context, attached as a session of its own,
   // with its renderer running. One is kept ready ahead of time, because starting a renderer is
-  // most of what opening a page costs. Null connection when the browser cannot start, empty
-  // ids when no target could be made.
+  // most of what opening a page costs; the next one is made once a page has loaded, since the
+  // pages share one renderer and making it at once would hold up the page that took the last.
+  // Null connection when the browser cannot start, empty ids when no target could be made.
   using TargetCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
                                             const std::string& targetId,
                                             const std::string& sessionId)>;
@@ -42,6 +43,9 @@ class WebEngine {
   // Starts the browser, the app's context and the page target kept ready, so the first page
   // shown finds them running; nothing when they already are.
   void warmUp();
+
+  // A page finished loading: the target kept ready is made again if it was taken.
+  void pageLoaded();
 
   // Runs the block once the browser holds the app's cookie store as it stands (at once when no
   // cookies are on their way, or no browser runs).

@@ -287,6 +287,23 @@ TEST_F(CairoContextTest, DrawsImagesScaledAndTemplatesInTheirTint) {
   EXPECT_TRUE(isNear(at(20, 70), RGBA8{255, 128, 128, 255}));
 }
 
+TEST_F(CairoContextTest, AnImageAtItsOwnSizeLandsOnWholePixelsWherePlaced) {
+  CairoContext square({10, 10}, false, 1);
+  square.setFillColor(red());
+  square.fillRect(CGRect::make(0, 0, 10, 10));
+  // A third of a pixel off the grid, as a scrolled list leaves its rows: whole pixels, no blur.
+  context.drawImage(CGRect::make(20.3, 30.3, 10, 10), *square.makeImage());
+  EXPECT_EQ(at(20, 30), kRed);
+  EXPECT_EQ(at(29, 39), kRed);
+  EXPECT_EQ(at(19, 30), kWhite);
+  EXPECT_EQ(at(30, 39), kWhite);
+  // Half a pixel or more goes to the next pixel.
+  context.drawImage(CGRect::make(60.7, 30, 10, 10), *square.makeImage());
+  EXPECT_EQ(at(60, 35), kWhite);
+  EXPECT_EQ(at(61, 35), kRed);
+  EXPECT_EQ(at(70, 35), kRed);
+}
+
 TEST_F(CairoContextTest, DrawsTextInsideItsRectangleInItsRangesColours) {
   TextDrawingOptions options;
   options.defaultFont = UIFont::systemFontOfSize(32);
