@@ -5,7 +5,7 @@
 #include "platform/graphics/recording_context.h"
 #include "platform/ui/control.h"
 #include "platform/ui/gestures.h"
-#include "platform/ui/gradient_layer.h"
+#include "platform/ui/ca_gradient_layer.h"
 #include "platform/ui/shape_layer.h"
 #include "platform/ui/table_view_controller.h"
 #include "platform/ui/text_layer.h"
