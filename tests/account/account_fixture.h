@@ -98,12 +98,6 @@ class AccountTest : public AppScreenTest {
     return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
   }
 
-  // Waits for the requests, then lets the screens' transitions end.
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
-  }
-
   std::shared_ptr<ZelvoAppDelegate> delegate;
   std::shared_ptr<ZVSlidingMenuWindow> appWindow;
 };

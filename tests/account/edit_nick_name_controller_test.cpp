@@ -3,37 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/navigation_controller.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
 
-// The profile screen's part: it opens the editor and keeps what comes back.
-class NameOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string&) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
-
 class EditNickNameTest : public testing::AppScreenTest {
  protected:
   void open(const std::string& previousName) {
-    opener = std::make_shared<NameOpener>();
-    navigation = showInNavigation(opener);
+    // The profile screen's part: it opens the editor and keeps what comes back.
+    opener = std::make_shared<testing::OpenerScreen>();
     editor = std::make_shared<EditNickNameController>();
     editor->setTag("昵称");
     editor->setPosition(2);
     editor->setPreviousName(previousName);
     editor->setTitle("昵称");
-    opener->startViewController(editor, true);
+    navigation = openFrom(opener, editor, true);
     settle();
   }
   void tapDone() {
@@ -42,17 +32,9 @@ class EditNickNameTest : public testing::AppScreenTest {
     testing::tap(*buttons[0]);
     settle();
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
   bool editorOnTop() const { return navigation->topViewController() == editor; }
 
-  std::shared_ptr<NameOpener> opener;
+  std::shared_ptr<testing::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<EditNickNameController> editor;
 };

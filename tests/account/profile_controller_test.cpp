@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/photo_album.h"
 #include "src/account/edit_nick_name_controller.h"
@@ -17,6 +16,7 @@
 #include "src/outside/sns_weixin.h"
 #include "tests/support/fake_social_app.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
 namespace zelvo {
 namespace {
@@ -29,16 +29,6 @@ constexpr const char* kUploadPath = "/api/v1/users/upload_head";
 constexpr const char* kInfoPath = "/api/v1/users/info";
 constexpr std::int64_t kNickRow = 2;
 constexpr std::int64_t kGenderRow = 3;
-
-// The personal centre's part: it opens the profile and keeps what comes back.
-class ProfileOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string&) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
 
 // What the user-data hub announced. Reading the stored record announces its values too, so a
 // test asks whether one key was told one new value.
@@ -75,12 +65,12 @@ class ProfileTest : public testing::AppScreenTest {
     ZelvoDB::defaultDatabase().insertUserInfo(user);
   }
   void open(bool preSetting = false) {
-    opener = std::make_shared<ProfileOpener>();
-    navigation = showInNavigation(opener);
+    // The personal centre's part: it opens the profile and keeps what comes back.
+    opener = std::make_shared<testing::OpenerScreen>();
     profile = std::make_shared<ProfileController>();
     profile->setTitle("个人信息");
     profile->setInPreSettingMode(preSetting);
-    opener->startViewController(profile, true);
+    navigation = openFrom(opener, profile, true);
     settle();
     announced->changes.clear();
   }
@@ -112,17 +102,9 @@ class ProfileTest : public testing::AppScreenTest {
     settle();
     return title;
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
 
   std::shared_ptr<ChangeRecorder> announced = std::make_shared<ChangeRecorder>();
-  std::shared_ptr<ProfileOpener> opener;
+  std::shared_ptr<testing::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileController> profile;
 };

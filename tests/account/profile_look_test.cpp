@@ -7,6 +7,7 @@
 #include "src/account/profile_school_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -18,8 +19,7 @@ class ProfileLookTest : public testing::AppScreenTest {
  protected:
   void push(const std::shared_ptr<platform::UIViewController>& screen) {
     auto opener = std::make_shared<BaseThemableController>();
-    showInNavigation(opener);
-    opener->startViewController(screen, true);
+    openFrom(opener, screen, true);
     settle();
   }
   std::shared_ptr<ProfileController> openProfile() {
@@ -47,8 +47,7 @@ TEST_F(ProfileLookTest, TheProfileShowsTheRoundAvatarAboveTheNameAndGender) {
     EXPECT_NEAR(drawn->frame.midY(), shot.text(title)->frame.midY(), 2);
     EXPECT_GT(drawn->frame.minX(), 187) << value;
   }
-  auto cell = std::dynamic_pointer_cast<ProfileControllerImageCell>(
-      profile->tableView()->cellForRowAtIndexPath(platform::NSIndexPath::indexPathForRow(0, 0)));
+  auto cell = testing::cellAtRow<ProfileControllerImageCell>(*profile->tableView(), 0);
   ASSERT_NE(cell, nullptr);
   const CGRect image = testing::frameOnScreen(*cell->image());
   EXPECT_EQ(image.width(), ProfileControllerImageCell::kImageSide);

@@ -8,6 +8,7 @@
 #include "src/curriculum/screens/study_info_controller.h"
 #include "src/curriculum/stage.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
 namespace zelvo {
 namespace {
@@ -17,16 +18,6 @@ using platform::NSIndexPath;
 using Titles = std::vector<std::string>;
 
 constexpr const char* kNearPath = "/api/v1/geo/near";
-
-// The study information's part: it opens the picker and keeps what comes back.
-class SchoolOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string&) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
 
 // The device in Beijing (WGS-84), the server answering the nearby search with two schools.
 class ProfileSchoolTest : public testing::AppScreenTest {
@@ -40,14 +31,14 @@ class ProfileSchoolTest : public testing::AppScreenTest {
   }
 
   void open() {
-    opener = std::make_shared<SchoolOpener>();
-    navigation = showInNavigation(opener);
+    // The study information's part: it opens the picker and keeps what comes back.
+    opener = std::make_shared<testing::OpenerScreen>();
     picker = std::make_shared<ProfileSchoolController>();
     picker->setTag(std::string("学校"));
     picker->setPosition(5);
     picker->setTitle("学校");
     picker->setPreviousSelected(std::string("北京二中"));
-    opener->startViewController(picker, true);
+    navigation = openFrom(opener, picker, true);
     overlayAtOpen = progressOverlay().title;
     settle();
   }
@@ -73,7 +64,7 @@ class ProfileSchoolTest : public testing::AppScreenTest {
     testing::pressReturn(*picker->searchBar());
   }
 
-  std::shared_ptr<SchoolOpener> opener;
+  std::shared_ptr<testing::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileSchoolController> picker;
   std::string overlayAtOpen;

@@ -11,6 +11,8 @@
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/opener_screen.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -20,21 +22,11 @@ using nlohmann::json;
 using platform::NSIndexPath;
 using testing::tap;
 
-// The screen that opened the settings, keeping what they hand back.
-class SettingsOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string& fromController) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
-
 // The settings opened from a screen of the tab root's first tab, as the personal centre opens them.
 class SettingsTest : public testing::AccountTest {
  protected:
   void open() {
-    opener = std::make_shared<SettingsOpener>();
+    opener = std::make_shared<testing::OpenerScreen>();
     navigation = std::make_shared<platform::UINavigationController>(opener);
     appWindow->setRootViewController(navigation);
     settle();
@@ -45,21 +37,13 @@ class SettingsTest : public testing::AccountTest {
   }
   template <class Cell = platform::UITableViewCell>
   std::shared_ptr<Cell> cellAt(std::int64_t row) const {
-    return std::dynamic_pointer_cast<Cell>(settings->tableView()->cellForRowAtIndexPath(NSIndexPath{0, row}));
+    return testing::cellAtRow<Cell>(*settings->tableView(), row);
   }
   void tapRow(std::int64_t row) {
     auto cell = cellAt(row);
     ASSERT_TRUE(cell) << row;
     tap(*cell, platform::CGPoint{60, cell->bounds().height() / 2});
     settle();
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   void tapLogout(std::int64_t button) {
     tap(*cellAt<SettingsControllerLogOutCell>(8)->logoutButtonContainer());
@@ -74,7 +58,7 @@ class SettingsTest : public testing::AccountTest {
     loop().advance(0.3);
   }
 
-  std::shared_ptr<SettingsOpener> opener;
+  std::shared_ptr<testing::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<SettingsController> settings;
 };

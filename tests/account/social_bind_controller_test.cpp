@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "src/account/social_bind_controller_common_cell.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/outside/sns_proxy.h"
 #include "tests/account/account_fixture.h"
 #include "tests/account/scripted_channel.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -47,21 +47,12 @@ class SocialBindTest : public testing::AccountTest {
     settle();
   }
   std::shared_ptr<SocialBindControllerCommonCell> account(std::int64_t index) {
-    return std::dynamic_pointer_cast<SocialBindControllerCommonCell>(
-        list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index + 1, 0)));
+    return testing::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), index + 1);
   }
   std::vector<std::string> titles() {
     std::vector<std::string> all;
     for (std::int64_t i = 0; i < 4; ++i) all.push_back(account(i)->bindButton()->currentTitle().value_or(""));
     return all;
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   void finishLogin() {
     settleAll();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "src/core/model/color_tool.h"
 #include "tests/account/login_page_fixture.h"
 
@@ -37,15 +36,6 @@ class RegisterPageTest : public testing::PhonePageTest {
   void submit() {
     tap(*page->registerButton());
     answered();
-  }
-  // The alert on screen, if any.
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
 
   std::shared_ptr<BaseThemableController> opener;

@@ -95,7 +95,7 @@ TEST_F(CountDownLook, ThreeTextsInTheBlockOverTheLaunchImage) {
   card->showOverWindow(window());
   testing::updateUI();
   auto shot = screenshot();
-  const CGRect block = card->calendarContainer()->convertRectToView(card->calendarContainer()->bounds(), nullptr);
+  const CGRect block = testing::frameOnScreen(*card->calendarContainer());
   EXPECT_TRUE(shot.textInside("距高考", block));
   EXPECT_TRUE(shot.textInside("6", block));
   EXPECT_TRUE(shot.textInside("Days", block));

@@ -48,8 +48,7 @@ TEST_F(KeyboardHooksTest, OnlyScreensThatInvokeTheKeyboardHearItsSixMovesWithThe
   auto plain = std::make_shared<Hearing<testing::RecordingScreen>>();
   auto older = std::make_shared<Invoked<BaseThemeController>>();
   auto invoked = std::make_shared<Invoked<testing::RecordingScreen>>();
-  showInNavigation(plain);
-  plain->startViewController(older, false);
+  openFrom(plain, older);
   settle();
   older->pushViewController(invoked);
   settle();

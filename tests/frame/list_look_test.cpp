@@ -2,6 +2,7 @@
 
 #include "tests/frame/list_fixture.h"
 #include "tests/frame/screen_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -43,12 +44,12 @@ TEST_F(ListLookTest, TheFooterSpinsWhileAPageLoadsAndOffersARetryAfterAFailure) 
 
   auto footer = list->loadingMoreCell();
   ASSERT_NE(footer, nullptr);
-  CGRect row = footer->convertRectToView(footer->bounds(), nullptr);
+  CGRect row = testing::frameOnScreen(*footer);
   EXPECT_EQ(row.maxY(), 667);
   auto loading = screenshot("loading");
   EXPECT_TRUE(loading.textInside("正在加载...", row));
   EXPECT_TRUE(loading.textInside("行 19", CGRect::make(0, 64, 375, row.minY() - 64)));
-  CGRect spinner = footer->loadingBar()->convertRectToView(footer->loadingBar()->bounds(), nullptr);
+  CGRect spinner = testing::frameOnScreen(*footer->loadingBar());
   EXPECT_TRUE(row.contains({spinner.minX(), spinner.minY()}) && row.contains({spinner.maxX() - 0.5, spinner.maxY() - 0.5}));
   EXPECT_LT(spinner.maxX(), loading.text("正在加载...")->frame.minX());
   EXPECT_TRUE(anyDark(loading, spinner));

@@ -2,6 +2,7 @@
 
 #include "tests/frame/list_fixture.h"
 #include "tests/frame/screen_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(RefreshableListTest, TheFooterFollowsTheRowsOnlyWhenThereAreAny) {
   list->arrive(false, 0, {5});
   settle();
   ASSERT_EQ(table(*list).numberOfRowsInSection(0), 6);
-  EXPECT_TRUE(std::dynamic_pointer_cast<CommonMoreCell>(table(*list).cellForRowAtIndexPath({0, 5})));
+  EXPECT_TRUE(testing::cellAtRow<CommonMoreCell>(table(*list), 5));
   EXPECT_EQ(table(*list).rectForRowAtIndexPath({0, 5}).height(), 44);
   EXPECT_EQ(list->loadingMoreCell()->selectionStyle(), platform::UITableViewCellSelectionStyle::None);
 

@@ -8,6 +8,7 @@
 #include "src/qa/qa_list_cells.h"
 #include "src/qa/qa_subcomment_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -69,7 +70,7 @@ class MyAnswerTest : public testing::ProblemDetailTest {
     auto& table = *mineScreen->tableView();
     table.scrollToRowAtIndexPath({0, row}, platform::UITableViewScrollPosition::Middle, false);
     table.layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<QASubcommentCell>(table.cellForRowAtIndexPath({0, row}));
+    auto cell = testing::cellAtRow<QASubcommentCell>(table, row);
     return cell ? cell->subcommentView() : nullptr;
   }
   void pressButton(int position) {

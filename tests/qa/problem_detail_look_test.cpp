@@ -2,6 +2,7 @@
 
 #include "src/qa/problem_detail_main_content_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -53,7 +54,7 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   ASSERT_TRUE(open.text("收回原题"));
   ASSERT_TRUE(open.text("回答（2）"));
   const auto page = screen->mainContentCell()->webView();
-  const auto pageFrame = page->convertRectToView(page->bounds(), nullptr);
+  const auto pageFrame = testing::frameOnScreen(*page);
   EXPECT_GE(pageFrame.minY(), open.text("收回原题")->frame.maxY());
   EXPECT_LE(pageFrame.maxY(), open.text("回答（2）")->frame.minY());
 }

@@ -44,10 +44,9 @@ class RaiseQuestionTest : public testing::AppScreenTest {
 
   void open(const json& params = json::object()) {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     form = std::dynamic_pointer_cast<RaiseQuestionController>(ScreenClasses::make("RaiseQuestionController", params));
     ASSERT_TRUE(form);
-    opener->startViewController(form, false);
+    navigation = openFrom(opener, form);
     settle();
   }
   void fill(const std::string& title, const std::string& content) {

@@ -14,10 +14,9 @@ class RaiseQuestionLookTest : public testing::AppScreenTest {};
 // The form opened on the physics subject with a title and a line of text.
 TEST_F(RaiseQuestionLookTest, TheFormWithATitleAndSomeText) {
   auto opener = std::make_shared<BaseThemableController>();
-  showInNavigation(opener);
   auto form = std::dynamic_pointer_cast<RaiseQuestionController>(
       ScreenClasses::make("RaiseQuestionController", {{"tag", "物理"}}));
-  opener->startViewController(form, false);
+  openFrom(opener, form);
   settle();
   auto empty = screenshot("empty");
   ASSERT_TRUE(empty.text("请描述清楚你的问题(不少于10个字)"));

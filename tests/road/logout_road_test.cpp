@@ -6,6 +6,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/splash_controller.h"
 #include "tests/road/road_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -33,7 +34,7 @@ TEST_F(LogoutRoad, SettingsLogoutReturnsToTheLoginPageAndTheStudentLogsInAgain) 
   auto& table = *settings->tableView();
   table.scrollToRowAtIndexPath({0, logoutRow}, platform::UITableViewScrollPosition::Middle, false);
   testing::updateUI();
-  auto cell = std::dynamic_pointer_cast<SettingsControllerLogOutCell>(table.cellForRowAtIndexPath({0, logoutRow}));
+  auto cell = testing::cellAtRow<SettingsControllerLogOutCell>(table, logoutRow);
   ASSERT_TRUE(cell);
   tap(*cell->logoutButtonContainer());
   auto alert = shownAlert();

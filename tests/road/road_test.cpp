@@ -268,15 +268,6 @@ void RoadTest::openPersonalCentreRow(const std::string& title) {
   FAIL() << "no row " << title;
 }
 
-std::shared_ptr<platform::UIAlertView> RoadTest::shownAlert() {
-  for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-    for (auto& view : window->subviews()) {
-      if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-    }
-  }
-  return nullptr;
-}
-
 void RoadTest::switchExerciseTheme(BaseExerciseController& exercise) {
   exercise.rightMenuButtonClick();
   loop().advance(0.5);

@@ -13,6 +13,7 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
+#include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/tools/sample_server/sample_server_fixture.h"
 
@@ -74,8 +75,7 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   void tapRow(platform::UITableView& table, std::int64_t row);
   // The personal centre's row of that title, tapped; waits for what it opens.
   void openPersonalCentreRow(const std::string& title);
-  // The alert on screen, if any.
-  static std::shared_ptr<platform::UIAlertView> shownAlert();
+  static std::shared_ptr<platform::UIAlertView> shownAlert() { return OverlayProbe::shownAlert(); }
 
   // The screen by day and by night, as <Suite>.<Test>-<name>-day and -night, with the check run
   // on each capture; the theme switched by the manager, or as the switch given does it.

@@ -86,7 +86,7 @@ TEST_F(ProgressWebViewBrowserTest, TheBarFollowsTheLoadOverThePageAndHidesWhenIt
   // The bar runs along the top of the page, under the navigation bar.
   auto shot = screenshot();
   ASSERT_TRUE(shot.text("集合"));
-  const auto bar = page->progressBar()->convertRectToView(page->progressBar()->bounds(), nullptr);
+  const auto bar = testing::frameOnScreen(*page->progressBar());
   EXPECT_NEAR(bar.width(), 375, 0.5);
   EXPECT_NEAR(bar.minY(), 64, 0.5);
   const auto fill = shot.pixelAt({2, bar.midY()});
@@ -112,7 +112,7 @@ TEST_P(ProgressWebView404Test, ARefusedConnectionShowsThe404ViewUntilTheNextLoad
   auto text = shot.text("Oops!你的网络已被外星人入侵");
   ASSERT_TRUE(picture);
   ASSERT_TRUE(text);
-  const auto view = page->view()->convertRectToView(page->view()->bounds(), nullptr);
+  const auto view = testing::frameOnScreen(*page->view());
   EXPECT_NEAR(picture->frame.midX(), view.midX(), 1);
   EXPECT_NEAR(text->frame.midX(), view.midX(), 1);
   EXPECT_NEAR(picture->frame.minY() + 150, view.midY(), 1);
@@ -157,7 +157,7 @@ TEST_F(ProgressWebViewBrowserTest, AnOrderLinkOfAStorePageShowsThePaymentAlertOv
   EXPECT_NEAR(title->frame.midX(), 187.5, 1);
   EXPECT_LT(title->frame.maxY(), paid->frame.minY());
   // Over the page, which fills the view under the bar.
-  const auto pageFrame = page->webView()->convertRectToView(page->webView()->bounds(), nullptr);
+  const auto pageFrame = testing::frameOnScreen(*page->webView());
   EXPECT_TRUE(pageFrame.contains(title->frame.center()));
 
   testing::tap(*page->alertView()->buttonViewAtIndex(1));

@@ -141,7 +141,7 @@ TEST_F(CommunityControllerTest, ASubjectChosenWhileANextPageLoadsIsAskedFromTheS
 
   server.release();
   FakeHost::settle();
-  settleAll();
+  settleRefetch();
   ASSERT_EQ(queries().size(), 3u);
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}, {"tag", "数学"}}));
   std::vector<std::string> ids;
@@ -183,7 +183,7 @@ TEST_F(CommunityControllerTest, ASubjectTheStudentsCategoryLacksGoesBackToAllWhe
   navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
   settle();
   navigation->popViewControllerAnimated(false);
-  settleAll();
+  settleRefetch();
   EXPECT_EQ(screen->currentKemuInt(), CommunityController::kAllKemu);
   EXPECT_EQ(screen->cachedKemuTitle(), "全部");
   EXPECT_EQ(screen->navigationItem().title(), "全部");
@@ -201,7 +201,7 @@ TEST_F(CommunityControllerTest, AStageChangedElsewhereReloadsTheCurrentPageOnSho
   Stage::defaultStage().setCurrentZelvoStage(StageJunior);
   const std::size_t before = queries().size();
   navigation->popViewControllerAnimated(false);
-  settleAll();
+  settleRefetch();
   ASSERT_EQ(queries().size(), before + 1);
   EXPECT_EQ(lastQuery(), (Params{{"stage", "chuzhong"}, {"limit", "10"}}));
   EXPECT_EQ(screen->currentStage(), StageJunior);
@@ -231,7 +231,7 @@ TEST_F(CommunityControllerTest, ANextPageAsksAfterTheLastProblemAndAPullFromTheT
   hot->tableView()->setContentOffset({0, 0});
   pan(*hot->tableView(), {100, 100}, {100, 300});
   loop().advance(BaseRefreshableTableViewController::kRefreshDelay);
-  settleAll();
+  settleRefetch();
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}}));
   EXPECT_EQ(listed(hot), 10u);
   EXPECT_EQ(hot->cachedLastCursorId(), "p10");
@@ -317,7 +317,7 @@ TEST_F(CommunityControllerTest, PullingTheFirstPageFarRightClosesTheScreenExcept
     navigation = showInNavigation(std::make_shared<platform::UIViewController>());
     navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
     navigation->pushViewController(screen, false);
-    settleAll();
+    settleRefetch();
     screen->scrollView()->setContentOffset({-60, 0});
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
     // A pull goes on scrolling after the first step past the line; only the screen itself goes.
@@ -358,7 +358,7 @@ TEST_F(CommunityControllerTest, TheHomeMenusCommunityEntryOpensIt) {
   drawer->open(false);
   settle();
   menu->onBottomColumnClick({{"index", 0}});
-  settleAll();
+  settleRefetch();
   screen = std::dynamic_pointer_cast<CommunityController>(navigation->topViewController());
   ASSERT_TRUE(screen);
   EXPECT_FALSE(drawer->isOpen());

@@ -35,16 +35,6 @@ inline std::vector<nlohmann::json> problemRecords(int from, int count) {
   return records;
 }
 
-// The shown alert, if any, on any window.
-inline std::shared_ptr<platform::UIAlertView> shownAlert() {
-  for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-    for (auto& view : window->subviews()) {
-      if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-    }
-  }
-  return nullptr;
-}
-
 // A community list in a navigation controller whose fetch block keeps every ask; the test
 // answers an ask by calling its completion.
 class CommunityListTest : public AppScreenTest {

@@ -3,6 +3,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/qa/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -62,7 +63,7 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
   EXPECT_LE(count->frame.maxY(), row.maxY());
 
   // An asker without a picture shows the default avatar: a white head on pale blue.
-  auto cell = std::dynamic_pointer_cast<QAListCell>(table().cellForRowAtIndexPath({0, 0}));
+  auto cell = testing::cellAtRow<QAListCell>(table(), 0);
   ASSERT_TRUE(cell);
   const CGRect slot = testing::frameOnScreen(*cell->avatar());
   const auto head = shot.pixelAt({slot.midX(), slot.minY() + 0.39 * slot.height()});

@@ -31,7 +31,7 @@ class ForumTraceControllerTest : public testing::ForumTraceTest {
     ASSERT_TRUE(cell) << row;
     testing::longPress(*cell, CommunityListController::kLongPressDuration + 0.2);
     settle();
-    auto alert = testing::shownAlert();
+    auto alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除？");
     testing::tap(*alert->buttonViewAtIndex(1));
@@ -266,9 +266,8 @@ TEST_F(ForumTraceControllerTest, AFarPullByHandClosesOnlyTheTraceOrItsShell) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto root = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(root);
     opener = std::make_shared<BaseThemableController>();
-    root->startViewController(opener, false);
+    navigation = openFrom(root, opener);
     auto screen = c.make();
     opener->startViewController(screen, false);
     settleAll();
@@ -285,8 +284,7 @@ TEST_F(ForumTraceControllerTest, BothTraceScreensAreMadeByName) {
   auto shell = std::dynamic_pointer_cast<MyCommunityController>(ScreenClasses::make("MyCommunityController"));
   ASSERT_TRUE(shell);
   opener = std::make_shared<BaseThemableController>();
-  navigation = showInNavigation(opener);
-  opener->startViewController(shell, false);
+  navigation = openFrom(opener, shell);
   settle();
   ASSERT_TRUE(shell->titlePageControl());
   EXPECT_EQ(shell->titlePageControl()->titles(), (Ids{"我的提问", "我的回答", "我的消息"}));

@@ -67,19 +67,14 @@ class ForumTraceTest : public AppScreenTest {
   // Opened as its openers would open it; `settled` waits for the first fetches.
   void open(bool settled = true) {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     trace = std::make_shared<ForumTraceController>();
-    opener->startViewController(trace, false);
+    navigation = openFrom(opener, trace);
     if (settled) settleAll();
   }
   // Opened, with the first replies in but the overlay's ending not yet run out.
   void openUntilReplies() {
     open(false);
     FakeHost::settle();
-  }
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
   }
   // Pages the paging area as a finger would, one page width per page.
   void showPage(std::int64_t page) {

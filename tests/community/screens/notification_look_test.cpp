@@ -5,6 +5,7 @@
 #include "platform/graphics/image_codec.h"
 #include "src/frame/theme/theme.h"
 #include "tests/community/screens/notification_page_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(NotificationLookTest, TheStripNamesTheTabsWithADotOverTheQAMessages) {
   EXPECT_FALSE(dotBeside(shot, *system, 64 + 25));
 
   // The row under the strip: avatar, name, time and the phrase before the comment.
-  const CGRect avatar = cellAt(0)->avatarImage()->convertRectToView(cellAt(0)->avatarImage()->bounds(), nullptr);
+  const CGRect avatar = testing::frameOnScreen(*cellAt(0)->avatarImage());
   EXPECT_NEAR(avatar.minY(), 64 + 50 + 12, 0.5);
   EXPECT_EQ(shot.pixelAt({avatar.midX(), avatar.midY()}).b, 0xCC);
   auto name = shot.text("数学小组");

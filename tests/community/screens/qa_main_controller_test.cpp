@@ -99,13 +99,13 @@ TEST_F(QAMainControllerTest, TheStripAndTheSwipeMoveTogether) {
   for (std::int64_t page : {2, 1, 0}) {
     SCOPED_TRACE(page);
     testing::tap(*screen->titlePageControl()->titleViews()[static_cast<std::size_t>(page)]);
-    settleAll();
+    settleList();
     EXPECT_EQ(pages.contentOffset().x, page * width);
     EXPECT_EQ(screen->currentPageIndex(), page);
     EXPECT_EQ(screen->titlePageControl()->recordedPosition(), page);
   }
   testing::swipe(pages, platform::UISwipeGestureRecognizerDirectionLeft, 200);
-  settleAll();
+  settleList();
   EXPECT_EQ(pages.contentOffset().x, width);
   EXPECT_EQ(screen->titlePageControl()->recordedPosition(), 1);
   EXPECT_EQ(requestsTo(testing::kProblemsQuery).size(), 1u) << "the other pages load nothing";
@@ -131,7 +131,7 @@ TEST_F(QAMainControllerTest, AChangeOfStageOrSubjectCategoryOnlyMarksARefresh) {
     open();
     const std::size_t sent = requestsTo(testing::kProblemsQuery).size();
     UserDataProxy::defaultProxy().announceChange(c.key, c.newValue, 0);
-    settleAll();
+    settleList();
     EXPECT_EQ(screen->needRefreshData(), c.marks);
     EXPECT_EQ(requestsTo(testing::kProblemsQuery).size(), sent) << "nothing is fetched again";
   }

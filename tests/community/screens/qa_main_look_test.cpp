@@ -38,7 +38,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   }
 
   testing::tap(*screen->titlePageControl()->titleViews()[1]);
-  settleAll();
+  settleList();
   auto unsolved = screenshot("unsolved");
   EXPECT_FALSE(unsolved.text("学霸小王"));
   const auto grey = unsolved.pixelAt({20, 400});

@@ -53,25 +53,25 @@ TEST_F(SystemNotificationControllerTest, ReportsUnreadAtEachAppearanceThenAtEach
   storeText("a", 10);
   storeText("b", 20);
   open();
-  EXPECT_EQ(opener->reports, (std::vector<json>{{{"unread", true}}}));
+  EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"unread", true}}}));
   // Covered and shown again.
   navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
   settle();
   navigation->popViewControllerAnimated(false);
   settle();
-  EXPECT_EQ(opener->reports.size(), 2u);
-  EXPECT_EQ(opener->reports.back(), (json{{"unread", true}}));
+  EXPECT_EQ(opener->handedBack.size(), 2u);
+  EXPECT_EQ(opener->handedBack.back(), (json{{"unread", true}}));
 
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(0);
   navigation->popToViewController(list.get(), false);
   settle();
-  opener->reports.clear();  // the appearance after the page
+  opener->handedBack.clear();  // the appearance after the page
   tapRow(1);
   navigation->popToViewController(list.get(), false);
   settle();
-  ASSERT_FALSE(opener->reports.empty());
-  EXPECT_EQ(opener->reports.front(), (json{{"unread", false}, {"state_change", true}}));
+  ASSERT_FALSE(opener->handedBack.empty());
+  EXPECT_EQ(opener->handedBack.front(), (json{{"unread", false}, {"state_change", true}}));
   EXPECT_EQ(list->unreadCount(), 0);
   EXPECT_EQ(confirmedIds(), (Ids{"a", "b"}));
   EXPECT_TRUE(cellAt(0)->badge()->isHidden());
@@ -79,12 +79,12 @@ TEST_F(SystemNotificationControllerTest, ReportsUnreadAtEachAppearanceThenAtEach
   EXPECT_EQ(MessageProxy::getUnreadCount(), 0);
 
   // A read message opens its page and reports nothing; the list no longer reports on appearing.
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(0);
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(pushed()));
   navigation->popToViewController(list.get(), false);
   settle();
-  EXPECT_TRUE(opener->reports.empty());
+  EXPECT_TRUE(opener->handedBack.empty());
   EXPECT_EQ(confirmedIds().size(), 2u);
 }
 
@@ -92,10 +92,10 @@ TEST_F(SystemNotificationControllerTest, TheFirstReadOfTwoReportsUnreadStillLeft
   storeText("a", 10);
   storeText("b", 20);
   open();
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(1);
-  ASSERT_FALSE(opener->reports.empty());
-  EXPECT_EQ(opener->reports.front(), (json{{"unread", true}, {"state_change", true}}));
+  ASSERT_FALSE(opener->handedBack.empty());
+  EXPECT_EQ(opener->handedBack.front(), (json{{"unread", true}, {"state_change", true}}));
   EXPECT_FALSE(cellAt(0)->badge()->isHidden());
   EXPECT_TRUE(cellAt(1)->badge()->isHidden());
 }
@@ -155,7 +155,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   storeText("a", 10);
   storeText("b", 20, true);
   open();
-  opener->reports.clear();
+  opener->handedBack.clear();
   pressRow(0);
   auto alert = shownAlert();
   ASSERT_TRUE(alert);
@@ -167,7 +167,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   EXPECT_EQ(listedIds(), Ids{"b"});
   EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
   EXPECT_EQ(confirmedIds(), (Ids{"a", "a"}));
-  EXPECT_EQ(opener->reports, (std::vector<json>{{{"unread", false}, {"state_change", true}}}));
+  EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"unread", false}, {"state_change", true}}}));
   EXPECT_EQ(MessageProxy::getCountByType(MessageEntity::kText), 1) << "the row left the database";
 
   // A read message goes without a report.
@@ -175,7 +175,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   answerAlert(1);
   EXPECT_TRUE(listedIds().empty());
   EXPECT_EQ(confirmedIds(), (Ids{"a", "a", "b", "b"}));
-  EXPECT_EQ(opener->reports.size(), 1u);
+  EXPECT_EQ(opener->handedBack.size(), 1u);
 }
 
 TEST_F(SystemNotificationControllerTest, APressOutsideTheRowsOrACancelDeletesNothing) {

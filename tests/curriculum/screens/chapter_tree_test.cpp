@@ -5,6 +5,7 @@
 #include "src/curriculum/screens/root_tree_controller.h"
 #include "src/curriculum/screens/sub_tree_controller.h"
 #include "tests/curriculum/screens/chapter_tree_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -198,8 +199,7 @@ TEST_F(RootTreeListTest, PracticeBelowTheListHasNoSubject) {
 
 TEST_F(RootTreeListTest, RowsAreRoundedBandsWithTheirDiscAsBuilt) {
   open();
-  auto cell = std::dynamic_pointer_cast<RootTreeCell>(
-      list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+  auto cell = testing::cellAtRow<RootTreeCell>(*list->tableView(), 1);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->title()->text(), "第二章 函数");
   EXPECT_EQ(cell->stateView()->currentState(), 2);

@@ -12,6 +12,7 @@
 #include "src/frame/zelvo_app_delegate.h"
 #include "src/frame/zv_sliding_menu_window.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -319,7 +320,7 @@ TEST_P(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   EXPECT_NEAR(unset->frame.midY(), shot.text("高考年份")->frame.midY(), 2);
   auto blue = shot.pixelAt({unset->frame.midX(), unset->frame.midY()});
   EXPECT_GT(blue.b, 200);
-  const CGRect button = screen->startStudyButton()->convertRectToView(screen->startStudyButton()->bounds(), nullptr);
+  const CGRect button = testing::frameOnScreen(*screen->startStudyButton());
   ASSERT_TRUE(shot.text("开始学习"));
   EXPECT_TRUE(button.contains({shot.text("开始学习")->frame.midX(), shot.text("开始学习")->frame.midY()}));
   auto grey = shot.pixelAt({button.minX() + 30, button.midY()});

@@ -92,14 +92,6 @@ class StudyInfoTest : public testing::StudySetupTest {
     settle();
     return requests;
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
   void tapRow(std::int64_t row) {
     testing::tap(*screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
     settle();

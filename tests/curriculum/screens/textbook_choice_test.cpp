@@ -8,6 +8,7 @@
 #include "src/curriculum/screens/profile_controller_common_cell.h"
 #include "src/frame/list_selector_controller.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -62,10 +63,9 @@ class TextbookChoiceTest : public testing::StudySetupTest {
   // Opened as the study tab opens it, from a screen of its own.
   std::shared_ptr<FirstConfigMaterialController> openPage() {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     page = BaseThemableController::newInstance<FirstConfigMaterialController>();
     page->setTitle("设置教材");
-    opener->startViewController(page, true);
+    navigation = openFrom(opener, page, true);
     settle();
     return page;
   }
@@ -166,8 +166,7 @@ TEST_F(TextbookChoiceTest, APickOnTheChoiceScreenIsStoredSentAnnouncedAndShown) 
                                                  {"user_data_changed_new_value", "北师大版"},
                                                  {"user_data_changed_old_value", "人教A版"}}}));
   EXPECT_EQ((*choice->datas())[static_cast<std::size_t>(row)]["subTitle"], "北师大版");
-  auto shown = std::dynamic_pointer_cast<ProfileControllerCommonCell>(
-      choice->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+  auto shown = testing::cellAtRow<ProfileControllerCommonCell>(*choice->tableView(), row);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->subTitleLabel()->text(), "北师大版");
   auto sent = targetRequests();
@@ -180,8 +179,7 @@ TEST_F(TextbookChoiceTest, APickOnTheTextbookPageIsStoredSentAnnouncedAndShown) 
   openPage();
   const auto row = rowOf(page->datas(), "chuzhongshuxue");
   auto cell = [&] {
-    return std::dynamic_pointer_cast<FirstConfigMaterialCell>(
-        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    return testing::cellAtRow<FirstConfigMaterialCell>(*page->tableView(), row);
   };
   EXPECT_EQ(cell()->subLabel()->text(), "请设置");
   EXPECT_EQ(ColorTool::colorToInt(cell()->subLabel()->textColor()), static_cast<std::int32_t>(0xFF00BFFF));

@@ -15,6 +15,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/home_controller_menu_subject_cell.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -49,8 +50,7 @@ class LeftMenuTest : public testing::AppScreenTest {
     settle();
   }
   std::shared_ptr<HomeControllerMenuSubjectCell> row(std::int64_t n) const {
-    return std::dynamic_pointer_cast<HomeControllerMenuSubjectCell>(
-        menu->menusTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(n, 0)));
+    return testing::cellAtRow<HomeControllerMenuSubjectCell>(*menu->menusTableView(), n);
   }
   std::vector<std::int64_t> ids() const {
     std::vector<std::int64_t> out;

@@ -20,6 +20,7 @@
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/practice/screens/study_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -119,7 +120,7 @@ class HomeControllerTest : public testing::PracticeScreenTest {
     settle();
   }
   double ringProgress() const {
-    auto cell = std::dynamic_pointer_cast<HomeControllerHeaderCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto cell = testing::cellAtRow<HomeControllerHeaderCell>(*screen->tableView(), 0);
     return cell ? cell->progressBar()->arcLayer()->endAngle() / (2 * std::numbers::pi) : -1;
   }
 

@@ -154,7 +154,7 @@ TEST_F(MakingPlanTest, LooksLikeASettingOnUnlimited) {
   openPage();
   auto shot = screenshot();
   auto alarm = page->currentCell()->alarmSwitch();
-  const auto onScreen = alarm->convertRectToView(alarm->bounds(), nullptr);
+  const auto onScreen = testing::frameOnScreen(*alarm);
   // The track of a switch that is on is green.
   const auto track = shot.pixelAt({onScreen.minX() + 8, onScreen.midY()});
   EXPECT_GT(track.g, track.r + 60);

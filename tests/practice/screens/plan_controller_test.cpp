@@ -12,6 +12,7 @@
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -37,7 +38,7 @@ class PlanPageTest : public testing::PracticeScreenTest {
   }
   template <class Cell>
   std::shared_ptr<Cell> row(std::int64_t row) const {
-    return std::dynamic_pointer_cast<Cell>(page->tableView()->cellForRowAtIndexPath(NSIndexPath{0, row}));
+    return testing::cellAtRow<Cell>(*page->tableView(), row);
   }
   std::shared_ptr<PlanControllerHeaderCell> header() const {
     return row<PlanControllerHeaderCell>(PlanController::kHeaderRow);

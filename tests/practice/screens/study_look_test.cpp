@@ -5,6 +5,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/study_banner_cell.h"
 #include "tests/practice/screens/study_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -44,7 +45,7 @@ class StudyLookTest : public testing::StudyTabTest {
     EXPECT_NEAR(title->frame.midX(), 375.0 / 2, 20);
     auto arrow = tab->navigationTitleView()->arrowView();
     ASSERT_TRUE(arrow && arrow->image());
-    EXPECT_GT(arrow->convertRectToView(arrow->bounds(), nullptr).minX(), title->frame.maxX());
+    EXPECT_GT(testing::frameOnScreen(*arrow).minX(), title->frame.maxX());
     auto bag = shot.image("navigation_icon_bag");
     ASSERT_TRUE(bag);
     EXPECT_GT(bag->frame.minX(), 375 - 40);

@@ -16,6 +16,7 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -55,7 +56,7 @@ class SyncControllerTest : public testing::PracticeScreenTest {
   }
   std::shared_ptr<RootTreeCell> row(std::int64_t pageIndex, std::int64_t row) const {
     auto table = page(pageIndex);
-    return table ? std::dynamic_pointer_cast<RootTreeCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)))
+    return table ? testing::cellAtRow<RootTreeCell>(*table, row)
                  : nullptr;
   }
   std::string rowTitle(std::int64_t pageIndex, std::int64_t index) const {

@@ -8,6 +8,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/outside/sns_proxy.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 #include "tests/tools/sample_server/sample_app_window.h"
 
@@ -33,8 +34,7 @@ class PhoneBindingRoadTest : public testing::SampleAppWindowTest {
 
   // The rows of the accounts follow an opening spacer.
   std::shared_ptr<SocialBindControllerCommonCell> phoneRow() {
-    return std::dynamic_pointer_cast<SocialBindControllerCommonCell>(
-        list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(kPhoneRow + 1, 0)));
+    return testing::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), kPhoneRow + 1);
   }
   std::string phoneTitle() {
     auto row = phoneRow();
