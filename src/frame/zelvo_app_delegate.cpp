@@ -11,6 +11,7 @@
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/session_check.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/theme_res.h"
 
@@ -24,9 +25,9 @@ constexpr double kTabBarAlpha = 0.94;
 constexpr std::uint32_t kTabTint = 0xFF00BFFF;
 constexpr std::uint32_t kBarColor = 0x0099FE;
 
-// The theme's category 0 (cell and panel backgrounds).
+// The theme's panel colour (cell and panel backgrounds).
 UIColor tabBarColor(const ThemeRes* res, double alpha) {
-  const auto color = res ? res->getGlobalColor(0) : std::nullopt;
+  const auto color = res ? res->getGlobalColor(ThemeColor::Panel) : std::nullopt;
   return color.value_or(UIColor::whiteColor()).colorWithAlphaComponent(alpha);
 }
 
@@ -40,7 +41,10 @@ std::shared_ptr<ZelvoAppDelegate> ZelvoAppDelegate::getAppDelegate() {
   return std::dynamic_pointer_cast<ZelvoAppDelegate>(platform::UIApplication::sharedApplication().delegate());
 }
 
-ZelvoAppDelegate::ZelvoAppDelegate() : config_(std::make_shared<ZelvoConfig>()) {}
+ZelvoAppDelegate::ZelvoAppDelegate() : config_(std::make_shared<ZelvoConfig>()) {
+  sessionEnd_ = platform::observeNotification(
+      kSessionDidEndNotification, [this](const platform::NSNotification&) { switchRootViewController(kLoginRoot); });
+}
 
 std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationController() const {
   if (!rootController_) return nullptr;
@@ -49,7 +53,7 @@ std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationContr
 
 void ZelvoAppDelegate::buildTabRoot() {
   rootController_ = std::make_shared<platform::UITabBarController>();
-  rootController_->setDelegate(std::weak_ptr<platform::UITabBarControllerDelegate>(shared_from_this()));
+  rootController_->setDelegate(weak_from_this());
   platform::UIAppearance::shared().tabBar().setShadowImage(std::make_shared<platform::UIImage>(platform::CGSize{}));
   platform::UIAppearance::shared().tabBar().setBackgroundImage(std::make_shared<platform::UIImage>(platform::CGSize{}),
                                                               platform::UIBarPosition::Any,

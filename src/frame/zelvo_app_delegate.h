@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/subscription.h"
 #include "platform/services/push_service.h"
 #include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
@@ -41,6 +42,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // call, so callers keep no copy.
   static std::shared_ptr<ZelvoAppDelegate> getAppDelegate();
 
+  // Shows the login page whenever the session check posts that the server has ended the session.
   ZelvoAppDelegate();
 
   const std::shared_ptr<IConfig>& CONFIG() const { return config_; }
@@ -106,7 +108,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // Stores the tab the user chose under "last_selected_tab".
   void tabBarControllerDidSelectViewController(platform::UITabBarController& tabBarController,
                                                platform::UIViewController& viewController) override;
-  // The tab bar in the theme's category 0, the status bar light on dark themes.
+  // The tab bar in the theme's panel colour, the status bar light on dark themes.
   void onThemeChangeForRes(ThemeRes& res) override;
 
   // Life-cycle: leaving the front stores the time, for the day rollover of the next activation.
@@ -149,6 +151,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   std::int64_t requestLoginType_ = 0;
   std::int32_t currentTabType_ = 0;
   std::shared_ptr<platform::Timer> midnightReset_;
+  platform::Subscription sessionEnd_;
 };
 
 }  // namespace zelvo

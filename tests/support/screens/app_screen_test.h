@@ -39,7 +39,7 @@ class ScreenFixtureOn : public Window {
     std::vector<platform::UIColor> colours = {ColorTool::colorFromHex(0xFF00BFFF), ColorTool::colorFromHex(0xFFA0A0A0),
                                               ColorTool::colorFromHex(0xFF5C5C5C)};
     auto res = Theme::defaultThemeManager().currentThemeRes();
-    for (std::int32_t category : {2, 3, 4, 9}) {
+    for (ThemeColor category : {ThemeColor::Text, ThemeColor::BarText, ThemeColor::Accent, ThemeColor::SecondaryText}) {
       if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);
     }
     return colours;
