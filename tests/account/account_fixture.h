@@ -14,7 +14,7 @@
 #include "src/practice/item_history.h"
 #include "tests/support/screens/app_screen_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kStudyCacheKeys[] = {"zelvo_study_cache_kemu_int", "zelvo_study_cace_kemu_string",
                                                   "zelvo_study_cache_kemu_title", "zelvo_study_cache_module_type"};
@@ -102,4 +102,4 @@ class AccountTest : public AppScreenTest {
   std::shared_ptr<ZVSlidingMenuWindow> appWindow;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

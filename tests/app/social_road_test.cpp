@@ -20,10 +20,10 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::OverlayProbe;
-using testing::AppEvents;
-using testing::FakeSocialApp;
-using testing::LaunchTest;
+using testkit::OverlayProbe;
+using testkit::AppEvents;
+using testkit::FakeSocialApp;
+using testkit::LaunchTest;
 
 constexpr const char* kReport = "/api/v1/oauth/report";
 
@@ -129,7 +129,7 @@ TEST_F(SocialRoadTest, EachPlatformsAnswerComesInThroughTheOpenedAddressAndEndsO
   page->setUrlContent(std::string("https://www.zelvo.com"));
   for (std::int32_t type : {1, 2, 5, 6, 7}) SnsProxy::defaultSnsProxy().shareEntity(page, type, nullptr);
   loop().advance(1);
-  EXPECT_FALSE(testing::outboxOf("qq").empty());
+  EXPECT_FALSE(testkit::outboxOf("qq").empty());
   for (const auto& secret : std::vector<std::string>{"qq-token-5f3a", "wx-code-91c2", "wb-token-77d0", state}) {
     EXPECT_FALSE(storedInTheClear(secret)) << secret;
   }
@@ -150,7 +150,7 @@ TEST_F(SocialRoadTest, WithThePlatformsAppAbsentASignInFailsAtOnce) {
     EXPECT_FALSE(shot.text("登录中..."));
     auto alert = OverlayProbe::shownAlert();
     ASSERT_NE(alert, nullptr);
-    testing::tap(*alert->buttonViewAtIndex(0));
+    testkit::tap(*alert->buttonViewAtIndex(0));
     loop().advance(1);
     EXPECT_EQ(OverlayProbe::shownAlert(), nullptr);
   }

@@ -15,7 +15,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::OverlayProbe;
+using testkit::OverlayProbe;
 
 constexpr const char* kReport = "/api/v1/oauth/report";
 constexpr const char* kInfo = "/api/v1/users/info";
@@ -118,7 +118,7 @@ TokenInfoEntity token(std::int32_t type, nlohmann::json extra = nullptr) {
   return info;
 }
 
-class SnsProxyTest : public testing::ApiTest {
+class SnsProxyTest : public testkit::ApiTest {
  protected:
   SnsProxyTest() {
     ZelvoDB::registerDB({"CourseProxy", nullptr});

@@ -16,7 +16,7 @@
 #include "tests/support/ui/app_events.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -331,4 +331,4 @@ void RoadTest::lookAtExerciseDayAndNight(const std::string& name, BaseExerciseCo
       });
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

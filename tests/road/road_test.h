@@ -17,7 +17,7 @@
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/tools/sample_server/sample_server_fixture.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The whole app as a person meets it: the delegate the process entry names, launched on a data
 // root of its own, the sample server keeping its state there as every host, the real browser
@@ -95,4 +95,4 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   bool launched_ = false;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -13,11 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-class EditNickNameTest : public testing::AppScreenTest {
+class EditNickNameTest : public testkit::AppScreenTest {
  protected:
   void open(const std::string& previousName) {
     // The profile screen's part: it opens the editor and keeps what comes back.
-    opener = std::make_shared<testing::OpenerScreen>();
+    opener = std::make_shared<testkit::OpenerScreen>();
     editor = std::make_shared<EditNickNameController>();
     editor->setTag("昵称");
     editor->setPosition(2);
@@ -29,12 +29,12 @@ class EditNickNameTest : public testing::AppScreenTest {
   void tapDone() {
     const auto& buttons = navigation->navigationBar()->rightButtonViews();
     ASSERT_EQ(buttons.size(), 1u);
-    testing::tap(*buttons[0]);
+    testkit::tap(*buttons[0]);
     settle();
   }
   bool editorOnTop() const { return navigation->topViewController() == editor; }
 
-  std::shared_ptr<testing::OpenerScreen> opener;
+  std::shared_ptr<testkit::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<EditNickNameController> editor;
 };
@@ -51,13 +51,13 @@ TEST_F(EditNickNameTest, ShowsThePresentNameAndHandsItBackUnchanged) {
 
 TEST_F(EditNickNameTest, AnEmptyNameIsRefusedAndTheScreenStays) {
   open("小泽");
-  testing::clear(*editor->inputBar()->inputText());
+  testkit::clear(*editor->inputBar()->inputText());
   tapDone();
   auto alert = shownAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "名字不能为空");
   EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
-  testing::tap(*alert->buttonViewAtIndex(0));
+  testkit::tap(*alert->buttonViewAtIndex(0));
   settle();
   EXPECT_FALSE(shownAlert());
   EXPECT_TRUE(opener->handedBack.empty());
@@ -67,7 +67,7 @@ TEST_F(EditNickNameTest, AnEmptyNameIsRefusedAndTheScreenStays) {
 TEST_F(EditNickNameTest, WhatIsTypedGoesBackUntrimmed) {
   open("");
   EXPECT_EQ(editor->inputBar()->inputText()->text(), "");
-  testing::type(*editor->inputBar()->inputText(), "  ");
+  testkit::type(*editor->inputBar()->inputText(), "  ");
   tapDone();
   ASSERT_EQ(opener->handedBack.size(), 1u);
   EXPECT_EQ(opener->handedBack[0]["selected"], "  ");

@@ -32,7 +32,7 @@ void storeToken(std::int32_t type) {
 
 // The binding list in a navigation controller, with the QQ platform scripted and the own server
 // answering a sign-in.
-class SocialBindTest : public testing::AccountTest {
+class SocialBindTest : public testkit::AccountTest {
  protected:
   SocialBindTest() {
     SnsProxy::defaultSnsProxy().setSnsDelegate(gateway);
@@ -47,7 +47,7 @@ class SocialBindTest : public testing::AccountTest {
     settle();
   }
   std::shared_ptr<SocialBindControllerCommonCell> account(std::int64_t index) {
-    return testing::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), index + 1);
+    return testkit::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), index + 1);
   }
   std::vector<std::string> titles() {
     std::vector<std::string> all;
@@ -59,8 +59,8 @@ class SocialBindTest : public testing::AccountTest {
     loop().advance(platform::kAlertAnimationDuration);
   }
 
-  std::shared_ptr<testing::RecordingGateWayDelegate> gateway = std::make_shared<testing::RecordingGateWayDelegate>();
-  testing::ScriptedQQ qq;
+  std::shared_ptr<testkit::RecordingGateWayDelegate> gateway = std::make_shared<testkit::RecordingGateWayDelegate>();
+  testkit::ScriptedQQ qq;
   std::shared_ptr<SocialBindController> list;
 };
 
@@ -88,19 +88,19 @@ TEST_F(SocialBindTest, TheRowsShowTheStoredTokensAndABoundRowAsksNothing) {
   EXPECT_EQ(ColorTool::colorToInt(unbound->currentTitleColor()), kBlue);
   EXPECT_EQ(bound->layer().cornerRadius(), 5);
 
-  testing::tap(*bound);
+  testkit::tap(*bound);
   EXPECT_TRUE(gateway->told.empty());
 }
 
 TEST_F(SocialBindTest, ABindingMarksItsRowOnlyWhenItSucceeds) {
   showList();
-  testing::tap(*account(1)->bindButton());
+  testkit::tap(*account(1)->bindButton());
   ASSERT_EQ(gateway->told, std::vector<std::int32_t>{TokenInfoEntity::kQQ});
   qq->pending->onFailure(SnsHandler::kCancelled, std::nullopt);
   finishLogin();
   EXPECT_EQ(account(1)->bindButton()->currentTitle(), "  绑定  ");
 
-  testing::tap(*account(1)->bindButton());
+  testkit::tap(*account(1)->bindButton());
   qq->pending->onSuccess(nullptr);
   finishLogin();
   EXPECT_EQ(titles(), (std::vector<std::string>{"  绑定  ", "  已绑定  ", "  绑定  ", "  绑定  "}));
@@ -117,7 +117,7 @@ TEST_F(SocialBindTest, EachButtonAsksForItsChannelAndAnIndexPastTheAccountsForNo
   std::vector<std::optional<std::string>> failures;
   while (auto failed = shownAlert()) {
     failures.push_back(failed->title());
-    testing::tap(*failed->buttonViewAtIndex(0));
+    testkit::tap(*failed->buttonViewAtIndex(0));
     loop().advance(platform::kAlertAnimationDuration);
   }
   EXPECT_EQ(failures, std::vector<std::optional<std::string>>(2, "登录失败"));
@@ -160,9 +160,9 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
   showList();
   auto shot = screenshot();
   for (std::int64_t i = 0; i < 4; ++i) {
-    const auto row = testing::frameOnScreen(*account(i));
+    const auto row = testkit::frameOnScreen(*account(i));
     EXPECT_TRUE(shot.textInside(account(i)->label()->text().value_or(""), row)) << i;
-    const auto button = testing::frameOnScreen(*account(i)->bindButton());
+    const auto button = testkit::frameOnScreen(*account(i)->bindButton());
     const std::string title = i == 2 ? "  已绑定  " : "  绑定  ";
     EXPECT_TRUE(std::any_of(shot.texts().begin(), shot.texts().end(), [&](const platform::DrawnText& drawn) {
       return drawn.text == title && drawn.frame.midX() > button.minX() && drawn.frame.midX() < button.maxX() &&
@@ -170,14 +170,14 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
     })) << i;
     auto icon = shot.image(account(i)->icon()->image()->name());
     ASSERT_TRUE(icon) << i;
-    EXPECT_LT(icon->frame.maxX(), testing::frameOnScreen(*account(i)->label()).minX());
+    EXPECT_LT(icon->frame.maxX(), testkit::frameOnScreen(*account(i)->label()).minX());
   }
-  const auto bound = testing::frameOnScreen(*account(2)->bindButton());
+  const auto bound = testkit::frameOnScreen(*account(2)->bindButton());
   const auto pixel = shot.pixelAt({bound.minX() + 3, bound.midY()});
   EXPECT_EQ(pixel.r, 0x00);
   EXPECT_EQ(pixel.g, 0x99);
   EXPECT_EQ(pixel.b, 0xFE);
-  EXPECT_GT(bound.minX(), testing::frameOnScreen(*account(2)->label()).minX());
+  EXPECT_GT(bound.minX(), testkit::frameOnScreen(*account(2)->label()).minX());
 }
 
 }  // namespace

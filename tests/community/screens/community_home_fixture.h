@@ -15,7 +15,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kCommunityQuery = "/api/v1/wenda/problems/query";
 
@@ -106,4 +106,4 @@ class CommunityHomeTest : public AppScreenTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

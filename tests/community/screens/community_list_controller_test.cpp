@@ -16,13 +16,13 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::problemRecord;
-using testing::problemRecords;
-using testing::tap;
-using testing::updateUI;
+using testkit::problemRecord;
+using testkit::problemRecords;
+using testkit::tap;
+using testkit::updateUI;
 using Ids = std::vector<std::string>;
 
-class CommunityListControllerTest : public testing::CommunityListTest {
+class CommunityListControllerTest : public testkit::CommunityListTest {
  protected:
   // (more, start, amount) of every ask.
   std::vector<std::tuple<bool, std::int64_t, std::int64_t>> askedPages() const {
@@ -154,7 +154,7 @@ TEST_F(CommunityListControllerTest, CommunityRowsShowTheAskerTagTimeAndAnswerCou
   json record = problemRecord(7);
   record["status"] = 1;
   answer(std::vector<json>{record});
-  auto cell = testing::cellAtRow<QAListCell>(table(), 0);
+  auto cell = testkit::cellAtRow<QAListCell>(table(), 0);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->tagLabel()->text(), "数学");
   EXPECT_EQ(cell->userNameLabel()->text(), "同学7");
@@ -188,7 +188,7 @@ TEST_F(CommunityListControllerTest, OwnRowsTagBySubjectAndCountCommentsOfAnswers
   }
   answer(records);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    auto cell = testing::cellAtRow<MyQACell>(table(), static_cast<std::int64_t>(i));
+    auto cell = testkit::cellAtRow<MyQACell>(table(), static_cast<std::int64_t>(i));
     ASSERT_TRUE(cell) << i;
     EXPECT_EQ(cell->tagLabel()->text(), cases[i].tag) << i;
     EXPECT_EQ(cell->commentCountLabel()->text().value_or(""), cases[i].count) << i;

@@ -15,7 +15,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A problem record as the server sends it, numbered.
 inline nlohmann::json problemRecord(int n) {
@@ -134,4 +134,4 @@ class CommunityListTest : public AppScreenTest {
   std::vector<Deletion> deletions;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

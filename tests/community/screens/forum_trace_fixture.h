@@ -16,7 +16,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kOwnProblems = "/api/v1/wenda/users/zv100001/problems";
 inline constexpr const char* kOwnSolutions = "/api/v1/wenda/users/zv100001/solutions";
@@ -90,4 +90,4 @@ class ForumTraceTest : public AppScreenTest {
   std::shared_ptr<ForumTraceController> trace;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

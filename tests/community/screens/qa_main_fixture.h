@@ -13,7 +13,7 @@
 #include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kProblemsQuery = "/api/v1/wenda/problems/query";
 
@@ -60,11 +60,11 @@ class QAMainTest : public AppScreenTest {
     return rows ? rows->size() : 0;
   }
   std::shared_ptr<QAListCell> cellAt(std::int64_t row) const {
-    return testing::cellAtRow<QAListCell>(*screen->bestQListController()->tableView(), row);
+    return testkit::cellAtRow<QAListCell>(*screen->bestQListController()->tableView(), row);
   }
 
   std::shared_ptr<QAMainController> screen;
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

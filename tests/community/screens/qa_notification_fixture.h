@@ -17,7 +17,7 @@
 #include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kQAMessageGet = "/api/v1/message/get";
 inline constexpr const char* kQAMessageConfirm = "/api/v1/message/confirm";
@@ -127,4 +127,4 @@ class QANotificationTest : public AppScreenTest {
   std::shared_ptr<QANotificationController> list;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -13,9 +13,9 @@ namespace {
 
 using nlohmann::json;
 using Ids = std::vector<std::string>;
-using testing::longPress;
+using testkit::longPress;
 
-class SystemNotificationControllerTest : public testing::SystemNotificationTest {};
+class SystemNotificationControllerTest : public testkit::SystemNotificationTest {};
 
 TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirstWithTheirDots) {
   storeText("late", 30);
@@ -25,7 +25,7 @@ TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirst
   open();
   EXPECT_EQ(listedIds(), (Ids{"early", "link", "late"}));
   EXPECT_EQ(list->unreadCount(), 2);
-  EXPECT_TRUE(requestsTo(testing::kMessageGet).empty()) << "stored messages are listed without a pull";
+  EXPECT_TRUE(requestsTo(testkit::kMessageGet).empty()) << "stored messages are listed without a pull";
   const bool dotHidden[] = {true, false, false};
   const char* titles[] = {"标题early", "链接", "标题late"};
   for (std::int64_t row = 0; row < 3; ++row) {
@@ -38,13 +38,13 @@ TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirst
 }
 
 TEST_F(SystemNotificationControllerTest, WithNothingStoredTheListPullsTheTwoTypes) {
-  server.on("GET", testing::kMessageGet)
+  server.on("GET", testkit::kMessageGet)
       .json({{"status", 200},
              {"messages", json::array({{{"id", "s1"}, {"type", "text"}, {"timestamp", 5},
                                         {"content", {{"title", "欢迎"}, {"content", "<p>hi</p>"}}}}})}});
   open();
-  ASSERT_EQ(requestsTo(testing::kMessageGet).size(), 1u);
-  EXPECT_EQ(paramsOf(requestsTo(testing::kMessageGet)[0])["types"], "text|link");
+  ASSERT_EQ(requestsTo(testkit::kMessageGet).size(), 1u);
+  EXPECT_EQ(paramsOf(requestsTo(testkit::kMessageGet)[0])["types"], "text|link");
   EXPECT_EQ(listedIds(), Ids{"s1"});
   EXPECT_EQ(cellAt(0)->label()->text(), "欢迎");
 }
@@ -105,7 +105,7 @@ TEST_F(SystemNotificationControllerTest, EachTypeOpensItsPage) {
   auto item = [](const char* id, const char* type, json content) {
     return json{{"id", id}, {"type", type}, {"timestamp", 1}, {"content", std::move(content)}};
   };
-  server.on("GET", testing::kMessageGet)
+  server.on("GET", testkit::kMessageGet)
       .json({{"status", 200},
              {"messages", json::array({item("text", "text", {{"title", "页面"}, {"content", "<h1>你好</h1>"}}),
                                        item("empty", "text", {{"title", "空页面"}}),
@@ -232,13 +232,13 @@ TEST_F(SystemNotificationControllerTest, APullThatFindsNothingKeepsTheRowsAndSto
   storeText("a", 10);
   open();
   MessageProxy::wipeAllMessage();
-  testing::pan(*list->tableView(), {100, 100}, {100, 300});
+  testkit::pan(*list->tableView(), {100, 100}, {100, 300});
   EXPECT_TRUE(list->refreshControl()->isRefreshing());
   loop().advance(SystemNotificationController::kRefreshDelay - 0.1);
-  EXPECT_TRUE(requestsTo(testing::kMessageGet).empty()) << "the pull waits a second";
+  EXPECT_TRUE(requestsTo(testkit::kMessageGet).empty()) << "the pull waits a second";
   loop().advance(0.2);
   settleAll();
-  EXPECT_EQ(requestsTo(testing::kMessageGet).size(), 1u);
+  EXPECT_EQ(requestsTo(testkit::kMessageGet).size(), 1u);
   EXPECT_FALSE(list->refreshControl()->isRefreshing());
   EXPECT_EQ(listedIds(), Ids{"a"});
   EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
@@ -248,7 +248,7 @@ TEST_F(SystemNotificationControllerTest, APullReplacesTheRowsWithWhatIsStored) {
   storeText("a", 10, true);
   open();
   storeText("b", 20);
-  testing::pan(*list->tableView(), {100, 100}, {100, 300});
+  testkit::pan(*list->tableView(), {100, 100}, {100, 300});
   loop().advance(SystemNotificationController::kRefreshDelay);
   settleAll();
   EXPECT_FALSE(list->refreshControl()->isRefreshing());

@@ -18,7 +18,7 @@
 #include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kMessageGet = "/api/v1/message/get";
 inline constexpr const char* kMessageConfirm = "/api/v1/message/confirm";
@@ -105,4 +105,4 @@ class SystemNotificationTest : public AppScreenTest {
   std::shared_ptr<SystemNotificationController> list;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -14,7 +14,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 TEST(ShapeLayer, StrokesThePartBetweenStrokeStartAndEnd) {
   CGPath ring;
@@ -127,7 +127,7 @@ class Wiring : public WindowTest {};
 TEST_F(Wiring, ALinkTakenDuringConstructionStillFires) {
   auto control = std::make_shared<SelfWired>();
   show(control);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(control->taps, 1);
 }
 

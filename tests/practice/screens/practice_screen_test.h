@@ -15,7 +15,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/screens/opener_screen.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A practice screen opened from a screen in a navigation controller, as the app opens it.
 class PracticeScreenTest : public AppScreenTest {
@@ -42,4 +42,4 @@ class PracticeScreenTest : public AppScreenTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

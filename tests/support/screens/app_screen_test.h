@@ -16,7 +16,7 @@
 #include "tests/support/ui/screen_test.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A window with the shipped theme made active, screens shown in a navigation controller, and
 // what the screens show over themselves (the toast queue, the progress overlay).
@@ -82,4 +82,4 @@ class ScreenFixtureOn : public Window {
 // fake server as the hosts) with the theme, navigation and overlays above.
 using AppScreenTest = ScreenFixtureOn<ScreenTest>;
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -7,7 +7,7 @@
 
 #include "src/frame/base/base_themable_controller.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A screen that opens the one under test and keeps what it hands back.
 class OpenerScreen : public BaseThemableController {
@@ -19,4 +19,4 @@ class OpenerScreen : public BaseThemableController {
   std::vector<nlohmann::json> handedBack;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -5,7 +5,7 @@
 #include "src/controls/toaster_manager.h"
 #include "src/frame/base/screen_overlays.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::shared_ptr<platform::UIAlertView> OverlayProbe::shownAlert() {
   return nullptr;
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

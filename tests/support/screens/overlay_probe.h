@@ -9,7 +9,7 @@
 #include "platform/foundation/geometry.h"
 #include "platform/ui/alert_view.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A toast as the toast queue holds it.
 struct ToastSeen {
@@ -49,4 +49,4 @@ class OverlayProbe {
   static std::shared_ptr<platform::UIAlertView> shownAlert();
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -5,7 +5,7 @@
 
 #include "platform/ui/table_view.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The cell the table shows at a row, as the kind of cell a test expects there; null when the row
 // is not on screen or holds another kind.
@@ -14,4 +14,4 @@ std::shared_ptr<Cell> cellAtRow(platform::UITableView& table, std::int64_t row, 
   return std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath({section, row}));
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit
