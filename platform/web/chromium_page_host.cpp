@@ -525,47 +525,40 @@ bool ChromiumPageHost::offer(const WebNavigation& navigation) {
 
 // --- What the browser reports ---
 
+const ChromiumPageHost::BrowserEvent ChromiumPageHost::kBrowserEvents[] = {
+    {"Fetch.requestPaused", &ChromiumPageHost::onRequestPaused},
+    {"Runtime.bindingCalled", &ChromiumPageHost::onBindingCalled},
+    {"Page.frameRequestedNavigation", &ChromiumPageHost::onNavigationRequested},
+    {"Page.frameStartedNavigating", &ChromiumPageHost::onNavigationStarted},
+    {"Network.loadingFailed", &ChromiumPageHost::onLoadingFailed},
+    {"Page.frameNavigated", &ChromiumPageHost::onFrameNavigated},
+    {"Page.navigatedWithinDocument", &ChromiumPageHost::onNavigatedWithinDocument},
+    {"Page.domContentEventFired", &ChromiumPageHost::onDocumentParsed},
+    {"Page.loadEventFired", &ChromiumPageHost::onLoadEvent},
+    {"Page.screencastFrame", &ChromiumPageHost::onScreencastFrame},
+    {"Network.responseReceivedExtraInfo", &ChromiumPageHost::onResponseHeaders},
+    {"Runtime.executionContextCreated", &ChromiumPageHost::onContextCreated},
+    {"Runtime.executionContextDestroyed", &ChromiumPageHost::onContextDestroyed},
+    {"Runtime.executionContextsCleared", &ChromiumPageHost::onContextsCleared},
+    {"Inspector.targetCrashed", &ChromiumPageHost::onRendererCrashed},
+    {"Target.detachedFromTarget", &ChromiumPageHost::onDetached},
+};
+
 void ChromiumPageHost::onEvent(const std::string& method, const nlohmann::json& params) {
   auto self = shared_from_this();  // a delegate may let go of this host while it is told
-  if (method == "Fetch.requestPaused") {
-    onRequestPaused(params);
-  } else if (method == "Runtime.bindingCalled") {
-    onBindingCalled(params);
-  } else if (method == "Page.frameRequestedNavigation") {
-    onNavigationRequested(params);
-  } else if (method == "Page.frameStartedNavigating") {
-    onNavigationStarted(params);
-  } else if (method == "Network.loadingFailed") {
-    onLoadingFailed(params);
-  } else if (method == "Page.frameNavigated") {
-    onFrameNavigated(params);
-  } else if (method == "Page.navigatedWithinDocument") {
-    if (params.value("frameId", "") != targetId_) return;
-    url_ = params.value("url", url_);
-    refreshHistory(std::nullopt, url_);
-  } else if (method == "Page.domContentEventFired") {
-    if (loading_) setProgress(0.9);
-  } else if (method == "Page.loadEventFired") {
-    onLoadEvent();
-  } else if (method == "Page.screencastFrame") {
-    onScreencastFrame(params);
-  } else if (method == "Network.responseReceivedExtraInfo") {
-    onResponseHeaders(params);
-  } else if (method == "Runtime.executionContextCreated") {
-    onContextCreated(params);
-  } else if (method == "Runtime.executionContextDestroyed") {
-    trustedContexts_.erase(params.value("executionContextId", -1LL));
-    mainContexts_.erase(params.value("executionContextId", -1LL));
-  } else if (method == "Runtime.executionContextsCleared") {
-    trustedContexts_.clear();
-    mainContexts_.clear();
-  } else if (method == "Inspector.targetCrashed") {
-    WebEngine::shared().rendererEnded();
-    lost(serial_, "the page's renderer ended");
-  } else if (method == "Target.detachedFromTarget") {
-    lost(serial_, "the page was closed");
+  for (const auto& event : kBrowserEvents) {
+    if (event.method != method) continue;
+    (this->*event.handle)(params);
+    return;
   }
 }
+
+void ChromiumPageHost::onRendererCrashed(const nlohmann::json&) {
+  WebEngine::shared().rendererEnded();
+  lost(serial_, "the page's renderer ended");
+}
+
+void ChromiumPageHost::onDetached(const nlohmann::json&) { lost(serial_, "the page was closed"); }
 
 void ChromiumPageHost::onResponseHeaders(const nlohmann::json& params) {
   const auto& headers = params.value("headers", nlohmann::json::object());
@@ -584,6 +577,16 @@ void ChromiumPageHost::onContextCreated(const nlohmann::json& params) {
   mainContexts_.insert(context.value("id", -1LL));
   if (!documentTrusted_ || context.value("origin", "") != "file://") return;
   trustedContexts_.insert(context.value("id", -1LL));
+}
+
+void ChromiumPageHost::onContextDestroyed(const nlohmann::json& params) {
+  trustedContexts_.erase(params.value("executionContextId", -1LL));
+  mainContexts_.erase(params.value("executionContextId", -1LL));
+}
+
+void ChromiumPageHost::onContextsCleared(const nlohmann::json&) {
+  trustedContexts_.clear();
+  mainContexts_.clear();
 }
 
 void ChromiumPageHost::onPageFacts(const nlohmann::json& params) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/web/devtools_connection.h"
@@ -127,18 +128,31 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void failLoadUnopened(const std::string& url);
   bool offer(const WebNavigation& navigation);
 
+  // Hands a browser event to its handler in kBrowserEvents; events of other methods are dropped.
   void onEvent(const std::string& method, const nlohmann::json& params);
   void onNavigationRequested(const nlohmann::json& params);
   void onNavigationStarted(const nlohmann::json& params);
   void onRequestPaused(const nlohmann::json& params);
   void onLoadingFailed(const nlohmann::json& params);
   void onFrameNavigated(const nlohmann::json& params);
-  void onLoadEvent();
+  void onNavigatedWithinDocument(const nlohmann::json& params);
+  void onDocumentParsed(const nlohmann::json& params);
+  void onLoadEvent(const nlohmann::json& params);
   void onContextCreated(const nlohmann::json& params);
+  void onContextDestroyed(const nlohmann::json& params);
+  void onContextsCleared(const nlohmann::json& params);
   void onBindingCalled(const nlohmann::json& params);
   void onResponseHeaders(const nlohmann::json& params);
   void onPageFacts(const nlohmann::json& params);
   void onScreencastFrame(const nlohmann::json& params);
+  void onRendererCrashed(const nlohmann::json& params);
+  void onDetached(const nlohmann::json& params);
+
+  struct BrowserEvent {
+    std::string_view method;
+    void (ChromiumPageHost::*handle)(const nlohmann::json& params);
+  };
+  static const BrowserEvent kBrowserEvents[];
 
   // Reads the browser's history of the page again, `shown` being this host's load behind the
   // document just committed at `committedURL`. The page reports a commit before the browser's

@@ -210,7 +210,17 @@ void ChromiumPageHost::onFrameNavigated(const nlohmann::json& params) {
   }
 }
 
-void ChromiumPageHost::onLoadEvent() {
+void ChromiumPageHost::onNavigatedWithinDocument(const nlohmann::json& params) {
+  if (params.value("frameId", "") != targetId_) return;
+  url_ = params.value("url", url_);
+  refreshHistory(std::nullopt, url_);
+}
+
+void ChromiumPageHost::onDocumentParsed(const nlohmann::json&) {
+  if (loading_) setProgress(0.9);
+}
+
+void ChromiumPageHost::onLoadEvent(const nlohmann::json&) {
   auto it = navigations_.find(committedLoader_);
   if (it == navigations_.end() || !it->second.started || it->second.finished) return;
   it->second.finished = true;

@@ -165,7 +165,6 @@ std::int64_t ItemHistory::addItem(const std::string& qid, std::int32_t type, std
   const std::string createdAt = historyTimeText(timestamp);
   DatabaseScope scope(ZelvoDB::defaultDatabase().getFMDB());
   if (!scope) return -1;
-  std::lock_guard lock(itemDBLock_);
   DatabaseHandle& db = scope.db();
   const bool stored = db.executeUpdate(
       kItemHistoryInsert, {qid, type, answer, isCorrect ? 1 : 0, elapsedTime, kemu, taskId, createdAt});

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -123,9 +122,6 @@ class ItemHistory : public std::enable_shared_from_this<ItemHistory> {
 
   // The user-default key of a subject's wrong-item pull mark.
   static std::string syncTimestampKey(std::int32_t kemu);
-
- private:
-  std::mutex itemDBLock_;
 };
 
 }  // namespace zelvo

@@ -73,7 +73,6 @@ std::vector<json> ItemHistory::getHistory(const std::optional<std::string>& time
 }
 
 std::int64_t ItemHistory::getIncorrectCount(std::int32_t, std::int32_t kemu) {
-  std::lock_guard lock(itemDBLock_);
   return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery("SELECT COUNT(id) FROM itemhistoryx WHERE kemu = ? AND correct = 0",
                                {kemu});
@@ -82,7 +81,6 @@ std::int64_t ItemHistory::getIncorrectCount(std::int32_t, std::int32_t kemu) {
 }
 
 std::int64_t ItemHistory::getAllHistoryCountwithKemu(std::int32_t kemu) {
-  std::lock_guard lock(itemDBLock_);
   return ZelvoDB::withSharedHandle(std::int64_t{0}, [&](DatabaseHandle& db) -> std::int64_t {
     auto row = db.executeQuery("SELECT COUNT(id) FROM itemhistoryx WHERE kemu = ?", {kemu});
     return row && row->next() ? row->longLongIntForColumnIndex(0) : 0;

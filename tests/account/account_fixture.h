@@ -14,7 +14,7 @@
 #include "src/practice/item_history.h"
 #include "tests/support/screens/app_screen_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kStudyCacheKeys[] = {"zelvo_study_cache_kemu_int", "zelvo_study_cace_kemu_string",
                                                   "zelvo_study_cache_kemu_title", "zelvo_study_cache_module_type"};
@@ -98,14 +98,8 @@ class AccountTest : public AppScreenTest {
     return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
   }
 
-  // Waits for the requests, then lets the screens' transitions end.
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
-  }
-
   std::shared_ptr<ZelvoAppDelegate> delegate;
   std::shared_ptr<ZVSlidingMenuWindow> appWindow;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

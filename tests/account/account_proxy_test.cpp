@@ -55,14 +55,14 @@ void expectLoggedOutState() {
   };
   auto value = [](const std::string& key) { return ZelvoUserDefaults::getValue(key, "absent"); };
   std::vector<Fact> facts = {
-      {"user rows", testing::rowCount("user_info_table"), 0},
+      {"user rows", testkit::rowCount("user_info_table"), 0},
       {"is_login", ZelvoUserDefaults::isLogin(), false},
       {"messages", storedMessageIds(), {"m-deleted"}},
-      {"answers", testing::rowCount("itemhistoryx"), 0},
+      {"answers", testkit::rowCount("itemhistoryx"), 0},
       {"statistics", DBProxy::get_string_withKey("exe_stats_detail").has_value(), false},
-      {"social tokens", testing::rowCount("social_network_token_info_table"), 0},
+      {"social tokens", testkit::rowCount("social_network_token_info_table"), 0},
       {"bound phone", ZelvoDB::defaultDatabase().getTokenInfoForType(TokenInfoEntity::kPhone).has_value(), false},
-      {"favourites", testing::rowCount("table_favorite"), 0},
+      {"favourites", testkit::rowCount("table_favorite"), 0},
       {"favourite pull mark", value(FavoriteProxy::lastTimestampKey(1)), 0},
       {"wrong-item pull mark", value(ItemHistory::syncTimestampKey(1)), 0},
       {"last_favorite_timestamp", value("last_favorite_timestamp"), 0},
@@ -72,25 +72,25 @@ void expectLoggedOutState() {
       {"plan_unanswer_count", value("plan_unanswer_count"), 0},
       {"last_enter_background_time", value("last_enter_background_time"), 0},
       {"last_message_timestamp", value("last_message_timestamp"), 0},
-      {"chosen textbooks", testing::rowCount("course_material_table"), 0},
-      {"textbook list kept", testing::rowCount("course_table") > 0, true},
+      {"chosen textbooks", testkit::rowCount("course_material_table"), 0},
+      {"textbook list kept", testkit::rowCount("course_table") > 0, true},
       {"qiniu_up_token kept", ZelvoUserDefaults::getQiniuUpToken().value_or(""), "up-1"},
       {"stage kept", ZelvoUserDefaults::getStage(), 0},
       {"subject_category kept", ZelvoUserDefaults::getSubjectCategory(), 1},
       {"first_visit kept", ZelvoUserDefaults::isFirstTimeVisit(), false},
       {"theme kept", ZelvoUserDefaults::getTheme(), 1},
-      {"offline items kept", testing::rowCount("offline_question_table"), 1},
-      {"downloads kept", testing::rowCount("download_manager_table"), 1},
+      {"offline items kept", testkit::rowCount("offline_question_table"), 1},
+      {"downloads kept", testkit::rowCount("download_manager_table"), 1},
       {"push registered", platform::PushService::sharedInstance().isRegistered(), false},
   };
-  for (const char* key : testing::kStudyCacheKeys) facts.push_back({key, value(key), "absent"});
+  for (const char* key : testkit::kStudyCacheKeys) facts.push_back({key, value(key), "absent"});
   for (const Fact& fact : facts) EXPECT_EQ(fact.now, fact.expected) << fact.what;
 }
 
 // What a logout keeps, besides the data of the account.
 void seedDeviceState() {
   ZelvoDB::registerDB({"OfflineProxy", "DownloadDBManager", nullptr});
-  testing::seedAccount("u-1");
+  testkit::seedAccount("u-1");
   ZelvoUserDefaults::setQiniuUpToken("up-1");
   ZelvoUserDefaults::setStage(0);
   ZelvoUserDefaults::setSubjectCategory(1);
@@ -105,14 +105,14 @@ void seedDeviceState() {
   platform::PushService::sharedInstance().registerWithDelegate({});
 }
 
-class AccountProxyTest : public testing::AccountTest {};
+class AccountProxyTest : public testkit::AccountTest {};
 
 TEST_F(AccountProxyTest, LogoutWipesTheAccountAndKeepsTheDevicesState) {
   seedDeviceState();
   settleAll();
-  ASSERT_EQ(testing::rowCount("itemhistoryx"), 1);
-  ASSERT_EQ(testing::rowCount("table_favorite"), 1);
-  ASSERT_EQ(testing::rowCount("course_material_table"), 1);
+  ASSERT_EQ(testkit::rowCount("itemhistoryx"), 1);
+  ASSERT_EQ(testkit::rowCount("table_favorite"), 1);
+  ASSERT_EQ(testkit::rowCount("course_material_table"), 1);
 
   AccountProxy::logout();
   expectLoggedOutState();
@@ -162,11 +162,11 @@ const json kNoResult = {{"status", "200"}};
 const json kFailed = {{"status", 500}, {"result", "guest"}};
 
 // Each case in a process of its own: a tab root for each is slow on a busy machine.
-class SessionCheckTest : public testing::AccountTest, public ::testing::WithParamInterface<SessionCase> {};
+class SessionCheckTest : public testkit::AccountTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SessionCheckTest, EndsOnlyASessionTheServerNoLongerKnows) {
   const SessionCase& c = GetParam();
-  testing::seedAccount("u-1");
+  testkit::seedAccount("u-1");
   settleAll();
   server.on("POST", kAccountReport).json({{"status", 500}});  // the report keeps failing, so it is resent
   showTabRoot();
@@ -187,7 +187,7 @@ TEST_P(SessionCheckTest, EndsOnlyASessionTheServerNoLongerKnows) {
   EXPECT_EQ(requestsTo(kAccountReport).size(), c.resent ? 1u : 0u);
   // The data stays in every case.
   EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->uniqueId(), "u-1");
-  EXPECT_EQ(testing::rowCount("itemhistoryx"), 1);
+  EXPECT_EQ(testkit::rowCount("itemhistoryx"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AccountProxyTest, TheSessionCheckWithoutAHandlerStillEndsTheSession) {
-  testing::seedAccount("u-1");
+  testkit::seedAccount("u-1");
   settleAll();
   showTabRoot();
   server.on("GET", kAccountStatus).json(kGuest);
@@ -212,10 +212,10 @@ TEST_F(AccountProxyTest, TheSessionCheckWithoutAHandlerStillEndsTheSession) {
 }
 
 // The global host refuses connections.
-class LogoutOfflineTest : public testing::AppTest {
+class LogoutOfflineTest : public testkit::AppTest {
  protected:
   LogoutOfflineTest() {
-    setenv("ZELVO_GLOBAL_HOST", testing::FakeServer::refusedURL().c_str(), 1);
+    setenv("ZELVO_GLOBAL_HOST", testkit::FakeServer::refusedURL().c_str(), 1);
     ZelvoDB::registerDB({"CourseProxy", nullptr});
     CourseProxy::getInstance().initCourseTree();
   }

@@ -25,18 +25,18 @@ std::vector<json> pushOutbox() {
 }
 
 // The app launched on the tab root; each activation after the launch is the user coming back.
-class ActivationSessionCheckTest : public testing::AccountTest {
+class ActivationSessionCheckTest : public testkit::AccountTest {
  protected:
-  ~ActivationSessionCheckTest() override { testing::AppEvents::terminate(); }
+  ~ActivationSessionCheckTest() override { testkit::AppEvents::terminate(); }
 
   void activate() {
     if (!launched_) {
       showTabRoot();
-      testing::AppEvents::launch(delegate);
+      testkit::AppEvents::launch(delegate);
       launched_ = true;
     } else {
-      testing::AppEvents::pressHome();
-      testing::AppEvents::returnToApp();
+      testkit::AppEvents::pressHome();
+      testkit::AppEvents::returnToApp();
     }
     settleAll();
   }

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-class PhoneRequestsTest : public testing::ApiTest {
+class PhoneRequestsTest : public testkit::ApiTest {
  protected:
   PhoneAnswer answerTo(int status, const std::string& body) {
     server.on("GET", "/api/v1/users/sms").status(status).contentType("application/json").body(body);

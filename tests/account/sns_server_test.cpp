@@ -69,7 +69,7 @@ const json kTargetsReply = {
     {"target_year", "2027"},
     {"jiaocai", {{"gaozhongshuxue", "北师大版"}, {"", "人教版"}, {"gaozhongwuli", ""}}}};
 
-class SnsServerTest : public testing::ApiTest {
+class SnsServerTest : public testkit::ApiTest {
  protected:
   SnsServerTest() { ZelvoDB::registerDB({"CourseProxy", nullptr}); }
 

@@ -23,8 +23,8 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::AppEvents;
-using testing::LaunchTest;
+using testkit::AppEvents;
+using testkit::LaunchTest;
 
 struct PayResults : PayCallback {
   std::vector<std::pair<std::int64_t, std::optional<json>>> results;

@@ -14,7 +14,7 @@
 #include "tests/support/ui/app_events.h"
 #include "tests/support/ui/screen_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A data root set up as an earlier run left it, then the app launched by the process entry's
 // class name, on the fake server as its hosts.
@@ -52,4 +52,4 @@ class LaunchTest : public ScreenTest {
   }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

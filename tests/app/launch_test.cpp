@@ -22,7 +22,7 @@
 namespace zelvo {
 namespace {
 
-using testing::LaunchTest;
+using testkit::LaunchTest;
 
 struct RootCase {
   const char* name;

@@ -9,20 +9,21 @@
 #include "platform/foundation/url_opener.h"
 #include "platform/services/social_client.h"
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "src/outside/sns_proxy.h"
 #include "src/outside/sns_share_entity.h"
 #include "tests/app/launch_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::AppEvents;
-using testing::FakeSocialApp;
-using testing::LaunchTest;
+using testkit::OverlayProbe;
+using testkit::AppEvents;
+using testkit::FakeSocialApp;
+using testkit::LaunchTest;
 
 constexpr const char* kReport = "/api/v1/oauth/report";
 
@@ -58,14 +59,6 @@ class SocialRoadTest : public LaunchTest {
   }
   bool loggedIn(std::size_t count) {
     return loop().runUntil([&] { return heard.size() >= count; }) && heard.back() == "success";
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   static std::optional<TokenInfoEntity> token(std::int32_t type) {
     return ZelvoDB::defaultDatabase().getTokenInfoForType(type);
@@ -136,7 +129,7 @@ TEST_F(SocialRoadTest, EachPlatformsAnswerComesInThroughTheOpenedAddressAndEndsO
   page->setUrlContent(std::string("https://www.zelvo.com"));
   for (std::int32_t type : {1, 2, 5, 6, 7}) SnsProxy::defaultSnsProxy().shareEntity(page, type, nullptr);
   loop().advance(1);
-  EXPECT_FALSE(testing::outboxOf("qq").empty());
+  EXPECT_FALSE(testkit::outboxOf("qq").empty());
   for (const auto& secret : std::vector<std::string>{"qq-token-5f3a", "wx-code-91c2", "wb-token-77d0", state}) {
     EXPECT_FALSE(storedInTheClear(secret)) << secret;
   }
@@ -155,11 +148,11 @@ TEST_F(SocialRoadTest, WithThePlatformsAppAbsentASignInFailsAtOnce) {
     auto shot = screenshot("type-" + std::to_string(type));
     EXPECT_TRUE(shot.text("登录失败"));
     EXPECT_FALSE(shot.text("登录中..."));
-    auto alert = shownAlert();
+    auto alert = OverlayProbe::shownAlert();
     ASSERT_NE(alert, nullptr);
-    testing::tap(*alert->buttonViewAtIndex(0));
+    testkit::tap(*alert->buttonViewAtIndex(0));
     loop().advance(1);
-    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(OverlayProbe::shownAlert(), nullptr);
   }
   EXPECT_TRUE(requestsTo(kReport).empty());
 }

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-class CommunityStoresTest : public testing::ApiTest {
+class CommunityStoresTest : public testkit::ApiTest {
  protected:
   void serve(const std::string& method, const std::string& path, int status, const std::string& body) {
     server.on(method, "/api/v1" + path).status(status).contentType("application/json").body(body);

@@ -41,7 +41,7 @@ Ids ids(const std::vector<MessageEntity>& messages) {
   return result;
 }
 
-class MessageProxyTest : public testing::ApiTest {
+class MessageProxyTest : public testkit::ApiTest {
  protected:
   ZelvoDB& db() { return ZelvoDB::defaultDatabase(); }
 

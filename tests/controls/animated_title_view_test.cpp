@@ -32,7 +32,7 @@ double shownAlpha(const platform::UIView& view) {
   return platform::layerDouble(view.layer().presentationValueForKey("opacity"));
 }
 
-class AnimatedTitleViewTest : public testing::WindowTest {
+class AnimatedTitleViewTest : public testkit::WindowTest {
  protected:
   const std::string title = "数学";
   const std::string subtitle = " | 第一章 集合";

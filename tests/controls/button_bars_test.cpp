@@ -25,7 +25,7 @@ class Taps : public RoundButtonBarDelegate, public ButtonRowDelegate, public Con
   std::vector<std::int64_t> positions;
 };
 
-class ButtonBars : public testing::WindowTest {
+class ButtonBars : public testkit::WindowTest {
  protected:
   std::shared_ptr<Taps> taps = std::make_shared<Taps>();
 };
@@ -56,7 +56,7 @@ TEST_F(ButtonBars, ARoundCornerButtonIsItsLabelWithTheFontAtHalfTheHeight) {
   button->setPositionForSuperView(1);
   button->setDelegate(taps);
   show(button);
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(taps->positions, (std::vector<std::int64_t>{1}));
 }
 
@@ -135,10 +135,10 @@ TEST_F(ButtonBars, RoundButtonBarRestylesItsPillsAndReportsTaps) {
     EXPECT_EQ(argb(pill->backgroundColor()), 0xFFEEEEEEu);
   }
   show(bar);
-  testing::tap(*bar->titleButtonViews()[1]);  // no delegate: nothing to tell
+  testkit::tap(*bar->titleButtonViews()[1]);  // no delegate: nothing to tell
   bar->setDelegate(taps);
-  testing::tap(*bar->titleButtonViews()[1]);
-  testing::tap(*bar->titleButtonViews()[0]);
+  testkit::tap(*bar->titleButtonViews()[1]);
+  testkit::tap(*bar->titleButtonViews()[0]);
   EXPECT_EQ(taps->positions, (std::vector<std::int64_t>{1, 0}));
   // Built once: a new frame moves nothing inside.
   bar->setFrame(CGRect::make(0, 400, 200, 40));
@@ -204,10 +204,10 @@ TEST_F(ButtonBars, ButtonRowReportsThePositionOfTheTappedButton) {
   auto row = std::make_shared<ButtonRow>(std::vector<std::string>{"删除答案", "编辑答案"}, std::nullopt,
                                          CGRect::make(0, 100, 320, 43));
   show(row);
-  testing::tap(*row->buttonContainers()[0]);  // no delegate
+  testkit::tap(*row->buttonContainers()[0]);  // no delegate
   row->setDelegate(taps);
-  testing::tap(*row->buttonContainers()[1]);
-  testing::tap(*row->buttonContainers()[0]);
+  testkit::tap(*row->buttonContainers()[1]);
+  testkit::tap(*row->buttonContainers()[0]);
   EXPECT_EQ(taps->positions, (std::vector<std::int64_t>{1, 0}));
 }
 

@@ -37,7 +37,7 @@ const CGPath::Arc* arcOf(const DrawOp& op) {
   return nullptr;
 }
 
-class RingTest : public testing::WindowTest {
+class RingTest : public testkit::WindowTest {
  protected:
   RingTest() {
     ring->setProgressBarStyle(CircularProgressBarStyleDisc);

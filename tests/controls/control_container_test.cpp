@@ -11,7 +11,7 @@ namespace zelvo {
 namespace {
 
 using platform::CGRect;
-using testing::Finger;
+using testkit::Finger;
 
 // Logs the calls with the item's position.
 class Recorder : public ControlContainerDelegate {
@@ -35,7 +35,7 @@ class ClickOnly : public ControlContainerDelegate {
   int clicks = 0;
 };
 
-class ControlContainerTest : public testing::WindowTest {
+class ControlContainerTest : public testkit::WindowTest {
  protected:
   ControlContainerTest() {
     item->setPositionForSuperView(3);
@@ -89,7 +89,7 @@ TEST_F(ControlContainerTest, DraggingOutAndLiftingCancelsTheClick) {
 TEST_F(ControlContainerTest, ADisabledItemStaysDimAndTellsNobodyButStillPerformsClicks) {
   item->setEnabled(false);
   EXPECT_DOUBLE_EQ(item->alpha(), 0.3);
-  testing::tap(*item);
+  testkit::tap(*item);
   loop().advance(1);
   EXPECT_DOUBLE_EQ(shownAlpha(), 0.3);
   EXPECT_TRUE(recorder->log.empty());
@@ -105,7 +105,7 @@ TEST_F(ControlContainerTest, ADisabledItemStaysDimAndTellsNobodyButStillPerforms
 TEST_F(ControlContainerTest, OptionalCallsAreSkippedAndTheDelegateIsNotKeptAlive) {
   auto clickOnly = std::make_shared<ClickOnly>();
   item->setDelegate(clickOnly);
-  testing::tap(*item);
+  testkit::tap(*item);
   {
     Finger finger(*item);
     finger.moveTo({10, 300});
@@ -114,7 +114,7 @@ TEST_F(ControlContainerTest, OptionalCallsAreSkippedAndTheDelegateIsNotKeptAlive
 
   clickOnly.reset();
   EXPECT_EQ(item->delegate(), nullptr);
-  testing::tap(*item);  // nobody to tell
+  testkit::tap(*item);  // nobody to tell
   item->performClick();
   EXPECT_DOUBLE_EQ(item->alpha(), 1.0);
 }

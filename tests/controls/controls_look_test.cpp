@@ -10,6 +10,7 @@
 #include "src/controls/title_page_control.h"
 #include "src/core/model/color_tool.h"
 #include "tests/support/ui/screenshot_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -19,7 +20,7 @@ using platform::UIColor;
 using platform::UIView;
 
 // The small controls on a white screen with a blue bar, as the screens that use them show them.
-class ControlsLookTest : public testing::ScreenshotTest {
+class ControlsLookTest : public testkit::ScreenshotTest {
  protected:
   ControlsLookTest() {
     root->setBackgroundColor(UIColor::whiteColor());
@@ -43,7 +44,7 @@ TEST_F(ControlsLookTest, TheTargetSliderOnThirtyOverThePlanBar) {
   root->addSubview(plan);
   loop().advance(0.5);
   auto shot = screenshot();
-  const auto knob = slider->handler()->convertRectToView(slider->handler()->bounds(), nullptr);
+  const auto knob = testkit::frameOnScreen(*slider->handler());
   EXPECT_NEAR(knob.midX(), 187.5, 1);
   auto thirty = shot.text("30");
   ASSERT_TRUE(thirty);
@@ -98,7 +99,7 @@ TEST_F(ControlsLookTest, TheStudyTitleAndArrowOverTheChapterStrip) {
   auto shot = screenshot();
   EXPECT_TRUE(shot.textInside("数学", CGRect::make(87.5, 20, 200, 44)));
   ASSERT_NE(title->arrowView(), nullptr);
-  const auto arrow = title->arrowView()->convertRectToView(title->arrowView()->bounds(), nullptr);
+  const auto arrow = testkit::frameOnScreen(*title->arrowView());
   EXPECT_GT(arrow.minX(), shot.text("数学")->frame.maxX() - 1);
   EXPECT_TRUE(shot.textInside("第一章", CGRect::make(0, 64, 375, 40)));
   EXPECT_TRUE(shot.textInside("第二章", CGRect::make(0, 64, 375, 40)));

@@ -13,7 +13,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::UIView;
 
-class CycleScrollViewTest : public testing::PopupTest {
+class CycleScrollViewTest : public testkit::PopupTest {
  protected:
   // A carousel of 375 × 150 at y 100 whose pages are views tagged with their index, and the
   // page changes it reported.
@@ -46,7 +46,7 @@ class CycleScrollViewTest : public testing::PopupTest {
   bool timerHeld() const { return carousel->animationTimer()->fireDate() == platform::kDistantFuture; }
   // A finger across the carousel: far and quick turns the page, short and slow does not.
   void drag(double dx, double seconds = 0.3) {
-    testing::Finger finger(window(), CGPoint{187, 175});
+    testkit::Finger finger(window(), CGPoint{187, 175});
     finger.moveBy(dx, 0, seconds, 10);
     finger.lift();
     loop().advance(0.5);
@@ -118,7 +118,7 @@ TEST_F(CycleScrollViewTest, ADragHoldsTheTimerUntilOnePeriodAfterItEnds) {
   start(3);
   loop().advance(3);
   // Held for two periods, then let go short of the next page.
-  testing::Finger finger(window(), CGPoint{187, 175});
+  testkit::Finger finger(window(), CGPoint{187, 175});
   finger.moveBy(-60, 0, 10, 20);
   EXPECT_TRUE(timerHeld());
   finger.lift();
@@ -135,7 +135,7 @@ TEST_F(CycleScrollViewTest, WaitsWhileAFingerDragsAnotherScrollViewThenFiresOnce
   show(other);
   start(3);
   loop().advance(2);
-  testing::Finger finger(*other, CGPoint{187, 250});
+  testkit::Finger finger(*other, CGPoint{187, 250});
   finger.moveBy(0, -100, 10, 20);
   EXPECT_TRUE(changes.empty());
   finger.lift();
@@ -204,7 +204,7 @@ TEST_F(CycleScrollViewTest, TapsTellTheCurrentPageAndALaterViewCallbackWaitsForA
   std::vector<std::int64_t> taps;
   carousel->setTapActionBlock([&](std::int64_t index) { taps.push_back(index); });
   drag(-250);
-  testing::tap(window(), CGPoint{187, 175});
+  testkit::tap(window(), CGPoint{187, 175});
   EXPECT_EQ(taps, (std::vector<std::int64_t>{1}));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 std::shared_ptr<RollTreeItem> node(const std::string& label, RollTreeItemList children = {}) {
   auto item = std::make_shared<RollTreeItem>();
@@ -52,7 +52,7 @@ class DueRollDownRecorder : public DueRollDownDelegate, public CallLog {
   void rollDownDidDismiss(DueRollDown&) override { add("didDismiss"); }
 };
 
-class DueRollDownTest : public testing::PopupTest {
+class DueRollDownTest : public testkit::PopupTest {
  protected:
   static constexpr double kRow = 43;
   static constexpr double kTotal = 667 - 250;
@@ -134,7 +134,7 @@ TEST_F(DueRollDownTest, APrimaryTapRefillsTheSecondColumnBeforeItIsReported) {
   loop().advance(0.3);
   recorder->take();
   menu->setSecondaryMenuSelected(true, 1);
-  testing::tap(menu->primaryRollDownMenu()->row(1));
+  testkit::tap(menu->primaryRollDownMenu()->row(1));
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"primary1 rows3"}));
   EXPECT_EQ(labels(*menu->secondaryRollDownMenu()), (std::vector<std::string>{"1-0", "1-1", "1-2"}));
   EXPECT_EQ(menu->secondaryScrollView()->contentSize(), (platform::CGSize{menu->secondaryScrollView()->frame().width(), 3 * kRow}));
@@ -142,7 +142,7 @@ TEST_F(DueRollDownTest, APrimaryTapRefillsTheSecondColumnBeforeItIsReported) {
   EXPECT_FALSE(menu->primaryRollDownMenu()->row(1).isSelected());
   EXPECT_TRUE(isOnWindow(*menu->rollDownMenuContainer()));
 
-  testing::tap(menu->secondaryRollDownMenu()->row(2));
+  testkit::tap(menu->secondaryRollDownMenu()->row(2));
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"secondary2"}));
 
   // An entry without children, and a position outside the entries, leave an empty column.
@@ -172,11 +172,11 @@ TEST_F(DueRollDownTest, LongColumnsScrollEachByItself) {
   auto menu = open(groups({30, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
   loop().advance(0.3);
   ASSERT_GT(menu->primaryRollDownMenu()->frame().height(), kTotal);
-  testing::pan(window(), {20, 400}, {20, 200});
+  testkit::pan(window(), {20, 400}, {20, 200});
   loop().advance(1);
   EXPECT_GT(menu->primaryScrollView()->contentOffset().y, 0);
   EXPECT_EQ(menu->secondaryScrollView()->contentOffset().y, 0);
-  testing::pan(window(), {300, 400}, {300, 250});
+  testkit::pan(window(), {300, 400}, {300, 250});
   loop().advance(1);
   EXPECT_GT(menu->secondaryScrollView()->contentOffset().y, 0);
   // A rebuilt column keeps its place.
@@ -191,7 +191,7 @@ TEST_F(DueRollDownTest, ACoverTapRollsBothColumnsUpAndRemovesEverything) {
     auto menu = open(groups({2, 2}));
     loop().advance(0.3);
     recorder->take();
-    testing::tap(window(), point);
+    testkit::tap(window(), point);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
     loop().advance(0.15);
     EXPECT_LT(shownY(*menu->primaryScrollView()), 0);

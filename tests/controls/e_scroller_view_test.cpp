@@ -28,7 +28,7 @@ std::shared_ptr<const platform::UIImage> picture() {
   return drawing.makeImage();
 }
 
-class EScrollerViewTest : public testing::PopupTest {
+class EScrollerViewTest : public testkit::PopupTest {
  protected:
   static constexpr double kWidth = 375;
 
@@ -41,7 +41,7 @@ class EScrollerViewTest : public testing::PopupTest {
   }
   // A quick finger across the strip; positive dx shows the page to the left.
   void swipe(double dx) {
-    testing::Finger finger(window(), CGPoint{187, 175});
+    testkit::Finger finger(window(), CGPoint{187, 175});
     finger.moveBy(dx, 0, 0.1, 5);
     finger.lift();
     loop().advance(1);
@@ -103,10 +103,10 @@ TEST_F(EScrollerViewTest, SwipesPastEitherEndJumpBackToTheRealEntry) {
 
 TEST_F(EScrollerViewTest, ATapReportsThePagesIndexAmongTheCopies) {
   auto carousel = showCarousel({"a", "b", "c"});
-  testing::tap(window(), CGPoint{100, 175});
+  testkit::tap(window(), CGPoint{100, 175});
   swipe(-200);
   swipe(-200);
-  testing::tap(window(), CGPoint{100, 175});
+  testkit::tap(window(), CGPoint{100, 175});
   EXPECT_EQ(recorder->taps, (std::vector<std::uint32_t>{1, 3}));
   // The carousel does not keep its delegate.
   std::weak_ptr<TapRecorder> weak = recorder;
@@ -152,7 +152,7 @@ TEST_F(EScrollerViewTest, CompareAsksWhetherEveryEntryIsKnown) {
   for (const auto& c : cases) EXPECT_EQ(carousel->compareToImageArrayWith(c.given), c.expected);
 }
 
-class PagingLayoutTest : public testing::PopupTest {
+class PagingLayoutTest : public testkit::PopupTest {
  protected:
   PagingLayoutTest() {
     layout->setItemSize({300, 200});
@@ -191,7 +191,7 @@ TEST_F(PagingLayoutTest, TheViewAsksItsLayoutWhenADragIsReleased) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     view->setContentOffset({320, 0});
-    testing::Finger finger(window(), CGPoint{300, 200});
+    testkit::Finger finger(window(), CGPoint{300, 200});
     finger.moveBy(-100, 0, c.seconds, 20);
     finger.lift();
     loop().advance(1);

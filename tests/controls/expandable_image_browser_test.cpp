@@ -26,7 +26,7 @@ std::shared_ptr<const platform::UIImage> sizedPicture(double width, double heigh
 }
 
 // A rounded thumbnail on a 320 × 568 screen, and a viewer grown out of it.
-class ExpandableImageBrowserTest : public testing::PopupTest {
+class ExpandableImageBrowserTest : public testkit::PopupTest {
  protected:
   ExpandableImageBrowserTest() {
     useScreen(320, 568);
@@ -62,7 +62,7 @@ TEST_F(ExpandableImageBrowserTest, TheCopyGrowsOutOfTheThumbnailToTheWindowsWidt
   EXPECT_EQ(browser->expandedImageView()->image(), thumbnail->image());
   loop().advance(0.3);
   EXPECT_EQ(browser->expandedImageView()->frame(), CGRect::make(0, 204, 320, 160));
-  EXPECT_EQ(testing::frameOnScreen(*browser->expandedImageView()), CGRect::make(0, 204, 320, 160));
+  EXPECT_EQ(testkit::frameOnScreen(*browser->expandedImageView()), CGRect::make(0, 204, 320, 160));
   EXPECT_EQ(argb(browser->backgroundColor()), 0xFF000000u);
 }
 
@@ -88,11 +88,11 @@ TEST_F(ExpandableImageBrowserTest, NothingOpensFromAViewOffTheWindowOrWithoutAPi
 
 TEST_F(ExpandableImageBrowserTest, ASingleTapClosesOnceNoSecondTapCame) {
   open();
-  testing::tap(window(), CGPoint{160, 100}, 2);
+  testkit::tap(window(), CGPoint{160, 100}, 2);
   loop().advance(1);
   EXPECT_EQ(browser->superview().get(), &window());
 
-  testing::tap(window(), CGPoint{160, 100});
+  testkit::tap(window(), CGPoint{160, 100});
   loop().advance(0.3);
   EXPECT_EQ(browser->expandedImageView()->frame(), CGRect::make(0, 204, 320, 160));  // not closing yet
   loop().advance(0.1);
@@ -106,7 +106,7 @@ TEST_F(ExpandableImageBrowserTest, ASingleTapClosesOnceNoSecondTapCame) {
 TEST_F(ExpandableImageBrowserTest, DragsAndPinchesBuildOnTheLastOne) {
   open();
   auto drag = [this] {
-    testing::Finger finger(window(), CGPoint{100, 300});
+    testkit::Finger finger(window(), CGPoint{100, 300});
     finger.moveBy(50, 20, 0.2, 5);
     finger.lift();
   };
@@ -117,8 +117,8 @@ TEST_F(ExpandableImageBrowserTest, DragsAndPinchesBuildOnTheLastOne) {
   EXPECT_NEAR(shown().tx, 2 * first, 1e-9);
   EXPECT_EQ(browser->cachedTransform(), shown());
 
-  testing::pinch(*browser, 2);
-  testing::pinch(*browser, 1.5);
+  testkit::pinch(*browser, 2);
+  testkit::pinch(*browser, 1.5);
   EXPECT_NEAR(shown().scaleX(), 3, 1e-9);
   EXPECT_NEAR(turn(shown()), 0, 1e-9);
   EXPECT_NEAR(shown().tx, 2 * first, 1e-9);  // a pinch round a still middle moves nothing
@@ -126,19 +126,19 @@ TEST_F(ExpandableImageBrowserTest, DragsAndPinchesBuildOnTheLastOne) {
 
 TEST_F(ExpandableImageBrowserTest, APlainPinchAfterATurnKeepsTheTurn) {
   open();
-  testing::pinch(*browser, 1.2, 0.3, 10, M_PI / 2);
+  testkit::pinch(*browser, 1.2, 0.3, 10, M_PI / 2);
   const double turned = turn(shown());
   EXPECT_GT(turned, 70);
   EXPECT_LE(turned, 90 + 1e-9);
-  testing::pinch(*browser, 1.5);
+  testkit::pinch(*browser, 1.5);
   EXPECT_NEAR(turn(shown()), turned, 1e-9);
   EXPECT_NEAR(shown().scaleX(), 1.2 * 1.5, 1e-9);
 }
 
 TEST_F(ExpandableImageBrowserTest, ClosingUndoesMovesPinchesAndTurns) {
   open();
-  testing::pan(window(), {100, 300}, {180, 200});
-  testing::pinch(*browser, 1.4, 0.3, 10, 0.5);
+  testkit::pan(window(), {100, 300}, {180, 200});
+  testkit::pinch(*browser, 1.4, 0.3, 10, 0.5);
   ASSERT_FALSE(shown().isIdentity());
   auto copy = browser->expandedImageView();
   browser->dismiss();
@@ -186,7 +186,7 @@ class ImageTapRecorder : public TapImageViewDelegate {
   std::vector<TapImageView*> tapped;
 };
 
-using TapImageViewTest = testing::PopupTest;
+using TapImageViewTest = testkit::PopupTest;
 
 TEST_F(TapImageViewTest, TapsReachTheDelegateUntilItIsTakenAway) {
   auto view = std::make_shared<TapImageView>(CGRect::make(10, 100, 120, 120));
@@ -198,16 +198,16 @@ TEST_F(TapImageViewTest, TapsReachTheDelegateUntilItIsTakenAway) {
   view->setT_delegate(recorder);
   view->setT_delegate(recorder);
   EXPECT_EQ(view->gestureRecognizers().size(), 2u);
-  testing::tap(*view);
+  testkit::tap(*view);
   EXPECT_EQ(recorder->tapped, std::vector<TapImageView*>{view.get()});
   EXPECT_EQ(std::any_cast<std::string>(view->identifier()), "cell 3");
   view->setT_delegate({});
   EXPECT_TRUE(view->gestureRecognizers().empty());
-  testing::tap(*view);
+  testkit::tap(*view);
   EXPECT_EQ(recorder->tapped.size(), 1u);
 }
 
-using FitWidthImageViewTest = testing::PopupTest;
+using FitWidthImageViewTest = testkit::PopupTest;
 
 TEST_F(FitWidthImageViewTest, FittingKeepsTheWidthAndTakesThePicturesRatio) {
   FitWidthImageView view(CGRect::make(5, 7, 300, 50));

@@ -20,7 +20,7 @@ using platform::CGRect;
 using platform::UIControl;
 using platform::UIView;
 
-class GestureHelpers : public testing::WindowTest {};
+class GestureHelpers : public testkit::WindowTest {};
 
 TEST_F(GestureHelpers, TheDataRecogniserReplacesEveryOtherAndCarriesItsData) {
   auto cover = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
@@ -39,11 +39,11 @@ TEST_F(GestureHelpers, TheDataRecogniserReplacesEveryOtherAndCarriesItsData) {
   EXPECT_TRUE(cover->isUserInteractionEnabled());
   EXPECT_EQ(recognizer->numberOfTapsRequired(), 1);
 
-  testing::tap(*cover);
+  testkit::tap(*cover);
   EXPECT_EQ(tapped, (std::vector<std::string>{"row 7"}));
   // The action belongs to its owner.
   owner.reset();
-  testing::tap(*cover);
+  testkit::tap(*cover);
   EXPECT_EQ(tapped.size(), 1u);
 }
 
@@ -63,11 +63,11 @@ TEST_F(GestureHelpers, APassThroughViewHandsItsTouchesToItsReceivingView) {
   inner->addTarget([&](UIControl&, platform::UIEvent*) { ++innerTaps; }, platform::UIControlEventTouchDown);
 
   // Without a receiving view every touch falls through.
-  testing::tap(*strip);
+  testkit::tap(*strip);
   EXPECT_EQ(fellThrough, 1);
 
   strip->setPassView(receiver);
-  EXPECT_EQ(testing::tap(*strip, CGPoint{300, 50}), receiver);
+  EXPECT_EQ(testkit::tap(*strip, CGPoint{300, 50}), receiver);
   EXPECT_EQ(received, 1);
   EXPECT_EQ(fellThrough, 1);
   EXPECT_EQ(innerTaps, 0);
@@ -78,7 +78,7 @@ TEST_F(GestureHelpers, APassThroughViewHandsItsTouchesToItsReceivingView) {
   receiver->removeFromSuperview();
   receiver.reset();
   EXPECT_EQ(strip->passView(), nullptr);
-  testing::tap(*strip);
+  testkit::tap(*strip);
   EXPECT_EQ(fellThrough, 2);
 }
 
@@ -92,7 +92,7 @@ TEST_F(GestureHelpers, SwitchAndTableCarryTheirDictionaries) {
         changed.push_back(static_cast<ZVSwitch&>(sender).extraData()["title"].get<std::string>());
       },
       platform::UIControlEventValueChanged);
-  testing::tap(*toggle);
+  testkit::tap(*toggle);
   EXPECT_EQ(changed, (std::vector<std::string>{"自动关灯"}));
   EXPECT_TRUE(toggle->isOn());
 
@@ -108,15 +108,15 @@ TEST_F(GestureHelpers, AControlCallbackRunsForItsEventsWhileItsCreatorKeepsIt) {
   int calls = 0;
   auto callback = UIControlCallback::initWithControl(
       *control, [&] { ++calls; }, platform::UIControlEventTouchDown | platform::UIControlEventTouchUpInside);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(calls, 2);
 
   callback->setCallbackBlock(nullptr);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(calls, 2);
   callback->setCallbackBlock([&] { calls += 10; });
   callback.reset();
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(calls, 2);
 }
 

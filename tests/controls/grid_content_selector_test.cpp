@@ -21,7 +21,7 @@ class PositionRecorder : public GridContentSelectorDelegate {
   std::vector<std::int32_t> positions;
 };
 
-class GridContentSelectorTest : public testing::PopupTest {
+class GridContentSelectorTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<GridContentSelector> showGrid(std::vector<std::string> titles, std::optional<std::string> current,
                                                 double width = 320) {
@@ -82,7 +82,7 @@ TEST_F(GridContentSelectorTest, ATapChoosesTheCellAroundIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
     recorder->positions.clear();
-    testing::tap(*grid, c.at);
+    testkit::tap(*grid, c.at);
     EXPECT_EQ(grid->currentSelectedPosition(), c.current);
     EXPECT_EQ(recorder->positions, std::vector<std::int32_t>{c.current});
     for (std::size_t i = 0; i < kSubjects.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(GridContentSelectorTest, UnknownCurrentTitlesAndColourChanges) {
   auto grid = showGrid(kSubjects, "美术");
   EXPECT_EQ(grid->currentSelectedPosition(), 0);
   EXPECT_EQ(colour(*grid, 0), 0xFFA0A0A0u);
-  testing::tap(*grid, CGPoint{20, 10});
+  testkit::tap(*grid, CGPoint{20, 10});
   EXPECT_EQ(recorder->positions, std::vector<std::int32_t>{0});
   EXPECT_EQ(colour(*grid, 0), 0xFFA0A0A0u);
 
@@ -128,9 +128,9 @@ TEST_F(GridContentSelectorTest, TheSeekBarSwallowsItsTouches) {
   under->addSubview(bar);
   show(under);
   EXPECT_TRUE(bar->countArray().empty());
-  testing::tap(*bar);
+  testkit::tap(*bar);
   EXPECT_EQ(under->touches, 0);
-  testing::tap(*under, CGPoint{100, 150});
+  testkit::tap(*under, CGPoint{100, 150});
   EXPECT_EQ(under->touches, 2);
 }
 

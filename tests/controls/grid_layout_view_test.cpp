@@ -10,7 +10,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 std::vector<RollItem> gridEntries(std::size_t n) {
   std::vector<RollItem> items;
@@ -34,7 +34,7 @@ class GridRecorder : public GridLayoutViewDelegate, public CallLog {
   }
 };
 
-class GridLayoutViewTest : public testing::PopupTest {
+class GridLayoutViewTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<GridLayoutView> make(std::size_t n, std::int32_t style, std::vector<std::string> buttons = {}) {
     auto grid = std::make_shared<GridLayoutView>(gridEntries(n), style, nullptr, buttons);
@@ -147,14 +147,14 @@ TEST_F(GridLayoutViewTest, ZoomsInAndOutTellingTheDelegateAtEachEnd) {
 
   // Taps on cells and buttons report and leave the grid open; the empty half of the last row
   // takes the tap without a call.
-  testing::tap(*grid->itemViews()[5]);
-  testing::tap(*grid->buttonViews()[1]);
-  testing::tap(*grid, CGPoint{250, 150});
+  testkit::tap(*grid->itemViews()[5]);
+  testkit::tap(*grid->buttonViews()[1]);
+  testkit::tap(*grid, CGPoint{250, 150});
   loop().advance(1);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"item5", "button1"}));
   EXPECT_TRUE(isOnWindow(*grid));
 
-  testing::tap(window(), CGPoint{20, 333});  // beside the panel
+  testkit::tap(window(), CGPoint{20, 333});  // beside the panel
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   // The zoom-out takes 0.15 s of the 0.2 s fade.
   loop().advance(0.14);
@@ -184,7 +184,7 @@ TEST_F(GridLayoutViewTest, TheFourCoversTileTheWindowAroundThePanel) {
     grid->show();
     loop().advance(0.2);
     recorder->take();
-    testing::tap(window(), outside);
+    testkit::tap(window(), outside);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"})) << outside.x << "," << outside.y;
     loop().advance(0.2);
   }
@@ -216,7 +216,7 @@ TEST_F(GridLayoutViewTest, NothingHoldsTheGridAfterItsDismissal) {
   }
   loop().advance(0.2);
   ASSERT_FALSE(watched.expired());
-  testing::tap(window(), CGPoint{20, 20});
+  testkit::tap(window(), CGPoint{20, 20});
   loop().advance(0.2);
   EXPECT_TRUE(watched.expired());
 }

@@ -58,7 +58,7 @@ CGSize textSize(const std::string& text) {
   return platform::measureText(text, platform::UIFont::systemFontOfSize(16), {375, 667});
 }
 
-class HintViewTest : public testing::PopupTest {
+class HintViewTest : public testkit::PopupTest {
  protected:
   HintViewTest() {
     show(screen);
@@ -146,7 +146,7 @@ TEST_F(HintViewTest, AHoleShowsTheLiveScreenAndEveryTargetShowsAgain) {
   // A tap in the hole still dismisses.
   hint->show();
   loop().advance(0.3);
-  testing::tap(window(), CGPoint{220, 179});
+  testkit::tap(window(), CGPoint{220, 179});
   loop().advance(0.3);
   EXPECT_FALSE(hint->contentView()->superview());
 }
@@ -182,7 +182,7 @@ TEST_F(HintViewTest, OneHintShowsAtATimeUntilItHasFadedOut) {
   second->show();
   EXPECT_FALSE(second->contentView()->superview());
 
-  testing::tap(overlay);
+  testkit::tap(overlay);
   loop().advance(0.2);
   second->show();  // still leaving
   EXPECT_FALSE(second->contentView()->superview());
@@ -205,7 +205,7 @@ TEST_F(HintViewTest, TheOverlaysTapDoesNotHoldTheHint) {
   }
   EXPECT_TRUE(watched.expired());
   loop().advance(0.3);
-  testing::tap(*overlay);  // nobody to tell
+  testkit::tap(*overlay);  // nobody to tell
   loop().advance(0.3);
   EXPECT_TRUE(overlay->superview());
   overlay->removeFromSuperview();

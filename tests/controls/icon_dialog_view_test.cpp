@@ -9,7 +9,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 class IconRecorder : public IconDialogViewDelegate, public CallLog {
  public:
@@ -19,7 +19,7 @@ class IconRecorder : public IconDialogViewDelegate, public CallLog {
   }
 };
 
-class IconDialogViewTest : public testing::PopupTest {
+class IconDialogViewTest : public testkit::PopupTest {
  protected:
   static std::shared_ptr<platform::UIView> content(double width, double height) {
     return std::make_shared<platform::UIView>(CGRect::make(0, 0, width, height));
@@ -76,13 +76,13 @@ TEST_F(IconDialogViewTest, ButtonsReportAndOnlyTheDarkAreaCloses) {
   EXPECT_EQ(card.frame().origin, (CGPoint{62.5, (667 - card.frame().height()) / 2}));
   EXPECT_DOUBLE_EQ(shownAlpha(*dialog->backgroundCover()), 0.5);
 
-  testing::tap(*dialog->confirmButton());
-  testing::tap(*dialog->extraButtons()[0]);
-  testing::tap(card, CGPoint{20, 60});
+  testkit::tap(*dialog->confirmButton());
+  testkit::tap(*dialog->extraButtons()[0]);
+  testkit::tap(card, CGPoint{20, 60});
   loop().advance(1);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"confirm", "extra0"}));
   EXPECT_TRUE(isOnWindow(*dialog));
-  testing::tap(window(), CGPoint{20, 600});
+  testkit::tap(window(), CGPoint{20, 600});
   loop().advance(0.2);
   EXPECT_FALSE(isOnWindow(*dialog));
 }

@@ -22,7 +22,7 @@ class TapCounter : public ImgScrollViewDelegate {
   int taps = 0;
 };
 
-class ImgScrollViewTest : public testing::PopupTest {
+class ImgScrollViewTest : public testkit::PopupTest {
  protected:
   ImgScrollViewTest() { useScreen(320, 480); }
   std::shared_ptr<ImgScrollView> view = std::make_shared<ImgScrollView>(CGRect::make(0, 0, 320, 480));
@@ -72,12 +72,12 @@ TEST_F(ImgScrollViewTest, OnlyAPlainTapTellsTheDelegate) {
   show(view);
   view->setImage(scrollPicture(100, 200));
   view->setAnimationRect();
-  testing::tap(*view);  // nobody to tell
+  testkit::tap(*view);  // nobody to tell
   auto counter = std::make_shared<TapCounter>();
   view->setI_delegate(counter);
-  testing::tap(*view);
+  testkit::tap(*view);
   EXPECT_EQ(counter->taps, 1);
-  testing::pinch(*view, 1.3);
+  testkit::pinch(*view, 1.3);
   EXPECT_GT(view->zoomScale(), 1);
   EXPECT_EQ(counter->taps, 1);
 }

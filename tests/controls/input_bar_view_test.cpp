@@ -12,7 +12,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 class Clicks : public InputBarViewDelegate, public CallLog {
  public:
@@ -20,7 +20,7 @@ class Clicks : public InputBarViewDelegate, public CallLog {
   void inputBarView(InputBarView&, std::int64_t position) override { add("icon" + std::to_string(position)); }
 };
 
-class InputBarViewTest : public testing::PopupTest {};
+class InputBarViewTest : public testkit::PopupTest {};
 
 TEST_F(InputBarViewTest, FramesFollowTheSendTitleAndTheIcons) {
   const double ask = platform::measureText("提问", platform::UIFont::boldSystemFontOfSize(17), {20000, 45}).width;
@@ -84,9 +84,9 @@ TEST_F(InputBarViewTest, ButtonsTellTheDelegateAndTheTextIsLeftAlone) {
   auto clicks = std::make_shared<Clicks>();
   bar->setDelegate(clicks);
   show(bar);
-  testing::type(*bar->inputText(), "题目");
-  testing::tap(*bar->sendButton());
-  testing::tap(*(*bar->extraButtons())[1]);
+  testkit::type(*bar->inputText(), "题目");
+  testkit::tap(*bar->sendButton());
+  testkit::tap(*(*bar->extraButtons())[1]);
   EXPECT_EQ(clicks->take(), (std::vector<std::string>{"send", "icon1"}));
   EXPECT_EQ(bar->inputText()->text(), "题目");
 }

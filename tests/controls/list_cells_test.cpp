@@ -33,7 +33,7 @@ class FixedMeasurer : public platform::TextMeasurer {
   double height_;
 };
 
-class ListCellsTest : public testing::AppTest {
+class ListCellsTest : public testkit::AppTest {
  protected:
   ~ListCellsTest() override { platform::setTextMeasurer(nullptr); }
 };

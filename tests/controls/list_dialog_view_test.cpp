@@ -9,8 +9,8 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
-using testing::Finger;
+using testkit::CallLog;
+using testkit::Finger;
 
 const std::vector<std::string> kSources = {"相册", "拍照"};
 
@@ -34,7 +34,7 @@ class ListRecorder : public ListDialogViewDelegate, public CallLog {
   bool takesTitleButton_;
 };
 
-class ListDialogViewTest : public testing::PopupTest {
+class ListDialogViewTest : public testkit::PopupTest {
  protected:
   ListDialogViewTest() { useScreen(320, 568); }
   std::shared_ptr<ListDialogView> present(std::shared_ptr<ListRecorder> delegate,
@@ -81,7 +81,7 @@ TEST_F(ListDialogViewTest, AListTallerThanTheScreenScrollsInAColumn) {
   EXPECT_FALSE(scroll.showsVerticalScrollIndicator());
   EXPECT_EQ(dialog->frame(), CGRect::make(0, 25, 280, 580));
   EXPECT_EQ(dialog->superview().get(), &scroll);
-  testing::tap(*dialog->rows()[5]);
+  testkit::tap(*dialog->rows()[5]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row5"}));
   dialog->dismiss();
   loop().advance(0.2);
@@ -103,10 +103,10 @@ TEST_F(ListDialogViewTest, ShowAndDismissTellTheDelegateAtOnceAndAFifthOfASecond
   EXPECT_DOUBLE_EQ(shownScale(container), 1);
 
   // Taps beside, above and below the panel close it; a tap on the panel does not.
-  testing::tap(window(), CGPoint{160, 230});
+  testkit::tap(window(), CGPoint{160, 230});
   EXPECT_TRUE(recorder->take().empty());
   for (CGPoint outside : {CGPoint{10, 300}, CGPoint{310, 300}, CGPoint{160, 100}, CGPoint{160, 500}}) {
-    testing::tap(window(), outside);
+    testkit::tap(window(), outside);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
     loop().advance(0.2);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"didDismiss"}));
@@ -127,14 +127,14 @@ TEST_F(ListDialogViewTest, RowsAndTheCloseButtonShareOneLock) {
     finger.moveTo({-50, -200});
   }
   EXPECT_TRUE(recorder->take().empty());
-  testing::tap(*dialog->rows()[0]);
+  testkit::tap(*dialog->rows()[0]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row0"}));
 
   // Two fingers on two rows: only the first touched reports.
   {
     Finger first(*dialog->rows()[1]);
-    testing::tap(*dialog->rows()[0]);
-    testing::tap(*dialog->closeButton());
+    testkit::tap(*dialog->rows()[0]);
+    testkit::tap(*dialog->closeButton());
   }
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row1"}));
   EXPECT_TRUE(isOnWindow(*dialog));
@@ -144,7 +144,7 @@ TEST_F(ListDialogViewTest, RowsAndTheCloseButtonShareOneLock) {
 
 TEST_F(ListDialogViewTest, TheCloseButtonClosesUnlessTheDelegateTakesIt) {
   auto dialog = present(std::make_shared<ListRecorder>(false, true));
-  testing::tap(*dialog->closeButton());
+  testkit::tap(*dialog->closeButton());
   loop().advance(0.2);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"title"}));
   EXPECT_TRUE(isOnWindow(*dialog));
@@ -152,7 +152,7 @@ TEST_F(ListDialogViewTest, TheCloseButtonClosesUnlessTheDelegateTakesIt) {
   loop().advance(0.2);
 
   dialog = present(std::make_shared<ListRecorder>());
-  testing::tap(*dialog->closeButton());
+  testkit::tap(*dialog->closeButton());
   loop().advance(0.2);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss", "didDismiss"}));
   EXPECT_FALSE(isOnWindow(*dialog));
@@ -163,10 +163,10 @@ TEST_F(ListDialogViewTest, ARowTapDuringTheFadeOutReachesNothing) {
   {
     auto dialog = present(std::make_shared<ListRecorder>(true));
     watched = dialog;
-    testing::tap(*dialog->rows()[0]);
+    testkit::tap(*dialog->rows()[0]);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row0", "willDismiss"}));
     loop().advance(0.1);
-    testing::tap(window(), dialog->rows()[1]->convertPointToView({140, 22}, nullptr));
+    testkit::tap(window(), dialog->rows()[1]->convertPointToView({140, 22}, nullptr));
     EXPECT_TRUE(recorder->take().empty());
   }
   loop().advance(0.1);

@@ -8,8 +8,8 @@ namespace zelvo {
 namespace {
 
 using platform::CGRect;
-using testing::CallLog;
-using testing::Finger;
+using testkit::CallLog;
+using testkit::Finger;
 
 class ChoiceRecorder : public ListSelectorDialogDelegate, public CallLog {
  public:
@@ -29,7 +29,7 @@ std::vector<std::string> years(int count) {
   return items;
 }
 
-class ListSelectorDialogTest : public testing::PopupTest {
+class ListSelectorDialogTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<ListSelectorDialog> present(const std::vector<std::string>& items, std::int32_t selected,
                                               bool closes = false) {
@@ -70,12 +70,12 @@ TEST_F(ListSelectorDialogTest, SixRowsFitTheWindowAndSevenScrollInSixAndAHalf) {
 TEST_F(ListSelectorDialogTest, NoSelectionChecksNothingAndAChoiceLeavesTheDialogToItsDelegate) {
   auto dialog = present({"文科", "理科", "不分文理"}, -1);
   for (auto& check : dialog->itemIndicators()) EXPECT_TRUE(check->isHidden());
-  testing::tap(*dialog->itemContainers()[1]);
+  testkit::tap(*dialog->itemContainers()[1]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row1"}));
   EXPECT_TRUE(isOnWindow(*dialog));
 
   // A tap on the dimmed picture closes it.
-  testing::tap(window(), platform::CGPoint{20, 40});
+  testkit::tap(window(), platform::CGPoint{20, 40});
   EXPECT_FALSE(dialog->superview());
   EXPECT_TRUE(recorder->take().empty());
 }
@@ -101,7 +101,7 @@ TEST_F(ListSelectorDialogTest, OnlyTheRowPressedFirstReportsAndASlideOffFreesThe
   }
   EXPECT_EQ(dialog->itemLockedPosition(), -1);
   EXPECT_TRUE(recorder->take().empty());
-  testing::tap(*dialog->itemContainers()[1]);
+  testkit::tap(*dialog->itemContainers()[1]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"row1"}));
   dialog->dismiss();
 }

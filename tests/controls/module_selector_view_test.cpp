@@ -10,7 +10,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 nlohmann::json modules() {
   nlohmann::json contents = nlohmann::json::array();
@@ -32,7 +32,7 @@ class SelectorRecorder : public ModuleSelectorDelegate, public CallLog {
   void moduleSelectorDidShow(ModuleSelectorView&) override { add("didShow"); }
 };
 
-class ModuleSelectorViewTest : public testing::PopupTest {
+class ModuleSelectorViewTest : public testkit::PopupTest {
  protected:
   ModuleSelectorViewTest() {
     useScreen(320, 568);
@@ -103,7 +103,7 @@ TEST_F(ModuleSelectorViewTest, TilesSpinInOneAfterAnotherAndTheMarkComesWithTheL
   EXPECT_DOUBLE_EQ(shownScale(*selector->allIconViews()[2]), 1);
 
   // A tap on a tile reports it and changes nothing else.
-  testing::tap(*selector->allIconViews()[2]);
+  testkit::tap(*selector->allIconViews()[2]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"click2"}));
   EXPECT_EQ(mark->frame().minY(), 196);
 
@@ -127,7 +127,7 @@ TEST_F(ModuleSelectorViewTest, DismissingSpinsTheTilesOutFromTheLast) {
   loop().advance(0.5);
   recorder->take();
 
-  testing::tap(window(), CGPoint{30, 30});
+  testkit::tap(window(), CGPoint{30, 30});
   selector->dismiss();  // a second one while the first runs
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   EXPECT_TRUE(selector->dismissLock());
@@ -183,7 +183,7 @@ TEST_F(ModuleSelectorViewTest, WithoutEntriesOnlyTheDarkBackgroundShows) {
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willShow"}));
     loop().advance(0.01);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"didShow"}));
-    testing::tap(window(), CGPoint{160, 284});
+    testkit::tap(window(), CGPoint{160, 284});
     loop().advance(0.3);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss", "didDismiss"}));
     EXPECT_FALSE(isOnWindow(*empty));

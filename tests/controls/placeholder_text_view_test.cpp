@@ -11,13 +11,13 @@ namespace {
 
 using platform::CGRect;
 
-class PlaceholderTextViewTest : public testing::WindowTest {
+class PlaceholderTextViewTest : public testkit::WindowTest {
  protected:
   PlaceholderTextViewTest() {
     view = std::make_shared<PlaceholderTextView>(CGRect::make(12, 100, 300, 160));
     view->setPlaceholder("添加问题的补充说明(最多800字)");
     window().addSubview(view);
-    testing::updateUI();
+    testkit::updateUI();
   }
   bool hintShown() const { return !view->placeholderLabel()->isHidden(); }
 
@@ -27,18 +27,18 @@ class PlaceholderTextViewTest : public testing::WindowTest {
 TEST_F(PlaceholderTextViewTest, TheHintShowsExactlyWhileThereIsNoText) {
   EXPECT_TRUE(hintShown());
   EXPECT_EQ(ColorTool::colorToInt(view->placeholderColor()), 0xFFA0A0A0u);
-  testing::type(*view, "物");
+  testkit::type(*view, "物");
   EXPECT_FALSE(hintShown());
-  testing::clear(*view);
+  testkit::clear(*view);
   EXPECT_EQ(view->text(), "");
   EXPECT_TRUE(hintShown());
 
   // Text the program sets hides it as well.
   view->setText("物块沿斜面下滑");
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_FALSE(hintShown());
   view->setText(std::nullopt);
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_TRUE(hintShown());
 }
 
@@ -51,7 +51,7 @@ TEST_F(PlaceholderTextViewTest, TheHintStandsWhereTheTextStartsInTheViewsFont) {
     SCOPED_TRACE(c.fontSize);
     view->setTextContainerInset(c.inset);
     view->setFont(platform::UIFont::systemFontOfSize(c.fontSize));
-    testing::updateUI();
+    testkit::updateUI();
     const auto hint = view->placeholderLabel();
     EXPECT_EQ(hint->font().pointSize(), c.fontSize);
     EXPECT_EQ(hint->frame().minX(), c.inset.left + PlaceholderTextView::kLinePadding);
@@ -60,7 +60,7 @@ TEST_F(PlaceholderTextViewTest, TheHintStandsWhereTheTextStartsInTheViewsFont) {
     EXPECT_GT(hint->frame().height(), 0);
   }
   // The hint takes no touches: a tap on it starts editing.
-  testing::tap(*view->placeholderLabel());
+  testkit::tap(*view->placeholderLabel());
   EXPECT_TRUE(view->isFirstResponder());
 }
 

@@ -18,7 +18,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::DrawOp;
 using platform::UIColor;
-using testing::CallLog;
+using testkit::CallLog;
 
 class PopoverRecorder : public PopoverViewDelegate, public CallLog {
  public:
@@ -30,7 +30,7 @@ class PopoverRecorder : public PopoverViewDelegate, public CallLog {
 };
 
 // A screen's root filling the window, with its content below a navigation bar.
-class PopoverViewTest : public testing::PopupTest {
+class PopoverViewTest : public testkit::PopupTest {
  protected:
   PopoverViewTest() {
     show(root);
@@ -113,7 +113,7 @@ TEST_F(PopoverViewTest, RowsShareTheWidestTitleAndTheLastTitlesHeight) {
 
   // The second row reports and darkens a strip round it; the popover stays.
   auto content = popover->contentView();
-  testing::tap(*content, CGPoint{rowWidth / 2, rowHeight + 10 + rowHeight / 2});
+  testkit::tap(*content, CGPoint{rowWidth / 2, rowHeight + 10 + rowHeight / 2});
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"select1"}));
   auto highlight = content->subviews()[1];
   EXPECT_EQ(content->subviews()[2], popover->subviewsArray()[1]);
@@ -121,9 +121,9 @@ TEST_F(PopoverViewTest, RowsShareTheWidestTitleAndTheLastTitlesHeight) {
   EXPECT_EQ(argb(highlight->backgroundColor()), 0x66000000u);
 
   // Between the rows nothing happens; in the margin or outside the bubble it closes.
-  testing::tap(*content, CGPoint{rowWidth / 2, rowHeight + 5});
+  testkit::tap(*content, CGPoint{rowWidth / 2, rowHeight + 5});
   EXPECT_TRUE(recorder->take().empty());
-  testing::tap(*content, CGPoint{-5, 5});
+  testkit::tap(*content, CGPoint{-5, 5});
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   loop().advance(0.15);
   EXPECT_LT(shownScale(*popover), 1);
@@ -246,7 +246,7 @@ TEST_F(PopoverViewTest, NoItemsGiveAnEmptyBubbleThatAnyTapCloses) {
   auto popover = PopoverView::showPopoverAtPoint({100, 300}, *screen, PopoverView::Views{}, recorder);
   EXPECT_EQ(popover->boxFrame().size, (platform::CGSize{20, 20}));
   loop().advance(0.3);
-  testing::tap(window(), popover->boxFrame().center());
+  testkit::tap(window(), popover->boxFrame().center());
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
 }
 

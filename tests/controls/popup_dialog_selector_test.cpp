@@ -8,8 +8,8 @@ namespace zelvo {
 namespace {
 
 using platform::CGRect;
-using testing::CallLog;
-using testing::Finger;
+using testkit::CallLog;
+using testkit::Finger;
 
 const std::vector<std::string> kReasons = {"广告或垃圾信息", "人身攻击", "色情", "其他"};
 const std::vector<std::string> kButtons = {"取消", "确认举报"};
@@ -24,7 +24,7 @@ class PopupSelectorRecorder : public PopupDialogSelectorDelegate, public CallLog
   }
 };
 
-class PopupDialogSelectorTest : public testing::PopupTest {
+class PopupDialogSelectorTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<PopupDialogSelector> make() {
     auto dialog = std::make_shared<PopupDialogSelector>(std::string("请选择举报类型"), kReasons, kButtons);
@@ -86,16 +86,16 @@ TEST_F(PopupDialogSelectorTest, TheCardStacksTitleEntriesAndButtons) {
 
 TEST_F(PopupDialogSelectorTest, TheMarkFollowsTheLastTappedEntry) {
   auto dialog = make();
-  testing::tap(*dialog->buttonContainers()[1]);
+  testkit::tap(*dialog->buttonContainers()[1]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"button1 chosen-1"}));
   EXPECT_EQ(dialog->currentSelectedTitle(), std::nullopt);
 
-  testing::tap(*dialog->listItemContainers()[2]);
-  testing::tap(*dialog->listItemContainers()[0]);
+  testkit::tap(*dialog->listItemContainers()[2]);
+  testkit::tap(*dialog->listItemContainers()[0]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"item2 chosen2", "item0 chosen0"}));
   EXPECT_EQ(marks(*dialog), (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(dialog->currentSelectedTitle(), "广告或垃圾信息");
-  testing::tap(*dialog->listItemContainers()[0]);
+  testkit::tap(*dialog->listItemContainers()[0]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"item0 chosen0"}));
 
   // The choice outlives a dismissal and a new show.
@@ -108,7 +108,7 @@ TEST_F(PopupDialogSelectorTest, TheMarkFollowsTheLastTappedEntry) {
 
   // Without a delegate the mark stays where it is.
   dialog->setDelegate({});
-  testing::tap(*dialog->listItemContainers()[3]);
+  testkit::tap(*dialog->listItemContainers()[3]);
   EXPECT_EQ(dialog->currentSelectedItemPosition(), 0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PopupDialogSelectorTest, AnEntryAndAButtonOfTheSamePositionDoNotShareAPre
   auto dialog = make();
   {
     Finger holding(*dialog->listItemContainers()[0]);
-    testing::tap(*dialog->buttonContainers()[0]);
+    testkit::tap(*dialog->buttonContainers()[0]);
     EXPECT_TRUE(recorder->take().empty());
     EXPECT_EQ(dialog->itemLockSign(), "item");
   }
@@ -129,7 +129,7 @@ TEST_F(PopupDialogSelectorTest, AnEntryAndAButtonOfTheSamePositionDoNotShareAPre
     Finger finger(*dialog->buttonContainers()[1]);
     finger.moveTo({-300, -300});
   }
-  testing::tap(*dialog->buttonContainers()[0]);
+  testkit::tap(*dialog->buttonContainers()[0]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"button0 chosen0"}));
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
-using testing::Finger;
+using testkit::CallLog;
+using testkit::Finger;
 
 class DialogRecorder : public PopupDialogDelegate, public CallLog {
  public:
@@ -19,7 +19,7 @@ class DialogRecorder : public PopupDialogDelegate, public CallLog {
   }
 };
 
-class PopupDialogTest : public testing::PopupTest {
+class PopupDialogTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<PopupDialog> make(std::vector<std::string> buttons = {"取消", "确定"}) {
     auto dialog = std::make_shared<PopupDialog>(std::string("确定删除你的答案?"), buttons);
@@ -94,12 +94,12 @@ TEST_F(PopupDialogTest, OnePressIsReportedAtATime) {
   // While one finger holds 取消, a tap on 确定 reports nothing; lifting the first reports it.
   {
     Finger holding(cancel);
-    testing::tap(confirm);
+    testkit::tap(confirm);
     EXPECT_TRUE(recorder->take().empty());
     EXPECT_EQ(dialog->itemLockPosition(), 0);
   }
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"删除答案:0"}));
-  testing::tap(confirm);
+  testkit::tap(confirm);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"删除答案:1"}));
   EXPECT_EQ(dialog->extraData()["answer_id"], 7);
   // A press never closes the dialog.
@@ -108,7 +108,7 @@ TEST_F(PopupDialogTest, OnePressIsReportedAtATime) {
 
   // Without a delegate a press reports nothing and keeps the lock.
   dialog->setDelegate({});
-  testing::tap(confirm);
+  testkit::tap(confirm);
   EXPECT_EQ(dialog->itemLockPosition(), 1);
 }
 
@@ -138,10 +138,10 @@ TEST_F(PopupDialogTest, ShowsOverTheBlurredScreenAndLeavesInTwoSteps) {
   EXPECT_DOUBLE_EQ(shownAlpha(*dialog->backgroundContainer()), 1);
 
   // A tap on the card does nothing; one on the cover dismisses.
-  testing::tap(window(), CGPoint{100, 290});
+  testkit::tap(window(), CGPoint{100, 290});
   loop().advance(1);
   EXPECT_TRUE(isOnWindow(*dialog));
-  testing::tap(window(), CGPoint{20, 20});
+  testkit::tap(window(), CGPoint{20, 20});
   loop().advance(0.1);
   EXPECT_LT(shownScale(card), 1);
   EXPECT_TRUE(card.superview());
@@ -166,7 +166,7 @@ TEST_F(PopupDialogTest, ShowingAgainTakesANewPictureAndKeepsOneCoverTap) {
   EXPECT_NE(dialog->blurBackgroundView()->image(), firstPicture);
   EXPECT_EQ(cover->gestureRecognizers().size(), 1u);
   EXPECT_TRUE(dialog->contentView()->superview());
-  testing::tap(*cover, CGPoint{20, 20});
+  testkit::tap(*cover, CGPoint{20, 20});
   loop().advance(0.2);
   EXPECT_FALSE(isOnWindow(*dialog));
 }

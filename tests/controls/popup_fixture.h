@@ -10,7 +10,7 @@
 #include "tests/support/ui/ui_driver.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A key window to show popups on, of a chosen screen size, and readings of what is on screen.
 class PopupTest : public WindowTest {
@@ -39,4 +39,4 @@ struct CallLog {
   std::vector<std::string> take() { return std::exchange(calls, {}); }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -9,7 +9,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 class PopupListRecorder : public PopupListSelectorDelegate, public CallLog {
  public:
@@ -18,7 +18,7 @@ class PopupListRecorder : public PopupListSelectorDelegate, public CallLog {
   }
 };
 
-using PopupListSelectorTest = testing::PopupTest;
+using PopupListSelectorTest = testkit::PopupTest;
 
 TEST_F(PopupListSelectorTest, RowsGetIconsOnlyWhenEveryTitleHasOne) {
   using Icons = std::optional<std::vector<std::string>>;
@@ -62,10 +62,10 @@ TEST_F(PopupListSelectorTest, ATapReportsItsRowAndTheCoverCloses) {
   selector->show();
   loop().advance(0.2);
   EXPECT_EQ(selector->contentView()->frame(), CGRect::make(72.5, 285.5, 230, 96));
-  testing::tap(*selector->controlContainers()[1]);
+  testkit::tap(*selector->controlContainers()[1]);
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"other:1"}));
   EXPECT_TRUE(isOnWindow(*selector));
-  testing::tap(window(), CGPoint{200, 600});
+  testkit::tap(window(), CGPoint{200, 600});
   loop().advance(0.2);
   EXPECT_FALSE(isOnWindow(*selector));
   EXPECT_TRUE(recorder->take().empty());
@@ -78,7 +78,7 @@ TEST_F(PopupListSelectorTest, WithoutTitlesOnlyTheBackgroundShows) {
   loop().advance(0.2);
   ASSERT_TRUE(isOnWindow(*selector));
   EXPECT_DOUBLE_EQ(shownAlpha(*selector->backgroundCover()), 0.3);
-  testing::tap(window(), CGPoint{187, 333});
+  testkit::tap(window(), CGPoint{187, 333});
   loop().advance(0.2);
   EXPECT_FALSE(isOnWindow(*selector));
 }

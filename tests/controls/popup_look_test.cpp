@@ -12,6 +12,7 @@
 #include "src/core/model/color_tool.h"
 #include "src/frame/theme/theme.h"
 #include "tests/support/ui/screenshot_test.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -23,7 +24,7 @@ using platform::UIColor;
 using platform::UIView;
 
 // The popups over a screen of fixture content: a blue bar and rows of text on white.
-class PopupLookTest : public testing::ScreenshotTest {
+class PopupLookTest : public testkit::ScreenshotTest {
  protected:
   PopupLookTest() {
     auto root = std::make_shared<UIView>(window().bounds());
@@ -109,7 +110,7 @@ TEST_F(PopupLookTest, TheModuleSelectorWithItsMark) {
   for (auto [icon, title] : modules) EXPECT_TRUE(shot.textInside(title, CGRect::make(0, column.minY(), 375, column.height())));
   ASSERT_NE(selector->selectedView(), nullptr);
   ASSERT_NE(selector->selectedView()->image(), nullptr);
-  const CGRect mark = selector->selectedView()->convertRectToView(selector->selectedView()->bounds(), nullptr);
+  const CGRect mark = testkit::frameOnScreen(*selector->selectedView());
   EXPECT_EQ(mark, CGRect::make(column.minX() + 68, column.minY() + 196, 20, 20));
   EXPECT_TRUE(white(shot.pixelAt({column.minX() + 10, column.minY() + 50 + 44})));  // tile 0's round face
   EXPECT_TRUE(dark(shot.pixelAt({20, 600})));

@@ -14,7 +14,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::RGBA8;
 
-class RingLookTest : public testing::ScreenshotTest {};
+class RingLookTest : public testkit::ScreenshotTest {};
 
 // The point at the fraction of a turn clockwise from 12 o'clock, on a circle about the centre.
 CGPoint onCircle(CGPoint centre, double radius, double turn) {

@@ -10,7 +10,7 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
+using testkit::CallLog;
 
 std::vector<RollItem> entries(int count) {
   std::vector<RollItem> items;
@@ -30,7 +30,7 @@ class MenuRecorder : public RollDownMenuDelegate, public CallLog {
   void rollDownMenu(RollDownMenu&, std::int64_t position) override { add("menu" + std::to_string(position)); }
 };
 
-using RollDownMenuTest = testing::PopupTest;
+using RollDownMenuTest = testkit::PopupTest;
 
 TEST_F(RollDownMenuTest, RowsFillOneOrTwoColumns) {
   struct Case {
@@ -78,7 +78,7 @@ TEST_F(RollDownMenuTest, AtMostOneRowIsMarked) {
   EXPECT_EQ(marked(), std::vector<bool>(5, false));
 }
 
-class RollDownTest : public testing::PopupTest {
+class RollDownTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<RollDownRecorder> recorder = std::make_shared<RollDownRecorder>();
   int completions = 0;
@@ -121,8 +121,8 @@ TEST_F(RollDownTest, AnEntryTapIsReportedAndACoverTapRollsItUp) {
   auto menuRecorder = std::make_shared<MenuRecorder>();
   auto rollDown = open(4);
   loop().advance(0.3);
-  testing::tap(rollDown->rollDownMenu()->row(3));
-  testing::tap(rollDown->rollDownMenu()->row(0));
+  testkit::tap(rollDown->rollDownMenu()->row(3));
+  testkit::tap(rollDown->rollDownMenu()->row(0));
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"click3", "click0"}));
   EXPECT_TRUE(isOnWindow(*rollDown->rollDownMenu()));
 
@@ -131,7 +131,7 @@ TEST_F(RollDownTest, AnEntryTapIsReportedAndACoverTapRollsItUp) {
     auto again = open(4);
     loop().advance(0.3);
     recorder->take();
-    testing::tap(window(), point);
+    testkit::tap(window(), point);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
     loop().advance(0.15);
     EXPECT_LT(shownMenuY(*again), 0);
@@ -149,7 +149,7 @@ TEST_F(RollDownTest, DismissalEventsComeInOrderAndTheBlockLast) {
   auto rollDown = open(0, {40, 64});
   // An empty menu is one point high; with an anchor x the menu runs past the window's right edge.
   EXPECT_EQ(rollDown->rollDownMenuContainer()->frame(), CGRect::make(40, 64, 375, 1));
-  EXPECT_EQ(testing::frameOnScreen(*rollDown->rollDownMenu()).maxX(), 415);
+  EXPECT_EQ(testkit::frameOnScreen(*rollDown->rollDownMenu()).maxX(), 415);
   loop().advance(0.3);
   rollDown->dismissRollDownMenuWithCompletion([this] { recorder->add("block"); });
   loop().advance(0.3);

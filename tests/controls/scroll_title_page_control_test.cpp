@@ -40,7 +40,7 @@ class ScrollTitleClicks : public ScrollTitlePageControlDelegate {
 const std::vector<std::string> kMany{"全部", "第一章 集合与函数概念", "第二章 基本初等函数", "第三章 函数的应用",
                                      "第四章 三角函数", "第五章 平面向量"};
 
-class ScrollTitlePageControlTest : public testing::WindowTest {};
+class ScrollTitlePageControlTest : public testkit::WindowTest {};
 
 TEST_F(ScrollTitlePageControlTest, LabelsAreAtLeastTheMinimumWidthTwentyPointsApart) {
   const std::string longTitle = "第一章 集合与函数概念";
@@ -132,11 +132,11 @@ TEST_F(ScrollTitlePageControlTest, ATapOnATitleTellsTheDelegateBeforeMovingTheCu
   strip->setDelegate(clicks);
   show(strip);
   auto second = strip->boundCaches()[1];
-  testing::tap(*strip, CGPoint{second.midX(), 22});
+  testkit::tap(*strip, CGPoint{second.midX(), 22});
   EXPECT_EQ(strip->cursorPosition(), 1);
-  testing::tap(*strip, CGPoint{second.maxX() + 10, 22});  // the gap
-  testing::tap(*strip, CGPoint{5, 22});                   // left of the first
-  testing::tap(*strip, CGPoint{second.midX(), 22});
+  testkit::tap(*strip, CGPoint{second.maxX() + 10, 22});  // the gap
+  testkit::tap(*strip, CGPoint{5, 22});                   // left of the first
+  testkit::tap(*strip, CGPoint{second.midX(), 22});
   EXPECT_EQ(clicks->seen, (std::vector<ScrollTitleClicks::Seen>{{kMany[1], 1, 0}, {kMany[1], 1, 1}}));
   // The tap itself neither highlights nor scrolls.
   EXPECT_EQ(strip->selectedPosition(), 0);
@@ -154,7 +154,7 @@ TEST_F(ScrollTitlePageControlTest, ATapReportsTheTitleItsLabelWasMadeFrom) {
   for (std::size_t i : {1u, 3u}) {
     const auto label = strip->boundCaches()[i];
     strip->setContentOffset({label.minX() - 10, 0});
-    testing::tap(*strip, CGPoint{label.midX(), 22});
+    testkit::tap(*strip, CGPoint{label.midX(), 22});
   }
   EXPECT_EQ(clicks->seen, (std::vector<ScrollTitleClicks::Seen>{{kMany[1], 1, 0}, {kMany[3], 3, 1}}));
   EXPECT_EQ(strip->titles(), (std::vector<std::string>{"全部", "集合"}));

@@ -13,7 +13,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::DrawOp;
 using platform::UIColor;
-using testing::Finger;
+using testkit::Finger;
 
 const std::vector<std::string> kTargets{"10", "20", "30", "50", "∞"};
 const std::vector<double> kStops{25, 92.5, 160, 227.5, 295};
@@ -26,7 +26,7 @@ class Told : public SEFilterControlDelegate {
   std::vector<std::int64_t> indexes;
 };
 
-class SEFilterControlTest : public testing::WindowTest {
+class SEFilterControlTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<SEFilterControl> makeSlider() {
     auto slider = std::make_shared<SEFilterControl>(CGRect::make(0, 71, 320, 80), kTargets);
@@ -108,7 +108,7 @@ TEST_F(SEFilterControlTest, TheTrackStopsInsideTheFourthDotAndDotsTurnBlueUpToTh
 
 TEST_F(SEFilterControlTest, ATapHalfwayChoosesTheHigherStopSnapsAndHoldsTheTitleLarger) {
   auto slider = makeSlider();
-  testing::tap(*slider, CGPoint{25 + 67.25 / 2, 10});
+  testkit::tap(*slider, CGPoint{25 + 67.25 / 2, 10});
   EXPECT_EQ(slider->SelectedIndex(), 1);
   EXPECT_EQ(told->indexes, (std::vector<std::int64_t>{1}));
   EXPECT_EQ(valueChanges, 2);
@@ -124,7 +124,7 @@ TEST_F(SEFilterControlTest, ATapHalfwayChoosesTheHigherStopSnapsAndHoldsTheTitle
   EXPECT_DOUBLE_EQ(slider->viewWithTag(51)->center().y, 75);
   EXPECT_DOUBLE_EQ(slider->viewWithTag(50)->center().y, 70);
 
-  testing::tap(*slider, CGPoint{2, 10});  // left of the first stop
+  testkit::tap(*slider, CGPoint{2, 10});  // left of the first stop
   EXPECT_EQ(slider->SelectedIndex(), 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SEFilterControlTest, AStillKnobAndSetSelectedIndexTellNobody) {
   EXPECT_EQ(valueChanges, 1);
   loop().advance(0.3);
   EXPECT_DOUBLE_EQ(knobCentre(*slider), 227.5);
-  testing::tap(*slider->handler());
+  testkit::tap(*slider->handler());
   EXPECT_TRUE(told->indexes.empty());
   EXPECT_EQ(slider->SelectedIndex(), 3);
   EXPECT_EQ(valueChanges, 2);

@@ -32,7 +32,7 @@ std::vector<DrawOp> drawn(platform::CALayer& layer, DrawOp::Kind kind) {
 
 std::uint32_t argb(const UIColor& color) { return ColorTool::colorToInt(color); }
 
-class SmallViews : public testing::WindowTest {};
+class SmallViews : public testkit::WindowTest {};
 
 TEST_F(SmallViews, GradientsRunFromTheStartColourByDirection) {
   auto strip = GradientLayer::layer();
@@ -104,7 +104,7 @@ TEST_F(SmallViews, ANumberCountsToItsNewValueAndShowsSixDecimals) {
   EXPECT_LT(midway, 12);
   EXPECT_NE(number->textLayer()->string(), "12.000000");
   loop().advance(0.2);
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(number->textLayer()->string(), "12.000000");
   EXPECT_EQ(number->textLayer()->fontSize(), 14);
 
@@ -143,7 +143,7 @@ TEST_F(SmallViews, AnAutoLabelWrapsAtItsOwnWidthAfterTheNextLayout) {
   show(label);
   label->setFrame(CGRect::make(0, 0, 200, 40));
   label->setNeedsLayout();
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(label->preferredMaxLayoutWidth(), 200);
 }
 

@@ -34,7 +34,7 @@ double turnDistance(double a, double b) {
   return std::min(d, 2 * kPi - d);
 }
 
-class SpinnerTest : public testing::WindowTest {
+class SpinnerTest : public testkit::WindowTest {
  protected:
   SpinnerTest() {
     spinner->setFrame(CGRect::make(0, 0, 40, 30));
@@ -128,13 +128,13 @@ TEST_F(SpinnerTest, AStoppedSpinnerDrawsNothingAndARestartBeginsAtZero) {
 
 TEST_F(SpinnerTest, TheSpinnerRedrawsOnEveryFrameWhileItTurns) {
   spinner->startSpinnerAnimation();
-  testing::updateUI();
+  testkit::updateUI();
   auto before = spinner->contents();
   loop().advance(0.1);
   EXPECT_NE(spinner->contents(), before);
 }
 
-class AnimatedNumberLabelTest : public testing::AppTest {};
+class AnimatedNumberLabelTest : public testkit::AppTest {};
 
 TEST_F(AnimatedNumberLabelTest, ANewFrameBringsANewNumberLayerInPlaceOfTheOld) {
   AnimatedNumberLabel label(CGRect::make(0, 0, 80, 20));

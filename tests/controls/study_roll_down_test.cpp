@@ -10,8 +10,8 @@ namespace {
 
 using platform::CGPoint;
 using platform::CGRect;
-using testing::CallLog;
-using testing::Finger;
+using testkit::CallLog;
+using testkit::Finger;
 
 const std::vector<std::string> kStudyRollDownSubjects = {"语文", "数学", "英语", "物理", "化学", "生物", "政治"};
 
@@ -24,7 +24,7 @@ class StudyRollDownRecorder : public StudyRollDownDelegate, public CallLog {
   void studyRollDownDidDismiss(StudyRollDown&) override { add("didDismiss"); }
 };
 
-class StudyRollDownTest : public testing::PopupTest {
+class StudyRollDownTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<StudyRollDown> rollDown = StudyRollDown::newStudyRollDownWithItems(kStudyRollDownSubjects);
   std::shared_ptr<StudyRollDownRecorder> recorder = std::make_shared<StudyRollDownRecorder>();
@@ -73,7 +73,7 @@ TEST_F(StudyRollDownTest, RollsDownBelowTheLineAndAnyTapOutsideThePanelDismisses
   EXPECT_EQ(rollDown->backgroundContainer()->frame(), CGRect::make(0, 64, 375, 603));
   EXPECT_TRUE(rollDown->backgroundContainer()->clipsToBounds());
   // The blurred picture lies exactly over the screen below the line.
-  EXPECT_EQ(testing::frameOnScreen(*rollDown->blurBackgroundView()), CGRect::make(0, 0, 375, 667));
+  EXPECT_EQ(testkit::frameOnScreen(*rollDown->blurBackgroundView()), CGRect::make(0, 0, 375, 667));
   EXPECT_EQ(rollDown->backgroundCover()->frame(), CGRect::make(0, 64, 375, 603));
   EXPECT_EQ(rollDown->topCover()->frame(), CGRect::make(0, 0, 375, 64));
   EXPECT_EQ(rollDown->contentCover()->frame(), CGRect::make(0, 64, 375, 132));
@@ -96,7 +96,7 @@ TEST_F(StudyRollDownTest, RollsDownBelowTheLineAndAnyTapOutsideThePanelDismisses
 
   // The area above the line is not covered, yet a tap there dismisses.
   EXPECT_EQ(rollDown->topCover()->backgroundColor()->alpha(), 0);
-  testing::tap(window(), CGPoint{200, 30});
+  testkit::tap(window(), CGPoint{200, 30});
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   loop().advance(0.3);
   EXPECT_FALSE(isOnWindow(*rollDown));
@@ -107,12 +107,12 @@ TEST_F(StudyRollDownTest, ATapOnANameReportsItAndLeavesThePanelOpen) {
   rollDown->showAtY(64);
   loop().advance(0.3);
   recorder->take();
-  testing::tap(item(4));
+  testkit::tap(item(4));
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"click4"}));
   // The empty cells of the last row take taps without a call; below the panel closes it.
-  testing::tap(window(), CGPoint{200, 64 + 110});
+  testkit::tap(window(), CGPoint{200, 64 + 110});
   EXPECT_TRUE(recorder->take().empty());
-  testing::tap(window(), CGPoint{200, 400});
+  testkit::tap(window(), CGPoint{200, 400});
   EXPECT_EQ(recorder->take(), (std::vector<std::string>{"willDismiss"}));
   loop().advance(0.3);
   EXPECT_FALSE(isOnWindow(*rollDown));
@@ -124,7 +124,7 @@ TEST_F(StudyRollDownTest, TheWindowHoldsThePanelOnlyWhileItShows) {
   rollDown.reset();
   loop().advance(0.3);
   ASSERT_FALSE(watched.expired());
-  testing::tap(window(), CGPoint{200, 400});
+  testkit::tap(window(), CGPoint{200, 400});
   loop().advance(0.3);
   EXPECT_TRUE(watched.expired());
 }

@@ -11,7 +11,7 @@ namespace {
 
 using platform::CGRect;
 using platform::UIColor;
-using testing::Finger;
+using testkit::Finger;
 
 class TitleIconClicks : public TitleIconDelegate {
  public:
@@ -19,12 +19,12 @@ class TitleIconClicks : public TitleIconDelegate {
   std::vector<std::int64_t> positions;
 };
 
-class TitleIconTest : public testing::WindowTest {
+class TitleIconTest : public testkit::WindowTest {
  protected:
   TitleIconTest() {
     auto images = home() / "images";
     std::filesystem::create_directories(images);
-    testing::writePngHeader(images / "icon_star@2x.png", 48, 48);
+    testkit::writePngHeader(images / "icon_star@2x.png", 48, 48);
     platform::setImageSearchDirectories({images});
   }
   ~TitleIconTest() override { platform::setImageSearchDirectories({}); }
@@ -71,7 +71,7 @@ TEST_F(TitleIconTest, TheImageIsATemplateInTheTintColour) {
   missing->setDelegate(clicks);
   show(missing);
   EXPECT_EQ(missing->icon()->image(), nullptr);
-  testing::tap(*missing);
+  testkit::tap(*missing);
   EXPECT_EQ(clicks->positions.size(), 1u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(TitleIconTest, ATapDimsTheImageAndTellsTheDelegateADragOutDoesNot) {
 
   icon->setEnabled(false);
   EXPECT_DOUBLE_EQ(icon->alpha(), 0.3);
-  testing::tap(*icon);
+  testkit::tap(*icon);
   EXPECT_DOUBLE_EQ(icon->icon()->alpha(), 1.0);
   EXPECT_EQ(clicks->positions.size(), 1u);
   icon->setEnabled(true);

@@ -25,7 +25,7 @@ std::vector<double> xs(const TitleIconView& row) {
   return found;
 }
 
-class TitleIconViewTest : public testing::WindowTest {};
+class TitleIconViewTest : public testkit::WindowTest {};
 
 TEST_F(TitleIconViewTest, IconsSpreadWithOrWithoutEdgeMargins) {
   struct Case {
@@ -90,12 +90,12 @@ TEST_F(TitleIconViewTest, ATapReportsTheIconsPositionAndADisabledIconNothing) {
   row->setIgnoreEdge(true);
   row->enableButton(false, 3);
   show(row);
-  testing::tap(*row->icons()[1]);  // no delegate
+  testkit::tap(*row->icons()[1]);  // no delegate
   auto taps = std::make_shared<TitleIconTaps>();
   row->setDelegate(taps);
-  testing::tap(*row->icons()[4]);
-  testing::tap(*row->icons()[3]);
-  testing::tap(*row->icons()[0]);
+  testkit::tap(*row->icons()[4]);
+  testkit::tap(*row->icons()[3]);
+  testkit::tap(*row->icons()[0]);
   EXPECT_EQ(taps->positions, (std::vector<std::int64_t>{4, 0}));
 }
 

@@ -45,7 +45,7 @@ class TitlePageClicks : public TitlePageControlDelegate {
 
 const std::vector<std::string> kTitles{"通知", "私信", "评论"};
 
-class TitlePageControlTest : public testing::WindowTest {};
+class TitlePageControlTest : public testkit::WindowTest {};
 
 TEST_F(TitlePageControlTest, TitlesShareTheWidthAndTheBarUnderlinesTheFirstText) {
   TitlePageControl strip(kTitles, CGRect::make(0, 64, 320, 40));
@@ -93,12 +93,12 @@ TEST_F(TitlePageControlTest, ATapTellsTheDelegateAndShowsTheFixedColours) {
   strip->setTintColor(ColorTool::colorFromHex(0xFFFF8800));
   strip->setNormalColor(ColorTool::colorFromHex(0xFF333333));
   show(strip);
-  testing::tap(*strip->titleViews()[1]);  // no delegate: only recolours
+  testkit::tap(*strip->titleViews()[1]);  // no delegate: only recolours
   EXPECT_EQ(colours(*strip), (std::vector<std::uint32_t>{0xFF666666, 0xFF0099FE, 0xFF666666}));
   auto clicks = std::make_shared<TitlePageClicks>();
   strip->setDelegate(clicks);
   auto bar = strip->bottomBar()->frame();
-  testing::tap(*strip->titleViews()[2]);
+  testkit::tap(*strip->titleViews()[2]);
   EXPECT_EQ(clicks->positions, (std::vector<std::int64_t>{2}));
   EXPECT_EQ(colours(*strip), (std::vector<std::uint32_t>{0xFF666666, 0xFF666666, 0xFF0099FE}));
   EXPECT_EQ(strip->recordedPosition(), 2);
@@ -138,7 +138,7 @@ TEST_F(TitlePageControlTest, TheDelegateIsNotKeptAlive) {
   clicks.reset();
   EXPECT_TRUE(watched.expired());
   show(strip);
-  testing::tap(*strip->titleViews()[1]);
+  testkit::tap(*strip->titleViews()[1]);
   EXPECT_EQ(strip->recordedPosition(), 1);
 }
 

@@ -28,7 +28,7 @@ ToastOptions bigAndTight() {
   return options;
 }
 
-class ToasterTest : public testing::WindowTest {
+class ToasterTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<Toaster> box(const std::string& text) {
     return Toaster::makeToastWithStyle(ToastStyleBox, ToastContextPositive, text);

@@ -12,7 +12,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::CGSize;
 using platform::UIView;
-using testing::CallLog;
+using testkit::CallLog;
 
 // Items of 100 × 100, each view tagged with its index.
 class Items : public ZVSwipeViewDataSource {
@@ -50,7 +50,7 @@ class Events : public ZVSwipeViewDelegate, public CallLog {
   std::int64_t refused = -1;
 };
 
-class ZVSwipeViewTest : public testing::PopupTest {
+class ZVSwipeViewTest : public testkit::PopupTest {
  protected:
   std::shared_ptr<ZVSwipeView> strip = std::make_shared<ZVSwipeView>(CGRect::make(0, 100, 300, 100));
   std::shared_ptr<Items> items = std::make_shared<Items>(5);
@@ -131,7 +131,7 @@ TEST_F(ZVSwipeViewTest, AnAnimatedScrollEasesInAndOutAndEndsOnce) {
   EXPECT_DOUBLE_EQ(strip->scrollOffset(), 2);
   EXPECT_EQ(events->take(), (std::vector<std::string>{"end"}));
   // The item views follow: item 2 now sits at the strip's leading edge.
-  EXPECT_DOUBLE_EQ(testing::frameOnScreen(*strip->itemViewAtIndex(2)).minX(), 0);
+  EXPECT_DOUBLE_EQ(testkit::frameOnScreen(*strip->itemViewAtIndex(2)).minX(), 0);
   EXPECT_EQ(strip->currentItemView(), strip->itemViewAtIndex(2));
   // With nothing to animate the timer stops at its next tick.
   loop().advance(0.1);
@@ -176,7 +176,7 @@ TEST_F(ZVSwipeViewTest, TheAnimationRunsWhileAFingerDragsAnotherScrollView) {
   show(other);
   showStrip();
   strip->scrollToOffset(2, 0.5);
-  testing::Finger finger(*other, CGPoint{100, 150});
+  testkit::Finger finger(*other, CGPoint{100, 150});
   finger.moveBy(0, -40, 0.1, 4);
   loop().advance(0.5);
   EXPECT_DOUBLE_EQ(strip->scrollOffset(), 2);
@@ -188,24 +188,24 @@ TEST_F(ZVSwipeViewTest, TapsSelectItemsUnlessRefusedOrTakenByAControl) {
   showStrip();
   // Content x 2.5 item lengths of a wrapped pair is item 0.
   EXPECT_DOUBLE_EQ(strip->scrollView()->contentOffset().x, 200);
-  testing::tap(window(), CGPoint{50, 150});
+  testkit::tap(window(), CGPoint{50, 150});
   EXPECT_EQ(events->take(), (std::vector<std::string>{"select0"}));
   // Outside the scroll view's one-item frame, hit testing finds the item drawn there.
-  testing::tap(window(), CGPoint{150, 150});
+  testkit::tap(window(), CGPoint{150, 150});
   EXPECT_EQ(events->take(), (std::vector<std::string>{"select1"}));
 
   events->refused = 0;
-  testing::tap(window(), CGPoint{50, 150});
+  testkit::tap(window(), CGPoint{50, 150});
   EXPECT_TRUE(events->take().empty());
 }
 
 TEST_F(ZVSwipeViewTest, AButtonInAnItemKeepsItsTouch) {
   items->withButton = true;
   showStrip();
-  testing::tap(window(), CGPoint{30, 130});
+  testkit::tap(window(), CGPoint{30, 130});
   EXPECT_EQ(items->buttonTaps, 1);
   EXPECT_TRUE(events->take().empty());
-  testing::tap(window(), CGPoint{80, 180});
+  testkit::tap(window(), CGPoint{80, 180});
   EXPECT_EQ(events->take(), (std::vector<std::string>{"select0"}));
 }
 

@@ -12,11 +12,11 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::Pairs;
+using testkit::Pairs;
 
 constexpr const char* kTarget = "/api/v1/users/math/target";
 
-class CourseProxySyncTest : public testing::ApiTest {
+class CourseProxySyncTest : public testkit::ApiTest {
  protected:
   CourseProxySyncTest() {
     server.on("POST", kTarget).json({{"status", 200}});
@@ -78,7 +78,7 @@ TEST_F(CourseProxySyncTest, NothingIsSentWithSyncOff) {
   EXPECT_EQ(server.lastRequest().path, "/api/v1/marker");
 }
 
-class CourseProxyUnopenedSyncTest : public testing::ApiTest {};
+class CourseProxyUnopenedSyncTest : public testkit::ApiTest {};
 
 TEST_F(CourseProxyUnopenedSyncTest, AFailedStoreSendsNothing) {
   std::filesystem::create_directories(ZelvoDB::databasePath());

@@ -36,7 +36,7 @@ void launch() {
   CourseProxy::getInstance().initCourseTree();
 }
 
-class CourseProxyTest : public testing::AppTest {
+class CourseProxyTest : public testkit::AppTest {
  protected:
   CourseProxy& store() { return CourseProxy::getInstance(); }
 };
@@ -48,7 +48,7 @@ class CourseProxyListTest : public CourseProxyTest {
     resources.write("jiaocai.json", kSmallList);
     launch();
   }
-  testing::ResourceFolder resources{home() / "resources"};
+  testkit::ResourceFolder resources{home() / "resources"};
 };
 
 TEST_F(CourseProxyListTest, TwoLaunchesLoadTheListOnceAndKeepStoredEditions) {
@@ -132,7 +132,7 @@ TEST_F(CourseProxyListTest, UpgradeReloadsEditionsAndKeepsChoices) {
 class CourseProxyBadListTest : public CourseProxyTest,
                                public ::testing::WithParamInterface<const char*> {
  protected:
-  testing::ResourceFolder resources{home() / "resources"};
+  testkit::ResourceFolder resources{home() / "resources"};
 };
 
 TEST_P(CourseProxyBadListTest, InsertsNothingFromAnUnusableList) {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, CourseProxyBadListTest,
                                              "name": "y"}, 3]})"));
 
 TEST_F(CourseProxyTest, MissingListInsertsNothing) {
-  testing::ResourceFolder empty(home() / "empty");
+  testkit::ResourceFolder empty(home() / "empty");
   launch();
   EXPECT_EQ(countRows("course_table"), 0);
 }

@@ -10,9 +10,9 @@ namespace {
 
 using nlohmann::json;
 
-class CourseTreeReaderTest : public testing::AppTest {
+class CourseTreeReaderTest : public testkit::AppTest {
  protected:
-  testing::ResourceFolder resources{home() / "resources"};
+  testkit::ResourceFolder resources{home() / "resources"};
 };
 
 TEST_F(CourseTreeReaderTest, ReadsEntriesWithLevelsContentAndLastMarks) {

@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-class JuniorStageTest : public testing::AppTest {};
+class JuniorStageTest : public testkit::AppTest {};
 
 TEST_F(JuniorStageTest, HoldsTheJuniorSubjectsInMenuOrder) {
   auto& stage = JuniorStage::defaultStage();

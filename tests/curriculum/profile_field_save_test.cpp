@@ -7,7 +7,7 @@
 namespace zelvo {
 namespace {
 
-class ProfileFieldSaveTest : public testing::ApiTest {};
+class ProfileFieldSaveTest : public testkit::ApiTest {};
 
 TEST_F(ProfileFieldSaveTest, ASaveStandsOnlyWhenTheServerTookIt) {
   struct Case {

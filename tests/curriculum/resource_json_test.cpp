@@ -8,9 +8,9 @@
 namespace zelvo {
 namespace {
 
-class ResourceJsonTest : public testing::AppTest {
+class ResourceJsonTest : public testkit::AppTest {
  protected:
-  testing::ResourceFolder resources{home() / "resources"};
+  testkit::ResourceFolder resources{home() / "resources"};
 };
 
 TEST_F(ResourceJsonTest, AKeptResourceIsParsedOnceUntilItsFileChanges) {

@@ -13,7 +13,7 @@ namespace {
 
 using Courses = std::vector<std::int64_t>;
 
-class SeniorStageTest : public testing::AppTest {
+class SeniorStageTest : public testkit::AppTest {
  protected:
   SeniorStage& stage() { return SeniorStage::defaultStage(); }
   int mathSections() {

@@ -15,7 +15,7 @@
 namespace zelvo {
 namespace {
 
-class ShippedTextbooksTest : public testing::AppTest {
+class ShippedTextbooksTest : public testkit::AppTest {
  protected:
   nlohmann::json results() {
     auto list = readJsonResource("jiaocai");

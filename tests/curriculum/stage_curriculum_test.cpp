@@ -14,7 +14,7 @@ namespace {
 
 using Courses = std::vector<std::int64_t>;
 
-class StageCurriculumTest : public testing::AppTest {};
+class StageCurriculumTest : public testkit::AppTest {};
 
 TEST_F(StageCurriculumTest, FirstStartAnswersFromTheSeniorTable) {
   auto& stage = Stage::defaultStage();

@@ -13,7 +13,7 @@
 namespace zelvo {
 namespace {
 
-class StageTest : public testing::AppTest {};
+class StageTest : public testkit::AppTest {};
 
 // Records each change and what the stage object held while it was being told.
 class StageListener : public UserDataDelegate {

@@ -10,7 +10,7 @@ namespace {
 
 using platform::CGRect;
 
-class AboutTest : public testing::AppScreenTest {
+class AboutTest : public testkit::AppScreenTest {
  protected:
   void open() {
     about = std::make_shared<AboutViewController>();

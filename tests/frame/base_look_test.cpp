@@ -22,7 +22,7 @@ namespace {
 using platform::CGRect;
 using platform::RGBA8;
 using platform::UIColor;
-using testing::RecordingScreen;
+using testkit::RecordingScreen;
 
 // Whether the pixel is the colour, allowing for rounding of blended edges.
 bool near(RGBA8 pixel, const UIColor& colour) {
@@ -31,7 +31,7 @@ bool near(RGBA8 pixel, const UIColor& colour) {
 }
 
 // A newer-base screen of fixture rows, its labels under the theme's text category.
-class BaseLookTest : public testing::ScreenFixtureOn<testing::ScreenshotTest> {
+class BaseLookTest : public testkit::ScreenFixtureOn<testkit::ScreenshotTest> {
  protected:
   std::shared_ptr<RecordingScreen> fixtureScreen() {
     auto screen = std::make_shared<RecordingScreen>();
@@ -90,7 +90,7 @@ TEST_F(BaseLookTest, TheProgressOverlayWithItsResult) {
   loop().advance(0.2);
   auto shot = screenshot();
   const CGRect box = CGRect::make(147.5, 293.5, 80, 90);
-  ASSERT_EQ(testing::OverlayProbe::progressOverlay().frame, box);
+  ASSERT_EQ(testkit::OverlayProbe::progressOverlay().frame, box);
   EXPECT_TRUE(shot.textInside("已保存", box));
   auto mark = shot.image("finished");
   ASSERT_TRUE(mark);
@@ -145,7 +145,7 @@ TEST_F(BaseLookTest, TheDayAndNightBundlesHoldTheOlderScreensPictures) {
 
   for (const auto& row : rows) {
     SCOPED_TRACE(row.bundle);
-    const CGRect onScreen = testing::frameOnScreen(*row.panel);
+    const CGRect onScreen = testkit::frameOnScreen(*row.panel);
     EXPECT_TRUE(shot.textInside(row.bundle, onScreen));
     std::size_t drawn = 0;
     for (const auto& image : shot.images()) {

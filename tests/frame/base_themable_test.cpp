@@ -14,9 +14,9 @@ namespace {
 
 using platform::CGRect;
 using platform::UIColor;
-using testing::RecordingScreen;
+using testkit::RecordingScreen;
 
-class BaseThemableTest : public testing::ScreenFixture {
+class BaseThemableTest : public testkit::ScreenFixture {
  protected:
   std::shared_ptr<ThemeRes> res() { return Theme::defaultThemeManager().currentThemeRes(); }
   UIColor colorOf(ThemeColor category) { return *res()->getGlobalColor(category); }
@@ -35,7 +35,7 @@ TEST_F(BaseThemableTest, ATitleSetWhileVisibleIsCentredInTheTitleColourAndOneSet
   EXPECT_EQ(label.textColor(), colorOf(ThemeColor::BarText));
   // Four characters of 18 points.
   EXPECT_EQ(screen->titleLabelFrame().size, (platform::CGSize{72, 22}));
-  testing::updateUI();
+  testkit::updateUI();
   CGRect inBar = screen->titleView()->frame();
   EXPECT_EQ(inBar.size, screen->titleLabelFrame().size);
   EXPECT_DOUBLE_EQ(inBar.midX(), 375 / 2.0);

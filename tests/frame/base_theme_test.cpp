@@ -35,7 +35,7 @@ class OlderScreen : public BaseThemeController {
 
 class Picker : public OlderScreen {};
 
-class BaseThemeTest : public testing::ScreenFixture {
+class BaseThemeTest : public testkit::ScreenFixture {
  protected:
   std::shared_ptr<ZVNavigationController> showStack(const std::shared_ptr<platform::UIViewController>& root) {
     auto navigation = std::make_shared<ZVNavigationController>(root);
@@ -129,7 +129,7 @@ TEST_F(BaseThemeTest, AnOpenedScreenHandsItsResultToTheOpenerThatTakesIt) {
   ASSERT_EQ(opener->received.size(), 1u);
   EXPECT_EQ(opener->received[0].second, "Picker");
   // The newer base does not take results this way.
-  testing::RecordingScreen newer;
+  testkit::RecordingScreen newer;
   EXPECT_EQ(CrossControllerProtocol::implementedBy(&newer), nullptr);
 }
 

@@ -23,7 +23,7 @@ struct DateCase {
 
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
-class CountDownTexts : public testing::AppTest, public ::testing::WithParamInterface<DateCase> {};
+class CountDownTexts : public testkit::AppTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(CountDownTexts, ByCalendarDaysToSevenJune) {
   const auto& c = GetParam();
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // From 8 July the exam year is the next one.
                       DateCase{2026, 7, 8, "距高考", "334", "Days"}));
 
-using CountDownCard = testing::AppTest;
+using CountDownCard = testkit::AppTest;
 
 TEST_F(CountDownCard, TheBlockIsLowerOnTheShortScreen) {
   for (auto [height, block] : {std::pair{480.0, 160.0}, {568.0, 230.0}, {667.0, 230.0}}) {
@@ -61,7 +61,7 @@ TEST_F(CountDownCard, TheBlockIsLowerOnTheShortScreen) {
   }
 }
 
-class CountDownOverWindow : public testing::WindowTest {};
+class CountDownOverWindow : public testkit::WindowTest {};
 
 TEST_F(CountDownOverWindow, CoversEverythingForTwoSecondsThenGrowsAndFadesForTwo) {
   auto root = std::make_shared<platform::UIViewController>();
@@ -86,16 +86,16 @@ TEST_F(CountDownOverWindow, CoversEverythingForTwoSecondsThenGrowsAndFadesForTwo
   EXPECT_EQ(card->alpha(), 0);
 }
 
-class CountDownLook : public testing::ScreenshotTest {};
+class CountDownLook : public testkit::ScreenshotTest {};
 
 TEST_F(CountDownLook, ThreeTextsInTheBlockOverTheLaunchImage) {
   standAt(2026, 6, 1, 10);
   auto card = std::make_shared<CountDownScreenView>(platform::UIScreen::mainScreen().bounds());
   card->fillTexts();
   card->showOverWindow(window());
-  testing::updateUI();
+  testkit::updateUI();
   auto shot = screenshot();
-  const CGRect block = card->calendarContainer()->convertRectToView(card->calendarContainer()->bounds(), nullptr);
+  const CGRect block = testkit::frameOnScreen(*card->calendarContainer());
   EXPECT_TRUE(shot.textInside("距高考", block));
   EXPECT_TRUE(shot.textInside("6", block));
   EXPECT_TRUE(shot.textInside("Days", block));

@@ -34,7 +34,7 @@ class Invoked : public Hearing<Base>, public KeyboardInvoke {};
 const CGRect kUp = CGRect::make(0, 667 - 216, 375, 216);
 const CGRect kDown = CGRect::make(0, 667, 375, 216);
 
-class KeyboardHooksTest : public testing::ScreenFixture {
+class KeyboardHooksTest : public testkit::ScreenFixture {
  protected:
   // A text field on the screen's view, for the keyboard to come up for.
   std::shared_ptr<platform::UITextField> fieldOn(platform::UIViewController& screen) {
@@ -45,17 +45,16 @@ class KeyboardHooksTest : public testing::ScreenFixture {
 };
 
 TEST_F(KeyboardHooksTest, OnlyScreensThatInvokeTheKeyboardHearItsSixMovesWithTheEndFrame) {
-  auto plain = std::make_shared<Hearing<testing::RecordingScreen>>();
+  auto plain = std::make_shared<Hearing<testkit::RecordingScreen>>();
   auto older = std::make_shared<Invoked<BaseThemeController>>();
-  auto invoked = std::make_shared<Invoked<testing::RecordingScreen>>();
-  showInNavigation(plain);
-  plain->startViewController(older, false);
+  auto invoked = std::make_shared<Invoked<testkit::RecordingScreen>>();
+  openFrom(plain, older);
   settle();
   older->pushViewController(invoked);
   settle();
   auto field = fieldOn(*invoked);
 
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(testkit::focus(*field));
   loop().advance(1);
   Heard up{{"willChange", kUp}, {"willShow", kUp}, {"didChange", kUp}, {"didShow", kUp}};
   EXPECT_EQ(invoked->heard, up);
@@ -79,7 +78,7 @@ TEST_F(KeyboardHooksTest, TheOlderFamilyHoldsTheKeyboardHostOnlyWhileTheKeyboard
   auto field = fieldOn(*plain);
   EXPECT_EQ(screen->keyboardHost(), nullptr);
 
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(testkit::focus(*field));
   loop().advance(1);
   ASSERT_NE(screen->keyboardHost(), nullptr);
   // The host is the keyboard's own view, in the window above the app's.
@@ -92,33 +91,33 @@ TEST_F(KeyboardHooksTest, TheOlderFamilyHoldsTheKeyboardHostOnlyWhileTheKeyboard
 }
 
 TEST_F(KeyboardHooksTest, AScreenThatHasGoneIsNotCalled) {
-  auto root = std::make_shared<testing::RecordingScreen>();
+  auto root = std::make_shared<testkit::RecordingScreen>();
   showInNavigation(root);
   auto field = fieldOn(*root);
   {
-    auto gone = std::make_shared<Invoked<testing::RecordingScreen>>();
+    auto gone = std::make_shared<Invoked<testkit::RecordingScreen>>();
     gone->view();
   }
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(testkit::focus(*field));
   loop().advance(1);  // nothing to call, nothing to crash on
   EXPECT_TRUE(field->isFirstResponder());
 }
 
-class TypingList : public testing::ScriptedRefreshableList, public KeyboardInvoke {};
+class TypingList : public testkit::ScriptedRefreshableList, public KeyboardInvoke {};
 
 TEST_F(KeyboardHooksTest, AListThatInvokesTheKeyboardLetsItGoWhenItScrolls) {
   auto typing = std::make_shared<TypingList>();
-  auto plain = std::make_shared<testing::ScriptedRefreshableList>();
-  for (auto list : {std::static_pointer_cast<testing::ScriptedRefreshableList>(typing), plain}) {
+  auto plain = std::make_shared<testkit::ScriptedRefreshableList>();
+  for (auto list : {std::static_pointer_cast<testkit::ScriptedRefreshableList>(typing), plain}) {
     showInNavigation(list);
     list->arrive(false, 0, {30});
     settle();
     auto field = fieldOn(*list);
-    ASSERT_TRUE(testing::focus(*field));
+    ASSERT_TRUE(testkit::focus(*field));
     loop().advance(1);
     auto& table = *list->tableView();
     table.setContentOffset({0, 100}, false);
-    testing::updateUI();
+    testkit::updateUI();
     EXPECT_EQ(field->isFirstResponder(), list == plain);
   }
 }

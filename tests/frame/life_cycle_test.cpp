@@ -22,20 +22,20 @@ namespace {
 
 using platform::UIApplication;
 using platform::WallTime;
-using testing::AppEvents;
+using testkit::AppEvents;
 using namespace std::chrono_literals;
 
 constexpr const char* kToggleTime = "last_theme_change_time";
 
-class PlanPage : public testing::RecordingScreen {};
+class PlanPage : public testkit::RecordingScreen {};
 
 // The application delegate launched on a window showing the tab root, its study tab a screen
 // of the newer family, at 10:00 on 6 June.
-class LifeCycleTest : public testing::ScreenFixture {
+class LifeCycleTest : public testkit::ScreenFixture {
  protected:
   LifeCycleTest() {
     for (const char* name : {"StudyController", "PersonalCenterController"}) {
-      ScreenClasses::registerClass(name, [] { return std::make_shared<testing::RecordingScreen>(); });
+      ScreenClasses::registerClass(name, [] { return std::make_shared<testkit::RecordingScreen>(); });
     }
     ScreenClasses::registerClass("NotificationPlanController", [] { return std::make_shared<PlanPage>(); });
     ZelvoUserDefaults::setPlanTargetAnswerCount(20);

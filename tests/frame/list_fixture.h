@@ -12,7 +12,7 @@
 #include "platform/ui/table_view_cell.h"
 #include "src/frame/base/base_refreshable_table_view_controller.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A page a scripted list answers with: `rows` rows, or a failure.
 struct ScriptedPage {
@@ -71,4 +71,4 @@ class ScriptedRefreshableList : public BaseRefreshableTableViewController {
   }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

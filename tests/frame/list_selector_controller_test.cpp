@@ -32,7 +32,7 @@ std::shared_ptr<ListSelectorController> stagePicker(std::optional<std::string> p
   return picker;
 }
 
-class ListSelectorControllerTest : public testing::ScreenFixture {
+class ListSelectorControllerTest : public testkit::ScreenFixture {
  protected:
   std::shared_ptr<ZVNavigationController> showStack(const std::shared_ptr<platform::UIViewController>& root) {
     auto navigation = std::make_shared<ZVNavigationController>(root);
@@ -42,7 +42,7 @@ class ListSelectorControllerTest : public testing::ScreenFixture {
   }
   void settle() {
     loop().advance(1);
-    testing::updateUI();
+    testkit::updateUI();
   }
   static std::shared_ptr<platform::UITableViewCell> cell(ListSelectorController& picker, std::int64_t row) {
     return picker.tableViewCellForRowAtIndexPath(*picker.tableView(), NSIndexPath::indexPathForRow(row, 0));
@@ -54,7 +54,7 @@ class ListSelectorControllerTest : public testing::ScreenFixture {
 };
 
 TEST_F(ListSelectorControllerTest, ChoicesSitBetweenTwoSpacersWithTheCurrentOneChecked) {
-  auto opener = std::make_shared<testing::RecordingScreen>();
+  auto opener = std::make_shared<testkit::RecordingScreen>();
   showStack(opener);
   auto picker = stagePicker("初中");
   opener->startViewController(picker, true);
@@ -88,7 +88,7 @@ TEST_F(ListSelectorControllerTest, ChoicesSitBetweenTwoSpacersWithTheCurrentOneC
 
 TEST_F(ListSelectorControllerTest, TheReplyReachesEachFamilysOpenerOnceAndThePickerCloses) {
   const json reply = {{"tag", "学习阶段"}, {"position", 2}, {"selected", "初中"}};
-  auto newer = std::make_shared<testing::RecordingScreen>();
+  auto newer = std::make_shared<testkit::RecordingScreen>();
   auto older = std::make_shared<OlderOpener>();
   for (bool olderFamily : {false, true}) {
     SCOPED_TRACE(olderFamily);
@@ -102,10 +102,10 @@ TEST_F(ListSelectorControllerTest, TheReplyReachesEachFamilysOpenerOnceAndThePic
       newer->startViewController(picker, true);
     }
     settle();
-    testing::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    testkit::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
     settle();
     EXPECT_EQ(navigation->topViewController(), picker);
-    testing::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));
+    testkit::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));
     settle();
     EXPECT_EQ(navigation->topViewController(), opener);
   }
@@ -116,12 +116,12 @@ TEST_F(ListSelectorControllerTest, TheReplyReachesEachFamilysOpenerOnceAndThePic
 }
 
 TEST_F(ListSelectorControllerTest, AGivenUpSwipeBackAddsNoFurtherSpacers) {
-  auto opener = std::make_shared<testing::RecordingScreen>();
+  auto opener = std::make_shared<testkit::RecordingScreen>();
   auto navigation = showStack(opener);
   auto picker = stagePicker("高中");
   opener->startViewController(picker, true);
   settle();
-  testing::pan(window(), {5, 300}, {40, 300}, 1, 10);
+  testkit::pan(window(), {5, 300}, {40, 300}, 1, 10);
   settle();
   ASSERT_EQ(navigation->topViewController(), picker);
   EXPECT_EQ(picker->datas().size(), 4u);
@@ -129,7 +129,7 @@ TEST_F(ListSelectorControllerTest, AGivenUpSwipeBackAddsNoFurtherSpacers) {
 }
 
 TEST_F(ListSelectorControllerTest, PresentedModallyItGrowsInAndSlidesOffWithoutSpacers) {
-  auto opener = std::make_shared<testing::RecordingScreen>();
+  auto opener = std::make_shared<testkit::RecordingScreen>();
   showRoot(opener);
   settle();
   auto picker = stagePicker("高中");
@@ -143,7 +143,7 @@ TEST_F(ListSelectorControllerTest, PresentedModallyItGrowsInAndSlidesOffWithoutS
   loop().advance(0.3);
   ASSERT_EQ(opener->presentedViewController(), picker);
   EXPECT_EQ(picker->datas().size(), 2u);
-  testing::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+  testkit::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
   settle();
   EXPECT_EQ(opener->presentedViewController(), nullptr);
   EXPECT_EQ(opener->handled.size(), 1u);

@@ -10,9 +10,9 @@ namespace zelvo {
 namespace {
 
 using platform::CGPoint;
-using testing::tap;
+using testkit::tap;
 
-class TestThemeTest : public testing::ScreenFixture {
+class TestThemeTest : public testkit::ScreenFixture {
  protected:
   std::shared_ptr<TestThemeController> open() {
     auto page = TestThemeController::newInstance();
@@ -79,11 +79,11 @@ class Asked : public List {
   std::vector<bool> asks;
 };
 
-class EmptyListTest : public testing::ScreenFixture {
+class EmptyListTest : public testkit::ScreenFixture {
  protected:
   // Pulls the shown list down past the refresh threshold and lets it go.
   void pull() {
-    testing::Finger finger(window(), CGPoint{180, 150});
+    testkit::Finger finger(window(), CGPoint{180, 150});
     finger.moveBy(0, 250, 0.2, 10);
     finger.lift();
   }

@@ -2,18 +2,19 @@
 
 #include "tests/frame/list_fixture.h"
 #include "tests/frame/screen_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGPoint;
 using platform::NSIndexPath;
-using testing::ScriptedPage;
-using testing::ScriptedRefreshableList;
+using testkit::ScriptedPage;
+using testkit::ScriptedRefreshableList;
 
 using Asks = std::vector<std::pair<bool, std::int64_t>>;
 
-class RefreshableListTest : public testing::ScreenFixture {
+class RefreshableListTest : public testkit::ScreenFixture {
  protected:
   // A list in a navigation controller, its first page of `rows` rows already listed.
   std::shared_ptr<ScriptedRefreshableList> listOf(int rows, std::int64_t amount = 20) {
@@ -37,7 +38,7 @@ class RefreshableListTest : public testing::ScreenFixture {
     t.setContentOffset({0, offsetFor(list, beginGap)}, false);
     t.delegate()->scrollViewWillBeginDragging(t);
     t.setContentOffset({0, offsetFor(list, endGap)}, false);
-    testing::updateUI();
+    testkit::updateUI();
   }
   void tapFooter(ScriptedRefreshableList& list) {
     auto& t = table(list);
@@ -58,7 +59,7 @@ TEST_F(RefreshableListTest, TheFooterFollowsTheRowsOnlyWhenThereAreAny) {
   list->arrive(false, 0, {5});
   settle();
   ASSERT_EQ(table(*list).numberOfRowsInSection(0), 6);
-  EXPECT_TRUE(std::dynamic_pointer_cast<CommonMoreCell>(table(*list).cellForRowAtIndexPath({0, 5})));
+  EXPECT_TRUE(testkit::cellAtRow<CommonMoreCell>(table(*list), 5));
   EXPECT_EQ(table(*list).rectForRowAtIndexPath({0, 5}).height(), 44);
   EXPECT_EQ(list->loadingMoreCell()->selectionStyle(), platform::UITableViewCellSelectionStyle::None);
 
@@ -105,13 +106,13 @@ TEST_F(RefreshableListTest, AShortListLoadsOnlyByATapOnItsFooter) {
   auto list = listOf(5, 5);
   ASSERT_LT(table(*list).contentSize().height, table(*list).bounds().height());
   {
-    testing::Finger finger(window(), CGPoint{180, 400});
+    testkit::Finger finger(window(), CGPoint{180, 400});
     finger.moveBy(0, -300, 0.5, 10);
     finger.lift();
   }
   loop().advance(1);
   EXPECT_TRUE(list->asks.empty());
-  testing::tap(*table(*list).cellForRowAtIndexPath({0, 5}));
+  testkit::tap(*table(*list).cellForRowAtIndexPath({0, 5}));
   EXPECT_EQ(list->asks, (Asks{{true, 5}}));
 }
 
@@ -127,7 +128,7 @@ TEST_F(RefreshableListTest, AfterTheLastPageNothingAsksUntilARefresh) {
   table(*list).setContentOffset({0, 0}, false);
   list->script = {{20}};
   {
-    testing::Finger finger(window(), CGPoint{180, 150});
+    testkit::Finger finger(window(), CGPoint{180, 150});
     finger.moveBy(0, 250, 0.2, 10);
     finger.lift();
   }

@@ -13,7 +13,7 @@ class RegisteredScreen : public platform::UIViewController {
 
 ZELVO_SCREEN(RegisteredScreen)
 
-using ScreenClassesTest = testing::AppTest;
+using ScreenClassesTest = testkit::AppTest;
 
 TEST_F(ScreenClassesTest, ARegisteredNameMakesANewScreenOfItsClassEachTime) {
   ASSERT_TRUE(ScreenClasses::isScreenClass("RegisteredScreen"));

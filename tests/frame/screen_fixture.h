@@ -11,7 +11,7 @@
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A newer-base screen that records what the base asks of it.
 class RecordingScreen : public BaseThemableController {
@@ -31,4 +31,4 @@ class RecordingScreen : public BaseThemableController {
 
 using ScreenFixture = ScreenFixtureOn<WindowTest>;
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

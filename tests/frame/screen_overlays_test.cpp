@@ -13,10 +13,10 @@ namespace zelvo {
 namespace {
 
 using platform::CGRect;
-using testing::OverlayProbe;
-using testing::RecordingScreen;
+using testkit::OverlayProbe;
+using testkit::RecordingScreen;
 
-class ScreenOverlaysTest : public testing::ScreenFixture {
+class ScreenOverlaysTest : public testkit::ScreenFixture {
  protected:
   // The blocking background on the window, when it is there.
   int blockersOnWindow(const BaseThemableController& screen) {
@@ -33,7 +33,7 @@ TEST_F(ScreenOverlaysTest, ANegativeToastIsABannerUnderAVisibleBarAndABoxWithout
   screen->showNegativeToastWithMessage("登录失败");
   auto toast = OverlayProbe::toastOnScreen();
   ASSERT_TRUE(toast);
-  EXPECT_EQ(*toast, (testing::ToastSeen{"登录失败", ToastStyleBanner, ToastContextNegative, {}}));
+  EXPECT_EQ(*toast, (testkit::ToastSeen{"登录失败", ToastStyleBanner, ToastContextNegative, {}}));
   // Full width, at the top of the screen's view.
   double top = screen->view()->convertPointToView({0, 0}, nullptr).y;
   EXPECT_EQ(top, 64);
@@ -47,8 +47,8 @@ TEST_F(ScreenOverlaysTest, ANegativeToastIsABannerUnderAVisibleBarAndABoxWithout
   hidden->showPositiveToastWithMessage("已发送");
   auto waiting = OverlayProbe::waitingToasts();
   ASSERT_EQ(waiting.size(), 2u);
-  EXPECT_EQ(waiting[0], (testing::ToastSeen{"已发送", ToastStyleBox, ToastContextPositive, {}}));
-  EXPECT_EQ(waiting[1], (testing::ToastSeen{"请输入11位手机号码", ToastStyleBox, ToastContextNegative, {}}));
+  EXPECT_EQ(waiting[0], (testkit::ToastSeen{"已发送", ToastStyleBox, ToastContextPositive, {}}));
+  EXPECT_EQ(waiting[1], (testkit::ToastSeen{"请输入11位手机号码", ToastStyleBox, ToastContextNegative, {}}));
   // The box is centred in the window.
   EXPECT_DOUBLE_EQ(waiting[0].frame.midY(), 667 / 2.0);
 }
@@ -77,14 +77,14 @@ TEST_F(ScreenOverlaysTest, TheProgressOverlayGrowsShowsTheResultAndGoesBlockingT
   ASSERT_NE(box.icon->image(), nullptr);
   EXPECT_EQ(box.icon->image()->name(), "finished");
 
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(taps, 0);
   loop().advance(0.8);
   EXPECT_TRUE(OverlayProbe::progressOverlay().shown);
   loop().advance(0.1);
   EXPECT_FALSE(OverlayProbe::progressOverlay().shown);
   EXPECT_EQ(blockersOnWindow(*screen), 0);
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(taps, 1);
 }
 

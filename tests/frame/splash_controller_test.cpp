@@ -30,12 +30,12 @@ class CountingSplash : public SplashController {
 const std::vector<std::string> kGuideNames = {"guide_1.png", "guide_2.png", "guide_3.png"};
 
 template <class Window>
-class SplashFixtureOn : public testing::ScreenFixtureOn<Window> {
+class SplashFixtureOn : public testkit::ScreenFixtureOn<Window> {
  protected:
   // The guide presented over a newer-base screen in a navigation controller, as the study tab
   // shows it.
   std::shared_ptr<CountingSplash> presentGuide(std::vector<std::string> names = kGuideNames) {
-    opener_ = std::make_shared<testing::RecordingScreen>();
+    opener_ = std::make_shared<testkit::RecordingScreen>();
     this->showInNavigation(opener_);
     auto guide = std::make_shared<CountingSplash>(std::move(names));
     opener_->presentViewController(guide, false);
@@ -44,10 +44,10 @@ class SplashFixtureOn : public testing::ScreenFixtureOn<Window> {
   }
   std::shared_ptr<platform::UIViewController> presented() const { return opener_->presentedViewController(); }
 
-  std::shared_ptr<testing::RecordingScreen> opener_;
+  std::shared_ptr<testkit::RecordingScreen> opener_;
 };
 
-class SplashTest : public SplashFixtureOn<testing::WindowTest> {
+class SplashTest : public SplashFixtureOn<testkit::WindowTest> {
  protected:
   SplashTest() { platform::DeviceProfile::current().setScreenSize({320, 568}); }
 };
@@ -127,7 +127,7 @@ TEST_F(SplashTest, WithoutPicturesTheGuideCountsAsSeenAndCloses) {
   EXPECT_EQ(guide->dismissals, 1);
 }
 
-class SplashLook : public SplashFixtureOn<testing::ScreenshotTest> {};
+class SplashLook : public SplashFixtureOn<testkit::ScreenshotTest> {};
 
 TEST_F(SplashLook, ThePictureWithItsDotsTheCurrentOneBlue) {
   auto guide = presentGuide();

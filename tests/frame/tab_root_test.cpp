@@ -19,7 +19,7 @@ using platform::UIViewController;
 int disappearances = 0;
 
 // A newer-base screen that counts its disappearances.
-class TabScreen : public testing::RecordingScreen {
+class TabScreen : public testkit::RecordingScreen {
  public:
   void viewDidDisappear(bool animated) override {
     RecordingScreen::viewDidDisappear(animated);
@@ -28,7 +28,7 @@ class TabScreen : public testing::RecordingScreen {
 };
 
 template <class Window>
-class TabRootOn : public testing::ScreenFixtureOn<Window> {
+class TabRootOn : public testkit::ScreenFixtureOn<Window> {
  protected:
   TabRootOn() {
     disappearances = 0;
@@ -67,7 +67,7 @@ class TabRootOn : public testing::ScreenFixtureOn<Window> {
   std::shared_ptr<ZVSlidingMenuWindow> appWindow;
 };
 
-using TabRootTest = TabRootOn<testing::WindowTest>;
+using TabRootTest = TabRootOn<testkit::WindowTest>;
 
 TEST_F(TabRootTest, TwoTitledTabsInBlueBarsWithUntintedImages) {
   showTabRoot();
@@ -95,7 +95,7 @@ TEST_F(TabRootTest, TwoTitledTabsInBlueBarsWithUntintedImages) {
 
 TEST_F(TabRootTest, TheChosenTabIsStored) {
   showTabRoot();
-  testing::tap(*delegate->rootController()->tabBar()->buttons()[1]);
+  testkit::tap(*delegate->rootController()->tabBar()->buttons()[1]);
   EXPECT_EQ(ZelvoUserDefaults::getValue("last_selected_tab", -1), 1);
   delegate->rootController()->setSelectedIndex(0);  // from code: not the user's choice
   EXPECT_EQ(ZelvoUserDefaults::getValue("last_selected_tab", -1), 1);
@@ -148,7 +148,7 @@ TEST_F(TabRootTest, TheTabRootAlreadyShownIsOnlyPutBack) {
 
 TEST_F(TabRootTest, LoginAfterLogoutBuildsANewTabRootOnItsFirstTab) {
   showTabRoot();
-  testing::tap(*delegate->rootController()->tabBar()->buttons()[1]);
+  testkit::tap(*delegate->rootController()->tabBar()->buttons()[1]);
   auto firstStudy = tabScreen(0);
   delegate->switchRootViewController(ZelvoAppDelegate::kLoginRoot);
   settle();
@@ -178,7 +178,7 @@ TEST_F(TabRootTest, TheTabBarFollowsTheThemeWhileRegistered) {
   Theme::defaultThemeManager().unregisterThemable(delegate.get());
 }
 
-class TabRootLook : public TabRootOn<testing::ScreenshotTest> {};
+class TabRootLook : public TabRootOn<testkit::ScreenshotTest> {};
 
 TEST_F(TabRootLook, TitledItemsUnderAShade) {
   showTabRoot();

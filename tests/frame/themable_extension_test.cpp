@@ -10,7 +10,7 @@ namespace zelvo {
 namespace {
 
 using platform::UIViewController;
-using testing::OverlayProbe;
+using testkit::OverlayProbe;
 
 // A screen that cannot derive from the newer base, calling the theme steps from its life cycle.
 class ListScreen : public UIViewController, public ThemableExtensionHooks {
@@ -30,7 +30,7 @@ class ListScreen : public UIViewController, public ThemableExtensionHooks {
   }
 };
 
-class ThemableExtensionTest : public testing::ScreenFixture {};
+class ThemableExtensionTest : public testkit::ScreenFixture {};
 
 TEST_F(ThemableExtensionTest, TwoScreensKeepTheirOwnTitlesAndTheFirstRepaintsWhenItReturns) {
   auto first = std::make_shared<ListScreen>();

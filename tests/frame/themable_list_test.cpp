@@ -12,7 +12,7 @@ namespace zelvo {
 namespace {
 
 using platform::NSIndexPath;
-using testing::ScriptedPage;
+using testkit::ScriptedPage;
 
 // A themable table whose pages the test completes by hand.
 class HandPagedTable : public ThemableTableViewController {
@@ -26,13 +26,13 @@ class HandPagedTable : public ThemableTableViewController {
   PageCompletion pending;
 };
 
-class ThemableListTest : public testing::ScreenFixture {
+class ThemableListTest : public testkit::ScreenFixture {
  protected:
   // Scrolling comes to rest with the bottom of the view `gap` points above the end.
   void restAt(platform::UITableView& table, double gap) {
     table.setContentOffset({0, table.contentSize().height - gap - table.bounds().height() + table.contentInset().bottom},
                            false);
-    testing::updateUI();
+    testkit::updateUI();
     table.delegate()->scrollViewDidEndDecelerating(table);
   }
 };
@@ -64,7 +64,7 @@ TEST_F(ThemableListTest, EachCompletionMovesStartAndSetsTheFooterByItsState) {
   };
   for (const auto& c : cases) {
     auto list = std::make_shared<HandPagedTable>();
-    list->datas() = testing::fixtureRows(0, 30);
+    list->datas() = testkit::fixtureRows(0, 30);
     showInNavigation(list);
     auto& table = *list->tableView();
     restAt(table, 0);
@@ -83,7 +83,7 @@ TEST_F(ThemableListTest, EachCompletionMovesStartAndSetsTheFooterByItsState) {
 
 TEST_F(ThemableListTest, TwoScrollEndingsFetchOnePageAndOnlyAtTheEnd) {
   auto list = std::make_shared<HandPagedTable>();
-  list->datas() = testing::fixtureRows(0, 30);
+  list->datas() = testkit::fixtureRows(0, 30);
   showInNavigation(list);
   auto& table = *list->tableView();
   restAt(table, 1);
@@ -94,7 +94,7 @@ TEST_F(ThemableListTest, TwoScrollEndingsFetchOnePageAndOnlyAtTheEnd) {
 }
 
 // A host's adaptable list answering each fetch at once from a scripted table of pages.
-class AdaptableListTest : public testing::ScreenFixture {
+class AdaptableListTest : public testkit::ScreenFixture {
  protected:
   std::shared_ptr<AdaptableListController> makeList(bool fetchOnLoad) {
     auto list = std::make_shared<AdaptableListController>();
@@ -108,7 +108,7 @@ class AdaptableListTest : public testing::ScreenFixture {
       ScriptedPage page = script.empty() ? ScriptedPage{} : script.front();
       if (!script.empty()) script.pop_front();
       if (page.fails) return done(nullptr, false);
-      auto rows = testing::fixtureRows(start, page.rows);
+      auto rows = testkit::fixtureRows(start, page.rows);
       done(nlohmann::json(rows), true);
     });
     list->adapter().tableSetUp = [](platform::UITableView& table) { registerCell<CommonTextCell>(table); };
@@ -128,10 +128,10 @@ class AdaptableListTest : public testing::ScreenFixture {
     table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height() +
                                                  table.contentInset().bottom)},
                            false);
-    testing::updateUI();
+    testkit::updateUI();
     table.delegate()->scrollViewDidEndDecelerating(table);
     loop().advance(0.01);
-    testing::updateUI();
+    testkit::updateUI();
   }
   std::deque<ScriptedPage> script;
   std::vector<std::pair<std::int32_t, std::int32_t>> fetched;
@@ -178,7 +178,7 @@ TEST_F(AdaptableListTest, AScrollEndDuringTheFirstFetchFetchesNothing) {
   ASSERT_EQ(fetched.size(), 1u);
   restAtEnd(*list);
   EXPECT_EQ(fetched.size(), 1u);
-  held(nlohmann::json(testing::fixtureRows(0, 20)), true);
+  held(nlohmann::json(testkit::fixtureRows(0, 20)), true);
   loop().advance(0.01);
   EXPECT_EQ(list->start(), 20);
   EXPECT_EQ(list->loadingMoreCell()->label()->text(), "加载更多");
@@ -205,7 +205,7 @@ TEST_F(AdaptableListTest, RowsAreAsHighAsTheirCellsSayAndTheFooter44) {
 TEST_F(AdaptableListTest, ACellsUpdateReMeasuresARowInViewOnly) {
   auto list = makeList(false);
   showInNavigation(list);
-  list->datas() = testing::fixtureRows(0, 40);
+  list->datas() = testkit::fixtureRows(0, 40);
   auto& table = *list->tableView();
   table.reloadData();
   settle();

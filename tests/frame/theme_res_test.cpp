@@ -43,7 +43,7 @@ void touch(const fs::path& path) {
   std::ofstream(path) << "x";
 }
 
-class ThemeResTest : public testing::AppTest {};
+class ThemeResTest : public testkit::AppTest {};
 
 TEST_F(ThemeResTest, CategoriesPickTheirEntryOfTheListByDayAndByNight) {
   auto res =

@@ -26,7 +26,7 @@ class Painter : public Themable {
   std::function<void()> onPaint;
 };
 
-class ThemeTest : public testing::AppTest {
+class ThemeTest : public testkit::AppTest {
  protected:
   Theme& theme() { return Theme::defaultThemeManager(); }
 };

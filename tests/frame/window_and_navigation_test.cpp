@@ -14,7 +14,7 @@ namespace {
 using platform::CGPoint;
 using platform::UIViewController;
 
-class WindowAndNavigation : public testing::AppTest {
+class WindowAndNavigation : public testkit::AppTest {
  protected:
   WindowAndNavigation() {
     window_ = std::make_shared<ZVSlidingMenuWindow>();
@@ -26,7 +26,7 @@ class WindowAndNavigation : public testing::AppTest {
   }
   void showRoot(const std::shared_ptr<UIViewController>& root) {
     window_->setRootViewController(root);
-    testing::updateUI();
+    testkit::updateUI();
   }
   // The two-tab root: study and personal centre, each in its own navigation controller.
   std::shared_ptr<platform::UITabBarController> makeTabRoot() {
@@ -87,7 +87,7 @@ TEST_F(WindowAndNavigation, TheSlidingHandlerFollowsAPanAndReturnsAtItsEnd) {
     window_->panGestureRecognizerAction(static_cast<platform::UIPanGestureRecognizer&>(g));
   });
   window_->addGestureRecognizer(pan);
-  testing::Finger finger(*window_, CGPoint{100, 300});
+  testkit::Finger finger(*window_, CGPoint{100, 300});
   finger.moveTo({130, 300});  // the pan begins here
   finger.moveTo({180, 310});
   EXPECT_EQ(root->view()->frame().minX(), 50);
@@ -111,7 +111,7 @@ TEST_F(WindowAndNavigation, SwipeBackIsOffDuringAPushAndOnOnceTheScreenIsShown) 
   loop().advance(0.3);
   EXPECT_TRUE(pop->isEnabled());
 
-  testing::pan(*window_, {5, 300}, {300, 300}, 1, 10);
+  testkit::pan(*window_, {5, 300}, {300, 300}, 1, 10);
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), root);
 }
@@ -128,7 +128,7 @@ TEST_F(WindowAndNavigation, SwipeBackNeverWorksOnTheOldModel) {
   nav->pushViewController(pushed, true);
   loop().advance(1);
   EXPECT_FALSE(pop->isEnabled());
-  testing::pan(*window_, {5, 300}, {300, 300}, 1, 10);
+  testkit::pan(*window_, {5, 300}, {300, 300}, 1, 10);
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), pushed);
   EXPECT_EQ(nav->delegate(), nullptr);

@@ -48,7 +48,7 @@ std::vector<json> sent(const char* service) {
   return records;
 }
 
-class AnalyticsProxyTest : public testing::AppTest {
+class AnalyticsProxyTest : public testkit::AppTest {
  protected:
   // The deployment gives every analytics key; the app delegate's configuration reads them.
   void runWithKeys() {

@@ -25,7 +25,7 @@ using nlohmann::json;
 
 struct BentPushApp : platform::UIApplicationDelegate, platform::PushServiceDelegate {};
 
-class BentPayloadsTest : public testing::ScreenFixtureOn<testing::WindowTest>,
+class BentPayloadsTest : public testkit::ScreenFixtureOn<testkit::WindowTest>,
                          public ::testing::WithParamInterface<std::uint64_t> {
  protected:
   BentPayloadsTest() { ZelvoDB::registerDB({"CourseProxy", nullptr}); }
@@ -38,13 +38,13 @@ class BentPayloadsTest : public testing::ScreenFixtureOn<testing::WindowTest>,
     return SnsHandler::initWithSuccess([this](const json&) { ++heard; }, [this](std::int64_t, const auto&) { ++heard; });
   }
 
-  testing::ReplyBender bender{GetParam()};
+  testkit::ReplyBender bender{GetParam()};
   int heard = 0;
 };
 
 TEST_P(BentPayloadsTest, APushStoresAtMostItsOneMessage) {
   auto app = std::make_shared<BentPushApp>();
-  testing::AppEvents::launch(app);
+  testkit::AppEvents::launch(app);
   PushProxy::defaultProxy().registerToolsByToolsType(PushProxy::kPushService, app);
   showInNavigation(std::make_shared<BaseThemeController>());
   const json message = {{"type", "message"},
@@ -95,7 +95,7 @@ TEST_P(BentPayloadsTest, EachPlatformsAnswerEndsItsLoginOrShareAtMostOnce) {
   EXPECT_LE(heard, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BentPayloadsTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, BentPayloadsTest, ::testing::ValuesIn(testkit::kBentSeeds), testkit::bentSeedName);
 
 }  // namespace
 }  // namespace zelvo

@@ -37,7 +37,7 @@ std::shared_ptr<LBSHandler> recorder(std::vector<std::string>& log, const std::s
       });
 }
 
-class LBSProxyTest : public testing::AppTest {
+class LBSProxyTest : public testkit::AppTest {
  protected:
   LBSProxyTest() {
     auto& service = LocationService::shared();

@@ -23,7 +23,7 @@ struct PayResults : PayCallback {
   }
 };
 
-class PingppPayTest : public testing::AppTest {
+class PingppPayTest : public testkit::AppTest {
  protected:
   std::shared_ptr<PayResults> results = std::make_shared<PayResults>();
   PingppPay& pay = PingppPay::sharedPingPay();

@@ -20,7 +20,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::AppEvents;
+using testkit::AppEvents;
 
 // The application's side of a push registration: the token the platform hands over, and the
 // answers of the client's requests.
@@ -49,7 +49,7 @@ json message(const char* type, const char* id = "m-1", const char* title = "่งฃ้
             {"content", {{"title", title}, {"problem_id", "p-9"}}}}}};
 }
 
-class PushProxyTest : public testing::ScreenFixtureOn<testing::WindowTest> {
+class PushProxyTest : public testkit::ScreenFixtureOn<testkit::WindowTest> {
  protected:
   PushProxyTest() {
     AppEvents::launch(app);

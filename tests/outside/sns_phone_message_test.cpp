@@ -34,7 +34,7 @@ class OlderScreen : public BaseThemeController {
   std::vector<json> received;
 };
 
-class SnsPhoneMessageTest : public testing::AppTest {
+class SnsPhoneMessageTest : public testkit::AppTest {
  protected:
   SnsPhoneMessageTest() {
     ScreenClasses::registerClass("BindPhoneController", [this] {
@@ -49,7 +49,7 @@ class SnsPhoneMessageTest : public testing::AppTest {
   }
   void showRoot(const std::shared_ptr<platform::UIViewController>& root) {
     window->setRootViewController(root);
-    testing::updateUI();
+    testkit::updateUI();
     loop().advance(1);
   }
   std::shared_ptr<SnsHandler> recorder() {

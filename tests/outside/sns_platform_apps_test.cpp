@@ -12,11 +12,11 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::FakeSocialApp;
+using testkit::FakeSocialApp;
 
 // The three social platforms, each reached through its own app on the phone and the key the
 // deployment gives it.
-class SnsPlatformAppsTest : public testing::AppTest {
+class SnsPlatformAppsTest : public testkit::AppTest {
  protected:
   std::shared_ptr<SnsHandler> recorder() {
     return SnsHandler::initWithSuccess([this](const json&) { heard.push_back("success"); },
@@ -28,7 +28,7 @@ class SnsPlatformAppsTest : public testing::AppTest {
   static std::size_t requestsSent() {
     std::size_t count = 0;
     for (const char* platform : {"qq", "wechat", "weibo"}) {
-      for (const auto& line : testing::outboxOf(platform)) count += line.value("type", "") == "request";
+      for (const auto& line : testkit::outboxOf(platform)) count += line.value("type", "") == "request";
     }
     return count;
   }

@@ -5,16 +5,17 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/foundation/subscription.h"
-#include "platform/ui/application.h"
 #include "src/account/sns_server.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/outside/sns_classes.h"
 #include "tests/support/api_test.h"
+#include "tests/support/screens/overlay_probe.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
+using testkit::OverlayProbe;
 
 constexpr const char* kReport = "/api/v1/oauth/report";
 constexpr const char* kInfo = "/api/v1/users/info";
@@ -117,7 +118,7 @@ TokenInfoEntity token(std::int32_t type, nlohmann::json extra = nullptr) {
   return info;
 }
 
-class SnsProxyTest : public testing::ApiTest {
+class SnsProxyTest : public testkit::ApiTest {
  protected:
   SnsProxyTest() {
     ZelvoDB::registerDB({"CourseProxy", nullptr});
@@ -147,17 +148,6 @@ class SnsProxyTest : public testing::ApiTest {
     settle();
     loop().advance(platform::kAlertAnimationDuration);
     return heard;
-  }
-
-  // The alert on screen, if any.
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      if (window->isHidden()) continue;
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
 
   std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
@@ -233,7 +223,7 @@ TEST_F(SnsProxyTest, ALoginReportsTheTokenAndEndsOnlyOnTheServersWord) {
     ASSERT_TRUE(proxy().loginProcessAlert()) << c.name;
     EXPECT_EQ(proxy().loginProcessAlert()->title(), "登录中...");
     EXPECT_FALSE(proxy().loginProcessAlert()->isVisible()) << c.name;
-    EXPECT_FALSE(shownAlert()) << c.name;
+    EXPECT_FALSE(OverlayProbe::shownAlert()) << c.name;
     EXPECT_EQ(delegate->told.back(), c.type);
   }
 }
@@ -276,7 +266,7 @@ TEST_F(SnsProxyTest, APlatformFailureTellsTheCallerAndACancelShowsNothing) {
     EXPECT_EQ(heard.blocks, std::vector<std::string>{"failure"});
     EXPECT_EQ(heard.code, code);
     EXPECT_FALSE(ZelvoDB::defaultDatabase().getTokenInfoForType(1));
-    auto shown = shownAlert();
+    auto shown = OverlayProbe::shownAlert();
     EXPECT_EQ(shown != nullptr, alert) << code;
     if (shown) {
       EXPECT_EQ(shown->title(), "登录失败");
@@ -295,12 +285,12 @@ TEST_F(SnsProxyTest, ThePhoneFetchesTheUserDataWithoutAReport) {
   EXPECT_TRUE(heard.result.is_null());
   EXPECT_TRUE(requestsTo(kReport).empty());
   EXPECT_EQ(requestsTo(kInfo).size(), 1u);
-  EXPECT_FALSE(shownAlert());
+  EXPECT_FALSE(OverlayProbe::shownAlert());
 
   server.on("GET", kInfo).status(500);
   heard = login(9);
   EXPECT_TRUE(heard.blocks.empty());
-  auto failed = shownAlert();
+  auto failed = OverlayProbe::shownAlert();
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->title(), "登录失败");
   failed->dismissWithClickedButtonIndex(0, false);
@@ -336,7 +326,7 @@ TEST_F(SnsProxyTest, TypesWithoutALoginNeverAnswer) {
   for (std::int32_t type : {3, 4, 7, 10, 11}) {
     const Heard heard = login(type);
     EXPECT_TRUE(heard.blocks.empty()) << type;
-    EXPECT_FALSE(shownAlert()) << type;
+    EXPECT_FALSE(OverlayProbe::shownAlert()) << type;
     EXPECT_FALSE(proxy().loginProcessAlert()) << type;
   }
   EXPECT_TRUE(server.requests().empty());
@@ -356,7 +346,7 @@ TEST_F(SnsProxyTest, ASecondLoginClosesTheFirstOnesAlert) {
   EXPECT_EQ(proxy().loginProcessAlert()->numberOfButtons(), 0);
   settle();
   loop().advance(platform::kAlertAnimationDuration);
-  EXPECT_FALSE(shownAlert());
+  EXPECT_FALSE(OverlayProbe::shownAlert());
 }
 
 TEST_F(SnsProxyTest, AnAddressGoesToEveryChannelOfItsScheme) {

@@ -14,7 +14,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::FakeSocialApp;
+using testkit::FakeSocialApp;
 
 // The application delegate's part: the QQ authorisation object.
 struct QQDelegate : SnsGateWayDelegate {
@@ -26,7 +26,7 @@ struct QQDelegate : SnsGateWayDelegate {
   }
 };
 
-class SnsResponsesTest : public testing::AppTest {
+class SnsResponsesTest : public testkit::AppTest {
  protected:
   SnsResponsesTest() {
     ZelvoDB::registerDB({"CourseProxy", nullptr});
@@ -60,7 +60,7 @@ TEST_F(SnsResponsesTest, AQQLoginEndsAsItsResponseSays) {
   EXPECT_EQ(heard, (std::vector<std::string>{"failure 1", "failure 2", "failure 1"}));
   EXPECT_FALSE(ZelvoDB::defaultDatabase().getTokenInfoForType(1));
 
-  testing::AppTest::standAt(2026, 6, 6, 10);
+  testkit::AppTest::standAt(2026, 6, 6, 10);
   delegate->oauth->completeLogin("qq-token", "qq-open", clock().wallNow() + std::chrono::seconds(7776000));
   channel.handleResponse({{"qq_login", "success"}});
   auto token = ZelvoDB::defaultDatabase().getTokenInfoForType(1);

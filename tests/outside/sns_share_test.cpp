@@ -15,10 +15,10 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::FakeSocialApp;
-using testing::pictureOf;
+using testkit::FakeSocialApp;
+using testkit::pictureOf;
 
-class SnsShareTest : public testing::AppTest {
+class SnsShareTest : public testkit::AppTest {
  protected:
   ~SnsShareTest() override { SnsPicture::setEncoder(nullptr); }
 

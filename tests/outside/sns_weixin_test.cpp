@@ -10,9 +10,9 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::FakeSocialApp;
+using testkit::FakeSocialApp;
 
-class SnsWeixinTest : public testing::AppTest {
+class SnsWeixinTest : public testkit::AppTest {
  protected:
   SnsWeixinTest() { ZelvoDB::registerDB({"CourseProxy", nullptr}); }
 

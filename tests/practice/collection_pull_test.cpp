@@ -11,7 +11,7 @@ using nlohmann::json;
 
 constexpr const char* kCollectionSyncPath = "/api/v1/exer/collection/sync";
 
-class CollectionPullTest : public testing::PracticeTest {
+class CollectionPullTest : public testkit::PracticeTest {
  protected:
   // The pull a reply gives, or none when `done` was not called.
   std::optional<CollectionPull> pullWith(int status, const std::string& body) {

@@ -14,7 +14,7 @@ constexpr const char* kDaily = "/api/v1/exer/daily";
 const json kEntryA = {{"id", "qa"}, {"description", "一月一日"}};
 const json kEntryB = {{"id", "qb"}, {"description", "一月二日"}, {"image", "b.png"}};
 
-class DailyQuestionTest : public testing::PracticeTest {
+class DailyQuestionTest : public testkit::PracticeTest {
  protected:
   // Still 1 January in UTC: "today" is the local date.
   DailyQuestionTest() { standAt(2026, 1, 2, 7, 0); }

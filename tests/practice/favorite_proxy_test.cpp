@@ -18,7 +18,7 @@ using Params = std::map<std::string, std::string>;
 constexpr const char* kSync = "/api/v1/exer/collection/sync";
 constexpr std::int32_t kFavoriteMath = 1;
 
-class FavoriteProxyTest : public testing::PracticeTest {
+class FavoriteProxyTest : public testkit::PracticeTest {
  protected:
   FavoriteProxy& favorites() { return FavoriteProxy::defaultProxy(); }
 

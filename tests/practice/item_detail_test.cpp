@@ -13,7 +13,7 @@ using nlohmann::json;
 
 constexpr const char* kItemDetailQuestions = "/api/v1/tiku/questions";
 
-class ItemDetailTest : public testing::PracticeTest {};
+class ItemDetailTest : public testkit::PracticeTest {};
 
 TEST_F(ItemDetailTest, StoresTheQuestionsValueOrTheWholeText) {
   ItemDetail::putItem("wrapped", R"({"questions":{"id":"wrapped","content":"x"},"status":200})");
@@ -46,7 +46,7 @@ TEST_F(ItemDetailTest, AnythingButAnObjectCountsAsNoItem) {
 }
 
 TEST_F(ItemDetailTest, FetchAsksForTheMissingItemsAndStoresEachReplyElementById) {
-  testing::PracticeTest::cacheItem("cached");
+  testkit::PracticeTest::cacheItem("cached");
   server.on("GET", kItemDetailQuestions)
       .json({{"questions",
               {{{"id", "q1"}, {"content", "一"}},

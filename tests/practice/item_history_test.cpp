@@ -17,7 +17,7 @@ constexpr const char* kReport = "/api/v1/exer/report_question";
 constexpr const char* kWrongAdd = "/api/v1/exer/collection/add";
 constexpr std::int32_t kMath = 1;
 
-class ItemHistoryTest : public testing::PracticeTest {
+class ItemHistoryTest : public testkit::PracticeTest {
  protected:
   ItemHistory& history() { return ItemHistory::defaultHistory(); }
 

@@ -22,7 +22,7 @@ json ids(int from, int to) {
   return list;
 }
 
-class ItemStoreTest : public testing::PracticeTest {
+class ItemStoreTest : public testkit::PracticeTest {
  protected:
   // A stored list of ten ids, read up to the offset.
   void storeTenAt(int offset) {

@@ -20,7 +20,7 @@ const json kItems = {
     {{"id", "q2"}, {"imgs", {"c.png"}}, {"content", R"(<img src="ignored.png">)"}},
     {{"id", "q3"}, {"content", "无图"}}};
 
-class OfflineProxyTest : public testing::PracticeTest {
+class OfflineProxyTest : public testkit::PracticeTest {
  protected:
   OfflineProxyTest() { ZelvoDB::registerDB({"OfflineProxy", nullptr}); }
 

@@ -9,7 +9,7 @@
 #include "src/practice/item_detail.h"
 #include "tests/support/api_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A practice store test: the fake server stands as the global host, the shared database lives
 // in the test's data root.
@@ -35,4 +35,4 @@ class PracticeTest : public ApiTest {
   }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 constexpr const char* kTalk = "/cdn/api/v1/users/talk";
 
-class TalkProxyTest : public testing::PracticeTest {
+class TalkProxyTest : public testkit::PracticeTest {
  protected:
   void storeTalks(int count) {
     json talks = json::array();
@@ -77,7 +77,7 @@ TEST_F(TalkProxyTest, NothingToPickStartsOneFetchPerTenSeconds) {
   EXPECT_EQ(requestsTo(kTalk).size(), 2u);
 }
 
-class ExerciseStatsTest : public testing::PracticeTest {};
+class ExerciseStatsTest : public testkit::PracticeTest {};
 
 TEST_F(ExerciseStatsTest, WithNothingStoredEveryFigureIsZero) {
   EXPECT_EQ(ExerciseStats::getBasicStats(1), (json{{"total_num", 0},

@@ -9,11 +9,11 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
 // On a fresh install nothing has cached the day's item: the daily card still opens it, and the
 // answer is recorded.
-class DailyQuestionRoad : public testing::RoadTest {};
+class DailyQuestionRoad : public testkit::RoadTest {};
 
 TEST_F(DailyQuestionRoad, AFreshInstallsDailyQuestionShowsItsItemAndRecordsTheAnswer) {
   launch();

@@ -9,11 +9,11 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::tap;
+using testkit::tap;
 
 // The star of the exercise screen keeps an item in 收藏本 and on the server, and takes it out
 // of both again.
-class FavouriteRoad : public testing::RoadTest {
+class FavouriteRoad : public testkit::RoadTest {
  protected:
   // The qids of the student's favourites of senior maths on the server.
   std::vector<std::string> serverFavourites() {
@@ -57,7 +57,7 @@ TEST_F(FavouriteRoad, TheStarAddsTheItemToTheNotebookAndTheServerAndTakesItOut) 
 
   tapStar(*exercise);
   EXPECT_TRUE(exercise->isFavorited());
-  lookAtExerciseDayAndNight("starred", *exercise, [&](const testing::ScreenCapture& shot, bool night) {
+  lookAtExerciseDayAndNight("starred", *exercise, [&](const testkit::ScreenCapture& shot, bool night) {
     EXPECT_TRUE(shot.image(std::string("navigation_fav_button_selected") + (night ? "_night" : "_day")));
   });
   // Beside the account's own favourites.

@@ -9,12 +9,12 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
-using testing::type;
+using testkit::tap;
+using testkit::type;
 
 // A fresh install logs in with the README's number, by SMS code or by the student's password,
 // and reaches the study tab through the first-run guide and the coach mark.
-class LoginRoad : public testing::RoadTest, public ::testing::WithParamInterface<bool> {
+class LoginRoad : public testkit::RoadTest, public ::testing::WithParamInterface<bool> {
  protected:
   void logInWithPassword() {
     auto page = inFront<ZVLoginController>();
@@ -31,7 +31,7 @@ class LoginRoad : public testing::RoadTest, public ::testing::WithParamInterface
 TEST_P(LoginRoad, TheReadmesLoginPassesTheGuideAndTheCoachMarkToTheStudyTab) {
   const bool byCode = GetParam();
   launch();
-  lookDayAndNight("login", [](const testing::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("登录")); });
+  lookDayAndNight("login", [](const testkit::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("登录")); });
   if (byCode) {
     logInWithCode();
   } else {
@@ -44,7 +44,7 @@ TEST_P(LoginRoad, TheReadmesLoginPassesTheGuideAndTheCoachMarkToTheStudyTab) {
   auto tab = studyTab();
   ASSERT_EQ(inFront<StudyController>(), tab);
   EXPECT_FALSE(firstChapter().empty());
-  lookDayAndNight("study", [&](const testing::ScreenCapture& shot, bool) {
+  lookDayAndNight("study", [&](const testkit::ScreenCapture& shot, bool) {
     EXPECT_TRUE(shot.text(tab->cachedKemuTitle())) << tab->cachedKemuTitle();
     EXPECT_TRUE(shot.text(firstChapter())) << firstChapter();
   });

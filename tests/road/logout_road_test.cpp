@@ -6,15 +6,16 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/splash_controller.h"
 #include "tests/road/road_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
 // 设置's logout, confirmed, ends on the login page; the same student logs in again.
-class LogoutRoad : public testing::RoadTest {};
+class LogoutRoad : public testkit::RoadTest {};
 
 TEST_F(LogoutRoad, SettingsLogoutReturnsToTheLoginPageAndTheStudentLogsInAgain) {
   launch();
@@ -32,8 +33,8 @@ TEST_F(LogoutRoad, SettingsLogoutReturnsToTheLoginPageAndTheStudentLogsInAgain) 
   ASSERT_GE(logoutRow, 0);
   auto& table = *settings->tableView();
   table.scrollToRowAtIndexPath({0, logoutRow}, platform::UITableViewScrollPosition::Middle, false);
-  testing::updateUI();
-  auto cell = std::dynamic_pointer_cast<SettingsControllerLogOutCell>(table.cellForRowAtIndexPath({0, logoutRow}));
+  testkit::updateUI();
+  auto cell = testkit::cellAtRow<SettingsControllerLogOutCell>(table, logoutRow);
   ASSERT_TRUE(cell);
   tap(*cell->logoutButtonContainer());
   auto alert = shownAlert();
@@ -42,7 +43,7 @@ TEST_F(LogoutRoad, SettingsLogoutReturnsToTheLoginPageAndTheStudentLogsInAgain) 
 
   ASSERT_TRUE(reach([&] { return inFront<ZVLoginController>() != nullptr; })) << "not on the login page";
   EXPECT_FALSE(ZelvoUserDefaults::isLogin());
-  lookDayAndNight("login", [](const testing::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("登录")); });
+  lookDayAndNight("login", [](const testkit::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("登录")); });
 
   logInWithCode();
   ASSERT_TRUE(reach([&] { return inFront<StudyController>() || inFront<SplashController>(); }));

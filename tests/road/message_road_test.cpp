@@ -20,7 +20,7 @@ constexpr const char* kTypeScript =
     " width: window.innerWidth, text: document.body.textContent.length})";
 
 // 我的 → 系统通知 → a message: its page is set for the phone's width in type a student reads.
-class MessageRoad : public testing::RoadTest {
+class MessageRoad : public testkit::RoadTest {
  protected:
   // The page of the screen in front, evaluated; "" when there is none.
   std::string evaluateInPage(const std::string& script) {
@@ -53,7 +53,7 @@ TEST_F(MessageRoad, EachSystemMessageOpensAReadablePageAtThePhonesWidth) {
       notices ? notices->systemList() : inFront<SystemNotificationController>();
   ASSERT_TRUE(list);
   if (notices && notices->titlePageControl()) {
-    testing::tap(*notices->titlePageControl()->titleViews().at(1));
+    testkit::tap(*notices->titlePageControl()->titleViews().at(1));
     loop().advance(1);
   }
   ASSERT_TRUE(reach([&] { return !list->datas().empty(); })) << "no system messages";
@@ -72,7 +72,7 @@ TEST_F(MessageRoad, EachSystemMessageOpensAReadablePageAtThePhonesWidth) {
     EXPECT_LE(platform::integerValue(type["width"]), 414) << type;
     if (row == 0) {
       // The page's own night colours are the page's; by day it stands on white.
-      lookDayAndNight("message", [](const testing::ScreenCapture& shot, bool night) {
+      lookDayAndNight("message", [](const testkit::ScreenCapture& shot, bool night) {
         if (!night) {
           EXPECT_GT(shot.pixelAt({4, 400}).r, 200);
         }

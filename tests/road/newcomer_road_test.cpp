@@ -10,13 +10,13 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
-using testing::type;
+using testkit::tap;
+using testkit::type;
 
 constexpr std::size_t kSeniorPage = 0;
 
 // The number the README keeps free registers, sets its study up and practises.
-class NewcomerRoad : public testing::RoadTest {
+class NewcomerRoad : public testkit::RoadTest {
  protected:
   // Opens a row's list on the senior page and picks an entry.
   void pick(ZVFirstConfigController& setup, std::size_t row, std::size_t entry) {
@@ -50,7 +50,7 @@ TEST_F(NewcomerRoad, ANewNumberRegistersSetsItsStudyUpAndPractisesAChapter) {
   pick(*setup, 0, 1);  // the exam year
   pick(*setup, 1, 2);  // the province
   pick(*setup, 2, 1);  // science
-  lookDayAndNight("setup", [&](const testing::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("开始学习")); });
+  lookDayAndNight("setup", [&](const testkit::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("开始学习")); });
   tap(*setup->startStudyButton());
 
   passTheFirstRun();

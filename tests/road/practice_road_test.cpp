@@ -8,11 +8,11 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
 // A student practises the first chapter of each mode on its first visit, wrongly in the
 // textbook's and rightly in the comprehensive one, then finds only the wrong item in 错题本.
-class PracticeRoad : public testing::RoadTest {
+class PracticeRoad : public testkit::RoadTest {
  protected:
   std::shared_ptr<MyBagController> openNotebook() {
     tap(*studyTab()->bagButton());
@@ -42,7 +42,7 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
     auto* page = exercise->webView().get();
     if (qid == wrong) {
       // Both chapters are on sets: the next item, with a swipe.
-      testing::swipe(*exercise->view(), platform::UISwipeGestureRecognizerDirectionLeft);
+      testkit::swipe(*exercise->view(), platform::UISwipeGestureRecognizerDirectionLeft);
       loop().advance(1);
       page = exercise->isMainWebViewAsCurrent() ? exercise->webView().get() : exercise->cachedWebView().get();
       qid = itemShown(*page);
@@ -69,7 +69,7 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
   EXPECT_EQ(notebook->incorrectCount(), seeded + 1);
   // The pulled wrong items join the history too.
   EXPECT_EQ(notebook->historyCount(), seeded + 2);
-  lookDayAndNight("notebook", [&](const testing::ScreenCapture& shot, bool) {
+  lookDayAndNight("notebook", [&](const testkit::ScreenCapture& shot, bool) {
     auto count = notebook->tile(MyBagController::kIncorrectTile).countLabel.lock();
     ASSERT_TRUE(count);
     auto drawn = shot.text(count->text().value_or(""));
@@ -86,7 +86,7 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
   const auto listed = list->webView()->invokeJSfunction("list.items.map(function (i) { return i.qid; }).join(' ')");
   EXPECT_NE(listed.find(wrong), std::string::npos) << listed;
   EXPECT_EQ(listed.find(right), std::string::npos) << listed;
-  lookDayAndNight("wrong-items", [&](const testing::ScreenCapture& shot, bool) {
+  lookDayAndNight("wrong-items", [&](const testkit::ScreenCapture& shot, bool) {
     EXPECT_TRUE(shot.textInside(studyTab()->cachedKemuTitle(), {{0, 20}, {375, 44}}));
   });
 }

@@ -9,11 +9,11 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
 // The second `bash scripts/run`: a new app over the same data root and a new sample server over
 // the same state file find the student logged in, with the notebook as it was.
-class RelaunchRoad : public testing::RoadTest {
+class RelaunchRoad : public testkit::RoadTest {
  protected:
   // The notebook's wrong and history counts, on a second look (the first is read before the
   // notebook's pulls land).
@@ -46,14 +46,14 @@ TEST_F(RelaunchRoad, TheSecondRunFindsTheStudentLoggedInWithTheNotebookKept) {
   quit();
   launch();
   // The launch's own steps and the session check of the first activation.
-  testing::AppEvents::returnToApp();
+  testkit::AppEvents::returnToApp();
   ASSERT_TRUE(reach([&] { return inFront<StudyController>() != nullptr; })) << "not on the study tab";
   EXPECT_TRUE(ZelvoUserDefaults::isLogin());
   loop().advance(2);
   EXPECT_TRUE(reach([] { return true; }));
   EXPECT_TRUE(ZelvoUserDefaults::isLogin()) << "the session check logged the student out";
   EXPECT_EQ(notebookCounts(), before);
-  lookDayAndNight("notebook", [&](const testing::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("错题本")); });
+  lookDayAndNight("notebook", [&](const testkit::ScreenCapture& shot, bool) { EXPECT_TRUE(shot.text("错题本")); });
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "tests/support/ui/app_events.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -265,15 +265,6 @@ void RoadTest::openPersonalCentreRow(const std::string& title) {
   FAIL() << "no row " << title;
 }
 
-std::shared_ptr<platform::UIAlertView> RoadTest::shownAlert() {
-  for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-    for (auto& view : window->subviews()) {
-      if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-    }
-  }
-  return nullptr;
-}
-
 void RoadTest::switchExerciseTheme(BaseExerciseController& exercise) {
   exercise.rightMenuButtonClick();
   loop().advance(0.5);
@@ -340,4 +331,4 @@ void RoadTest::lookAtExerciseDayAndNight(const std::string& name, BaseExerciseCo
       });
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -13,10 +13,11 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
+#include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/tools/sample_server/sample_server_fixture.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The whole app as a person meets it: the delegate the process entry names, launched on a data
 // root of its own, the sample server keeping its state there as every host, the real browser
@@ -74,8 +75,7 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   void tapRow(platform::UITableView& table, std::int64_t row);
   // The personal centre's row of that title, tapped; waits for what it opens.
   void openPersonalCentreRow(const std::string& title);
-  // The alert on screen, if any.
-  static std::shared_ptr<platform::UIAlertView> shownAlert();
+  static std::shared_ptr<platform::UIAlertView> shownAlert() { return OverlayProbe::shownAlert(); }
 
   // The screen by day and by night, as <Suite>.<Test>-<name>-day and -night, with the check run
   // on each capture; the theme switched by the manager, or as the switch given does it.
@@ -95,4 +95,4 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   bool launched_ = false;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

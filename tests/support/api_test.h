@@ -10,7 +10,7 @@
 #include "tests/support/app_test.h"
 #include "tests/support/fake_host.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A test of the API clients: the fake server stands as the app's hosts for the whole test.
 class ApiTest : public AppTest, public FakeHost {};
@@ -24,4 +24,4 @@ struct Outcome {
   std::optional<platform::NSError> error;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

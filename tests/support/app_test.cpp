@@ -6,7 +6,7 @@
 
 #include "platform/foundation/shared_instance.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 AppTest::AppTest() {
   platform::resetSharedInstances();
@@ -33,4 +33,4 @@ void AppTest::standAt(int year, int month, int day, int hour, int minute, int se
 
 void AppTest::restartProcess() { platform::resetSharedInstances(); }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

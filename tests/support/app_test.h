@@ -10,7 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "tests/support/temp_home.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The base of every test that touches process state: a fresh data root, the manual clock
 // standing at 2026-06-06 10:00 in Asia/Shanghai (locale zh_CN), and no shared object left over
@@ -39,4 +39,4 @@ class AppTest : public ::testing::Test {
   std::shared_ptr<platform::ManualClock> clock_;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

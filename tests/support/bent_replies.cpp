@@ -5,7 +5,7 @@
 #include <random>
 #include <utility>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -158,4 +158,4 @@ void bendReplies(fake::FakeServer& server, std::uint64_t seed) {
   });
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

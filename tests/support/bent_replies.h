@@ -8,7 +8,7 @@
 
 #include "tools/fake_server/fake_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The ways a JSON reply is bent.
 enum class Bend {
@@ -47,4 +47,4 @@ std::string bentSeedName(const ::testing::TestParamInfo<std::uint64_t>& info);
 // From now on every JSON reply of the server (its routes' and its responder's) is sent bent.
 void bendReplies(fake::FakeServer& server, std::uint64_t seed);
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -7,7 +7,7 @@
 #include "platform/foundation/http_client.h"
 #include "platform/foundation/run_loop.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 FakeHost::FakeHost() {
   setenv("ZELVO_GLOBAL_HOST", server.baseURL().c_str(), 1);
@@ -44,4 +44,4 @@ std::map<std::string, std::string> FakeHost::paramsOf(const RecordedRequest& req
   return params;
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -6,7 +6,7 @@
 
 #include "tests/support/fake_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The fake server standing as the global host (and under "/cdn" as the content-delivery host)
 // while the object lives, with the waits and lookups tests of network code share. A fixture
@@ -33,4 +33,4 @@ class FakeHost {
   FakeServer server;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 RecordedRequest FakeServer::lastRequest() const {
   auto latest = latestRequest();
@@ -13,4 +13,4 @@ RecordedRequest FakeServer::lastRequest() const {
   return *latest;
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

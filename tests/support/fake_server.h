@@ -2,7 +2,7 @@
 
 #include "tools/fake_server/fake_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 using fake::decodeForm;
 using fake::FakeReply;
@@ -20,4 +20,4 @@ class FakeServer : public fake::FakeServer {
   RecordedRequest lastRequest() const;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -12,7 +12,7 @@
 #include "platform/services/outbox.h"
 #include "platform/services/social_client.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A platform's app on the phone: records what it was handed, answers sends with the number a
 // test sets, and sends back the message a test sets with the address it opens the app with.
@@ -55,4 +55,4 @@ inline std::shared_ptr<const platform::UIImage> pictureOf(double width, double h
   return drawing.makeImage();
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 void writePngHeader(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
   std::ofstream out(path, std::ios::binary);
@@ -20,4 +20,4 @@ void writePngHeader(const std::filesystem::path& path, std::uint32_t width, std:
   out.write(rest, sizeof rest);
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

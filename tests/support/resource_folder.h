@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A resource folder of the test's own, in place of the shipped one while it lives.
 class ResourceFolder {
@@ -29,4 +29,4 @@ class ResourceFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 TempHome::TempHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX").string();
@@ -19,4 +19,4 @@ TempHome::~TempHome() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

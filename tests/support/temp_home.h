@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A fresh data root for one test: made under the system's temp folder, installed as
 // $ZELVO_HOME, removed with everything in it at the end.
@@ -19,4 +19,4 @@ class TempHome {
   std::filesystem::path path_;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

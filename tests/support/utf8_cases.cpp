@@ -2,7 +2,7 @@
 
 #include <unicode/ustring.h>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -41,4 +41,4 @@ bool isValidUtf8(std::string_view text) {
   return U_SUCCESS(status) || status == U_BUFFER_OVERFLOW_ERROR;
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A text to write as JSON and the text it must come out as: each byte that does not belong to
 // a well-formed sequence as U+FFFD, and a valid text exactly as it was.
@@ -21,4 +21,4 @@ const std::vector<Utf8Case>& utf8Cases();
 // Well-formed UTF-8 as ICU reads it.
 bool isValidUtf8(std::string_view text);
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -17,7 +17,7 @@ constexpr const char* kWrongAdd = "/api/v1/exer/collection/add";
 // An item answered in the page, all the way down: the screen handler answers only the config
 // and the qid, the common commands serve the item from the cache and record the answer in the
 // shared database, and the answer history reports it to the fake server.
-class AnswerRoadTest : public testing::QuestionPageTest {
+class AnswerRoadTest : public testkit::QuestionPageTest {
  protected:
   AnswerRoadTest() {
     passOnOthers = true;

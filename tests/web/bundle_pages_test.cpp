@@ -8,7 +8,7 @@ namespace {
 
 // The pages of our web bundle in the real browser, answered by a screen handler that keeps
 // every message and replies from its table.
-class BundlePagesTest : public testing::AppTest {
+class BundlePagesTest : public testkit::AppTest {
  protected:
   BundlePagesTest() { answerFrom(*view); }
 

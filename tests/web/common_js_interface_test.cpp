@@ -34,7 +34,7 @@ struct Sent {
   std::vector<json> replies;
 };
 
-class CommonJSInterfaceTest : public testing::PracticeTest {
+class CommonJSInterfaceTest : public testkit::PracticeTest {
  protected:
   CommonJSInterfaceTest() {
     server.on("POST", kJsInterfaceReport).json({{"status", 200}});

@@ -17,7 +17,7 @@ using platform::WebNavigationType;
 
 // The course tab on the scripted host, in a navigation controller inside the tabs; the fake
 // server is the global host.
-class LectureTest : public testing::AppScreenTest {
+class LectureTest : public testkit::AppScreenTest {
  protected:
   LectureTest() {
     platform::setPageHostFactory([this] {
@@ -194,7 +194,7 @@ TEST_F(LectureTest, ThePaymentAlertNeedsTheAlipayApp) {
   server.on("GET", "/payment/pingpp/pay").json({{"charge", {{"id", "ch_1"}}}});
   open();
   tabHost->navigate({"iospay://orderid=A1&value=alipay", "GET", {}, WebNavigationType::LinkClicked});
-  testing::FakeHost::settle();
+  testkit::FakeHost::settle();
   loop().runPending();
   EXPECT_EQ(requestsTo("/payment/pingpp/pay").size(), 1u);
   EXPECT_FALSE(tab->alertView());
@@ -205,7 +205,7 @@ TEST_F(LectureAlipayTest, WithTheAlipayAppThePaymentAlertShows) {
   server.on("GET", "/payment/pingpp/pay").json({{"charge", {{"id", "ch_1"}}}});
   open();
   tabHost->navigate({"iospay://orderid=A1&value=alipay", "GET", {}, WebNavigationType::LinkClicked});
-  testing::FakeHost::settle();
+  testkit::FakeHost::settle();
   loop().runPending();
   ASSERT_TRUE(tab->alertView());
   EXPECT_TRUE(tab->alertView()->isVisible());

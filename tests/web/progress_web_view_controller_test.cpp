@@ -24,7 +24,7 @@ struct CountingCache : platform::NSURLCache {
 
 // The screen on the scripted host, in a navigation controller: the newer web view by default, the
 // classic one with an OS 7 profile.
-class ProgressWebViewTest : public testing::AppScreenTest {
+class ProgressWebViewTest : public testkit::AppScreenTest {
  protected:
   ProgressWebViewTest() {
     platform::setPageHostFactory([this] {
@@ -219,7 +219,7 @@ TEST_F(ProgressWebViewTest, WhileAPageLoadsTheBarShowsTheShareOfItsCountedReques
     open(server.url("/a"));
     host().setCompletesLoads(false);
     click(server.url("/b"));
-    ZVWebViewProtocol protocol(testing::requestFor(server.url("/b/style.css")), {});
+    ZVWebViewProtocol protocol(testkit::requestFor(server.url("/b/style.css")), {});
     auto report = [&](std::int64_t finished, std::int64_t total) {
       ZVWebViewProtocol::accessDelegates([&](WebViewProtocolDelegate& delegate) {
         delegate.webViewProtocolDidFinishedForRequest(protocol, protocol.request(), finished, total);

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using platform::ScriptedPageHost;
 using platform::WebNavigationType;
-using testing::ToastSeen;
+using testkit::ToastSeen;
 
 constexpr const char* kCharge = "/payment/pingpp/pay";
 constexpr const char* kLink = "iospay://orderid=A1&value=wx&successURL=";
@@ -52,7 +52,7 @@ TEST(PayLinkTest, PairsBecomeTheOrderAsWritten) {
 }
 
 // The screen on the scripted host showing a store page of the fake server, the global host.
-class PaymentTest : public testing::AppScreenTest {
+class PaymentTest : public testkit::AppScreenTest {
  protected:
   PaymentTest() {
     platform::setPageHostFactory([this] {
@@ -77,7 +77,7 @@ class PaymentTest : public testing::AppScreenTest {
   // Plays the link, lets the charge request end and the alert come or go; toasts stay.
   void click(const std::string& link) {
     host().navigate({link, "GET", {}, WebNavigationType::LinkClicked});
-    testing::FakeHost::settle();
+    testkit::FakeHost::settle();
     loop().runPending();
     loop().advance(0.3);
   }
@@ -119,7 +119,7 @@ TEST_F(PaymentTest, ALinkOfAStorePageAsksForTheChargeAndConfirmsWithTheAlert) {
   EXPECT_EQ(host().loads().size(), 1u);  // the link itself loads nothing
 
   // The student says it is paid: the callback page loads with the app's headers.
-  testing::tap(*page->alertView()->buttonViewAtIndex(0));
+  testkit::tap(*page->alertView()->buttonViewAtIndex(0));
   settle();
   ASSERT_EQ(host().loads().size(), 2u);
   EXPECT_EQ(host().loads()[1].request.url, server.url("/paid"));
@@ -141,7 +141,7 @@ TEST_F(PaymentTest, TheSuccessPageOfALinkAsTheBrowserGivesItLoadsOnEitherRoad) {
     EXPECT_EQ(page->lastCallbackUrl(), server.url("/paid"));
     if (confirmed) {
       ASSERT_TRUE(alertShown());
-      testing::tap(*page->alertView()->buttonViewAtIndex(0));
+      testkit::tap(*page->alertView()->buttonViewAtIndex(0));
     }
     settle();
     ASSERT_EQ(host().loads().size(), 2u);
@@ -178,7 +178,7 @@ TEST_F(PaymentTest, AChargeThatDoesNotComeEndsInFailure) {
 }
 
 TEST_F(PaymentTest, ARefusedConnectionEndsInFailure) {
-  const auto refused = testing::FakeServer::refusedURL();
+  const auto refused = testkit::FakeServer::refusedURL();
   setenv("ZELVO_GLOBAL_HOST", refused.c_str(), 1);
   open(refused + "/course/show/7");
   click(kLink);
@@ -258,7 +258,7 @@ TEST_F(PaymentTest, TheClientsErrorCodesCloseTheAlertExceptThoseAboveTen) {
     EXPECT_EQ(texts.front(), "正在提交");
     EXPECT_EQ(texts.size() > 1 ? std::optional(texts[1]) : std::nullopt, c.text);
     EXPECT_EQ(alertShown(), !c.text.has_value());
-    if (alertShown()) testing::tap(*page->alertView()->buttonViewAtIndex(1));
+    if (alertShown()) testkit::tap(*page->alertView()->buttonViewAtIndex(1));
     loop().advance(0.3);
   }
   EXPECT_EQ(host().loads().size(), 1u);

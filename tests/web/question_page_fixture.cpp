@@ -3,7 +3,7 @@
 #include "platform/foundation/file_locations.h"
 #include "zelvo/build_paths.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 QuestionPageTest::QuestionPageTest() {
   view->initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
@@ -78,4 +78,4 @@ void QuestionPageTest::click(const std::string& selector, int index) {
      std::to_string(index) + "].click()");
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

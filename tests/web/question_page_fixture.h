@@ -13,7 +13,7 @@
 #include "src/web/zelvo_web_view.h"
 #include "tests/support/api_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The question page of the web bundle in the real browser, with the fake server as the global
 // host. A screen handler stands in for the exercise screen: it keeps every message and answers
@@ -55,4 +55,4 @@ class QuestionPageTest : public ApiTest {
   std::vector<nlohmann::json> messages;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-class QuestionPage : public testing::QuestionPageTest {
+class QuestionPage : public testkit::QuestionPageTest {
  protected:
   QuestionPage() {
     screen["getTalk"] = [](const json&) { return json("坚持就是胜利"); };

@@ -6,7 +6,7 @@
 
 #include "platform/foundation/url_protocol.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline platform::HttpRequest requestFor(std::string url) {
   platform::HttpRequest request;
@@ -40,4 +40,4 @@ struct RecordingProtocolClient : platform::NSURLProtocolClient {
   bool over() const { return !events.empty() && (events.back() == "end" || events.back() == "failure"); }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -11,11 +11,11 @@
 namespace zelvo {
 namespace {
 
-using testing::RecordedRequest;
+using testkit::RecordedRequest;
 
 // The older web page screen on top of a plain screen, its pages from the fake server as global
 // host in the real browser.
-class WebViewControllerTest : public testing::AppScreenTest {
+class WebViewControllerTest : public testkit::AppScreenTest {
  protected:
   WebViewControllerTest() {
     server.on("GET", "/page").contentType("text/html").body(R"(<!doctype html><title>page</title>
@@ -134,22 +134,22 @@ TEST_F(WebViewControllerTest, TheBackButtonStepsBackThroughPagesOnlyWhenIntercep
 }
 
 TEST_F(WebViewControllerTest, SharingSendsThePageAndItsTitle) {
-  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
-  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  testkit::giveServiceKeys({{"weixin_app_id", "wx-test"}});
+  auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
   open(5, "https://www.zelvo.com/talk/7");
   screen->setUrlTitle("学习方法");
   screen->shareButtonClick();
   settle();
   ASSERT_TRUE(screen->sharePanel());
   ASSERT_EQ(screen->sharePanel()->items().size(), 3u);
-  testing::tap(*screen->sharePanel()->itemViews().at(0));
+  testkit::tap(*screen->sharePanel()->itemViews().at(0));
   settle();
   ASSERT_EQ(weChat->received.size(), 1u);
   const auto& sent = weChat->received[0];
   EXPECT_EQ(sent["media"], nlohmann::json({{"kind", "webpage"}, {"url", "https://www.zelvo.com/talk/7"}}));
   EXPECT_EQ(sent["title"], "分享");
   EXPECT_EQ(sent["description"], "学习方法");
-  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_EQ(testkit::outboxOf("wechat").size(), 1u);
   EXPECT_FALSE(screen->sharePanel()->superview());
 }
 

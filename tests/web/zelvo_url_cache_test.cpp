@@ -12,10 +12,10 @@
 namespace zelvo {
 namespace {
 
-class ZelvoURLCacheTest : public testing::ApiTest {
+class ZelvoURLCacheTest : public testkit::ApiTest {
  protected:
   std::shared_ptr<platform::NSCachedURLResponse> ask(const std::string& url) {
-    return cache.cachedResponseForRequest(testing::requestFor(url));
+    return cache.cachedResponseForRequest(testkit::requestFor(url));
   }
   static std::string bundleFile(const std::string& name) {
     std::ifstream in(ZelvoWebView::getWebBundle()->bundlePath() / name, std::ios::binary);
@@ -66,7 +66,7 @@ TEST_F(ZelvoURLCacheTest, WhatTheBundleCannotAnswerTheCacheBelowAnswers) {
   stored->data = "stored";
   for (const auto& url : {server.url("/api/v1/users/info"), std::string("https://example.org/css/question.css"),
                           server.url("/css/missing.css")}) {
-    cache.storeCachedResponse(stored, testing::requestFor(url));
+    cache.storeCachedResponse(stored, testkit::requestFor(url));
     EXPECT_EQ(ask(url), stored) << url;
   }
   EXPECT_TRUE(cache.cachedResponses().empty());
@@ -84,13 +84,13 @@ TEST_F(ZelvoURLCacheTest, HeldAnswersGoOnceTheMemoryUsageIsOver32MiB) {
   ask(server.url("/test_light.html"));
   auto big = std::make_shared<platform::NSCachedURLResponse>();
   big->data.assign(ZelvoURLCache::kMemoryCapacity, 'x');
-  cache.storeCachedResponse(big, testing::requestFor("https://example.org/big"));
+  cache.storeCachedResponse(big, testkit::requestFor("https://example.org/big"));
   ask(server.url("/test_night.html"));
   EXPECT_EQ(cache.cachedResponses().size(), 3u) << "at the capacity nothing goes";
 
   auto bigger = std::make_shared<platform::NSCachedURLResponse>();
   bigger->data.assign(ZelvoURLCache::kMemoryCapacity + 1, 'x');
-  cache.storeCachedResponse(bigger, testing::requestFor("https://example.org/big"));
+  cache.storeCachedResponse(bigger, testkit::requestFor("https://example.org/big"));
   ask(server.url("/test_night.html"));
   ASSERT_EQ(cache.cachedResponses().size(), 1u);
   EXPECT_TRUE(cache.cachedResponses().contains(server.url("/test_night.html")));

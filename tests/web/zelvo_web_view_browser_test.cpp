@@ -18,7 +18,7 @@ using platform::WebNavigationType;
 // Made before the browser side and ended after it, so the browser's idle connections to the
 // server have closed when the server stops.
 struct ServerFirst {
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 // What the screen's delegate of a web view is told.
@@ -42,7 +42,7 @@ struct ScreenDelegate : platform::UIWebViewDelegate {
 // A ZelvoWebView in the real browser, its pages of the global host on the fake server and its
 // web bundle in a fresh resources folder. The screen's handler keeps every message and passes
 // it on; the common commands keep what reaches them.
-class ZelvoWebViewBrowserTest : public ServerFirst, public testing::AppTest {
+class ZelvoWebViewBrowserTest : public ServerFirst, public testkit::AppTest {
  protected:
   ZelvoWebViewBrowserTest() {
     setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
@@ -169,7 +169,7 @@ TEST_F(ZelvoWebViewBrowserTest, TheSevenHeadersGoOnTheDocumentRequestOnly) {
   view->invokeJSfunction("document.getElementById('next').click()");
   ASSERT_TRUE(waitForFinish(2));
 
-  std::map<std::string, testing::RecordedRequest> byPath;
+  std::map<std::string, testkit::RecordedRequest> byPath;
   for (auto& request : server.requests()) byPath.emplace(request.path, request);
   const auto& headers = RequestHeaders::allHeaders();
   ASSERT_EQ(headers.size(), 7u);

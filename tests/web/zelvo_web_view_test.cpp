@@ -16,7 +16,7 @@ using platform::ScriptedPageHost;
 using platform::WebNavigation;
 using platform::WebNavigationType;
 
-class ZelvoWebViewTest : public testing::AppTest {
+class ZelvoWebViewTest : public testkit::AppTest {
  protected:
   ZelvoWebViewTest() {
     setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);

@@ -14,12 +14,12 @@
 namespace zelvo {
 namespace {
 
-using testing::RecordingProtocolClient;
+using testkit::RecordingProtocolClient;
 
-class ZVURLProtocolTest : public testing::ApiTest {
+class ZVURLProtocolTest : public testkit::ApiTest {
  protected:
   void load(const std::string& url) {
-    protocol = std::make_shared<ZVURLProtocol>(testing::requestFor(url), client);
+    protocol = std::make_shared<ZVURLProtocol>(testkit::requestFor(url), client);
     protocol->startLoading();
     EXPECT_TRUE(loop().runUntil([&] { return client->over(); }));
   }
@@ -31,8 +31,8 @@ class ZVURLProtocolTest : public testing::ApiTest {
 
 TEST_F(ZVURLProtocolTest, ItClaimsFileRequestsOnly) {
   ZVURLProtocol claims;
-  EXPECT_TRUE(claims.canInitWithRequest(testing::requestFor("file:///tmp/a.html")));
-  EXPECT_FALSE(claims.canInitWithRequest(testing::requestFor(server.url("/a.html"))));
+  EXPECT_TRUE(claims.canInitWithRequest(testkit::requestFor("file:///tmp/a.html")));
+  EXPECT_FALSE(claims.canInitWithRequest(testkit::requestFor(server.url("/a.html"))));
 }
 
 TEST_F(ZVURLProtocolTest, WithoutACustomHostTheFileAnswersUncached) {
@@ -53,8 +53,8 @@ TEST_F(ZVURLProtocolTest, WithoutACustomHostTheFileAnswersUncached) {
 
 TEST_F(ZVURLProtocolTest, ACustomHostServesTheBundlePageFromTheRestOfTheFileAddress) {
   ZelvoUserDefaults::insertValue(server.baseURL(), "custom_host_for_exer");
-  server.respondWith([](const testing::RecordedRequest&) {
-    testing::FakeReply reply;
+  server.respondWith([](const testkit::RecordedRequest&) {
+    testkit::FakeReply reply;
     reply.contentType = "text/html";
     reply.body = "<p>remote</p>";
     return reply;
@@ -73,7 +73,7 @@ TEST_F(ZVURLProtocolTest, ACustomHostServesTheBundlePageFromTheRestOfTheFileAddr
 
 TEST_F(ZVURLProtocolTest, AStoppedLoadingTellsTheClientNothing) {
   ZelvoUserDefaults::insertValue(server.baseURL(), "custom_host_for_exer");
-  protocol = std::make_shared<ZVURLProtocol>(testing::requestFor(platform::fileURLForPath(page())), client);
+  protocol = std::make_shared<ZVURLProtocol>(testkit::requestFor(platform::fileURLForPath(page())), client);
   protocol->startLoading();
   protocol->stopLoading();
   ASSERT_TRUE(loop().runUntil([&] { return server.requestCount() == 1 && platform::HttpClient::shared().pendingCount() == 0; }));

@@ -15,7 +15,7 @@
 namespace zelvo {
 namespace {
 
-using testing::RecordingProtocolClient;
+using testkit::RecordingProtocolClient;
 
 // One delegate's reports, as "new <url> <total>" and "done <url> <finished>/<total>".
 struct ProgressLog : WebViewProtocolDelegate {
@@ -30,7 +30,7 @@ struct ProgressLog : WebViewProtocolDelegate {
   }
 };
 
-class ZVWebViewProtocolTest : public testing::ApiTest {
+class ZVWebViewProtocolTest : public testkit::ApiTest {
  protected:
   ZVWebViewProtocolTest() {
     ZVWebViewProtocol::addStaticDelegate(log);
@@ -41,7 +41,7 @@ class ZVWebViewProtocolTest : public testing::ApiTest {
 
   // Claimed, made canonical and loaded as the URL loading would; served until it ends.
   std::shared_ptr<ZVWebViewProtocol> load(const std::string& url, const std::shared_ptr<RecordingProtocolClient>& client) {
-    auto request = testing::requestFor(url);
+    auto request = testkit::requestFor(url);
     auto protocol = std::make_shared<ZVWebViewProtocol>();
     EXPECT_TRUE(protocol->canInitWithRequest(request));
     auto loading = std::make_shared<ZVWebViewProtocol>(protocol->canonicalRequestForRequest(request), client);
@@ -56,12 +56,12 @@ class ZVWebViewProtocolTest : public testing::ApiTest {
 
 TEST_F(ZVWebViewProtocolTest, ItClaimsAllButItsOwnRequestsAndTheAdClicks) {
   ZVWebViewProtocol protocol;
-  auto own = testing::requestFor(server.url("/a"));
+  auto own = testkit::requestFor(server.url("/a"));
   platform::NSURLProtocol::setPropertyForKey("YES", "MyURLProtocolHandledKey", own);
   EXPECT_FALSE(protocol.canInitWithRequest(own));
-  EXPECT_FALSE(protocol.canInitWithRequest(testing::requestFor(HostProvider::globalHost() + "/ad/click?id=3")));
-  EXPECT_TRUE(protocol.canInitWithRequest(testing::requestFor(server.url("/a"))));
-  EXPECT_TRUE(protocol.canInitWithRequest(testing::requestFor("https://example.org/ad/click")));
+  EXPECT_FALSE(protocol.canInitWithRequest(testkit::requestFor(HostProvider::globalHost() + "/ad/click?id=3")));
+  EXPECT_TRUE(protocol.canInitWithRequest(testkit::requestFor(server.url("/a"))));
+  EXPECT_TRUE(protocol.canInitWithRequest(testkit::requestFor("https://example.org/ad/click")));
 }
 
 TEST_F(ZVWebViewProtocolTest, ALoadCarriesTheAppHeadersAndIsCountedForTheDelegates) {
@@ -86,7 +86,7 @@ TEST_F(ZVWebViewProtocolTest, CountsStartAgainAfterTheWipe) {
 }
 
 TEST_F(ZVWebViewProtocolTest, AFailedRequestIsNoLongerCountedAndNoDelegateHearsOfIt) {
-  const auto refused = testing::FakeServer::refusedURL();
+  const auto refused = testkit::FakeServer::refusedURL();
   load(refused, client);
   EXPECT_EQ(client->events, std::vector<std::string>{"failure"});
   EXPECT_EQ(log->reports, std::vector<std::string>{"new " + refused + " 1"});
@@ -105,7 +105,7 @@ TEST_F(ZVWebViewProtocolTest, AReleasedDelegateIsSkipped) {
 
 TEST_F(ZVWebViewProtocolTest, StopTellsTheDelegatesAndTheClientHearsNothingAfter) {
   server.on("GET", "/slow").body("late").delay(std::chrono::milliseconds(200));
-  auto request = testing::requestFor(server.url("/slow"));
+  auto request = testkit::requestFor(server.url("/slow"));
   auto loading = std::make_shared<ZVWebViewProtocol>(request, client);
   loading->startLoading();
   loading->stopLoading();

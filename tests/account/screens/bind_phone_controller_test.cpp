@@ -14,7 +14,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::ToastSeen;
+using testkit::ToastSeen;
 
 constexpr const char* kSms = "/api/v1/users/sms";
 constexpr const char* kVerify = "/api/v1/users/verify_phone";
@@ -32,7 +32,7 @@ class BindOpener : public BaseThemeController {
 };
 
 // The bind page pushed from an older-family screen of a stack, the fake server as the hosts.
-class BindPhoneTest : public testing::AccountTest {
+class BindPhoneTest : public testkit::AccountTest {
  protected:
   BindPhoneTest() {
     server.on("GET", kSms).json({{"status", 200}});
@@ -60,7 +60,7 @@ class BindPhoneTest : public testing::AccountTest {
   }
   void requestCode(const std::string& phone = kBindPhonePhone) {
     page->phoneInput()->setText(phone);
-    testing::tap(*page->sendSmsButton());
+    testkit::tap(*page->sendSmsButton());
     answered();
   }
   // The page at its second step.
@@ -72,7 +72,7 @@ class BindPhoneTest : public testing::AccountTest {
   }
   void verify(const std::string& code) {
     page->verifyCodeInput()->setText(code);
-    testing::tap(*page->verifyButton());
+    testkit::tap(*page->verifyButton());
     FakeHost::settle();
   }
   static std::vector<ToastSeen> toasts() {
@@ -117,7 +117,7 @@ TEST_F(BindPhoneTest, OnlyAnElevenDigitNumberBeginningWithOneAsksForACode) {
 TEST_F(BindPhoneTest, ASentCodeMovesOnToTheCodeAndCountsDownTheResend) {
   open();
   page->phoneInput()->setText(kBindPhonePhone);
-  testing::tap(*page->sendSmsButton());
+  testkit::tap(*page->sendSmsButton());
   EXPECT_EQ(progressOverlay().title, "获取中");
   FakeHost::settle();
   EXPECT_EQ(progressOverlay().title, "获取成功");
@@ -139,7 +139,7 @@ TEST_F(BindPhoneTest, ASentCodeMovesOnToTheCodeAndCountsDownTheResend) {
   EXPECT_FALSE(page->timer());
 
   // The resend asks again, and its answer starts the count anew.
-  testing::tap(*page->resendButton());
+  testkit::tap(*page->resendButton());
   answered();
   EXPECT_EQ(requestsTo(kSms).size(), 2u);
   EXPECT_FALSE(page->resendButton()->isEnabled());
@@ -164,7 +164,7 @@ TEST_F(BindPhoneTest, ARefusedOrFailedCodeRequestStaysOnTheNumber) {
     server.on("GET", kSms).status(c.status).body(c.body);
     open();
     page->phoneInput()->setText(kBindPhonePhone);
-    testing::tap(*page->sendSmsButton());
+    testkit::tap(*page->sendSmsButton());
     FakeHost::settle();
     EXPECT_EQ(progressOverlay().title, "获取失败");
     EXPECT_EQ(progressOverlay().imageName, "failure");
@@ -239,7 +239,7 @@ TEST_F(BindPhoneTest, AnAcceptedCodeKeepsTheNumberWithoutTheCodeAndCloses) {
     EXPECT_EQ(token->userId(), phone);
     EXPECT_EQ(token->extraData(), json({{"phone_number", phone}}));
     EXPECT_EQ(token->accessToken().value_or(""), "");
-    EXPECT_EQ(testing::rowCount("social_network_token_info_table"), 1) << "a second binding replaces the first";
+    EXPECT_EQ(testkit::rowCount("social_network_token_info_table"), 1) << "a second binding replaces the first";
   }
 }
 

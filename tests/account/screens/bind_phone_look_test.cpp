@@ -14,7 +14,7 @@ namespace {
 using platform::CGRect;
 
 // The bind page as the phone channel shows it over a screen of no stack: in a blue bar of its own.
-class BindPhoneLookTest : public testing::AccountTest {
+class BindPhoneLookTest : public testkit::AccountTest {
  protected:
   BindPhoneLookTest() {
     server.on("GET", "/api/v1/users/sms").json({{"status", 200}});
@@ -39,26 +39,26 @@ TEST_F(BindPhoneLookTest, TheNumberStep) {
   EXPECT_TRUE(shot.textInside("加入泽沃", barBox()));
   const auto blue = shot.pixelAt({30, 40});
   EXPECT_EQ((std::array<int, 3>{blue.r, blue.g, blue.b}), (std::array<int, 3>{0x00, 0x99, 0xFE}));
-  EXPECT_TRUE(shot.textInside("13800138000", testing::frameOnScreen(*page->phoneInput())));
-  EXPECT_TRUE(shot.textInside("获取验证码", testing::frameOnScreen(*page->sendSmsButton())));
-  EXPECT_GT(testing::frameOnScreen(*page->phoneInput()).minY(), barBox().maxY());
+  EXPECT_TRUE(shot.textInside("13800138000", testkit::frameOnScreen(*page->phoneInput())));
+  EXPECT_TRUE(shot.textInside("获取验证码", testkit::frameOnScreen(*page->sendSmsButton())));
+  EXPECT_GT(testkit::frameOnScreen(*page->phoneInput()).minY(), barBox().maxY());
   EXPECT_FALSE(shot.text("验证"));
 }
 
 TEST_F(BindPhoneLookTest, TheCodeStepCountsDown) {
   ASSERT_TRUE(page);
   page->phoneInput()->setText("13800138000");
-  testing::tap(*page->sendSmsButton());
+  testkit::tap(*page->sendSmsButton());
   FakeHost::settle();
   loop().advance(1);
   page->verifyCodeInput()->setText("123456");
   auto shot = screenshot();
   EXPECT_TRUE(shot.textInside("加入泽沃", barBox()));
   EXPECT_FALSE(shot.text("获取验证码"));
-  EXPECT_TRUE(shot.textInside("123456", testing::frameOnScreen(*page->verifyCodeInput())));
-  EXPECT_TRUE(shot.textInside("(59)后重新获取", testing::frameOnScreen(*page->resendButton())));
-  EXPECT_TRUE(shot.textInside("验证", testing::frameOnScreen(*page->verifyButton())));
-  EXPECT_LT(testing::frameOnScreen(*page->verifyCodeInput()).maxX(), testing::frameOnScreen(*page->resendButton()).minX());
+  EXPECT_TRUE(shot.textInside("123456", testkit::frameOnScreen(*page->verifyCodeInput())));
+  EXPECT_TRUE(shot.textInside("(59)后重新获取", testkit::frameOnScreen(*page->resendButton())));
+  EXPECT_TRUE(shot.textInside("验证", testkit::frameOnScreen(*page->verifyButton())));
+  EXPECT_LT(testkit::frameOnScreen(*page->verifyCodeInput()).maxX(), testkit::frameOnScreen(*page->resendButton()).minX());
 }
 
 }  // namespace

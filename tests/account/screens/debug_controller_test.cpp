@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 using platform::MPMoviePlaybackState;
-using testing::tap;
+using testkit::tap;
 
 constexpr const char* kDebugStatus = "/api/v1/users/status";
 
@@ -38,7 +38,7 @@ std::vector<std::string> shownArtworks() {
 }
 
 // The developer screen pushed by the personal centre's action, in the app's window.
-class DebugControllerTest : public testing::AccountTest {
+class DebugControllerTest : public testkit::AccountTest {
  protected:
   // The deployment names the developers' server.
   void withDevelopmentServer() {
@@ -128,14 +128,14 @@ TEST_F(DebugControllerTest, SavingStoresBothFieldsAsTyped) {
 }
 
 TEST_F(DebugControllerTest, ReloginFlipsToTheLoginPageWhenTheServerKnowsNobody) {
-  testing::seedAccount("u1");
+  testkit::seedAccount("u1");
   FakeHost::settle();
   server.on(kDebugStatus).json({{"status", 200}, {"result", "guest"}});
   open();
   fill("http://a.test", "http://b.test");
   tapButton(screen->saveAndReloginButton());
   settleAll();
-  EXPECT_EQ(testing::rowCount("user_info_table"), 0);
+  EXPECT_EQ(testkit::rowCount("user_info_table"), 0);
   EXPECT_EQ(requestsTo(kDebugStatus).size(), 1u);
   EXPECT_TRUE(showsLoginPage());
   EXPECT_EQ(stored(DebugController::kCustomHostForExerKey), "http://b.test");
@@ -164,7 +164,7 @@ TEST_F(DebugControllerTest, ASessionCheckThatFailsToastsAndKeepsTheHosts) {
 }
 
 TEST_F(DebugControllerTest, ARefusedConnectionToastsAndKeepsTheHosts) {
-  const auto refused = testing::FakeServer::refusedURL();
+  const auto refused = testkit::FakeServer::refusedURL();
   setenv("ZELVO_GLOBAL_HOST", refused.c_str(), 1);
   open();
   ASSERT_EQ(HostProvider::globalHost(), refused);
@@ -273,16 +273,16 @@ TEST_F(DebugControllerLook, FactsSelectorFieldsButtonsAndThePickerAlongTheBottom
   ASSERT_TRUE(info);
   EXPECT_GE(info->frame.minY(), 64) << "below the navigation bar";
   EXPECT_LT(info->frame.minY(), 100);
-  EXPECT_TRUE(shot.textInside("选择全局服务器:", testing::frameOnScreen(*screen->hostSelectorLabel())));
+  EXPECT_TRUE(shot.textInside("选择全局服务器:", testkit::frameOnScreen(*screen->hostSelectorLabel())));
   const auto selector = screen->hostSelectorLabel()->convertPointToView({4, 4}, nullptr);
   EXPECT_EQ(shot.pixelAt(selector).b, 0xCC) << "the selector's blue";
   for (const auto& field : {screen->globalHostInput(), screen->exerHostInput()}) {
-    EXPECT_GT(testing::frameOnScreen(*field).minY(), testing::frameOnScreen(*screen->hostSelectorLabel()).maxY());
+    EXPECT_GT(testkit::frameOnScreen(*field).minY(), testkit::frameOnScreen(*screen->hostSelectorLabel()).maxY());
   }
   for (const auto& button : {screen->saveButton(), screen->saveAndReloginButton(), screen->clearButton()}) {
-    EXPECT_TRUE(shot.textInside(button->currentTitle().value_or(""), testing::frameOnScreen(*button)));
+    EXPECT_TRUE(shot.textInside(button->currentTitle().value_or(""), testkit::frameOnScreen(*button)));
   }
-  const auto picker = testing::frameOnScreen(*screen->picker());
+  const auto picker = testkit::frameOnScreen(*screen->picker());
   EXPECT_EQ(picker.maxY(), 667);
   EXPECT_TRUE(shot.textInside("http://10.0.0.2:3000", picker));
 }

@@ -42,7 +42,7 @@ void PrintTo(const Result& r, std::ostream* os) { *os << "(" << r.status << ", "
 
 // The social-login page presented over the tab root, as a logged-out student would meet it, with
 // the QQ channel scripted and the own server answering the fetch.
-class LoginControllerTest : public testing::AccountTest {
+class LoginControllerTest : public testkit::AccountTest {
  protected:
   LoginControllerTest() {
     server.on("GET", "/api/v1/users/info").json({{"status", 200}, {"nick", "小明"}});
@@ -86,7 +86,7 @@ class LoginControllerTest : public testing::AccountTest {
     settle();
   }
 
-  testing::ScriptedQQ qq;
+  testkit::ScriptedQQ qq;
   std::shared_ptr<ChangeListener> listener = std::make_shared<ChangeListener>();
   std::shared_ptr<LoginController> page;
   std::vector<const void*> posted;
@@ -134,7 +134,7 @@ TEST_F(LoginControllerTest, APhoneSignInRemembersThePageAnnouncesTheLoginAndLeav
   appWindow->addSubview(cover);
   delegate->setCover(cover);
 
-  testing::tap(*page->phoneLoginButton());
+  testkit::tap(*page->phoneLoginButton());
   EXPECT_EQ(delegate->loginController(), page);
   phoneReplies("bindPhoneSuccess", {{"success", true}});
   finishLogin();
@@ -167,7 +167,7 @@ TEST_F(LoginControllerTest, AnotherChannelClosesThePageFirstAndANewAccountIsNotA
 
 TEST_F(LoginControllerTest, ARememberedPageThatHasClosedAlreadyStillLetsTheLoginBeAnnounced) {
   presentPage();
-  testing::tap(*page->phoneLoginButton());
+  testkit::tap(*page->phoneLoginButton());
   phoneReplies("bindPhoneExitByUser");
   finishLogin();
   ASSERT_EQ(delegate->loginController(), page);

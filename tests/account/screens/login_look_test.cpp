@@ -12,7 +12,7 @@ namespace {
 
 using platform::CGRect;
 
-class LoginLookTest : public testing::PhonePageTest {
+class LoginLookTest : public testkit::PhonePageTest {
  protected:
   LoginLookTest() {
     page = std::make_shared<ZVLoginController>();
@@ -26,7 +26,7 @@ TEST_F(LoginLookTest, CodeMode) {
   page->passwordInputField()->setText("123456");
   auto shot = screenshot();
 
-  const CGRect segments = testing::frameOnScreen(*page->segmentControl());
+  const CGRect segments = testkit::frameOnScreen(*page->segmentControl());
   auto code = shot.text("动态密码"), password = shot.text("密码");
   ASSERT_TRUE(code && password);
   EXPECT_TRUE(shot.textInside("动态密码", segments));
@@ -36,12 +36,12 @@ TEST_F(LoginLookTest, CodeMode) {
   // The selected title is cut out of the white segment in the page's colour.
   EXPECT_EQ(ColorTool::colorToInt(code->color), kPhoneFormBackground);
 
-  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
+  const CGRect box = testkit::frameOnScreen(*page->inputContentBackground());
   EXPECT_TRUE(shot.textInside("13800138000", CGRect::make(box.minX(), box.minY(), box.width(), 50)));
   EXPECT_TRUE(shot.textInside("123456", CGRect::make(box.minX(), box.minY() + 50, box.width() / 2, 50)));
   EXPECT_TRUE(shot.textInside("发送短信验证码", CGRect::make(box.midX(), box.minY() + 50, box.width() / 2, 50)));
-  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
-  EXPECT_TRUE(shot.textInside("发送语音动态码", testing::frameOnScreen(*page->forgetPwdButton())));
+  EXPECT_TRUE(shot.textInside("登录", testkit::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("发送语音动态码", testkit::frameOnScreen(*page->forgetPwdButton())));
   EXPECT_FALSE(shot.text("注册"));
   EXPECT_FALSE(shot.image("icon_login_pwd_invisible"));
   auto logo = shot.image("zelvo_icon.png");
@@ -55,7 +55,7 @@ TEST_F(LoginLookTest, PasswordMode) {
   page->passwordInputField()->setText("zelvo2026");
   auto shot = screenshot();
 
-  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
+  const CGRect box = testkit::frameOnScreen(*page->inputContentBackground());
   const CGRect secondRow = CGRect::make(box.minX(), box.minY() + 50, box.width(), 50);
   EXPECT_FALSE(shot.text("zelvo2026"));
   EXPECT_FALSE(shot.text("发送短信验证码"));
@@ -63,10 +63,10 @@ TEST_F(LoginLookTest, PasswordMode) {
   ASSERT_TRUE(eye);
   EXPECT_TRUE(secondRow.contains({eye->frame.midX(), eye->frame.midY()}));
   EXPECT_GT(eye->frame.minX(), box.midX());
-  EXPECT_TRUE(shot.textInside("忘记密码", testing::frameOnScreen(*page->forgetPwdButton())));
-  EXPECT_TRUE(shot.textInside("注册", testing::frameOnScreen(*page->registerButton())));
+  EXPECT_TRUE(shot.textInside("忘记密码", testkit::frameOnScreen(*page->forgetPwdButton())));
+  EXPECT_TRUE(shot.textInside("注册", testkit::frameOnScreen(*page->registerButton())));
   EXPECT_GT(shot.text("注册")->frame.minX(), shot.text("忘记密码")->frame.maxX());
-  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("登录", testkit::frameOnScreen(*page->loginButton())));
 }
 
 TEST_F(LoginLookTest, AtNight) {
@@ -75,7 +75,7 @@ TEST_F(LoginLookTest, AtNight) {
   auto shot = screenshot();
   EXPECT_TRUE(shot.text("动态密码"));
   EXPECT_TRUE(shot.text("13800138000"));
-  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("登录", testkit::frameOnScreen(*page->loginButton())));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/screens/overlay_probe.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A phone page as the window's root, with the toasts it shows and the requests it sends.
 class PhonePageTest : public AppScreenTest {
@@ -41,4 +41,4 @@ class PhonePageTest : public AppScreenTest {
   std::vector<RecordedRequest> apiRequests(const std::string& path) const { return requestsTo("/api/v1" + path); }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -43,7 +43,7 @@ class RecordingContext : public platform::UIViewControllerContextTransitioning {
 
 double shownY(const std::shared_ptr<UIView>& view) { return view->layer().presentationLayer()->transform().ty; }
 
-class LoginTransitionTest : public testing::AccountTest {
+class LoginTransitionTest : public testkit::AccountTest {
  protected:
   LoginTransitionTest() {
     welcome = WelcomeController::newInstance();
@@ -164,7 +164,7 @@ TEST_F(LoginTransitionTest, AnyOtherPairShowsThePageAndEndsAtOnce) {
 
 TEST_F(LoginTransitionTest, TheWelcomePagePresentsAndDismissesThroughIt) {
   container->removeFromSuperview();
-  testing::tap(*welcome->registerButton());
+  testkit::tap(*welcome->registerButton());
   loop().advance(0.1);
   auto shown = std::dynamic_pointer_cast<ZVRegisterController>(welcome->presentedViewController());
   ASSERT_TRUE(shown);

@@ -19,8 +19,8 @@ namespace {
 
 using nlohmann::json;
 using platform::CGRect;
-using testing::tap;
-using testing::updateUI;
+using testkit::tap;
+using testkit::updateUI;
 
 // A screen that stands in for one the centre opens by class name.
 class NamedStandIn : public BaseThemableController {};
@@ -30,7 +30,7 @@ std::string png(int width, int height, std::uint32_t argb) {
   return platform::image_codec::encodePng(*bitmap).value();
 }
 
-class PersonalCenterControllerTest : public testing::PersonalCenterTest {};
+class PersonalCenterControllerTest : public testkit::PersonalCenterTest {};
 
 TEST_F(PersonalCenterControllerTest, TheBadgeCountsUnreadMessagesOfEveryTypeAtEachReload) {
   for (const char* id : {"s1", "s2", "s3"}) addMessage(id, MessageEntity::kText);

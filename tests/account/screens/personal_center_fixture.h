@@ -18,7 +18,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The personal centre in a navigation controller, as the tab root holds it, for a stored user
 // past the coach mark. Pages of the screens it opens load on scripted hosts.
@@ -96,4 +96,4 @@ class PersonalCenterTest : public AppScreenTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

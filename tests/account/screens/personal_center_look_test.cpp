@@ -11,7 +11,7 @@ using platform::CGRect;
 
 bool inside(const CGRect& inner, const CGRect& outer) { return outer.intersection(inner) == inner; }
 
-class PersonalCenterLookTest : public testing::PersonalCenterTest {};
+class PersonalCenterLookTest : public testkit::PersonalCenterTest {};
 
 TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
   for (const char* id : {"s1", "s2", "s3"}) addMessage(id, MessageEntity::kText);
@@ -21,7 +21,7 @@ TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
 
   // The round avatar centred over the nickname and the code, all on the backdrop.
   const CGRect header = CGRect::make(0, 0, 375, 200);
-  const CGRect avatar = testing::frameOnScreen(*centre->headerCell()->avatar());
+  const CGRect avatar = testkit::frameOnScreen(*centre->headerCell()->avatar());
   EXPECT_TRUE(inside(avatar, header));
   EXPECT_NEAR(avatar.midX(), 187.5, 1);
   auto name = shot.text("小明"), code = shot.text("ID:u1");
@@ -41,7 +41,7 @@ TEST_F(PersonalCenterLookTest, HeaderRowsBadgeAndSwitch) {
     lastY = drawn->frame.minY();
   }
   EXPECT_TRUE(shot.image("icon_personal_notification"));
-  const CGRect notification = testing::frameOnScreen(*row("系统通知"));
+  const CGRect notification = testkit::frameOnScreen(*row("系统通知"));
   EXPECT_TRUE(shot.textInside("4", CGRect::make(notification.midX(), notification.minY(), notification.width() / 2,
                                                 notification.height())));
 

@@ -19,14 +19,14 @@ constexpr const char* kPhoneLoginCompletionReport = "/api/v1/exer/report_questio
 class FirstConfigScreen : public BaseThemableController {};
 class LoginPage : public BaseThemableController {};
 
-class PhoneLoginCompletionTest : public testing::AccountTest {
+class PhoneLoginCompletionTest : public testkit::AccountTest {
  protected:
   PhoneLoginCompletionTest() {
     ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
     page = std::make_shared<LoginPage>();
     delegate->setWelcomeController(page);
     appWindow->setRootViewController(page);
-    testing::AppScreenTest::settle();
+    testkit::AppScreenTest::settle();
   }
 
   void scriptChannel(const std::string& code) {
@@ -55,7 +55,7 @@ TEST_F(PhoneLoginCompletionTest, ANewAccountGoesToTheFirstRunConfigurationAnyOth
     delegate->setRootController(nullptr);
     delegate->setWelcomeController(page);
     appWindow->setRootViewController(page);
-    testing::AppScreenTest::settle();
+    testkit::AppScreenTest::settle();
     scriptChannel("u-1");
     json reply = {{"status", 200}, {"code", "u-1"}};
     if (!c.created.is_null()) reply["created"] = c.created;
@@ -115,7 +115,7 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedId + " then " + c.code.dump());
     AccountProxy::wipeLocalData();
-    testing::seedAccount(c.storedId);
+    testkit::seedAccount(c.storedId);
     settleAll();
     server.clearRequests();
     // The channel fails, so what the store holds is the completion's own doing.
@@ -125,16 +125,16 @@ TEST_F(PhoneLoginCompletionTest, AnotherAccountStartsFromAWipedStoreAndNeverSend
     complete(reply);
 
     if (c.wiped) {
-      EXPECT_EQ(testing::rowCount("user_info_table"), 1);
+      EXPECT_EQ(testkit::rowCount("user_info_table"), 1);
     }
     UserInfoEntity user = stored();
     EXPECT_EQ(user.uniqueId(), c.code.is_null() ? c.storedId : c.code.get<std::string>());
     EXPECT_EQ(user.school(), "二中");
     EXPECT_EQ(user.nickName() == "同学" + c.storedId, !c.wiped);
-    EXPECT_EQ(testing::rowCount("itemhistoryx"), c.wiped ? 0 : 1);
-    EXPECT_EQ(testing::rowCount("table_favorite"), c.wiped ? 0 : 1);
-    EXPECT_EQ(testing::rowCount("social_network_token_info_table"), c.wiped ? 0 : 1);
-    EXPECT_EQ(testing::rowCount("course_material_table"), c.wiped ? 0 : 1);
+    EXPECT_EQ(testkit::rowCount("itemhistoryx"), c.wiped ? 0 : 1);
+    EXPECT_EQ(testkit::rowCount("table_favorite"), c.wiped ? 0 : 1);
+    EXPECT_EQ(testkit::rowCount("social_network_token_info_table"), c.wiped ? 0 : 1);
+    EXPECT_EQ(testkit::rowCount("course_material_table"), c.wiped ? 0 : 1);
     EXPECT_EQ(ZelvoUserDefaults::getPlanTargetAnswerCount(), c.wiped ? 0 : 7);
 
     // The channel's successful login then re-sends only what is left unreported.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/photo_album.h"
 #include "src/account/screens/edit_nick_name_controller.h"
@@ -17,6 +16,7 @@
 #include "src/outside/sns_weixin.h"
 #include "tests/support/fake_social_app.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
 namespace zelvo {
 namespace {
@@ -29,16 +29,6 @@ constexpr const char* kUploadPath = "/api/v1/users/upload_head";
 constexpr const char* kInfoPath = "/api/v1/users/info";
 constexpr std::int64_t kNickRow = 2;
 constexpr std::int64_t kGenderRow = 3;
-
-// The personal centre's part: it opens the profile and keeps what comes back.
-class ProfileOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string&) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
 
 // What the user-data hub announced. Reading the stored record announces its values too, so a
 // test asks whether one key was told one new value.
@@ -54,7 +44,7 @@ class ChangeRecorder : public UserDataDelegate {
 };
 
 // A stored record of a nicknamed boy, the server taking every save.
-class ProfileTest : public testing::AppScreenTest {
+class ProfileTest : public testkit::AppScreenTest {
  protected:
   ProfileTest() {
     server.on("POST", kUploadPath).json({{"status", 200}, {"head", "http://pictures.example/head.jpg"}});
@@ -75,12 +65,12 @@ class ProfileTest : public testing::AppScreenTest {
     ZelvoDB::defaultDatabase().insertUserInfo(user);
   }
   void open(bool preSetting = false) {
-    opener = std::make_shared<ProfileOpener>();
-    navigation = showInNavigation(opener);
+    // The personal centre's part: it opens the profile and keeps what comes back.
+    opener = std::make_shared<testkit::OpenerScreen>();
     profile = std::make_shared<ProfileController>();
     profile->setTitle("个人信息");
     profile->setInPreSettingMode(preSetting);
-    opener->startViewController(profile, true);
+    navigation = openFrom(opener, profile, true);
     settle();
     announced->changes.clear();
   }
@@ -93,7 +83,7 @@ class ProfileTest : public testing::AppScreenTest {
     return profile->datas()[static_cast<std::size_t>(row)].value("subTitle", "");
   }
   void tapRow(std::int64_t row) {
-    testing::tap(*profile->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    testkit::tap(*profile->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
     settle();
   }
   void answer(const std::string& tag, std::int64_t row, const std::string& chosen) {
@@ -112,17 +102,9 @@ class ProfileTest : public testing::AppScreenTest {
     settle();
     return title;
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
 
   std::shared_ptr<ChangeRecorder> announced = std::make_shared<ChangeRecorder>();
-  std::shared_ptr<ProfileOpener> opener;
+  std::shared_ptr<testkit::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileController> profile;
 };
@@ -166,7 +148,7 @@ TEST_F(ProfileTest, APresetAvatarIsUploadedAsItsOwnFileAndTheReplyDecides) {
     open();
     tapRow(0);
     ASSERT_NE(profile->avatarGrid(), nullptr);
-    testing::tap(*profile->avatarGrid()->itemViews().at(2));
+    testkit::tap(*profile->avatarGrid()->itemViews().at(2));
     EXPECT_EQ(progressOverlay().title, "正在保存");
     settle();
     EXPECT_EQ(answered(), c.overlay);
@@ -195,7 +177,7 @@ TEST_F(ProfileTest, AnAlbumPhotoIsUploadedAsTheCapturedImage) {
   loop().runPending();
   open();
   tapRow(0);
-  testing::tap(*profile->avatarGrid()->buttonViews().at(0));  // 相册
+  testkit::tap(*profile->avatarGrid()->buttonViews().at(0));  // 相册
   settle();
   auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
   ASSERT_NE(picker, nullptr);
@@ -214,14 +196,14 @@ TEST_F(ProfileTest, AnAlbumPhotoIsUploadedAsTheCapturedImage) {
 TEST_F(ProfileTest, TheCameraOpensOnlyWhereThereIsOne) {
   open();
   tapRow(0);
-  testing::tap(*profile->avatarGrid()->buttonViews().at(1));  // 拍照
+  testkit::tap(*profile->avatarGrid()->buttonViews().at(1));  // 拍照
   settle();
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
   EXPECT_EQ(progressOverlay().shown, false);
 
   platform::UIImagePickerController::setCameraImage(std::make_shared<platform::UIImage>(platform::CGSize{30, 20}));
   tapRow(0);
-  testing::tap(*profile->avatarGrid()->buttonViews().at(1));
+  testkit::tap(*profile->avatarGrid()->buttonViews().at(1));
   settle();
   auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
   ASSERT_NE(picker, nullptr);
@@ -302,7 +284,7 @@ TEST_F(ProfileTest, EachPickerHandsItsAnswerBackOnce) {
   auto list = std::dynamic_pointer_cast<ListSelectorController>(navigation->topViewController());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->previousSelected(), "男");
-  testing::tap(*list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));  // 女
+  testkit::tap(*list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));  // 女
   settle();
   EXPECT_EQ(navigation->topViewController(), profile);
   EXPECT_EQ(answered(), "保存成功");
@@ -311,8 +293,8 @@ TEST_F(ProfileTest, EachPickerHandsItsAnswerBackOnce) {
   auto editor = std::dynamic_pointer_cast<EditNickNameController>(navigation->topViewController());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->previousName(), "小明");
-  testing::clear(*editor->inputBar()->inputText());
-  testing::type(*editor->inputBar()->inputText(), "小红");
+  testkit::clear(*editor->inputBar()->inputText());
+  testkit::type(*editor->inputBar()->inputText(), "小红");
   editor->rightButtonClick();
   settle();
   answered();
@@ -334,17 +316,17 @@ TEST_F(ProfileTest, AJuniorInPreSettingLeavesAfterTheSixthCountedSave) {
     answer("昵称", kNickRow, "小明" + std::to_string(save));
     answered();
     if (save < 6) {
-      testing::tap(*profile->finishBar()->titleButtonViews().at(0));
+      testkit::tap(*profile->finishBar()->titleButtonViews().at(0));
       settle();
       auto alert = shownAlert();
       ASSERT_NE(alert, nullptr) << save;
       EXPECT_EQ(alert->message(), "亲,资料必须填完整哦");
-      testing::tap(*alert->buttonViewAtIndex(0));
+      testkit::tap(*alert->buttonViewAtIndex(0));
       settle();
       EXPECT_EQ(navigation->topViewController(), profile);
     }
   }
-  testing::tap(*profile->finishBar()->titleButtonViews().at(0));
+  testkit::tap(*profile->finishBar()->titleButtonViews().at(0));
   settle();
   EXPECT_EQ(navigation->topViewController(), opener);
 }
@@ -381,7 +363,7 @@ TEST_F(ProfileTest, ABindingThatEndsOnTheServerMarksItsIcon) {
   server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
   auto types = std::make_shared<LoginTypes>();
   SnsProxy::defaultSnsProxy().setSnsDelegate(types);
-  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
   open();
   profile->bindButtonClick(2);
   ASSERT_EQ(weChat->received.size(), 1u);

@@ -7,6 +7,7 @@
 #include "src/account/screens/profile_school_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -14,12 +15,11 @@ namespace {
 
 using platform::CGRect;
 
-class ProfileLookTest : public testing::AppScreenTest {
+class ProfileLookTest : public testkit::AppScreenTest {
  protected:
   void push(const std::shared_ptr<platform::UIViewController>& screen) {
     auto opener = std::make_shared<BaseThemableController>();
-    showInNavigation(opener);
-    opener->startViewController(screen, true);
+    openFrom(opener, screen, true);
     settle();
   }
   std::shared_ptr<ProfileController> openProfile() {
@@ -47,15 +47,14 @@ TEST_F(ProfileLookTest, TheProfileShowsTheRoundAvatarAboveTheNameAndGender) {
     EXPECT_NEAR(drawn->frame.midY(), shot.text(title)->frame.midY(), 2);
     EXPECT_GT(drawn->frame.minX(), 187) << value;
   }
-  auto cell = std::dynamic_pointer_cast<ProfileControllerImageCell>(
-      profile->tableView()->cellForRowAtIndexPath(platform::NSIndexPath::indexPathForRow(0, 0)));
+  auto cell = testkit::cellAtRow<ProfileControllerImageCell>(*profile->tableView(), 0);
   ASSERT_NE(cell, nullptr);
-  const CGRect image = testing::frameOnScreen(*cell->image());
+  const CGRect image = testkit::frameOnScreen(*cell->image());
   EXPECT_EQ(image.width(), ProfileControllerImageCell::kImageSide);
   EXPECT_NEAR(image.midY(), avatar->frame.midY(), 2);
   EXPECT_GT(image.minX(), 250);
   EXPECT_EQ(cell->image()->layer().cornerRadius(), image.height() / 2);
-  EXPECT_EQ(testing::frameOnScreen(*cell).height(), ProfileControllerImageCell::kHeight);
+  EXPECT_EQ(testkit::frameOnScreen(*cell).height(), ProfileControllerImageCell::kHeight);
 }
 
 TEST_F(ProfileLookTest, TheAvatarGridShowsTheSixPresetsOverTheirButtons) {
@@ -63,7 +62,7 @@ TEST_F(ProfileLookTest, TheAvatarGridShowsTheSixPresetsOverTheirButtons) {
   profile->tableViewDidSelectRowAtIndexPath(*profile->tableView(), platform::NSIndexPath::indexPathForRow(0, 0));
   loop().advance(1);
   auto shot = screenshot();
-  const CGRect panel = testing::frameOnScreen(*profile->avatarGrid()->gridLayoutBackgroundView());
+  const CGRect panel = testkit::frameOnScreen(*profile->avatarGrid()->gridLayoutBackgroundView());
   double lowestCaption = 0;
   for (const char* caption : {"何弃疗", "懒得理你", "脑洞大开", "内牛满面", "咆哮帝", "如花sang"}) {
     EXPECT_TRUE(shot.textInside(caption, panel)) << caption;
@@ -96,7 +95,7 @@ TEST_F(ProfileLookTest, TheSchoolPickerShowsItsSearchBarAndTipAboveTheSchools) {
   loop().advance(3);
   settle();
   auto shot = screenshot();
-  const CGRect bar = testing::frameOnScreen(*picker->searchBar());
+  const CGRect bar = testkit::frameOnScreen(*picker->searchBar());
   EXPECT_EQ(bar, CGRect::make(0, 64, 375, 44));
   EXPECT_TRUE(shot.textInside("请输入学校名称", bar));
   auto tip = shot.text("附近的学校");

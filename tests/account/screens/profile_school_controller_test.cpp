@@ -8,6 +8,7 @@
 #include "src/curriculum/screens/study_info_controller.h"
 #include "src/curriculum/stage.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
 namespace zelvo {
 namespace {
@@ -18,18 +19,8 @@ using Titles = std::vector<std::string>;
 
 constexpr const char* kNearPath = "/api/v1/geo/near";
 
-// The study information's part: it opens the picker and keeps what comes back.
-class SchoolOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string&) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
-
 // The device in Beijing (WGS-84), the server answering the nearby search with two schools.
-class ProfileSchoolTest : public testing::AppScreenTest {
+class ProfileSchoolTest : public testkit::AppScreenTest {
  protected:
   ProfileSchoolTest() {
     auto& location = platform::LocationService::shared();
@@ -40,19 +31,19 @@ class ProfileSchoolTest : public testing::AppScreenTest {
   }
 
   void open() {
-    opener = std::make_shared<SchoolOpener>();
-    navigation = showInNavigation(opener);
+    // The study information's part: it opens the picker and keeps what comes back.
+    opener = std::make_shared<testkit::OpenerScreen>();
     picker = std::make_shared<ProfileSchoolController>();
     picker->setTag(std::string("学校"));
     picker->setPosition(5);
     picker->setTitle("学校");
     picker->setPreviousSelected(std::string("北京二中"));
-    opener->startViewController(picker, true);
+    navigation = openFrom(opener, picker, true);
     overlayAtOpen = progressOverlay().title;
     settle();
   }
   // Lets the replies arrive, reads the overlay's result, then lets the overlay go.
-  testing::ProgressOverlaySeen answered() {
+  testkit::ProgressOverlaySeen answered() {
     FakeHost::settle();
     loop().runPending();
     auto seen = progressOverlay();
@@ -68,12 +59,12 @@ class ProfileSchoolTest : public testing::AppScreenTest {
     return shown;
   }
   void searchFor(const std::string& text) {
-    testing::focus(*picker->searchBar());
-    testing::type(*picker->searchBar(), text);
-    testing::pressReturn(*picker->searchBar());
+    testkit::focus(*picker->searchBar());
+    testkit::type(*picker->searchBar(), text);
+    testkit::pressReturn(*picker->searchBar());
   }
 
-  std::shared_ptr<SchoolOpener> opener;
+  std::shared_ptr<testkit::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<ProfileSchoolController> picker;
   std::string overlayAtOpen;
@@ -185,15 +176,15 @@ TEST_F(ProfileSchoolTest, ANearbyReplyArrivingLastReplacesTheFoundSchoolsUnderTh
 TEST_F(ProfileSchoolTest, ATappedSchoolGoesBackToTheOpenerAndDraggingHidesTheKeyboard) {
   open();
   answered();
-  ASSERT_TRUE(testing::focus(*picker->searchBar()));
+  ASSERT_TRUE(testkit::focus(*picker->searchBar()));
   const auto list = picker->tableView();
-  testing::pan(*list, {100, 120}, {100, 40});
+  testkit::pan(*list, {100, 120}, {100, 40});
   settle();
   EXPECT_FALSE(picker->searchBar()->isFirstResponder());
 
   auto cell = list->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0));
   ASSERT_NE(cell, nullptr);
-  testing::tap(*cell);
+  testkit::tap(*cell);
   settle();
   EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"tag", "学校"}, {"position", 5}, {"selected", "北京二中"}}}));
   EXPECT_EQ(navigation->topViewController(), opener);
@@ -212,13 +203,13 @@ TEST_F(SchoolRoadTest, ASchoolPickedFromTheStudyInformationIsSavedAndShown) {
   auto info = std::make_shared<StudyInfoController>();
   info->setTitle("学习信息");
   navigation = showInNavigation(info);
-  testing::tap(*info->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0)));
+  testkit::tap(*info->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0)));
   settle();
   picker = std::dynamic_pointer_cast<ProfileSchoolController>(navigation->topViewController());
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->previousSelected(), "北京一中");
   answered();
-  testing::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+  testkit::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
   settle();
   EXPECT_EQ(navigation->topViewController(), info);
   answered();

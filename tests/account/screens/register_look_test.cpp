@@ -15,7 +15,7 @@ struct Look {
   const char* button;
 };
 
-class RegisterLookTest : public testing::PhonePageTest, public ::testing::WithParamInterface<Look> {};
+class RegisterLookTest : public testkit::PhonePageTest, public ::testing::WithParamInterface<Look> {};
 
 TEST_P(RegisterLookTest, TheFormOfTheType) {
   auto opener = std::make_shared<BaseThemableController>();
@@ -37,7 +37,7 @@ TEST_P(RegisterLookTest, TheFormOfTheType) {
   ASSERT_TRUE(back);
   EXPECT_LT(back->frame.maxX(), title->frame.minX());
 
-  const CGRect box = testing::frameOnScreen(*page->inputContentBackground());
+  const CGRect box = testkit::frameOnScreen(*page->inputContentBackground());
   auto row = [&](int index, bool end) {
     return CGRect::make(end ? box.midX() : box.minX(), box.minY() + 50 * index, box.width() / 2, 50);
   };
@@ -48,9 +48,9 @@ TEST_P(RegisterLookTest, TheFormOfTheType) {
   auto eye = shot.image("icon_login_pwd_invisible");
   ASSERT_TRUE(eye);
   EXPECT_TRUE(row(2, true).contains({eye->frame.midX(), eye->frame.midY()}));
-  EXPECT_TRUE(shot.textInside(GetParam().button, testing::frameOnScreen(*page->registerButton())));
-  EXPECT_TRUE(shot.textInside("发送语音动态码", testing::frameOnScreen(*page->sendVoiceCodeButton())));
-  EXPECT_LT(box.maxY(), testing::frameOnScreen(*page->registerButton()).minY());
+  EXPECT_TRUE(shot.textInside(GetParam().button, testkit::frameOnScreen(*page->registerButton())));
+  EXPECT_TRUE(shot.textInside("发送语音动态码", testkit::frameOnScreen(*page->sendVoiceCodeButton())));
+  EXPECT_LT(box.maxY(), testkit::frameOnScreen(*page->registerButton()).minY());
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RegisterLookTest,

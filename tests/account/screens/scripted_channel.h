@@ -12,7 +12,7 @@
 #include "src/outside/sns_gate_way_delegate.h"
 #include "src/outside/sns_qq.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A platform channel whose login the test ends through `pending`.
 class ScriptedChannel : public SNS {
@@ -61,4 +61,4 @@ struct RecordingGateWayDelegate : SnsGateWayDelegate {
   OAuth getSpecificOAuthForType(std::int32_t) override { return std::int64_t{0}; }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -11,6 +11,8 @@
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/opener_screen.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -18,23 +20,13 @@ namespace {
 
 using nlohmann::json;
 using platform::NSIndexPath;
-using testing::tap;
-
-// The screen that opened the settings, keeping what they hand back.
-class SettingsOpener : public BaseThemableController {
- public:
-  bool handleData(const json& data, const std::string& fromController) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<json> handedBack;
-};
+using testkit::tap;
 
 // The settings opened from a screen of the tab root's first tab, as the personal centre opens them.
-class SettingsTest : public testing::AccountTest {
+class SettingsTest : public testkit::AccountTest {
  protected:
   void open() {
-    opener = std::make_shared<SettingsOpener>();
+    opener = std::make_shared<testkit::OpenerScreen>();
     navigation = std::make_shared<platform::UINavigationController>(opener);
     appWindow->setRootViewController(navigation);
     settle();
@@ -45,21 +37,13 @@ class SettingsTest : public testing::AccountTest {
   }
   template <class Cell = platform::UITableViewCell>
   std::shared_ptr<Cell> cellAt(std::int64_t row) const {
-    return std::dynamic_pointer_cast<Cell>(settings->tableView()->cellForRowAtIndexPath(NSIndexPath{0, row}));
+    return testkit::cellAtRow<Cell>(*settings->tableView(), row);
   }
   void tapRow(std::int64_t row) {
     auto cell = cellAt(row);
     ASSERT_TRUE(cell) << row;
     tap(*cell, platform::CGPoint{60, cell->bounds().height() / 2});
     settle();
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   void tapLogout(std::int64_t button) {
     tap(*cellAt<SettingsControllerLogOutCell>(8)->logoutButtonContainer());
@@ -74,7 +58,7 @@ class SettingsTest : public testing::AccountTest {
     loop().advance(0.3);
   }
 
-  std::shared_ptr<SettingsOpener> opener;
+  std::shared_ptr<testkit::OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<SettingsController> settings;
 };
@@ -175,8 +159,8 @@ TEST_F(SettingsTest, RatingSharingAndAbout) {
 }
 
 TEST_F(SettingsTest, TellingClassmatesSharesTheStorePage) {
-  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
-  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  testkit::giveServiceKeys({{"weixin_app_id", "wx-test"}});
+  auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
   open();
   tapRow(4);
   ASSERT_TRUE(settings->sharePanel());
@@ -194,18 +178,18 @@ TEST_F(SettingsTest, TellingClassmatesSharesTheStorePage) {
   ASSERT_TRUE(comment);
   EXPECT_EQ(sent["description"], *comment);
   EXPECT_TRUE(sent.contains("thumbnail")) << "the bundle's icon";
-  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_EQ(testkit::outboxOf("wechat").size(), 1u);
   EXPECT_FALSE(settings->sharePanel()->superview());
 }
 
 TEST_F(SettingsTest, CancellingTheLogoutChangesNothing) {
-  testing::seedAccount("u1");
+  testkit::seedAccount("u1");
   FakeHost::settle();
   open();
   tapLogout(0);
   settleAll();
   EXPECT_TRUE(requestsTo("/api/v1/auth").empty());
-  EXPECT_EQ(testing::rowCount("user_info_table"), 1);
+  EXPECT_EQ(testkit::rowCount("user_info_table"), 1);
   EXPECT_TRUE(ZelvoUserDefaults::isLogin());
   EXPECT_TRUE(opener->handedBack.empty());
   EXPECT_EQ(navigation->topViewController(), settings);
@@ -213,11 +197,11 @@ TEST_F(SettingsTest, CancellingTheLogoutChangesNothing) {
 }
 
 TEST_F(SettingsTest, ConfirmingTheLogoutWipesTellsTheOpenerAndFlipsToTheLoginPage) {
-  testing::seedAccount("u1");
+  testkit::seedAccount("u1");
   FakeHost::settle();
   open();
   tapLogout(1);
-  EXPECT_EQ(testing::rowCount("user_info_table"), 0);
+  EXPECT_EQ(testkit::rowCount("user_info_table"), 0);
   EXPECT_FALSE(ZelvoUserDefaults::isLogin());
   EXPECT_FALSE(settings->hidesBottomBarWhenPushed());
   EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"wipeData", true}}}));
@@ -242,12 +226,12 @@ TEST_F(SettingsLook, RowsInTheirGroupsAndTheLogoutPill) {
   const std::int64_t rows[] = {1, 2, 3, 4, 6, 8};
   for (std::size_t i = 0; i < std::size(titles); ++i) {
     ASSERT_TRUE(shot.text(titles[i])) << titles[i];
-    EXPECT_TRUE(shot.textInside(titles[i], testing::frameOnScreen(*cellAt(rows[i])))) << titles[i];
+    EXPECT_TRUE(shot.textInside(titles[i], testkit::frameOnScreen(*cellAt(rows[i])))) << titles[i];
   }
-  const auto toggle = testing::frameOnScreen(*cellAt<SettingsControllerArrowCell>(1)->cellSwitch());
+  const auto toggle = testkit::frameOnScreen(*cellAt<SettingsControllerArrowCell>(1)->cellSwitch());
   EXPECT_GT(toggle.minX(), 375 / 2);
-  EXPECT_EQ(shot.textInside("退出登录", testing::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton())), true);
-  const auto pill = testing::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton());
+  EXPECT_EQ(shot.textInside("退出登录", testkit::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton())), true);
+  const auto pill = testkit::frameOnScreen(*cellAt<SettingsControllerLogOutCell>(8)->logoutButton());
   const auto red = shot.pixelAt({pill.minX() + pill.height(), pill.midY() - pill.height() / 4});
   EXPECT_EQ(red.r, 0xFF);
   EXPECT_EQ(red.g, 0x73);

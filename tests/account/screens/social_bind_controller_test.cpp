@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "src/account/screens/social_bind_controller_common_cell.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/outside/sns_proxy.h"
 #include "tests/account/account_fixture.h"
 #include "tests/account/screens/scripted_channel.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -32,7 +32,7 @@ void storeToken(std::int32_t type) {
 
 // The binding list in a navigation controller, with the QQ platform scripted and the own server
 // answering a sign-in.
-class SocialBindTest : public testing::AccountTest {
+class SocialBindTest : public testkit::AccountTest {
  protected:
   SocialBindTest() {
     SnsProxy::defaultSnsProxy().setSnsDelegate(gateway);
@@ -47,29 +47,20 @@ class SocialBindTest : public testing::AccountTest {
     settle();
   }
   std::shared_ptr<SocialBindControllerCommonCell> account(std::int64_t index) {
-    return std::dynamic_pointer_cast<SocialBindControllerCommonCell>(
-        list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index + 1, 0)));
+    return testkit::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), index + 1);
   }
   std::vector<std::string> titles() {
     std::vector<std::string> all;
     for (std::int64_t i = 0; i < 4; ++i) all.push_back(account(i)->bindButton()->currentTitle().value_or(""));
     return all;
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
   void finishLogin() {
     settleAll();
     loop().advance(platform::kAlertAnimationDuration);
   }
 
-  std::shared_ptr<testing::RecordingGateWayDelegate> gateway = std::make_shared<testing::RecordingGateWayDelegate>();
-  testing::ScriptedQQ qq;
+  std::shared_ptr<testkit::RecordingGateWayDelegate> gateway = std::make_shared<testkit::RecordingGateWayDelegate>();
+  testkit::ScriptedQQ qq;
   std::shared_ptr<SocialBindController> list;
 };
 
@@ -97,19 +88,19 @@ TEST_F(SocialBindTest, TheRowsShowTheStoredTokensAndABoundRowAsksNothing) {
   EXPECT_EQ(ColorTool::colorToInt(unbound->currentTitleColor()), kBlue);
   EXPECT_EQ(bound->layer().cornerRadius(), 5);
 
-  testing::tap(*bound);
+  testkit::tap(*bound);
   EXPECT_TRUE(gateway->told.empty());
 }
 
 TEST_F(SocialBindTest, ABindingMarksItsRowOnlyWhenItSucceeds) {
   showList();
-  testing::tap(*account(1)->bindButton());
+  testkit::tap(*account(1)->bindButton());
   ASSERT_EQ(gateway->told, std::vector<std::int32_t>{TokenInfoEntity::kQQ});
   qq->pending->onFailure(SnsHandler::kCancelled, std::nullopt);
   finishLogin();
   EXPECT_EQ(account(1)->bindButton()->currentTitle(), "  绑定  ");
 
-  testing::tap(*account(1)->bindButton());
+  testkit::tap(*account(1)->bindButton());
   qq->pending->onSuccess(nullptr);
   finishLogin();
   EXPECT_EQ(titles(), (std::vector<std::string>{"  绑定  ", "  已绑定  ", "  绑定  ", "  绑定  "}));
@@ -126,7 +117,7 @@ TEST_F(SocialBindTest, EachButtonAsksForItsChannelAndAnIndexPastTheAccountsForNo
   std::vector<std::optional<std::string>> failures;
   while (auto failed = shownAlert()) {
     failures.push_back(failed->title());
-    testing::tap(*failed->buttonViewAtIndex(0));
+    testkit::tap(*failed->buttonViewAtIndex(0));
     loop().advance(platform::kAlertAnimationDuration);
   }
   EXPECT_EQ(failures, std::vector<std::optional<std::string>>(2, "登录失败"));
@@ -169,9 +160,9 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
   showList();
   auto shot = screenshot();
   for (std::int64_t i = 0; i < 4; ++i) {
-    const auto row = testing::frameOnScreen(*account(i));
+    const auto row = testkit::frameOnScreen(*account(i));
     EXPECT_TRUE(shot.textInside(account(i)->label()->text().value_or(""), row)) << i;
-    const auto button = testing::frameOnScreen(*account(i)->bindButton());
+    const auto button = testkit::frameOnScreen(*account(i)->bindButton());
     const std::string title = i == 2 ? "  已绑定  " : "  绑定  ";
     EXPECT_TRUE(std::any_of(shot.texts().begin(), shot.texts().end(), [&](const platform::DrawnText& drawn) {
       return drawn.text == title && drawn.frame.midX() > button.minX() && drawn.frame.midX() < button.maxX() &&
@@ -179,14 +170,14 @@ TEST_F(SocialBindLook, FourAccountsOneBoundOnBlue) {
     })) << i;
     auto icon = shot.image(account(i)->icon()->image()->name());
     ASSERT_TRUE(icon) << i;
-    EXPECT_LT(icon->frame.maxX(), testing::frameOnScreen(*account(i)->label()).minX());
+    EXPECT_LT(icon->frame.maxX(), testkit::frameOnScreen(*account(i)->label()).minX());
   }
-  const auto bound = testing::frameOnScreen(*account(2)->bindButton());
+  const auto bound = testkit::frameOnScreen(*account(2)->bindButton());
   const auto pixel = shot.pixelAt({bound.minX() + 3, bound.midY()});
   EXPECT_EQ(pixel.r, 0x00);
   EXPECT_EQ(pixel.g, 0x99);
   EXPECT_EQ(pixel.b, 0xFE);
-  EXPECT_GT(bound.minX(), testing::frameOnScreen(*account(2)->label()).minX());
+  EXPECT_GT(bound.minX(), testkit::frameOnScreen(*account(2)->label()).minX());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using platform::UIViewControllerAnimatedTransitioning;
 using platform::UIViewControllerContextTransitioning;
-using testing::tap;
+using testkit::tap;
 
 // Puts the page that comes into the container and ends after its duration.
 class PlainAnimator : public UIViewControllerAnimatedTransitioning {
@@ -42,7 +42,7 @@ class AnimatedWelcome : public WelcomeController {
 };
 
 // The welcome page as the window's root, as a logged-out start would show it.
-class WelcomeTest : public testing::AccountTest {
+class WelcomeTest : public testkit::AccountTest {
  protected:
   template <class Page = WelcomeController>
   std::shared_ptr<Page> open() {
@@ -99,11 +99,11 @@ TEST_F(WelcomeLook, TheLogoAboveTheTwoButtons) {
   auto logo = shot.image("zelvo_icon.png");
   ASSERT_TRUE(logo);
   EXPECT_NEAR(logo->frame.midX(), 375 / 2.0, 1);
-  EXPECT_TRUE(shot.textInside("登录", testing::frameOnScreen(*page->loginButton())));
-  EXPECT_TRUE(shot.textInside("注册", testing::frameOnScreen(*page->registerButton())));
-  EXPECT_LT(logo->frame.maxY(), testing::frameOnScreen(*page->buttonContainer()).minY());
-  EXPECT_LT(testing::frameOnScreen(*page->loginButton()).maxY(), testing::frameOnScreen(*page->registerButton()).minY());
-  const auto login = testing::frameOnScreen(*page->loginButton());
+  EXPECT_TRUE(shot.textInside("登录", testkit::frameOnScreen(*page->loginButton())));
+  EXPECT_TRUE(shot.textInside("注册", testkit::frameOnScreen(*page->registerButton())));
+  EXPECT_LT(logo->frame.maxY(), testkit::frameOnScreen(*page->buttonContainer()).minY());
+  EXPECT_LT(testkit::frameOnScreen(*page->loginButton()).maxY(), testkit::frameOnScreen(*page->registerButton()).minY());
+  const auto login = testkit::frameOnScreen(*page->loginButton());
   EXPECT_EQ(shot.pixelAt({login.minX() + 8, login.midY()}).r, 0xFF) << "a white pill";
 }
 

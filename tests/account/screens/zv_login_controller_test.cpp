@@ -16,12 +16,12 @@ using nlohmann::json;
 using platform::CGRect;
 using platform::NSRange;
 using platform::UIKeyboardType;
-using testing::tap;
+using testkit::tap;
 
 constexpr const char* kPhone = "13800138000";
 constexpr const char* kOtherPhone = "13900139000";
 
-class LoginPageTest : public testing::PhonePageTest {
+class LoginPageTest : public testkit::PhonePageTest {
  protected:
   LoginPageTest() {
     page = std::dynamic_pointer_cast<ZVLoginController>(ScreenClasses::make("ZVLoginController"));
@@ -84,12 +84,12 @@ TEST_F(LoginPageTest, TheInputFilterKeepsEachFieldToItsLengthAndCharacters) {
 }
 
 TEST_F(LoginPageTest, TypingGoesThroughTheFilter) {
-  testing::type(*page->phoneInputField(), "1380013800a09");
+  testkit::type(*page->phoneInputField(), "1380013800a09");
   EXPECT_EQ(page->phoneInputField()->text(), kPhone);
-  testing::type(*page->passwordInputField(), "12x34567");
+  testkit::type(*page->passwordInputField(), "12x34567");
   EXPECT_EQ(page->passwordInputField()->text(), "123456");
   chooseSegment(ZVLoginController::kPasswordSegment);
-  testing::type(*page->passwordInputField(), "ab!cdefghijklmnopq");
+  testkit::type(*page->passwordInputField(), "ab!cdefghijklmnopq");
   EXPECT_EQ(page->passwordInputField()->text(), "123456abcdefghij");
 }
 
@@ -119,7 +119,7 @@ TEST_F(LoginPageTest, EachCheckRefusesWithItsToastAndSendsNothing) {
 
 TEST_F(LoginPageTest, TheSegmentsSwitchTheControlsAndKeepTheText) {
   auto second = page->passwordInputField();
-  testing::type(*second, "1234");
+  testkit::type(*second, "1234");
   ASSERT_EQ(platform::Keyboard::shared().keyboardType(), UIKeyboardType::NumberPad);
 
   struct Mode {
@@ -172,21 +172,21 @@ TEST_F(LoginPageTest, TheEyeShowsAndHidesThePassword) {
 
 TEST_F(LoginPageTest, ReturnMovesOnFromThePhoneAndLogsInFromTheSecondField) {
   server.on("GET", "/api/v1/users/verify_phone").json({{"status", 400}});
-  testing::type(*page->phoneInputField(), kPhone);
-  testing::pressReturn(*page->phoneInputField());
+  testkit::type(*page->phoneInputField(), kPhone);
+  testkit::pressReturn(*page->phoneInputField());
   EXPECT_TRUE(page->passwordInputField()->isFirstResponder());
   EXPECT_EQ(page->phoneInputField()->returnKeyType(), platform::UIReturnKeyType::Next);
   EXPECT_EQ(page->passwordInputField()->returnKeyType(), platform::UIReturnKeyType::Go);
 
-  testing::type(*page->passwordInputField(), "654321");
-  testing::pressReturn(*page->passwordInputField());
+  testkit::type(*page->passwordInputField(), "654321");
+  testkit::pressReturn(*page->passwordInputField());
   EXPECT_FALSE(page->passwordInputField()->isFirstResponder());
   answered();
   ASSERT_EQ(apiRequests("/users/verify_phone").size(), 1u);
 }
 
 TEST_F(LoginPageTest, ATapOnTheBackgroundEndsEditing) {
-  testing::focus(*page->phoneInputField());
+  testkit::focus(*page->phoneInputField());
   ASSERT_TRUE(page->phoneInputField()->isFirstResponder());
   tap(*page->bgImageView(), platform::CGPoint{30, 600});
   EXPECT_FALSE(page->phoneInputField()->isFirstResponder());
@@ -226,7 +226,7 @@ TEST_F(LoginPageTest, TheSmsRepliesThatSendNoCode) {
   struct Case {
     int http;
     json reply;
-    std::vector<testing::ToastSeen> toasts;
+    std::vector<testkit::ToastSeen> toasts;
   };
   const Case cases[] = {
       {500, {{"status", 200}}, {}},
@@ -328,7 +328,7 @@ TEST_F(LoginPageTest, ThePasswordLoginSendsItsParametersInTheBodyAndTheQuery) {
   answered();
   auto logins = apiRequests("/auth");
   ASSERT_EQ(logins.size(), 1u);
-  const testing::Pairs expected = {{"_method", "PUT"}, {"password", "zelvo2026"}, {"username", kPhone}};
+  const testkit::Pairs expected = {{"_method", "PUT"}, {"password", "zelvo2026"}, {"username", kPhone}};
   EXPECT_EQ(logins[0].queryPairs(), expected);
   auto body = logins[0].formPairs();
   std::sort(body.begin(), body.end());
@@ -358,7 +358,7 @@ TEST_F(LoginPageTest, ThePasswordLoginReplies) {
     tap(*page->loginButton());
     answered();
     EXPECT_EQ(apiRequests("/users/info").size(), c.handsOn ? 1u : 0u) << c.body;
-    EXPECT_EQ(toasts(), c.toast ? std::vector{negative(c.toast)} : std::vector<testing::ToastSeen>{}) << c.body;
+    EXPECT_EQ(toasts(), c.toast ? std::vector{negative(c.toast)} : std::vector<testkit::ToastSeen>{}) << c.body;
     dropToasts();
     server.clearRequests();
   }
@@ -368,7 +368,7 @@ TEST_F(LoginPageTest, TheVoiceCodeReplies) {
   struct Case {
     int http;
     json reply;
-    std::vector<testing::ToastSeen> toasts;
+    std::vector<testkit::ToastSeen> toasts;
     bool records;
   };
   const Case cases[] = {

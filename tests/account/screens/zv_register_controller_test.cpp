@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "src/core/model/color_tool.h"
 #include "tests/account/screens/login_page_fixture.h"
 
@@ -12,14 +11,14 @@ namespace {
 
 using nlohmann::json;
 using platform::NSRange;
-using testing::tap;
+using testkit::tap;
 
 constexpr const char* kRegisterPhone = "13900139000";
 constexpr const char* kAuth = "/api/v1/auth";
 constexpr const char* kBind = "/api/v1/users/bind/phone";
 
 // The registration page opened from a plain screen, as the login page opens it.
-class RegisterPageTest : public testing::PhonePageTest {
+class RegisterPageTest : public testkit::PhonePageTest {
  protected:
   void open(std::int32_t type) {
     opener = std::make_shared<BaseThemableController>();
@@ -37,15 +36,6 @@ class RegisterPageTest : public testing::PhonePageTest {
   void submit() {
     tap(*page->registerButton());
     answered();
-  }
-  // The alert on screen, if any.
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
 
   std::shared_ptr<BaseThemableController> opener;
@@ -160,7 +150,7 @@ TEST_F(RegisterPageTest, TheAvailabilityTestDecidesByType) {
       EXPECT_EQ(checks[0].method, "GET");
       EXPECT_EQ(paramsOf(checks[0]), (std::map<std::string, std::string>{{"username", kRegisterPhone}}));
       EXPECT_EQ(requestsTo(kBind).size(), expected == kSetPassword ? 1u : 0u) << label;
-      std::vector<testing::ToastSeen> shown;
+      std::vector<testkit::ToastSeen> shown;
       if (expected == kSetPassword) shown = {negative("验证码错误")};
       if (expected == kUnknownError) shown = {negative("未知错误")};
       EXPECT_EQ(toasts(), shown) << label;
@@ -214,7 +204,7 @@ TEST_F(RegisterPageTest, TheNewPasswordGoesAsJsonAndInTheQueryWithTheFieldsAsSub
   auto binds = requestsTo(kBind);
   ASSERT_EQ(binds.size(), 1u);
   EXPECT_EQ(binds[0].jsonBody(), (json{{"phone_number", kRegisterPhone}, {"code", "123456"}, {"password", "secret1"}}));
-  const testing::Pairs query = {{"code", "123456"}, {"password", "secret1"}, {"phone_number", kRegisterPhone}};
+  const testkit::Pairs query = {{"code", "123456"}, {"password", "secret1"}, {"phone_number", kRegisterPhone}};
   EXPECT_EQ(binds[0].queryPairs(), query);
 }
 
@@ -241,7 +231,7 @@ TEST_F(RegisterPageTest, TheSetPasswordReplies) {
     ASSERT_EQ(requestsTo(kBind).size(), 1u);
     // The hand-off starts with the own-server fetch, whose failure here shows its own toast.
     EXPECT_EQ(requestsTo("/api/v1/users/info").size(), c.handsOn ? 1u : 0u) << c.reply.dump();
-    EXPECT_EQ(toasts(), c.toast ? std::vector{negative(c.toast)} : std::vector<testing::ToastSeen>{})
+    EXPECT_EQ(toasts(), c.toast ? std::vector{negative(c.toast)} : std::vector<testkit::ToastSeen>{})
         << c.reply.dump();
     dropToasts();
   }
@@ -287,7 +277,7 @@ TEST_F(RegisterPageTest, TheVoiceCodeReplies) {
   struct Case {
     int http;
     json reply;
-    std::vector<testing::ToastSeen> toasts;
+    std::vector<testkit::ToastSeen> toasts;
   };
   const Case cases[] = {
       // This page shows no reason of the server.
@@ -318,7 +308,7 @@ TEST_F(RegisterPageTest, TheEyeBackAndBackground) {
   EXPECT_TRUE(page->passwordInputField()->isSecureTextEntry());
   EXPECT_EQ(page->pwdVisibilityImage()->image()->name(), "icon_login_pwd_invisible");
 
-  testing::focus(*page->dynamicCodeInputField());
+  testkit::focus(*page->dynamicCodeInputField());
   tap(*page->bgImageView(), platform::CGPoint{30, 600});
   EXPECT_FALSE(page->dynamicCodeInputField()->isFirstResponder());
 

@@ -22,7 +22,7 @@ const std::string kPixelPng(
 constexpr const char* kText = "斜面上的物块受到重力、支持力和摩擦力，摩擦力的方向要看物块相对斜面的运动趋势。";
 
 // The cells laid out in a window at the screen's width.
-class CommunityCellsTest : public testing::AppScreenTest {
+class CommunityCellsTest : public testkit::AppScreenTest {
  protected:
   template <class Cell>
   std::shared_ptr<Cell> shown() {
@@ -31,7 +31,7 @@ class CommunityCellsTest : public testing::AppScreenTest {
     showRoot(root);
     root->view()->addSubview(cell);
     cell->setFrame(platform::CGRect::make(0, 0, 375, cell->frame().height()));
-    testing::updateUI();
+    testkit::updateUI();
     return cell;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(CommunityCellsTest, AProblemCardMakesRoomForItsPictureOnlyWhenItHasOne) {
   FakeHost::settle();
   loop().advance(0.1);
   cell->setFrame(platform::CGRect::make(0, 0, 375, cell->getCellHeight()));
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(cell->imageHeightConstraint(), 100);
   EXPECT_EQ(cell->imageTopMarginConstraint(), 6);
   EXPECT_EQ(cell->imageBottomMarginConstraint(), 7);
@@ -100,7 +100,7 @@ TEST_F(CommunityCellsTest, AHighlightCellGrowsWithALongTextAndKeepsTheSpaceUnder
 
   const std::string text = std::string(kText) + kText + kText;
   cell->reLayoutByContent(text);
-  testing::updateUI();
+  testkit::updateUI();
   const double needed = std::ceil(
       platform::measureText(text, platform::UIFont::systemFontOfSize(17), {cell->contentLabel()->frame().width(), 1e9})
           .height);

@@ -18,8 +18,8 @@ namespace {
 
 using nlohmann::json;
 using Params = std::map<std::string, std::string>;
-using testing::pan;
-using testing::tap;
+using testkit::pan;
+using testkit::tap;
 
 // Counts what the user-data hub announces on one key.
 class Announcements : public UserDataDelegate {
@@ -28,7 +28,7 @@ class Announcements : public UserDataDelegate {
   std::vector<json> heard;
 };
 
-class CommunityControllerTest : public testing::CommunityHomeTest {};
+class CommunityControllerTest : public testkit::CommunityHomeTest {};
 
 TEST_F(CommunityControllerTest, TheFeaturedPageLoadsASecondAfterBuildingUnderTheOverlay) {
   show();
@@ -113,20 +113,20 @@ TEST_F(CommunityControllerTest, ASubjectChosenWhileANextPageLoadsIsAskedFromTheS
   open();
   auto hot = screen->hotListController();
   // The next page of all subjects is held on its way.
-  server.on("GET", testing::kCommunityQuery)
-      .json({{"status", 200}, {"problems", testing::problemRecords(11, 10)}})
+  server.on("GET", testkit::kCommunityQuery)
+      .json({{"status", 200}, {"problems", testkit::problemRecords(11, 10)}})
       .holdAfter(10);
   auto& table = *hot->tableView();
-  testing::updateUI();
+  testkit::updateUI();
   const double end = table.contentSize().height - table.bounds().height() + table.contentInset().bottom;
   table.setContentOffset({0, std::max(0.0, end - 100)}, false);
   table.delegate()->scrollViewWillBeginDragging(table);
   table.setContentOffset({0, end + 10}, false);
-  testing::updateUI();
+  testkit::updateUI();
   ASSERT_TRUE(loop().runUntil([&] { return queries().size() == 2; }));
   ASSERT_EQ(lastQuery()["cursor_id"], "p10");
 
-  answerWith(testing::problemRecords(31, 3));
+  answerWith(testkit::problemRecords(31, 3));
   tap(*screen->customTitleView());
   settle();
   auto menu = screen->studyRollDown();
@@ -141,7 +141,7 @@ TEST_F(CommunityControllerTest, ASubjectChosenWhileANextPageLoadsIsAskedFromTheS
 
   server.release();
   FakeHost::settle();
-  settleAll();
+  settleRefetch();
   ASSERT_EQ(queries().size(), 3u);
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}, {"tag", "数学"}}));
   std::vector<std::string> ids;
@@ -183,7 +183,7 @@ TEST_F(CommunityControllerTest, ASubjectTheStudentsCategoryLacksGoesBackToAllWhe
   navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
   settle();
   navigation->popViewControllerAnimated(false);
-  settleAll();
+  settleRefetch();
   EXPECT_EQ(screen->currentKemuInt(), CommunityController::kAllKemu);
   EXPECT_EQ(screen->cachedKemuTitle(), "全部");
   EXPECT_EQ(screen->navigationItem().title(), "全部");
@@ -201,7 +201,7 @@ TEST_F(CommunityControllerTest, AStageChangedElsewhereReloadsTheCurrentPageOnSho
   Stage::defaultStage().setCurrentZelvoStage(StageJunior);
   const std::size_t before = queries().size();
   navigation->popViewControllerAnimated(false);
-  settleAll();
+  settleRefetch();
   ASSERT_EQ(queries().size(), before + 1);
   EXPECT_EQ(lastQuery(), (Params{{"stage", "chuzhong"}, {"limit", "10"}}));
   EXPECT_EQ(screen->currentStage(), StageJunior);
@@ -213,7 +213,7 @@ TEST_F(CommunityControllerTest, AStageChangedElsewhereReloadsTheCurrentPageOnSho
 TEST_F(CommunityControllerTest, ANextPageAsksAfterTheLastProblemAndAPullFromTheTop) {
   open();
   auto hot = screen->hotListController();
-  answerWith(testing::problemRecords(11, 10));
+  answerWith(testkit::problemRecords(11, 10));
   scrollToEnd(hot);
   ASSERT_EQ(queries().size(), 2u);
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}, {"cursor_id", "p10"}}));
@@ -227,11 +227,11 @@ TEST_F(CommunityControllerTest, ANextPageAsksAfterTheLastProblemAndAPullFromTheT
   EXPECT_EQ(hot->cachedLastCursorId(), "p20");
   EXPECT_EQ(listed(hot), 20u);
 
-  answerWith(testing::problemRecords(1, 10));
+  answerWith(testkit::problemRecords(1, 10));
   hot->tableView()->setContentOffset({0, 0});
   pan(*hot->tableView(), {100, 100}, {100, 300});
   loop().advance(BaseRefreshableTableViewController::kRefreshDelay);
-  settleAll();
+  settleRefetch();
   EXPECT_EQ(lastQuery(), (Params{{"stage", "gaozhong"}, {"limit", "10"}, {"sort_type", "1"}}));
   EXPECT_EQ(listed(hot), 10u);
   EXPECT_EQ(hot->cachedLastCursorId(), "p10");
@@ -268,7 +268,7 @@ TEST_F(CommunityControllerTest, AFailedQueryKeepsTheSubjectMarkAndSaysWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    server.on("GET", testing::kCommunityQuery).status(c.status).contentType("application/json").body(c.body);
+    server.on("GET", testkit::kCommunityQuery).status(c.status).contentType("application/json").body(c.body);
     show();
     loop().advance(CommunityController::kRefetchDelay + 0.1);
     FakeHost::settle();
@@ -282,7 +282,7 @@ TEST_F(CommunityControllerTest, AFailedQueryKeepsTheSubjectMarkAndSaysWhy) {
 
 TEST_F(CommunityControllerTest, TheListsOwnRoutinesAskWithoutASubjectAndOnlyTheLatestSpeaks) {
   open();
-  server.on("GET", testing::kCommunityQuery).json({{"status", 500}});
+  server.on("GET", testkit::kCommunityQuery).json({{"status", 500}});
   // Asked by the lists themselves, before any landing gave them the screen's routine, while the
   // overlay is up.
   screen->showHUDProgressingBar();
@@ -317,7 +317,7 @@ TEST_F(CommunityControllerTest, PullingTheFirstPageFarRightClosesTheScreenExcept
     navigation = showInNavigation(std::make_shared<platform::UIViewController>());
     navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
     navigation->pushViewController(screen, false);
-    settleAll();
+    settleRefetch();
     screen->scrollView()->setContentOffset({-60, 0});
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
     // A pull goes on scrolling after the first step past the line; only the screen itself goes.
@@ -358,7 +358,7 @@ TEST_F(CommunityControllerTest, TheHomeMenusCommunityEntryOpensIt) {
   drawer->open(false);
   settle();
   menu->onBottomColumnClick({{"index", 0}});
-  settleAll();
+  settleRefetch();
   screen = std::dynamic_pointer_cast<CommunityController>(navigation->topViewController());
   ASSERT_TRUE(screen);
   EXPECT_FALSE(drawer->isOpen());

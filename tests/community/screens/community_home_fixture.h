@@ -15,7 +15,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kCommunityQuery = "/api/v1/wenda/problems/query";
 
@@ -51,10 +51,10 @@ class CommunityHomeTest : public AppScreenTest {
   // Shown and its featured page loaded.
   void open() {
     show();
-    settleAll();
+    settleRefetch();
   }
   // Past the delayed refresh of a re-fetch, its answer and the overlay's ending.
-  void settleAll() {
+  void settleRefetch() {
     loop().advance(CommunityController::kRefetchDelay + 0.1);
     FakeHost::settle();
     loop().advance(kOverlayEnding);
@@ -71,7 +71,7 @@ class CommunityHomeTest : public AppScreenTest {
   void land(std::int64_t page) {
     tap(*screen->titlePageControl()->titleViews().at(static_cast<std::size_t>(page)));
     loop().advance(kScrolling);
-    settleAll();
+    settleRefetch();
   }
   // Opens the subject menu and taps one of its items.
   void choose(const std::string& item) {
@@ -82,7 +82,7 @@ class CommunityHomeTest : public AppScreenTest {
     for (const auto& label : menu->cachedItemViews()) {
       if (label->text() != item) continue;
       tap(*label);
-      settleAll();
+      settleRefetch();
       return;
     }
     FAIL() << "no menu item " << item;
@@ -99,11 +99,11 @@ class CommunityHomeTest : public AppScreenTest {
     table.delegate()->scrollViewWillBeginDragging(table);
     table.setContentOffset({0, end + 10}, false);
     updateUI();
-    settleAll();
+    settleRefetch();
   }
 
   std::shared_ptr<CommunityController> screen;
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

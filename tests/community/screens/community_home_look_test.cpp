@@ -10,12 +10,12 @@ namespace {
 
 using platform::CGRect;
 
-class CommunityHomeLookTest : public testing::CommunityHomeTest,
+class CommunityHomeLookTest : public testkit::CommunityHomeTest,
                               public ::testing::WithParamInterface<std::int64_t> {};
 
 TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrder) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
-  auto problems = testing::problemRecords(1, 3);
+  auto problems = testkit::problemRecords(1, 3);
   problems[0]["title"] = "斜面上的物块加速度怎么求？";
   problems[0]["username"] = "小明";
   answerWith(problems);
@@ -27,11 +27,11 @@ TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrde
   ASSERT_TRUE(title);
   EXPECT_LT(title->frame.maxY(), 64);
   EXPECT_NEAR(title->frame.midX(), 187.5 - 7, 4);
-  const CGRect arrow = testing::frameOnScreen(*screen->titleViewImage());
+  const CGRect arrow = testkit::frameOnScreen(*screen->titleViewImage());
   EXPECT_GT(arrow.minX(), title->frame.maxX());
   EXPECT_LT(arrow.maxY(), 64);
 
-  const CGRect strip = testing::frameOnScreen(*screen->titlePageControl());
+  const CGRect strip = testkit::frameOnScreen(*screen->titlePageControl());
   EXPECT_EQ(strip.minY(), 64);
   double lastX = 0;
   for (const char* page : {"精华", "最新", "待解决"}) {
@@ -43,7 +43,7 @@ TEST_P(CommunityHomeLookTest, TheSubjectTitleTheStripAndTheFeaturedRowsSitInOrde
   }
   auto firstRow = screen->hotListController()->tableView()->cellForRowAtIndexPath({0, 0});
   ASSERT_TRUE(firstRow);
-  const CGRect row = testing::frameOnScreen(*firstRow);
+  const CGRect row = testkit::frameOnScreen(*firstRow);
   EXPECT_GE(row.minY(), strip.maxY());
   for (const char* text : {"小明", "斜面上的物块加速度怎么求？"}) {
     auto drawn = shot.text(text);

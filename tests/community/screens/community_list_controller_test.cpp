@@ -10,18 +10,19 @@
 #include "src/qa/screens/problem_detail_controller.h"
 #include "src/qa/screens/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::problemRecord;
-using testing::problemRecords;
-using testing::tap;
-using testing::updateUI;
+using testkit::problemRecord;
+using testkit::problemRecords;
+using testkit::tap;
+using testkit::updateUI;
 using Ids = std::vector<std::string>;
 
-class CommunityListControllerTest : public testing::CommunityListTest {
+class CommunityListControllerTest : public testkit::CommunityListTest {
  protected:
   // (more, start, amount) of every ask.
   std::vector<std::tuple<bool, std::int64_t, std::int64_t>> askedPages() const {
@@ -153,7 +154,7 @@ TEST_F(CommunityListControllerTest, CommunityRowsShowTheAskerTagTimeAndAnswerCou
   json record = problemRecord(7);
   record["status"] = 1;
   answer(std::vector<json>{record});
-  auto cell = std::dynamic_pointer_cast<QAListCell>(table().cellForRowAtIndexPath({0, 0}));
+  auto cell = testkit::cellAtRow<QAListCell>(table(), 0);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->tagLabel()->text(), "数学");
   EXPECT_EQ(cell->userNameLabel()->text(), "同学7");
@@ -187,7 +188,7 @@ TEST_F(CommunityListControllerTest, OwnRowsTagBySubjectAndCountCommentsOfAnswers
   }
   answer(records);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    auto cell = std::dynamic_pointer_cast<MyQACell>(table().cellForRowAtIndexPath({0, static_cast<std::int64_t>(i)}));
+    auto cell = testkit::cellAtRow<MyQACell>(table(), static_cast<std::int64_t>(i));
     ASSERT_TRUE(cell) << i;
     EXPECT_EQ(cell->tagLabel()->text(), cases[i].tag) << i;
     EXPECT_EQ(cell->commentCountLabel()->text().value_or(""), cases[i].count) << i;
@@ -248,8 +249,8 @@ TEST_F(CommunityListControllerTest, DeletingTheOnlyRecordLeavesAnEmptyTable) {
   answer(problemRecords(0, 1));
   ASSERT_EQ(rows(), 2);
   pressRow(0);
-  ASSERT_TRUE(testing::shownAlert());
-  EXPECT_EQ(testing::shownAlert()->title(), "确定删除？");
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->title(), "确定删除？");
   answerAlert(1);
   ASSERT_EQ(deletions.size(), 1u);
   EXPECT_EQ(deletions[0].record, problemRecord(0));
@@ -278,7 +279,7 @@ TEST_F(CommunityListControllerTest, ALongPressOnTheLoadMoreRowShowsNoDialog) {
   open(CommunityListController::kOwnStyle);
   answer(problemRecords(0, 2));
   pressRow(2);
-  EXPECT_FALSE(testing::shownAlert());
+  EXPECT_FALSE(shownAlert());
 }
 
 TEST_F(CommunityListControllerTest, TheDeletionActsOnThePressedRecordWhereverARefreshMovedIt) {

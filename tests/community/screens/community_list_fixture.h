@@ -15,7 +15,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A problem record as the server sends it, numbered.
 inline nlohmann::json problemRecord(int n) {
@@ -33,16 +33,6 @@ inline std::vector<nlohmann::json> problemRecords(int from, int count) {
   std::vector<nlohmann::json> records;
   for (int n = from; n < from + count; ++n) records.push_back(problemRecord(n));
   return records;
-}
-
-// The shown alert, if any, on any window.
-inline std::shared_ptr<platform::UIAlertView> shownAlert() {
-  for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-    for (auto& view : window->subviews()) {
-      if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-    }
-  }
-  return nullptr;
 }
 
 // A community list in a navigation controller whose fetch block keeps every ask; the test
@@ -144,4 +134,4 @@ class CommunityListTest : public AppScreenTest {
   std::vector<Deletion> deletions;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

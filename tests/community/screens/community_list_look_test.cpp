@@ -3,6 +3,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/qa/screens/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -11,7 +12,7 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 
-class CommunityListLookTest : public testing::CommunityListTest {};
+class CommunityListLookTest : public testkit::CommunityListTest {};
 
 TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBelow) {
   open(CommunityListController::kOwnStyle);
@@ -22,7 +23,7 @@ TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBel
                             {"timestamp", 1'500'000'000'000LL}, {"comments_total", 12}}});
   auto shot = screenshot();
 
-  const CGRect first = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
+  const CGRect first = testkit::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
   auto tag = shot.text("数学");
   auto title = shot.text("函数的单调区间怎么求");
   auto count = shot.text("3");
@@ -34,7 +35,7 @@ TEST_F(CommunityListLookTest, OwnRowsShowTheTagAboveTheTextAndTheTimeAndCountBel
   EXPECT_LE(count->frame.maxY(), first.maxY());
   EXPECT_NEAR(count->frame.maxX(), first.maxX() - 12, 1);
 
-  const CGRect second = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
+  const CGRect second = testkit::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
   auto answerText = shot.text("先求导，再看导数的正负。");
   auto comments = shot.text("12");
   ASSERT_TRUE(answerText && comments && shot.text("物理"));
@@ -49,7 +50,7 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
                             {"tag", "化学"}, {"username", "小林"}, {"timestamp", 1'500'000'000'000LL},
                             {"solutions_total", 5}}});
   auto shot = screenshot();
-  const CGRect row = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
+  const CGRect row = testkit::frameOnScreen(*table().cellForRowAtIndexPath({0, 0}));
   auto name = shot.text("小林");
   auto tag = shot.text("化学");
   auto title = shot.text("这道化学题的答案对吗");
@@ -62,9 +63,9 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
   EXPECT_LE(count->frame.maxY(), row.maxY());
 
   // An asker without a picture shows the default avatar: a white head on pale blue.
-  auto cell = std::dynamic_pointer_cast<QAListCell>(table().cellForRowAtIndexPath({0, 0}));
+  auto cell = testkit::cellAtRow<QAListCell>(table(), 0);
   ASSERT_TRUE(cell);
-  const CGRect slot = testing::frameOnScreen(*cell->avatar());
+  const CGRect slot = testkit::frameOnScreen(*cell->avatar());
   const auto head = shot.pixelAt({slot.midX(), slot.minY() + 0.39 * slot.height()});
   const auto side = shot.pixelAt({slot.minX() + 0.15 * slot.width(), slot.midY()});
   EXPECT_GT(head.r, 0xF0);
@@ -72,17 +73,17 @@ TEST_F(CommunityListLookTest, CommunityRowsShowTheAskerAboveTheTextAndTheAnswerC
   EXPECT_GT(side.r, 0x99);
 }
 
-class CommunityListFooterLookTest : public testing::CommunityListTest, public ::testing::WithParamInterface<int> {};
+class CommunityListFooterLookTest : public testkit::CommunityListTest, public ::testing::WithParamInterface<int> {};
 
 // The load-more row at the end of the list lies on the list's own colour, by day and by night.
 TEST_P(CommunityListFooterLookTest, TheLoadMoreRowTakesTheListsColour) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   open(CommunityListController::kCommunityStyle);
-  answer(testing::problemRecords(1, 2));
+  answer(testkit::problemRecords(1, 2));
   ASSERT_EQ(rows(), 3);
   auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");
-  const CGRect footer = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 2}));
-  const CGRect row = testing::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
+  const CGRect footer = testkit::frameOnScreen(*table().cellForRowAtIndexPath({0, 2}));
+  const CGRect row = testkit::frameOnScreen(*table().cellForRowAtIndexPath({0, 1}));
   // Clear of the footer's spinner and text.
   EXPECT_EQ(shot.pixelAt({footer.minX() + 10, footer.midY()}), shot.pixelAt({row.minX() + 4, row.maxY() - 4}));
 }

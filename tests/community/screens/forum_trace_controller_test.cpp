@@ -12,14 +12,14 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::answerRecord;
-using testing::kOwnProblems;
-using testing::kOwnSolutions;
-using testing::problemRecord;
-using testing::problemRecords;
+using testkit::answerRecord;
+using testkit::kOwnProblems;
+using testkit::kOwnSolutions;
+using testkit::problemRecord;
+using testkit::problemRecords;
 using Ids = std::vector<std::string>;
 
-class ForumTraceControllerTest : public testing::ForumTraceTest {
+class ForumTraceControllerTest : public testkit::ForumTraceTest {
  protected:
   std::vector<std::string> idsOf(CommunityListController& list, const char* key) {
     std::vector<std::string> ids;
@@ -29,12 +29,12 @@ class ForumTraceControllerTest : public testing::ForumTraceTest {
   void pressAndConfirm(CommunityListController& list, std::int64_t row) {
     auto cell = list.tableView()->cellForRowAtIndexPath({0, row});
     ASSERT_TRUE(cell) << row;
-    testing::longPress(*cell, CommunityListController::kLongPressDuration + 0.2);
+    testkit::longPress(*cell, CommunityListController::kLongPressDuration + 0.2);
     settle();
-    auto alert = testing::shownAlert();
+    auto alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "确定删除？");
-    testing::tap(*alert->buttonViewAtIndex(1));
+    testkit::tap(*alert->buttonViewAtIndex(1));
     settleAll();
   }
 };
@@ -181,7 +181,7 @@ TEST_F(ForumTraceControllerTest, AnAnswerRowOpensItsProblemByTheAnswersRecord) {
   answerLists(json::array(), json::array({answerRecord(4)}));
   open();
   showPage(1);
-  testing::tap(*trace->myAnswerListController()->tableView()->cellForRowAtIndexPath({0, 0}));
+  testkit::tap(*trace->myAnswerListController()->tableView()->cellForRowAtIndexPath({0, 0}));
   settleAll();
   auto problem = std::dynamic_pointer_cast<ProblemAnswerController>(navigation->topViewController());
   ASSERT_TRUE(problem);
@@ -224,7 +224,7 @@ TEST_F(ForumTraceControllerTest, TheClearAllButtonFollowsThePageAndTheReports) {
 
 TEST_F(ForumTraceControllerTest, TappingMyMessagesScrollsToTheThirdPage) {
   open();
-  testing::tap(*trace->titlePageControl()->titleViews()[2]);
+  testkit::tap(*trace->titlePageControl()->titleViews()[2]);
   settle();
   EXPECT_EQ(trace->scrollView()->contentOffset().x, 2 * trace->scrollView()->frame().width());
   EXPECT_EQ(trace->currentPage(), 2);
@@ -266,14 +266,13 @@ TEST_F(ForumTraceControllerTest, AFarPullByHandClosesOnlyTheTraceOrItsShell) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto root = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(root);
     opener = std::make_shared<BaseThemableController>();
-    root->startViewController(opener, false);
+    navigation = openFrom(root, opener);
     auto screen = c.make();
     opener->startViewController(screen, false);
     settleAll();
     // Every step of the drag past the line scrolls on; only the first closes.
-    testing::pan(c.pages(*screen), {20, 200}, {360, 200}, 0.6);
+    testkit::pan(c.pages(*screen), {20, 200}, {360, 200}, 0.6);
     settle();
     EXPECT_EQ(navigation->topViewController(), opener);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
@@ -285,15 +284,14 @@ TEST_F(ForumTraceControllerTest, BothTraceScreensAreMadeByName) {
   auto shell = std::dynamic_pointer_cast<MyCommunityController>(ScreenClasses::make("MyCommunityController"));
   ASSERT_TRUE(shell);
   opener = std::make_shared<BaseThemableController>();
-  navigation = showInNavigation(opener);
-  opener->startViewController(shell, false);
+  navigation = openFrom(opener, shell);
   settle();
   ASSERT_TRUE(shell->titlePageControl());
   EXPECT_EQ(shell->titlePageControl()->titles(), (Ids{"我的提问", "我的回答", "我的消息"}));
   EXPECT_EQ(shell->titlePageControl()->frame().height(), MyCommunityController::kStripHeight);
   EXPECT_EQ(shell->scrollView()->frame().minY(), MyCommunityController::kStripHeight);
   EXPECT_EQ(shell->scrollView()->frame().height(), 667 - 64 - MyCommunityController::kStripHeight);
-  testing::tap(*shell->titlePageControl()->titleViews()[1]);
+  testkit::tap(*shell->titlePageControl()->titleViews()[1]);
   settle();
   EXPECT_EQ(shell->scrollView()->contentOffset().x, 0) << "a tab tap does nothing";
   shell->scrollView()->setContentOffset({-61, 0}, false);

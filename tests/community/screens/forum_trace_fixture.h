@@ -16,7 +16,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kOwnProblems = "/api/v1/wenda/users/zv100001/problems";
 inline constexpr const char* kOwnSolutions = "/api/v1/wenda/users/zv100001/solutions";
@@ -67,19 +67,14 @@ class ForumTraceTest : public AppScreenTest {
   // Opened as its openers would open it; `settled` waits for the first fetches.
   void open(bool settled = true) {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     trace = std::make_shared<ForumTraceController>();
-    opener->startViewController(trace, false);
+    navigation = openFrom(opener, trace);
     if (settled) settleAll();
   }
   // Opened, with the first replies in but the overlay's ending not yet run out.
   void openUntilReplies() {
     open(false);
     FakeHost::settle();
-  }
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
   }
   // Pages the paging area as a finger would, one page width per page.
   void showPage(std::int64_t page) {
@@ -95,4 +90,4 @@ class ForumTraceTest : public AppScreenTest {
   std::shared_ptr<ForumTraceController> trace;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -8,7 +8,7 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 
-class ForumTraceLookTest : public testing::ForumTraceTest {};
+class ForumTraceLookTest : public testkit::ForumTraceTest {};
 
 TEST_F(ForumTraceLookTest, TheStripSitsUnderTheBarAndTheOwnProblemsUnderIt) {
   answerLists(json::array({{{"problem_id", "p1"}, {"title", "三角函数的最值怎么求"}, {"content", "求y=sin x+cos x的最大值。"},
@@ -23,7 +23,7 @@ TEST_F(ForumTraceLookTest, TheStripSitsUnderTheBarAndTheOwnProblemsUnderIt) {
   auto messages = shot.text("我的消息");
   ASSERT_TRUE(ask && answer && messages);
   EXPECT_GE(ask->frame.minY(), 64);
-  EXPECT_LE(ask->frame.maxY(), 64 + testing::ForumTraceTest::kStripBottom);
+  EXPECT_LE(ask->frame.maxY(), 64 + testkit::ForumTraceTest::kStripBottom);
   EXPECT_NEAR(ask->frame.midY(), answer->frame.midY(), 1);
   EXPECT_LT(ask->frame.maxX(), answer->frame.minX());
   EXPECT_LT(answer->frame.maxX(), messages->frame.minX());
@@ -32,7 +32,7 @@ TEST_F(ForumTraceLookTest, TheStripSitsUnderTheBarAndTheOwnProblemsUnderIt) {
   auto tag = shot.text("数学");
   auto title = shot.text("三角函数的最值怎么求");
   ASSERT_TRUE(tag && title);
-  EXPECT_GT(tag->frame.minY(), 64 + testing::ForumTraceTest::kStripBottom);
+  EXPECT_GT(tag->frame.minY(), 64 + testkit::ForumTraceTest::kStripBottom);
   EXPECT_LT(tag->frame.maxY(), title->frame.minY());
   EXPECT_FALSE(shot.text("我的回答1")) << "the second page is off screen";
 }

@@ -10,9 +10,9 @@ namespace {
 
 using nlohmann::json;
 using Reports = std::vector<json>;
-using testing::tap;
+using testkit::tap;
 
-class NotificationControllerTest : public testing::NotificationPageTest {};
+class NotificationControllerTest : public testkit::NotificationPageTest {};
 
 TEST_F(NotificationControllerTest, ThePageOpensOnTheTabItsOpenerChose) {
   for (std::int64_t tab : {0, 1}) {
@@ -105,7 +105,7 @@ TEST_F(NotificationControllerTest, TappingATitleScrollsToItsListAndTheStripFollo
 
 TEST_F(NotificationControllerTest, PagingByHandMovesTheStripAndCurrentPage) {
   openPage();
-  testing::pan(*page->scrollView(), {300, 200}, {40, 200});
+  testkit::pan(*page->scrollView(), {300, 200}, {40, 200});
   settle();
   EXPECT_EQ(page->scrollView()->contentOffset().x, pageWidth());
   EXPECT_EQ(page->currentPage(), 1);
@@ -135,13 +135,13 @@ TEST_F(NotificationControllerTest, PullingTheFirstTabFarRightClosesThePageExcept
 TEST_F(NotificationControllerTest, AFarPullByHandClosesOnlyThePage) {
   auto root = std::make_shared<BaseThemeController>();
   navigation = showInNavigation(root);
-  host = std::make_shared<testing::ListHost>();
+  host = std::make_shared<testkit::ListHost>();
   root->pushViewController(host);
   settle();
   page = std::make_shared<NotificationController>();
   host->pushViewController(page);
   settleAll();
-  testing::pan(*page->scrollView(), {20, 200}, {360, 200}, 0.6);
+  testkit::pan(*page->scrollView(), {20, 200}, {360, 200}, 0.6);
   settle();
   EXPECT_EQ(navigation->topViewController(), host);
   EXPECT_EQ(navigation->viewControllers().size(), 2u);

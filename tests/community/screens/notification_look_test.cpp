@@ -5,6 +5,7 @@
 #include "platform/graphics/image_codec.h"
 #include "src/frame/theme/theme.h"
 #include "tests/community/screens/notification_page_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -16,17 +17,17 @@ constexpr std::uint32_t kAvatarColor = 0xFF3366CC;
 bool isDotGreen(const platform::RGBA8& pixel) { return pixel.g > 0xA0 && pixel.r < 0x40 && pixel.b < 0x60; }
 
 // Whether the strip's green dot is drawn just right of a title, on the strip's middle line.
-bool dotBeside(const testing::ScreenCapture& shot, const platform::DrawnText& title, double stripMidY) {
+bool dotBeside(const testkit::ScreenCapture& shot, const platform::DrawnText& title, double stripMidY) {
   for (double x = title.frame.maxX(); x < title.frame.maxX() + 20; x += 0.5) {
     if (isDotGreen(shot.pixelAt({x, stripMidY}))) return true;
   }
   return false;
 }
 
-class NotificationLookTest : public testing::NotificationPageTest {};
+class NotificationLookTest : public testkit::NotificationPageTest {};
 
 TEST_F(NotificationLookTest, TheStripNamesTheTabsWithADotOverTheQAMessages) {
-  server.on("GET", "/avatar.png").contentType("image/png").body(testing::solidPng(48, 48, kAvatarColor));
+  server.on("GET", "/avatar.png").contentType("image/png").body(testkit::solidPng(48, 48, kAvatarColor));
   const double now = platform::clock().wallNowSeconds();
   store("m1", 1,
         {{"kind", "comment"}, {"username", "数学小组"}, {"avatar_url", server.url("/avatar.png")},
@@ -55,7 +56,7 @@ TEST_F(NotificationLookTest, TheStripNamesTheTabsWithADotOverTheQAMessages) {
   EXPECT_FALSE(dotBeside(shot, *system, 64 + 25));
 
   // The row under the strip: avatar, name, time and the phrase before the comment.
-  const CGRect avatar = cellAt(0)->avatarImage()->convertRectToView(cellAt(0)->avatarImage()->bounds(), nullptr);
+  const CGRect avatar = testkit::frameOnScreen(*cellAt(0)->avatarImage());
   EXPECT_NEAR(avatar.minY(), 64 + 50 + 12, 0.5);
   EXPECT_EQ(shot.pixelAt({avatar.midX(), avatar.midY()}).b, 0xCC);
   auto name = shot.text("数学小组");

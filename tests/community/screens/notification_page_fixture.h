@@ -7,7 +7,7 @@
 #include "src/community/screens/notification_controller.h"
 #include "tests/community/screens/qa_notification_fixture.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The notification page pushed by an older-family screen that keeps what the page hands back;
 // `list` is the page's Q&A list, so the list's helpers reach its rows.
@@ -31,4 +31,4 @@ class NotificationPageTest : public QANotificationTest {
   std::shared_ptr<NotificationController> page;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -11,7 +11,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::AppEvents;
+using testkit::AppEvents;
 
 json tappedPush(const char* type, const char* id, json content = {{"title", "解题思路"}}) {
   const json payload = {{"type", "message"},
@@ -21,11 +21,11 @@ json tappedPush(const char* type, const char* id, json content = {{"title", "解
 
 // Pushes that reach the app while it is not active, the user having tapped them; an older-family
 // screen is on top unless a test shows another.
-class NotificationPushTest : public testing::NotificationPageTest {
+class NotificationPushTest : public testkit::NotificationPageTest {
  protected:
   NotificationPushTest() {
     AppEvents::launch(std::make_shared<platform::UIApplicationDelegate>());
-    host = std::make_shared<testing::ListHost>();
+    host = std::make_shared<testkit::ListHost>();
     navigation = showInNavigation(host);
   }
 

@@ -12,12 +12,12 @@ namespace {
 using nlohmann::json;
 using Params = std::map<std::string, std::string>;
 
-class QAMainControllerTest : public testing::QAMainTest {};
+class QAMainControllerTest : public testkit::QAMainTest {};
 
 TEST_F(QAMainControllerTest, PagesTheSelectedProblemsWithTheLastProblemAsCursor) {
   answerWith(problems(20));
   open();
-  ASSERT_EQ(requestsTo(testing::kProblemsQuery).size(), 1u);
+  ASSERT_EQ(requestsTo(testkit::kProblemsQuery).size(), 1u);
   EXPECT_EQ(query(0), (Params{{"stage", "chuzhong"}, {"sort_type", "2"}, {"limit", "20"}}));
   ASSERT_EQ(listed(), 20u);
   ASSERT_TRUE(cellAt(0));
@@ -28,7 +28,7 @@ TEST_F(QAMainControllerTest, PagesTheSelectedProblemsWithTheLastProblemAsCursor)
   answerWith(json::array());
   loadMore();
   loadMore();
-  ASSERT_EQ(requestsTo(testing::kProblemsQuery).size(), 3u);
+  ASSERT_EQ(requestsTo(testkit::kProblemsQuery).size(), 3u);
   EXPECT_EQ(query(1), (Params{{"stage", "chuzhong"}, {"sort_type", "2"}, {"limit", "20"}, {"cursor_id", "p20"}}));
   EXPECT_EQ(query(2)["cursor_id"], "p20");
   EXPECT_EQ(listed(), 20u);
@@ -55,9 +55,9 @@ TEST_F(QAMainControllerTest, AFailedPageAddsNothingAndKeepsTheCursor) {
   std::size_t sent = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    server.on("GET", testing::kProblemsQuery).status(c.status).json(c.body);
+    server.on("GET", testkit::kProblemsQuery).status(c.status).json(c.body);
     loadMore();
-    ASSERT_EQ(requestsTo(testing::kProblemsQuery).size(), ++sent);
+    ASSERT_EQ(requestsTo(testkit::kProblemsQuery).size(), ++sent);
     EXPECT_EQ(query(sent - 1)["cursor_id"], "p2");
     EXPECT_EQ(listed(), 2u);
     EXPECT_EQ(screen->lastBestQCursorId(), "p2");
@@ -98,17 +98,17 @@ TEST_F(QAMainControllerTest, TheStripAndTheSwipeMoveTogether) {
 
   for (std::int64_t page : {2, 1, 0}) {
     SCOPED_TRACE(page);
-    testing::tap(*screen->titlePageControl()->titleViews()[static_cast<std::size_t>(page)]);
-    settleAll();
+    testkit::tap(*screen->titlePageControl()->titleViews()[static_cast<std::size_t>(page)]);
+    settleList();
     EXPECT_EQ(pages.contentOffset().x, page * width);
     EXPECT_EQ(screen->currentPageIndex(), page);
     EXPECT_EQ(screen->titlePageControl()->recordedPosition(), page);
   }
-  testing::swipe(pages, platform::UISwipeGestureRecognizerDirectionLeft, 200);
-  settleAll();
+  testkit::swipe(pages, platform::UISwipeGestureRecognizerDirectionLeft, 200);
+  settleList();
   EXPECT_EQ(pages.contentOffset().x, width);
   EXPECT_EQ(screen->titlePageControl()->recordedPosition(), 1);
-  EXPECT_EQ(requestsTo(testing::kProblemsQuery).size(), 1u) << "the other pages load nothing";
+  EXPECT_EQ(requestsTo(testkit::kProblemsQuery).size(), 1u) << "the other pages load nothing";
 }
 
 TEST_F(QAMainControllerTest, AChangeOfStageOrSubjectCategoryOnlyMarksARefresh) {
@@ -129,11 +129,11 @@ TEST_F(QAMainControllerTest, AChangeOfStageOrSubjectCategoryOnlyMarksARefresh) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     open();
-    const std::size_t sent = requestsTo(testing::kProblemsQuery).size();
+    const std::size_t sent = requestsTo(testkit::kProblemsQuery).size();
     UserDataProxy::defaultProxy().announceChange(c.key, c.newValue, 0);
-    settleAll();
+    settleList();
     EXPECT_EQ(screen->needRefreshData(), c.marks);
-    EXPECT_EQ(requestsTo(testing::kProblemsQuery).size(), sent) << "nothing is fetched again";
+    EXPECT_EQ(requestsTo(testkit::kProblemsQuery).size(), sent) << "nothing is fetched again";
   }
 }
 

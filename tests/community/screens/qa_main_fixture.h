@@ -10,9 +10,10 @@
 #include "src/curriculum/stage.h"
 #include "src/qa/screens/qa_list_cells.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kProblemsQuery = "/api/v1/wenda/problems/query";
 
@@ -40,9 +41,10 @@ class QAMainTest : public AppScreenTest {
   void open() {
     screen = std::make_shared<QAMainController>();
     navigation = showInNavigation(screen);
-    settleAll();
+    settleList();
   }
-  void settleAll() {
+  // Waits for the requests, gives the list the turn after its reply, then lets transitions end.
+  void settleList() {
     FakeHost::settle();
     loop().advance(0.1);
     AppScreenTest::settle();
@@ -50,7 +52,7 @@ class QAMainTest : public AppScreenTest {
   // The next page, as the list asks for it when scrolled to its end.
   void loadMore() {
     screen->bestQListController()->loadingMoreProcess();
-    settleAll();
+    settleList();
   }
   std::map<std::string, std::string> query(std::size_t n) const { return paramsOf(requestsTo(kProblemsQuery).at(n)); }
   std::size_t listed() const {
@@ -58,12 +60,11 @@ class QAMainTest : public AppScreenTest {
     return rows ? rows->size() : 0;
   }
   std::shared_ptr<QAListCell> cellAt(std::int64_t row) const {
-    return std::dynamic_pointer_cast<QAListCell>(
-        screen->bestQListController()->tableView()->cellForRowAtIndexPath({0, row}));
+    return testkit::cellAtRow<QAListCell>(*screen->bestQListController()->tableView(), row);
   }
 
   std::shared_ptr<QAMainController> screen;
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -9,7 +9,7 @@ namespace {
 
 using platform::CGRect;
 
-class QAMainLookTest : public testing::QAMainTest {};
+class QAMainLookTest : public testkit::QAMainTest {};
 
 TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPagesAreGrey) {
   auto list = problems(2);
@@ -19,7 +19,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
   open();
   auto shot = screenshot();
 
-  const CGRect strip = testing::frameOnScreen(*screen->titlePageControl());
+  const CGRect strip = testkit::frameOnScreen(*screen->titlePageControl());
   EXPECT_EQ(strip.minY(), 64);
   double lastX = 0;
   for (const char* title : {"精选", "待解决", "最新"}) {
@@ -29,7 +29,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
     EXPECT_GT(drawn->frame.minX(), lastX) << title;
     lastX = drawn->frame.maxX();
   }
-  const CGRect firstRow = testing::frameOnScreen(*cellAt(0));
+  const CGRect firstRow = testkit::frameOnScreen(*cellAt(0));
   EXPECT_GE(firstRow.minY(), strip.maxY());
   for (const char* text : {"学霸小王", "三角函数的最小正周期怎么求？"}) {
     auto drawn = shot.text(text);
@@ -37,8 +37,8 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
     EXPECT_TRUE(firstRow.contains({drawn->frame.midX(), drawn->frame.midY()})) << text;
   }
 
-  testing::tap(*screen->titlePageControl()->titleViews()[1]);
-  settleAll();
+  testkit::tap(*screen->titlePageControl()->titleViews()[1]);
+  settleList();
   auto unsolved = screenshot("unsolved");
   EXPECT_FALSE(unsolved.text("学霸小王"));
   const auto grey = unsolved.pixelAt({20, 400});

@@ -10,7 +10,7 @@
 namespace zelvo {
 namespace {
 
-class QANotificationCellTest : public testing::ScreenshotTest {};
+class QANotificationCellTest : public testkit::ScreenshotTest {};
 
 // The cell follows its text: it grows for a long one and shrinks back for a short one.
 TEST_F(QANotificationCellTest, TheCellTakesTheHeightOfTitleAndContentWithTheTitleBlue) {

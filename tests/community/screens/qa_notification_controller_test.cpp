@@ -14,13 +14,13 @@ namespace {
 using nlohmann::json;
 using Ids = std::vector<std::string>;
 using Reports = std::vector<json>;
-using testing::kQAMessageConfirm;
-using testing::kQAMessageGet;
-using testing::kWendaGroup;
-using testing::longPress;
-using testing::tap;
+using testkit::kQAMessageConfirm;
+using testkit::kQAMessageGet;
+using testkit::kWendaGroup;
+using testkit::longPress;
+using testkit::tap;
 
-class QANotificationControllerTest : public testing::QANotificationTest {};
+class QANotificationControllerTest : public testkit::QANotificationTest {};
 
 TEST_F(QANotificationControllerTest, ReadsReportUnreadUntilTheLastAndAReadMessageReportsNothing) {
   store("a", 1, answered("p1"));
@@ -121,7 +121,7 @@ TEST_F(QANotificationControllerTest, ARowOpensItsProblemOrLooksItUpByItsAnswer) 
       EXPECT_FALSE(progressOverlay().shown);
       EXPECT_TRUE(requestsTo(kWendaGroup).empty());
     }
-    testing::AppScreenTest::settle();
+    testkit::AppScreenTest::settle();
     auto screen = std::dynamic_pointer_cast<ProblemDetailController>(pushed());
     if (c.openedClass[0]) {
       ASSERT_TRUE(screen);
@@ -137,7 +137,7 @@ TEST_F(QANotificationControllerTest, ARowOpensItsProblemOrLooksItUpByItsAnswer) 
 TEST_F(QANotificationControllerTest, ALookUpThatReachesNoServerEndsWithAFailureAndOpensNothing) {
   store("a", 1, {{"solution_id", "s1"}}, true);
   open();
-  setenv("ZELVO_GLOBAL_HOST", testing::FakeServer::refusedURL().c_str(), 1);
+  setenv("ZELVO_GLOBAL_HOST", testkit::FakeServer::refusedURL().c_str(), 1);
   tapRow(0);
   setenv("ZELVO_GLOBAL_HOST", server.baseURL().c_str(), 1);
   EXPECT_EQ(progressOverlay().title, "获取失败");
@@ -221,7 +221,7 @@ TEST_F(QANotificationControllerTest, ARefreshReportsAChangeAndAnEmptyOneKeepsThe
   store("a", 1, answered("p1"));
   open();
   host->reports.clear();
-  testing::pan(*list->tableView(), {100, 100}, {100, 300});
+  testkit::pan(*list->tableView(), {100, 100}, {100, 300});
   EXPECT_TRUE(list->refreshControl()->isRefreshing());
   loop().advance(QANotificationController::kRefreshDelay);
   settleAll();

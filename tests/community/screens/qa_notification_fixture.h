@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "src/community/message_proxy.h"
 #include "src/community/screens/my_notification_cell.h"
 #include "src/community/screens/qa_notification_controller.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kQAMessageGet = "/api/v1/message/get";
 inline constexpr const char* kQAMessageConfirm = "/api/v1/message/confirm";
@@ -70,19 +70,13 @@ class QANotificationTest : public AppScreenTest {
     list->loadData();
     settleAll();
   }
-  // Waits for the requests, then lets transitions end.
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
-  }
-
   std::vector<std::string> listedIds() const {
     std::vector<std::string> ids;
     for (const auto& message : list->messages()) ids.push_back(message.messageId().value_or(""));
     return ids;
   }
   std::shared_ptr<MyNotificationCell> cellAt(std::int64_t row) const {
-    return std::dynamic_pointer_cast<MyNotificationCell>(list->tableView()->cellForRowAtIndexPath({0, row}));
+    return cellAtRow<MyNotificationCell>(*list->tableView(), row);
   }
   void tapRow(std::int64_t row) {
     auto cell = cellAt(row);
@@ -100,14 +94,6 @@ class QANotificationTest : public AppScreenTest {
     ASSERT_TRUE(cell) << row;
     longPress(*cell, QANotificationController::kLongPressDuration + 0.2);
     settle();
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   void answerAlert(std::int64_t button) {
     auto alert = shownAlert();
@@ -141,4 +127,4 @@ class QANotificationTest : public AppScreenTest {
   std::shared_ptr<QANotificationController> list;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

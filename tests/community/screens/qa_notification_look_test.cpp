@@ -14,10 +14,10 @@ using platform::CGRect;
 
 constexpr std::uint32_t kQANotificationAvatarColor = 0xFF33AA55;
 
-class QANotificationLookTest : public testing::QANotificationTest {};
+class QANotificationLookTest : public testkit::QANotificationTest {};
 
 TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheText) {
-  server.on("GET", "/avatar.png").contentType("image/png").body(testing::solidPng(48, 48, kQANotificationAvatarColor));
+  server.on("GET", "/avatar.png").contentType("image/png").body(testkit::solidPng(48, 48, kQANotificationAvatarColor));
   const double now = platform::clock().wallNowSeconds();
   store("m1", 1,
         {{"kind", "solution"}, {"username", "学霸小王"}, {"avatar_url", server.url("/avatar.png")},
@@ -31,8 +31,8 @@ TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheTe
   settle();
   auto shot = screenshot();
 
-  const CGRect first = testing::frameOnScreen(*cellAt(0));
-  const CGRect avatar = testing::frameOnScreen(*cellAt(0)->avatarImage());
+  const CGRect first = testkit::frameOnScreen(*cellAt(0));
+  const CGRect avatar = testkit::frameOnScreen(*cellAt(0)->avatarImage());
   EXPECT_NEAR(avatar.minX(), 12, 0.5);
   EXPECT_NEAR(avatar.minY(), first.minY() + 12, 0.5);
   EXPECT_EQ(avatar.width(), 24);
@@ -54,7 +54,7 @@ TEST_F(QANotificationLookTest, ARowShowsTheAvatarNameTimeAndThePhraseBeforeTheTe
   EXPECT_GT(text->frame.minY(), avatar.maxY());
   EXPECT_LT(text->frame.maxY(), first.maxY());
 
-  const CGRect second = testing::frameOnScreen(*cellAt(1));
+  const CGRect second = testkit::frameOnScreen(*cellAt(1));
   EXPECT_NEAR(second.minY(), first.maxY(), 1);
   ASSERT_TRUE(shot.text("2小时前"));
   ASSERT_TRUE(shot.text("「称赞了你」 讲得真清楚"));

@@ -13,9 +13,9 @@ namespace {
 
 using nlohmann::json;
 using Ids = std::vector<std::string>;
-using testing::longPress;
+using testkit::longPress;
 
-class SystemNotificationControllerTest : public testing::SystemNotificationTest {};
+class SystemNotificationControllerTest : public testkit::SystemNotificationTest {};
 
 TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirstWithTheirDots) {
   storeText("late", 30);
@@ -25,7 +25,7 @@ TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirst
   open();
   EXPECT_EQ(listedIds(), (Ids{"early", "link", "late"}));
   EXPECT_EQ(list->unreadCount(), 2);
-  EXPECT_TRUE(requestsTo(testing::kMessageGet).empty()) << "stored messages are listed without a pull";
+  EXPECT_TRUE(requestsTo(testkit::kMessageGet).empty()) << "stored messages are listed without a pull";
   const bool dotHidden[] = {true, false, false};
   const char* titles[] = {"标题early", "链接", "标题late"};
   for (std::int64_t row = 0; row < 3; ++row) {
@@ -38,13 +38,13 @@ TEST_F(SystemNotificationControllerTest, ListsTheStoredSystemMessagesOldestFirst
 }
 
 TEST_F(SystemNotificationControllerTest, WithNothingStoredTheListPullsTheTwoTypes) {
-  server.on("GET", testing::kMessageGet)
+  server.on("GET", testkit::kMessageGet)
       .json({{"status", 200},
              {"messages", json::array({{{"id", "s1"}, {"type", "text"}, {"timestamp", 5},
                                         {"content", {{"title", "欢迎"}, {"content", "<p>hi</p>"}}}}})}});
   open();
-  ASSERT_EQ(requestsTo(testing::kMessageGet).size(), 1u);
-  EXPECT_EQ(paramsOf(requestsTo(testing::kMessageGet)[0])["types"], "text|link");
+  ASSERT_EQ(requestsTo(testkit::kMessageGet).size(), 1u);
+  EXPECT_EQ(paramsOf(requestsTo(testkit::kMessageGet)[0])["types"], "text|link");
   EXPECT_EQ(listedIds(), Ids{"s1"});
   EXPECT_EQ(cellAt(0)->label()->text(), "欢迎");
 }
@@ -53,25 +53,25 @@ TEST_F(SystemNotificationControllerTest, ReportsUnreadAtEachAppearanceThenAtEach
   storeText("a", 10);
   storeText("b", 20);
   open();
-  EXPECT_EQ(opener->reports, (std::vector<json>{{{"unread", true}}}));
+  EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"unread", true}}}));
   // Covered and shown again.
   navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
   settle();
   navigation->popViewControllerAnimated(false);
   settle();
-  EXPECT_EQ(opener->reports.size(), 2u);
-  EXPECT_EQ(opener->reports.back(), (json{{"unread", true}}));
+  EXPECT_EQ(opener->handedBack.size(), 2u);
+  EXPECT_EQ(opener->handedBack.back(), (json{{"unread", true}}));
 
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(0);
   navigation->popToViewController(list.get(), false);
   settle();
-  opener->reports.clear();  // the appearance after the page
+  opener->handedBack.clear();  // the appearance after the page
   tapRow(1);
   navigation->popToViewController(list.get(), false);
   settle();
-  ASSERT_FALSE(opener->reports.empty());
-  EXPECT_EQ(opener->reports.front(), (json{{"unread", false}, {"state_change", true}}));
+  ASSERT_FALSE(opener->handedBack.empty());
+  EXPECT_EQ(opener->handedBack.front(), (json{{"unread", false}, {"state_change", true}}));
   EXPECT_EQ(list->unreadCount(), 0);
   EXPECT_EQ(confirmedIds(), (Ids{"a", "b"}));
   EXPECT_TRUE(cellAt(0)->badge()->isHidden());
@@ -79,12 +79,12 @@ TEST_F(SystemNotificationControllerTest, ReportsUnreadAtEachAppearanceThenAtEach
   EXPECT_EQ(MessageProxy::getUnreadCount(), 0);
 
   // A read message opens its page and reports nothing; the list no longer reports on appearing.
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(0);
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(pushed()));
   navigation->popToViewController(list.get(), false);
   settle();
-  EXPECT_TRUE(opener->reports.empty());
+  EXPECT_TRUE(opener->handedBack.empty());
   EXPECT_EQ(confirmedIds().size(), 2u);
 }
 
@@ -92,10 +92,10 @@ TEST_F(SystemNotificationControllerTest, TheFirstReadOfTwoReportsUnreadStillLeft
   storeText("a", 10);
   storeText("b", 20);
   open();
-  opener->reports.clear();
+  opener->handedBack.clear();
   tapRow(1);
-  ASSERT_FALSE(opener->reports.empty());
-  EXPECT_EQ(opener->reports.front(), (json{{"unread", true}, {"state_change", true}}));
+  ASSERT_FALSE(opener->handedBack.empty());
+  EXPECT_EQ(opener->handedBack.front(), (json{{"unread", true}, {"state_change", true}}));
   EXPECT_FALSE(cellAt(0)->badge()->isHidden());
   EXPECT_TRUE(cellAt(1)->badge()->isHidden());
 }
@@ -105,7 +105,7 @@ TEST_F(SystemNotificationControllerTest, EachTypeOpensItsPage) {
   auto item = [](const char* id, const char* type, json content) {
     return json{{"id", id}, {"type", type}, {"timestamp", 1}, {"content", std::move(content)}};
   };
-  server.on("GET", testing::kMessageGet)
+  server.on("GET", testkit::kMessageGet)
       .json({{"status", 200},
              {"messages", json::array({item("text", "text", {{"title", "页面"}, {"content", "<h1>你好</h1>"}}),
                                        item("empty", "text", {{"title", "空页面"}}),
@@ -155,7 +155,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   storeText("a", 10);
   storeText("b", 20, true);
   open();
-  opener->reports.clear();
+  opener->handedBack.clear();
   pressRow(0);
   auto alert = shownAlert();
   ASSERT_TRUE(alert);
@@ -167,7 +167,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   EXPECT_EQ(listedIds(), Ids{"b"});
   EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
   EXPECT_EQ(confirmedIds(), (Ids{"a", "a"}));
-  EXPECT_EQ(opener->reports, (std::vector<json>{{{"unread", false}, {"state_change", true}}}));
+  EXPECT_EQ(opener->handedBack, (std::vector<json>{{{"unread", false}, {"state_change", true}}}));
   EXPECT_EQ(MessageProxy::getCountByType(MessageEntity::kText), 1) << "the row left the database";
 
   // A read message goes without a report.
@@ -175,7 +175,7 @@ TEST_F(SystemNotificationControllerTest, DeletingAnUnreadMessageConfirmsItTwiceA
   answerAlert(1);
   EXPECT_TRUE(listedIds().empty());
   EXPECT_EQ(confirmedIds(), (Ids{"a", "a", "b", "b"}));
-  EXPECT_EQ(opener->reports.size(), 1u);
+  EXPECT_EQ(opener->handedBack.size(), 1u);
 }
 
 TEST_F(SystemNotificationControllerTest, APressOutsideTheRowsOrACancelDeletesNothing) {
@@ -232,13 +232,13 @@ TEST_F(SystemNotificationControllerTest, APullThatFindsNothingKeepsTheRowsAndSto
   storeText("a", 10);
   open();
   MessageProxy::wipeAllMessage();
-  testing::pan(*list->tableView(), {100, 100}, {100, 300});
+  testkit::pan(*list->tableView(), {100, 100}, {100, 300});
   EXPECT_TRUE(list->refreshControl()->isRefreshing());
   loop().advance(SystemNotificationController::kRefreshDelay - 0.1);
-  EXPECT_TRUE(requestsTo(testing::kMessageGet).empty()) << "the pull waits a second";
+  EXPECT_TRUE(requestsTo(testkit::kMessageGet).empty()) << "the pull waits a second";
   loop().advance(0.2);
   settleAll();
-  EXPECT_EQ(requestsTo(testing::kMessageGet).size(), 1u);
+  EXPECT_EQ(requestsTo(testkit::kMessageGet).size(), 1u);
   EXPECT_FALSE(list->refreshControl()->isRefreshing());
   EXPECT_EQ(listedIds(), Ids{"a"});
   EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
@@ -248,7 +248,7 @@ TEST_F(SystemNotificationControllerTest, APullReplacesTheRowsWithWhatIsStored) {
   storeText("a", 10, true);
   open();
   storeText("b", 20);
-  testing::pan(*list->tableView(), {100, 100}, {100, 300});
+  testkit::pan(*list->tableView(), {100, 100}, {100, 300});
   loop().advance(SystemNotificationController::kRefreshDelay);
   settleAll();
   EXPECT_FALSE(list->refreshControl()->isRefreshing());

@@ -8,29 +8,20 @@
 #include <vector>
 
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/web/scripted_page_host.h"
 #include "src/community/message_proxy.h"
 #include "src/community/screens/system_notification_cell.h"
 #include "src/community/screens/system_notification_controller.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kMessageGet = "/api/v1/message/get";
 inline constexpr const char* kMessageConfirm = "/api/v1/message/confirm";
-
-// The screen that opened the list, keeping what the list reports.
-class NotificationOpener : public BaseThemableController {
- public:
-  bool handleData(const nlohmann::json& data, const std::string& fromController) override {
-    reports.push_back(data);
-    return true;
-  }
-  std::vector<nlohmann::json> reports;
-};
 
 // The system list opened from a screen as the personal centre opens it, over messages stored
 // in a fresh database; the fake server answers pulls with no messages unless a test says more.
@@ -63,17 +54,11 @@ class SystemNotificationTest : public AppScreenTest {
   }
 
   void open() {
-    opener = std::make_shared<NotificationOpener>();
-    navigation = showInNavigation(opener);
+    opener = std::make_shared<OpenerScreen>();
     list = std::make_shared<SystemNotificationController>();
     list->setTitle("系统通知");
-    opener->startViewController(list, false);
+    navigation = openFrom(opener, list);
     settleAll();
-  }
-  // Waits for the requests, then lets transitions end.
-  void settleAll() {
-    FakeHost::settle();
-    AppScreenTest::settle();
   }
 
   std::vector<std::string> listedIds() const {
@@ -82,7 +67,7 @@ class SystemNotificationTest : public AppScreenTest {
     return ids;
   }
   std::shared_ptr<SystemNotificationCell> cellAt(std::int64_t row) const {
-    return std::dynamic_pointer_cast<SystemNotificationCell>(list->tableView()->cellForRowAtIndexPath({0, row}));
+    return cellAtRow<SystemNotificationCell>(*list->tableView(), row);
   }
   void tapRow(std::int64_t row) {
     auto cell = cellAt(row);
@@ -96,14 +81,6 @@ class SystemNotificationTest : public AppScreenTest {
     ASSERT_TRUE(cell) << row;
     longPress(*cell, SystemNotificationController::kLongPressDuration + 0.2);
     settle();
-  }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
   }
   void answerAlert(std::int64_t button) {
     auto alert = shownAlert();
@@ -123,9 +100,9 @@ class SystemNotificationTest : public AppScreenTest {
     return top == list ? nullptr : top;
   }
 
-  std::shared_ptr<NotificationOpener> opener;
+  std::shared_ptr<OpenerScreen> opener;
   std::shared_ptr<platform::UINavigationController> navigation;
   std::shared_ptr<SystemNotificationController> list;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

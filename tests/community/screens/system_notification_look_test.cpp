@@ -8,7 +8,7 @@ namespace {
 
 using platform::CGRect;
 
-class SystemNotificationLookTest : public testing::SystemNotificationTest {};
+class SystemNotificationLookTest : public testkit::SystemNotificationTest {};
 
 TEST_F(SystemNotificationLookTest, RowsShowTheirTitlesUnderTheBarWithADotWhileUnread) {
   store("s1", MessageEntity::kText, 10, {{"title", "欢迎来到泽沃"}, {"content", "<p>你好</p>"}}, true);
@@ -20,7 +20,7 @@ TEST_F(SystemNotificationLookTest, RowsShowTheirTitlesUnderTheBarWithADotWhileUn
   EXPECT_LT(shot.text("系统通知")->frame.maxY(), 64);
   double lastY = 64;
   for (std::int64_t row = 0; row < 2; ++row) {
-    const CGRect cell = testing::frameOnScreen(*cellAt(row));
+    const CGRect cell = testkit::frameOnScreen(*cellAt(row));
     EXPECT_NEAR(cell.minY(), 64 + 44 * row, 0.5) << row;
     const char* title = row == 0 ? "欢迎来到泽沃" : "高考数学复习计划已更新";
     auto drawn = shot.text(title);
@@ -32,7 +32,7 @@ TEST_F(SystemNotificationLookTest, RowsShowTheirTitlesUnderTheBarWithADotWhileUn
   // The only dot is the unread row's, before its title.
   auto dot = shot.image("system_notification_unread");
   ASSERT_TRUE(dot);
-  const CGRect unread = testing::frameOnScreen(*cellAt(1));
+  const CGRect unread = testkit::frameOnScreen(*cellAt(1));
   EXPECT_NEAR(dot->frame.midY(), unread.midY(), 1);
   EXPECT_LT(dot->frame.maxX(), shot.text("高考数学复习计划已更新")->frame.minX());
   EXPECT_LT(dot->frame.minX(), 20);

@@ -6,7 +6,7 @@
 namespace zelvo {
 namespace {
 
-class SystemNotificationOpeningTest : public testing::PersonalCenterTest {};
+class SystemNotificationOpeningTest : public testkit::PersonalCenterTest {};
 
 // The personal centre makes the list by name and hears its reports.
 TEST_F(SystemNotificationOpeningTest, ThePersonalCentresRowOpensTheListWhichReportsToIt) {

@@ -10,7 +10,7 @@
 namespace zelvo {
 namespace {
 
-class DatabaseHandleTest : public testing::AppTest {
+class DatabaseHandleTest : public testkit::AppTest {
  protected:
   std::filesystem::path file() const { return home() / "handle_test.sqlite"; }
 

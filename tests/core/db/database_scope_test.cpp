@@ -9,7 +9,7 @@
 namespace zelvo {
 namespace {
 
-class DatabaseScopeTest : public testing::AppTest {
+class DatabaseScopeTest : public testkit::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DownloadDBManagerTest : public testing::AppTest {
+class DownloadDBManagerTest : public testkit::AppTest {
  protected:
   DownloadDBManagerTest() { ZelvoDB::registerDB({"DownloadDBManager", nullptr}); }
 
@@ -85,7 +85,7 @@ TEST_F(DownloadDBManagerTest, AnEmptyAddressIsRefused) {
   EXPECT_EQ(rowCount(), 0);
 }
 
-class DownloadDBManagerBrokenFileTest : public testing::AppTest {
+class DownloadDBManagerBrokenFileTest : public testkit::AppTest {
  protected:
   DownloadDBManagerBrokenFileTest() {
     std::ofstream garbage(ZelvoDB::databasePath(), std::ios::binary);
@@ -101,7 +101,7 @@ TEST_F(DownloadDBManagerBrokenFileTest, ADatabaseThatDoesNotOpenGivesTheFailureV
   EXPECT_EQ(DownloadDBManager::isUrlStored("http://h/a"), std::nullopt);
 }
 
-using FileManagerTest = testing::AppTest;
+using FileManagerTest = testkit::AppTest;
 
 TEST_F(FileManagerTest, FindsFilesNotFoldersInBothPlaces) {
   ASSERT_TRUE(platform::writeFileAtomically(FileManager::getFullStoreFilePath("doc.bin"), "12345"));

@@ -22,7 +22,7 @@ std::vector<std::string> ids(const std::vector<MessageEntity>& messages) {
   return result;
 }
 
-class MessageTest : public testing::AppTest {
+class MessageTest : public testkit::AppTest {
  protected:
   ZelvoDB& db() { return ZelvoDB::defaultDatabase(); }
 

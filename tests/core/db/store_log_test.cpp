@@ -32,7 +32,7 @@ TokenInfoEntity tokenFullOfSecrets(std::int32_t type) {
   return token;
 }
 
-class StoreLogTest : public testing::AppTest {
+class StoreLogTest : public testkit::AppTest {
  protected:
   StoreLogTest() { platform::openLogFile(); }
   ~StoreLogTest() override { platform::closeLogFile(); }

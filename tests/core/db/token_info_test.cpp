@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 using platform::CredentialStore;
 
-class TokenInfoTest : public testing::AppTest {
+class TokenInfoTest : public testkit::AppTest {
  protected:
   static TokenInfoEntity token(std::int32_t type, const std::string& access, json extra = {}) {
     TokenInfoEntity info;

@@ -21,7 +21,7 @@ json change(int key, json newValue, json oldValue) {
           {"user_data_changed_old_value", std::move(oldValue)}};
 }
 
-class UserInfoTest : public testing::AppTest {
+class UserInfoTest : public testkit::AppTest {
  protected:
   UserInfoTest() : listener(std::make_shared<RecordingListener>()) {
     UserDataProxy::defaultProxy().registerDelegate(listener, {2, 3, 5, 6, 7, 8});

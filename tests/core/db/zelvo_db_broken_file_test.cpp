@@ -23,7 +23,7 @@ ZELVO_DB_OWNER(CountingOwner)
 enum class Breakage { NotADatabase, AFolder };
 
 // The database file is broken before the app first uses it.
-class ZelvoDBBrokenFileTest : public testing::AppTest,
+class ZelvoDBBrokenFileTest : public testkit::AppTest,
                               public ::testing::WithParamInterface<Breakage> {
  protected:
   ZelvoDBBrokenFileTest() {

@@ -57,7 +57,7 @@ ZELVO_DB_OWNER(StandInOffline)
 
 using RegistryRow = std::tuple<std::string, std::string, std::int64_t>;
 
-class ZelvoDBRegistryTest : public testing::AppTest {
+class ZelvoDBRegistryTest : public testkit::AppTest {
  protected:
   ZelvoDBRegistryTest() {
     ownerCalls.clear();

@@ -12,7 +12,7 @@ namespace {
 
 using namespace platform;
 
-class CGToolTest : public testing::RenderTest {};
+class CGToolTest : public testkit::RenderTest {};
 
 // The left half red, the right half blue.
 std::shared_ptr<const UIImage> halves(CGSize size, double scale = 1) {

@@ -14,7 +14,7 @@ namespace {
 
 using std::chrono::seconds;
 
-class DateToolTest : public testing::AppTest {
+class DateToolTest : public testkit::AppTest {
  protected:
   static DateTool::Date local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return platform::dateFromComponents({y, mo, d, h, mi, s});

@@ -7,7 +7,7 @@
 namespace zelvo {
 namespace {
 
-class DiskCacheTest : public testing::AppTest {};
+class DiskCacheTest : public testkit::AppTest {};
 
 TEST_F(DiskCacheTest, DBProxyFilesKeysUnderItsPrefixInTheSharedSpace) {
   EXPECT_EQ(DBProxy::getStoredKey("exe_stats_ts"), "dbproxy_exe_stats_ts");

@@ -11,7 +11,7 @@
 namespace zelvo {
 namespace {
 
-class DispatchTimerTest : public testing::AppTest {
+class DispatchTimerTest : public testkit::AppTest {
  protected:
   // Seconds since the test began at which the callback ran.
   std::vector<double> ticks;

@@ -19,7 +19,7 @@ void PrintTo(const FireCase& c, std::ostream* os) {
   *os << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":" << c.second;
 }
 
-class PlanReminderTest : public testing::AppTest, public ::testing::WithParamInterface<FireCase> {};
+class PlanReminderTest : public testkit::AppTest, public ::testing::WithParamInterface<FireCase> {};
 
 TEST_P(PlanReminderTest, FiresAtHalfPastTwelveTodayOrOnTheNextCalendarDay) {
   const auto& c = GetParam();

@@ -60,7 +60,7 @@ TEST(ArrayReverseTest, JSONArraysAndOtherValues) {
   EXPECT_EQ(object, (json{{"a", 1}}));
 }
 
-class InvokeToolTest : public testing::AppTest {};
+class InvokeToolTest : public testkit::AppTest {};
 
 TEST_F(InvokeToolTest, CallsARegisteredOperationWithArgumentsUpToTheFirstNull) {
   std::vector<json> seen;

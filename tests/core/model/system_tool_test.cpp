@@ -16,7 +16,7 @@ namespace {
 using platform::DeviceProfile;
 using platform::UIUserInterfaceIdiom;
 
-class SystemToolTest : public testing::AppTest {};
+class SystemToolTest : public testkit::AppTest {};
 
 TEST_F(SystemToolTest, DeviceKindAndUserAgent) {
   EXPECT_EQ(SystemTool::getCurrentDevice(), 1);

@@ -7,7 +7,7 @@
 namespace zelvo {
 namespace {
 
-class TimeoutLockTest : public testing::AppTest {};
+class TimeoutLockTest : public testkit::AppTest {};
 
 TEST_F(TimeoutLockTest, LockLapsesAfterTenSeconds) {
   EXPECT_FALSE(TimeoutLock::isLocked("mobile_talk_content"));

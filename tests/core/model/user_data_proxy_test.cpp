@@ -22,7 +22,7 @@ class Recorder : public UserDataDelegate {
   std::function<void()> onChange;
 };
 
-class UserDataProxyTest : public testing::AppTest {
+class UserDataProxyTest : public testkit::AppTest {
  protected:
   UserDataProxy& hub() { return UserDataProxy::defaultProxy(); }
 };

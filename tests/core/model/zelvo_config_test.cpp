@@ -11,7 +11,7 @@
 namespace zelvo {
 namespace {
 
-class ZelvoConfigTest : public testing::AppTest {
+class ZelvoConfigTest : public testkit::AppTest {
  protected:
   ZelvoConfig config;
 };

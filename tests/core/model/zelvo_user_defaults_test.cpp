@@ -14,7 +14,7 @@ namespace {
 using json = nlohmann::json;
 using Z = ZelvoUserDefaults;
 
-class ZelvoUserDefaultsTest : public testing::AppTest {
+class ZelvoUserDefaultsTest : public testkit::AppTest {
  protected:
   std::string plainFile() {
     auto text = platform::readFile(platform::NSUserDefaults::standardUserDefaults().filePath());

@@ -20,7 +20,7 @@ struct Sorted {
   bool done() const { return !calls.empty(); }
 };
 
-class AsyncAPITest : public testing::ApiTest {
+class AsyncAPITest : public testkit::ApiTest {
  protected:
   std::shared_ptr<ZelvoAsyncJsonHandler> sorter(Sorted& sorted) {
     auto mark = [this, &sorted](const char* name, std::int64_t status, json reply) {
@@ -113,7 +113,7 @@ TEST_F(AsyncAPITest, EachOutcomeGoesToExactlyOneCallback) {
 
 TEST_F(AsyncAPITest, NoResponseIsAnHTTPFailureWithStatusZero) {
   Sorted refused;
-  AsyncAPI::get(testing::FakeServer::refusedURL() + "/x", nullptr, sorter(refused));
+  AsyncAPI::get(testkit::FakeServer::refusedURL() + "/x", nullptr, sorter(refused));
   EXPECT_TRUE(loop().runUntil([&] { return refused.done(); }));
   EXPECT_EQ(refused.calls, std::vector<std::string>{"http"});
   EXPECT_EQ(refused.status, 0);

@@ -27,28 +27,28 @@ const json kWellFormedReply = {
 // The test server's bending mode itself: every seed bends, the same way each time for a path.
 TEST(ReplyBenderTest, EachSeedBendsTheReplyTheSameWayEachTime) {
   const std::string body = kWellFormedReply.dump();
-  for (std::uint64_t seed : testing::kBentSeeds) {
-    const testing::ReplyBender bender(seed);
-    SCOPED_TRACE(std::string(testing::bendName(bender.bend())) + " " + std::to_string(seed));
+  for (std::uint64_t seed : testkit::kBentSeeds) {
+    const testkit::ReplyBender bender(seed);
+    SCOPED_TRACE(std::string(testkit::bendName(bender.bend())) + " " + std::to_string(seed));
     const std::string bent = bender.bent("/api/v1/bent/reply", body);
     EXPECT_NE(bent, body);
     EXPECT_EQ(bender.bent("/api/v1/bent/reply", body), bent);
     const json read = json::parse(bent, nullptr, false);
     switch (bender.bend()) {
-      case testing::Bend::SwapTypes:
-      case testing::Bend::DropKeys: EXPECT_TRUE(read.is_object()); break;
-      case testing::Bend::CutInHalf:
-      case testing::Bend::NotUtf8: EXPECT_TRUE(read.is_discarded()); break;
-      case testing::Bend::Null: EXPECT_TRUE(read.is_null()); break;
+      case testkit::Bend::SwapTypes:
+      case testkit::Bend::DropKeys: EXPECT_TRUE(read.is_object()); break;
+      case testkit::Bend::CutInHalf:
+      case testkit::Bend::NotUtf8: EXPECT_TRUE(read.is_discarded()); break;
+      case testkit::Bend::Null: EXPECT_TRUE(read.is_null()); break;
     }
   }
   // A body that is not JSON goes as it stands.
-  EXPECT_EQ(testing::ReplyBender(0).bent("/page.html", "<html></html>"), "<html></html>");
+  EXPECT_EQ(testkit::ReplyBender(0).bent("/page.html", "<html></html>"), "<html></html>");
 }
 
-class BentReplyClientsTest : public testing::ApiTest, public ::testing::WithParamInterface<std::uint64_t> {
+class BentReplyClientsTest : public testkit::ApiTest, public ::testing::WithParamInterface<std::uint64_t> {
  protected:
-  BentReplyClientsTest() { testing::bendReplies(server, GetParam()); }
+  BentReplyClientsTest() { testkit::bendReplies(server, GetParam()); }
 
   // Sends the request, then serves the loop until every request is answered; the calls heard.
   int callsOf(const std::function<void(int& calls)>& send) {
@@ -88,7 +88,7 @@ TEST_P(BentReplyClientsTest, EachRequestsHandlerHearsOneOutcome) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BentReplyClientsTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, BentReplyClientsTest, ::testing::ValuesIn(testkit::kBentSeeds), testkit::bentSeedName);
 
 }  // namespace
 }  // namespace zelvo

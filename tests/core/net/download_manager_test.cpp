@@ -52,7 +52,7 @@ struct Recorder : DownloadDelegate {
   std::vector<std::string> events;
 };
 
-class DownloadManagerTest : public testing::AppTest {
+class DownloadManagerTest : public testkit::AppTest {
  protected:
   DownloadManagerTest() { launch(); }
 
@@ -78,7 +78,7 @@ class DownloadManagerTest : public testing::AppTest {
     EXPECT_TRUE(loop().runUntil([&] { return recorder.ended(); })) << "the download never ended";
   }
 
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 TEST_F(DownloadManagerTest, AFreshDownloadReportsItsProgressThenThePathOfTheWholeFile) {

@@ -9,7 +9,7 @@
 namespace zelvo {
 namespace {
 
-class HostProviderTest : public testing::AppTest {
+class HostProviderTest : public testkit::AppTest {
  protected:
   HostProviderTest() {
     setenv("ZELVO_GLOBAL_HOST", "https://www.zelvo.example", 1);

@@ -15,10 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-using testing::Outcome;
-using testing::Pairs;
+using testkit::Outcome;
+using testkit::Pairs;
 
-class NetworkRequestTest : public testing::ApiTest {
+class NetworkRequestTest : public testkit::ApiTest {
  protected:
   using Verb = void (NetworkRequest::*)(const NetworkRequest::Record&, const NetworkRequest::Handler&,
                                         const NetworkRequest::Host&);
@@ -164,7 +164,7 @@ TEST_F(NetworkRequestTest, EveryOutcomeReachesTheCallbackOnce) {
 
 TEST_F(NetworkRequestTest, NoResponseGivesStatusZeroAndAnError) {
   Outcome refused;
-  NetworkRequest::defaultRequest().get(NUrl::url(testing::FakeServer::refusedURL() + "/x", nullptr),
+  NetworkRequest::defaultRequest().get(NUrl::url(testkit::FakeServer::refusedURL() + "/x", nullptr),
                                        recorder(refused));
   waitFor(refused.called);
   EXPECT_EQ(refused.status, 0);

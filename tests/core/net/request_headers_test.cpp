@@ -10,7 +10,7 @@
 namespace zelvo {
 namespace {
 
-class RequestHeadersTest : public testing::ApiTest {};
+class RequestHeadersTest : public testkit::ApiTest {};
 
 TEST_F(RequestHeadersTest, SevenHeadersFromTheSettingsTheAppAndTheStage) {
   EXPECT_EQ(RequestHeaders::allHeaders(), (RequestHeaders::Headers{
@@ -36,7 +36,7 @@ TEST_F(RequestHeadersTest, StageIsTheOneOfTheFirstUseForTheRestOfTheProcess) {
 }
 
 TEST_F(RequestHeadersTest, VerIsTheShortVersionTextNotTheBuildNumber) {
-  testing::ResourceFolder resources{home() / "resources"};
+  testkit::ResourceFolder resources{home() / "resources"};
   resources.write("Info.json", R"({"CFBundleIdentifier": "com.zelvo.test",
                                    "CFBundleShortVersionString": "4.2.1", "CFBundleVersion": "4217"})");
   restartProcess();

@@ -16,7 +16,7 @@ using nlohmann::json;
 // Both clients, each through the handler form that takes the judged reply whole.
 enum class ReplyClient { Path, Record };
 
-class ServerReplyTest : public testing::ApiTest {
+class ServerReplyTest : public testkit::ApiTest {
  protected:
   ServerReplyTest() { platform::openLogFile(); }
   ~ServerReplyTest() override { platform::closeLogFile(); }
@@ -101,7 +101,7 @@ TEST_F(ServerReplyTest, EachReplyComesToOneOutcomeThroughEitherClient) {
 
 TEST_F(ServerReplyTest, NoResponseIsANetworkFailureWithStatusZero) {
   for (auto client : {ReplyClient::Path, ReplyClient::Record}) {
-    const auto reply = request(client, testing::FakeServer::refusedURL() + "/x");
+    const auto reply = request(client, testkit::FakeServer::refusedURL() + "/x");
     EXPECT_EQ(reply.outcome(), ReplyOutcome::NetworkFailure);
     EXPECT_EQ(reply.statusCode, 0);
     EXPECT_TRUE(reply.error.has_value());

@@ -20,7 +20,7 @@ struct Report {
   double progress = -1;
 };
 
-class UploadProxyTest : public testing::ApiTest {
+class UploadProxyTest : public testkit::ApiTest {
  protected:
   UploadProxyTest() { setUploadHost(server.url("/qn")); }
   ~UploadProxyTest() override { unsetenv("ZELVO_UPLOAD_HOST"); }
@@ -131,7 +131,7 @@ TEST_F(UploadProxyTest, EveryFailureEndsInState3WithoutReply) {
   auto present = writeFile("p.jpg", "bytes");
   for (auto& [name, host, params, endText] : std::vector<Case>{
            {"refused by the service", server.url("/refused"), {{"file_data", "xyz"}}, std::nullopt},
-           {"no service listening", testing::FakeServer::refusedURL(), {{"file_data", "xyz"}}, std::nullopt},
+           {"no service listening", testkit::FakeServer::refusedURL(), {{"file_data", "xyz"}}, std::nullopt},
            {"an answer that is not JSON",
             server.url("/garbled"),
             {{"file_path", present}, {"file_name", "k"}},

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-class ZVUrlTest : public testing::ApiTest {};
+class ZVUrlTest : public testkit::ApiTest {};
 
 TEST_F(ZVUrlTest, AddressIsAlwaysTheApiBaseAndThePath) {
   auto url = ZVUrl::api("/users/info", {{"a", 1}});
@@ -53,12 +53,12 @@ TEST_F(ZVUrlTest, NUrlWritesItsParametersAsAPlainQuery) {
 
 TEST_F(ZVUrlTest, NUrlWritesNestedTextsThatAreNotUTF8WithReplacements) {
   auto pay = server.url("/payment/pingpp/pay");
-  for (const auto& c : testing::utf8Cases()) {
+  for (const auto& c : testkit::utf8Cases()) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<NUrl> url;
     ASSERT_NO_THROW(url = NUrl::url(pay, {{"a", json::array({c.text})}, {"o", {{"k", c.text}}}}));
     ASSERT_TRUE(url->absUrl());
-    EXPECT_TRUE(testing::isValidUtf8(*url->absUrl()));
+    EXPECT_TRUE(testkit::isValidUtf8(*url->absUrl()));
     const auto written = json(c.written).dump();
     EXPECT_EQ(*url->absUrl(), pay + "?a=[" + written + "]&o={\"k\":" + written + "}");
   }

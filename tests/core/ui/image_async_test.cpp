@@ -40,7 +40,7 @@ struct Delivery {
   std::string url;
 };
 
-class ImageAsyncTest : public testing::ApiTest {
+class ImageAsyncTest : public testkit::ApiTest {
  protected:
   ImageAsync& loader() { return ImageAsync::defaultImageLoader(); }
 
@@ -162,7 +162,7 @@ TEST_F(ImageAsyncTest, AFailedLoadLeavesThePlaceholderAndReportsTheError) {
   server.on("GET", "/pics/text").contentType("text/plain").body("not a picture");
   auto placeholder = picture(50, 50);
   for (auto address : {server.url("/pics/missing.png"), server.url("/pics/text"),
-                       testing::FakeServer::refusedURL(), std::string()}) {
+                       testkit::FakeServer::refusedURL(), std::string()}) {
     std::vector<Delivery> calls;
     auto shown = view();
     loader().setImage(shown, address, placeholder, record(calls));

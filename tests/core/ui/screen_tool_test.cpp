@@ -22,7 +22,7 @@ std::shared_ptr<UIView> box(const CGRect& frame, const UIColor& color) {
   return view;
 }
 
-class ScreenToolTest : public testing::RenderTest {
+class ScreenToolTest : public testkit::RenderTest {
  protected:
   ScreenToolTest() {
     window().setBackgroundColor(UIColor::whiteColor());

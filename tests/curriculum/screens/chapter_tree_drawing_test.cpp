@@ -40,7 +40,7 @@ std::uint32_t argb(const std::optional<platform::UIColor>& color) {
   return color ? static_cast<std::uint32_t>(ColorTool::colorToInt(*color)) : 0;
 }
 
-using ChapterTreeDrawingTest = testing::WindowTest;
+using ChapterTreeDrawingTest = testkit::WindowTest;
 
 TEST_F(ChapterTreeDrawingTest, TheDiscDrawsEachStateAroundTheMiddleOfItsRectangle) {
   struct Circle {
@@ -120,7 +120,7 @@ TEST_F(ChapterTreeDrawingTest, ALineWithoutPositiveSizePaintsNothing) {
   }
 }
 
-class TreeLineTest : public testing::WindowTest {
+class TreeLineTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<ZVTreeView> tree = std::make_shared<ZVTreeView>(CGRect::make(0, 0, 320, 400));
   std::shared_ptr<platform::UITableView> table = tree->tableView();

@@ -14,7 +14,7 @@
 #include "src/frame/screen_classes.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // What the chapter pages opened by class name: the name and the values it was made with.
 class LaunchedScreen : public BaseThemeController {
@@ -89,4 +89,4 @@ class ChapterTreeTest : public StudySetupTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

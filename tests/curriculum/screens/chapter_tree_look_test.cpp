@@ -4,6 +4,7 @@
 #include "src/curriculum/screens/root_tree_controller.h"
 #include "src/curriculum/screens/sub_tree_controller.h"
 #include "tests/curriculum/screens/chapter_tree_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -12,7 +13,7 @@ using platform::CGPoint;
 using platform::CGRect;
 using platform::TreeViewItem;
 
-class ChapterTreeLookTest : public testing::ChapterTreeTest {
+class ChapterTreeLookTest : public testkit::ChapterTreeTest {
  protected:
   // 必修1 of the senior maths textbook 人教A版: four chapters of sections.
   ChapterTreeLookTest() : textbook(shippedTree("gaozhongshuxue", "人教A版")) {}
@@ -30,7 +31,7 @@ TEST_F(ChapterTreeLookTest, TheSubTreePageHangsRoundedRowsWithRingsOnADottedLine
   auto& tree = *page->treeView();
   const double closedHeight = tree.tableView()->contentSize().height;
   auto first = book->children()->front();
-  testing::tap(*tree.cellForItem(TreeViewItem(first)));
+  testkit::tap(*tree.cellForItem(TreeViewItem(first)));
   settle();
   // The line follows the opened rows.
   const double openHeight = tree.tableView()->contentSize().height;
@@ -52,8 +53,7 @@ TEST_F(ChapterTreeLookTest, TheSubTreePageHangsRoundedRowsWithRingsOnADottedLine
   EXPECT_GT(section->frame.minX(), chapter->frame.minX());
   // A white band behind the chapter, its ring in blue on the line at x 35.
   auto chapterCell = tree.cellForItem(TreeViewItem(first));
-  const CGRect band = std::dynamic_pointer_cast<RootTreeCell>(chapterCell)->background()->convertRectToView(
-      std::dynamic_pointer_cast<RootTreeCell>(chapterCell)->background()->bounds(), nullptr);
+  const CGRect band = testkit::frameOnScreen(*std::dynamic_pointer_cast<RootTreeCell>(chapterCell)->background());
   EXPECT_TRUE(band.contains({chapter->frame.midX(), chapter->frame.midY()}));
   auto white = shot.pixelAt({band.maxX() - 40, band.midY()});
   EXPECT_EQ(white.r, 0xFF);
@@ -62,8 +62,8 @@ TEST_F(ChapterTreeLookTest, TheSubTreePageHangsRoundedRowsWithRingsOnADottedLine
   EXPECT_EQ(ring.b, 0xFE);
   // Grey dots of the line between a section's row and the next, on the page's grey.
   auto sectionCell = tree.cellForItem(TreeViewItem(first->children()->front()));
-  const CGRect row = sectionCell->convertRectToView(sectionCell->bounds(), nullptr);
-  const double tableTop = tree.tableView()->convertRectToView(tree.tableView()->bounds(), nullptr).minY();
+  const CGRect row = testkit::frameOnScreen(*sectionCell);
+  const double tableTop = testkit::frameOnScreen(*tree.tableView()).minY();
   double dotY = tableTop + 32;
   while (dotY < row.minY()) dotY += 10;
   auto dot = shot.pixelAt({35, dotY});

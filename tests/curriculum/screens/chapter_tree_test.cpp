@@ -5,6 +5,7 @@
 #include "src/curriculum/screens/root_tree_controller.h"
 #include "src/curriculum/screens/sub_tree_controller.h"
 #include "tests/curriculum/screens/chapter_tree_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -13,13 +14,13 @@ using nlohmann::json;
 using platform::NSIndexPath;
 using platform::TreeViewItem;
 
-class SubTreePageTest : public testing::ChapterTreeTest {
+class SubTreePageTest : public testkit::ChapterTreeTest {
  protected:
   // 第一章 with a section that has a worked example below it, and a section without children.
   SubTreePageTest()
-      : chapter(testing::node("第一章 集合", "c1",
-                              {testing::node("1.1 集合的含义", "s1", {testing::node("例题 集合的表示", "e1")}),
-                               testing::node("1.2 集合间的关系", "s2")})) {}
+      : chapter(testkit::node("第一章 集合", "c1",
+                              {testkit::node("1.1 集合的含义", "s1", {testkit::node("例题 集合的表示", "e1")}),
+                               testkit::node("1.2 集合间的关系", "s2")})) {}
 
   void open(std::optional<std::string> kemu = "gaozhongshuxue") {
     page = std::make_shared<SubTreeController>();
@@ -35,7 +36,7 @@ class SubTreePageTest : public testing::ChapterTreeTest {
   void tapNode(const std::shared_ptr<TreeItem>& item) {
     auto cell = cellOf(item);
     ASSERT_TRUE(cell);
-    testing::tap(*cell);
+    testkit::tap(*cell);
     settle();
   }
 
@@ -134,11 +135,11 @@ TEST_F(SubTreePageTest, ThePageShowsTheOpenersTreeAndChangesNoneOfIt) {
   EXPECT_EQ(chapter->children()->size(), 2u);
 }
 
-class RootTreeListTest : public testing::ChapterTreeTest {
+class RootTreeListTest : public testkit::ChapterTreeTest {
  protected:
   RootTreeListTest()
-      : tree(testing::node("", "", {testing::node("第一章 集合", "c1", {testing::node("1.1 集合的含义", "s1")}),
-                                    testing::node("第二章 函数", "c2")})) {}
+      : tree(testkit::node("", "", {testkit::node("第一章 集合", "c1", {testkit::node("1.1 集合的含义", "s1")}),
+                                    testkit::node("第二章 函数", "c2")})) {}
   void open() {
     list = std::make_shared<RootTreeController>();
     list->setMainTreeItem(tree);
@@ -147,7 +148,7 @@ class RootTreeListTest : public testing::ChapterTreeTest {
   void tapRow(std::int64_t row) {
     auto cell = list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
     ASSERT_TRUE(cell);
-    testing::tap(*cell);
+    testkit::tap(*cell);
     settle();
   }
   void back() {
@@ -190,7 +191,7 @@ TEST_F(RootTreeListTest, PracticeBelowTheListHasNoSubject) {
   ASSERT_TRUE(subTree);
   auto cell = subTree->treeView()->cellForItem(TreeViewItem((*(*tree->children())[0]->children())[0]));
   ASSERT_TRUE(cell);
-  testing::tap(*cell);
+  testkit::tap(*cell);
   settle();
   ASSERT_TRUE(launched());
   EXPECT_EQ(launched()->params, chapterPractice("1.1 集合的含义", std::nullopt, -1));
@@ -198,8 +199,7 @@ TEST_F(RootTreeListTest, PracticeBelowTheListHasNoSubject) {
 
 TEST_F(RootTreeListTest, RowsAreRoundedBandsWithTheirDiscAsBuilt) {
   open();
-  auto cell = std::dynamic_pointer_cast<RootTreeCell>(
-      list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+  auto cell = testkit::cellAtRow<RootTreeCell>(*list->tableView(), 1);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->title()->text(), "第二章 函数");
   EXPECT_EQ(cell->stateView()->currentState(), 2);

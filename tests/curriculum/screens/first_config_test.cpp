@@ -12,6 +12,7 @@
 #include "src/frame/zelvo_app_delegate.h"
 #include "src/frame/zv_sliding_menu_window.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::int64_t kJunior = 1;
 
 // The app as the login road leaves it: its delegate and window, a stored account, and the first-run
 // screen opened from the login page.
-class FirstConfigTest : public testing::StudySetupTest {
+class FirstConfigTest : public testkit::StudySetupTest {
  protected:
   FirstConfigTest() {
     standAt(2026, 3, 10, 9);
@@ -63,10 +64,10 @@ class FirstConfigTest : public testing::StudySetupTest {
   FirstConfigContentView& page(std::int64_t index) { return *screen->contentViews()[static_cast<std::size_t>(index)]; }
   // Opens a row's dialog and answers it; nothing opens for a row without a list.
   void pick(std::int64_t pageIndex, std::size_t row, std::size_t entry) {
-    testing::tap(*page(pageIndex).itemContainers()[row]);
+    testkit::tap(*page(pageIndex).itemContainers()[row]);
     auto dialog = screen->selectorDialog();
     ASSERT_NE(dialog, nullptr);
-    testing::tap(*dialog->itemContainers()[entry]);
+    testkit::tap(*dialog->itemContainers()[entry]);
   }
   // The list a row offers, whichever page is in view.
   std::vector<std::string> listOf(std::int64_t pageIndex, std::size_t row) {
@@ -80,12 +81,12 @@ class FirstConfigTest : public testing::StudySetupTest {
     pick(pageIndex, 1, 2);  // 福建
   }
   void swipeTo(std::int64_t target) {
-    testing::swipe(*screen->touchPass(), target == kJunior ? platform::UISwipeGestureRecognizerDirectionLeft
+    testkit::swipe(*screen->touchPass(), target == kJunior ? platform::UISwipeGestureRecognizerDirectionLeft
                                                            : platform::UISwipeGestureRecognizerDirectionRight);
     loop().advance(2);
-    testing::updateUI();
+    testkit::updateUI();
   }
-  void tapStart() { testing::tap(*screen->startStudyButton()); }
+  void tapStart() { testkit::tap(*screen->startStudyButton()); }
   bool showsTabRoot() const {
     return delegate->rootController() && appWindow->rootViewController() == delegate->rootController();
   }
@@ -241,10 +242,10 @@ TEST_F(FirstConfigTest, OnlyAnAcceptedReplyStoresTheRecordAfterTheTabsShow) {
     bool stores;
   };
   const Case cases[] = {
-      {"accepted", [this] { server.on("POST", testing::kTargetPath).json({{"status", 200}}); }, true},
-      {"refused", [this] { server.on("POST", testing::kTargetPath).json({{"status", 403}}); }, false},
+      {"accepted", [this] { server.on("POST", testkit::kTargetPath).json({{"status", 200}}); }, true},
+      {"refused", [this] { server.on("POST", testkit::kTargetPath).json({{"status", 403}}); }, false},
       {"server error",
-       [this] { server.on("POST", testing::kTargetPath).status(500).json({{"status", 200}}); }, false},
+       [this] { server.on("POST", testkit::kTargetPath).status(500).json({{"status", 200}}); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,7 +284,7 @@ TEST_F(FirstConfigTest, SmallPhonesGetSmallerAvatars) {
 TEST_F(FirstConfigTest, ACreatedLoginLeadsHereAndStartLeadsToTheTabs) {
   server.on("GET", "/api/v1/users/info").json({{"status", 200}});
   server.on("GET", "/api/v1/users/status").json({{"status", 200}, {"code", "u-1"}});
-  server.on("GET", testing::kTargetPath).json({{"status", 200}});
+  server.on("GET", testkit::kTargetPath).json({{"status", 200}});
   completePhoneLogin({{"status", 200}, {"code", "u-1"}, {"created", true}}, login);
   FakeHost::settle();
   settle();
@@ -301,7 +302,7 @@ TEST_P(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   const bool night = GetParam() == ThemeModeNight;
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   open();
-  testing::updateUI();
+  testkit::updateUI();
   const std::string mode = night ? "_night" : "";
   auto shot = screenshot("first_run" + mode);
   auto senior = shot.image("icon_firstconfig_senior");
@@ -319,14 +320,14 @@ TEST_P(FirstConfigLookTest, TheAvatarsTheUnsetRowsAndTheGreyStartButton) {
   EXPECT_NEAR(unset->frame.midY(), shot.text("高考年份")->frame.midY(), 2);
   auto blue = shot.pixelAt({unset->frame.midX(), unset->frame.midY()});
   EXPECT_GT(blue.b, 200);
-  const CGRect button = screen->startStudyButton()->convertRectToView(screen->startStudyButton()->bounds(), nullptr);
+  const CGRect button = testkit::frameOnScreen(*screen->startStudyButton());
   ASSERT_TRUE(shot.text("开始学习"));
   EXPECT_TRUE(button.contains({shot.text("开始学习")->frame.midX(), shot.text("开始学习")->frame.midY()}));
   auto grey = shot.pixelAt({button.minX() + 30, button.midY()});
   EXPECT_EQ(grey.r, 0xD3);
   EXPECT_EQ(grey.g, 0xD3);
 
-  testing::tap(*page(kSenior).itemContainers()[2]);
+  testkit::tap(*page(kSenior).itemContainers()[2]);
   auto dialog = screenshot("first_run_dialog" + mode);
   ASSERT_TRUE(dialog.text("理科"));
   EXPECT_NEAR(dialog.text("理科")->frame.midY(), 333.5, 2);

@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 using platform::NSIndexPath;
 
-class StageChooserTest : public testing::StudySetupTest {
+class StageChooserTest : public testkit::StudySetupTest {
  protected:
   void open() {
     chooser = std::make_shared<ChooseStageController>();
@@ -20,7 +20,7 @@ class StageChooserTest : public testing::StudySetupTest {
     changes->take();
   }
   void tapRow(std::int64_t row) {
-    testing::tap(*chooser->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    testkit::tap(*chooser->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
     settle();
   }
   std::shared_ptr<ProfileController> presentedProfile() const {

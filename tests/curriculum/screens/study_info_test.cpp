@@ -28,7 +28,7 @@ class PlanScreen : public BaseThemableController {};
 class SchoolPicker : public ListSelectorController {};
 
 // The personal centre's tab with the study information pushed on it, over a stored record.
-class StudyInfoTest : public testing::StudySetupTest {
+class StudyInfoTest : public testkit::StudySetupTest {
  protected:
   StudyInfoTest() {
     standAt(2026, 3, 10, 9);
@@ -92,16 +92,8 @@ class StudyInfoTest : public testing::StudySetupTest {
     settle();
     return requests;
   }
-  static std::shared_ptr<platform::UIAlertView> shownAlert() {
-    for (auto& window : platform::UIApplication::sharedApplication().windows()) {
-      for (auto& view : window->subviews()) {
-        if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
-      }
-    }
-    return nullptr;
-  }
   void tapRow(std::int64_t row) {
-    testing::tap(*screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    testkit::tap(*screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
     settle();
   }
 
@@ -177,7 +169,7 @@ TEST_F(StudyInfoTest, TheTabTypeOfASeniorFollowsTheMonthAndAFarYearIsPulledBack)
 
 TEST_F(StudyInfoTest, ARefusedPullBackLeavesTheYearForTheNextSaveToo) {
   storeRecord(2030);
-  server.on("POST", testing::kTargetPath).json({{"status", 500}});
+  server.on("POST", testkit::kTargetPath).json({{"status", 500}});
   open(0);
   answer("学习阶段", 2, "高中");
   sent();
@@ -190,7 +182,7 @@ TEST_F(StudyInfoTest, ARefusedPullBackLeavesTheYearForTheNextSaveToo) {
   auto stored = ZelvoDB::defaultDatabase().getUserInfo();
   EXPECT_EQ(stored->school(), "二中");
   EXPECT_EQ(stored->targetYear(), 2030);
-  EXPECT_EQ(paramsOf(requestsTo(testing::kInfoPath).at(0)),
+  EXPECT_EQ(paramsOf(requestsTo(testkit::kInfoPath).at(0)),
             (std::map<std::string, std::string>{{"_method", "POST"}, {"school", "二中"}}));
 }
 
@@ -222,7 +214,7 @@ TEST_F(StudyInfoTest, AnUndividedProvinceAsksASeniorWithAStream) {
     if (alert) {
       EXPECT_EQ(alert->message(), "根据教育部政策,你所参加高考试卷将不区分文理科,是否继续");
       EXPECT_TRUE(targetRequests().empty());
-      testing::tap(*alert->buttonViewAtIndex(1));
+      testkit::tap(*alert->buttonViewAtIndex(1));
     }
     auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
@@ -244,7 +236,7 @@ TEST_F(StudyInfoTest, AnUndividedProvinceAsksASeniorWithAStream) {
   server.clearRequests();
   open(1);
   answer("考试省份", 4, "上海");
-  testing::tap(*shownAlert()->buttonViewAtIndex(0));
+  testkit::tap(*shownAlert()->buttonViewAtIndex(0));
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(subTitle(4), "北京");
 }
@@ -262,13 +254,13 @@ TEST_F(StudyInfoTest, AStreamBesideShanghaiIsExplainedAndSaved) {
   EXPECT_EQ(subTitle(6), "理科");
   EXPECT_EQ(ZelvoUserDefaults::getSubjectCategory(), 1);
   EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->subjectCategory(), 1);
-  testing::tap(*alert->buttonViewAtIndex(0));
+  testkit::tap(*alert->buttonViewAtIndex(0));
   settle();
 }
 
 TEST_F(StudyInfoTest, AFailedSaveChangesNothing) {
   storeRecord(2027, std::string("北京"), 0);
-  server.on("POST", testing::kTargetPath).status(500).json({{"status", 200}});
+  server.on("POST", testkit::kTargetPath).status(500).json({{"status", 200}});
   open(1);
   answer("考试年份", 3, "2028");
   answer("文理", 6, "理科");
@@ -279,7 +271,7 @@ TEST_F(StudyInfoTest, AFailedSaveChangesNothing) {
   EXPECT_EQ(ZelvoDB::defaultDatabase().getUserInfo()->targetYear(), 2027);
   changes->take();
 
-  server.on("POST", testing::kTargetPath).json({{"status", 200}});
+  server.on("POST", testkit::kTargetPath).json({{"status", 200}});
   answer("考试年份", 3, "2028");
   EXPECT_EQ(progressOverlay().title, "正在保存");
   auto requests = sent();
@@ -298,7 +290,7 @@ TEST_F(StudyInfoTest, TheTabsAreRebuiltOnceAfterAStageChangeAndNeverUnderAPicker
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->tag(), "学习阶段");
   EXPECT_EQ(picker->previousSelected(), "高中");
-  testing::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));  // 初中
+  testkit::tap(*picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0)));  // 初中
   settle();
   EXPECT_EQ(personalTab()->topViewController(), screen);
   EXPECT_EQ(Stage::defaultStage().currentZelvoStage(), 0);

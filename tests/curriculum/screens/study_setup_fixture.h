@@ -13,7 +13,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kTargetPath = "/api/v1/users/math/target";
 inline constexpr const char* kInfoPath = "/api/v1/users/info";
@@ -57,4 +57,4 @@ class StudySetupTest : public AppScreenTest {
   std::shared_ptr<ChangeRecorder> changes = std::make_shared<ChangeRecorder>();
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

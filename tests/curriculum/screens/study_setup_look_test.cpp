@@ -6,18 +6,19 @@
 #include "src/curriculum/screens/first_config_material_controller.h"
 #include "src/curriculum/screens/study_info_controller.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/screens/table_cells.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using platform::CGRect;
 
-class StudySetupLookTest : public testing::StudySetupTest {
+class StudySetupLookTest : public testkit::StudySetupTest {
  protected:
   void push(const std::shared_ptr<platform::UIViewController>& screen) {
     auto opener = std::make_shared<BaseThemableController>();
-    showInNavigation(opener);
-    opener->startViewController(screen, true);
+    openFrom(opener, screen, true);
     settle();
   }
 };
@@ -34,15 +35,14 @@ TEST_F(StudySetupLookTest, TheTextbookPageTintsItsRowsAboveTheFinishBar) {
   EXPECT_NEAR(shot.text("人教B版")->frame.midY(), shot.text("数学")->frame.midY(), 2);
   EXPECT_GT(shot.text("人教B版")->frame.minX(), shot.text("数学")->frame.maxX());
   // The mathematics icon in its sky blue.
-  auto cell = std::dynamic_pointer_cast<FirstConfigMaterialCell>(
-      page->tableView()->cellForRowAtIndexPath(platform::NSIndexPath::indexPathForRow(0, 0)));
+  auto cell = testkit::cellAtRow<FirstConfigMaterialCell>(*page->tableView(), 0);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->icon()->image()->renderingMode(), platform::UIImageRenderingMode::AlwaysTemplate);
   EXPECT_EQ(ColorTool::colorToInt(cell->icon()->tintColor()), static_cast<std::int32_t>(0xFF00BFFF));
   ASSERT_TRUE(shot.image("shuxue"));
   ASSERT_TRUE(shot.text("请设置"));
   ASSERT_TRUE(shot.text("完成设置"));
-  const CGRect bar = page->bottomBarBackground()->convertRectToView(page->bottomBarBackground()->bounds(), nullptr);
+  const CGRect bar = testkit::frameOnScreen(*page->bottomBarBackground());
   EXPECT_EQ(bar, CGRect::make(0, 599, 375, 68));
   EXPECT_TRUE(bar.contains({shot.text("完成设置")->frame.midX(), shot.text("完成设置")->frame.midY()}));
   auto yellow = shot.pixelAt({bar.midX() - 60, bar.midY()});
@@ -73,7 +73,7 @@ TEST_F(StudySetupLookTest, TheStudyInformationOfASeniorEndsWithItsNote) {
   for (const char* value : {"高中", "2027", "北京", "一中", "理科"}) EXPECT_TRUE(shot.text(value)) << value;
   EXPECT_NEAR(shot.text("理科")->frame.midY(), shot.text("文理")->frame.midY(), 2);
   EXPECT_GT(shot.text("理科")->frame.minX(), 187);
-  auto note = [](const testing::ScreenCapture& capture) -> std::optional<CGRect> {
+  auto note = [](const testkit::ScreenCapture& capture) -> std::optional<CGRect> {
     for (const auto& text : capture.texts()) {
       if (text.text.find("教材等为你精准出题") != std::string::npos) return text.frame;
     }

@@ -8,6 +8,7 @@
 #include "src/controls/profile_controller_common_cell.h"
 #include "src/frame/list_selector_controller.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -18,7 +19,7 @@ using Names = std::vector<std::string>;
 
 // The textbook choice screen of the study information and the study tab's textbook page offer
 // the same editions of a subject: the ones of its own stage, each once.
-class TextbookChoiceTest : public testing::StudySetupTest {
+class TextbookChoiceTest : public testkit::StudySetupTest {
  protected:
   // The row of a subject key in a screen's rows.
   static std::int64_t rowOf(const std::vector<json>& rows, const std::string& key) {
@@ -31,8 +32,8 @@ class TextbookChoiceTest : public testing::StudySetupTest {
   void tapRow(platform::UITableView& table, std::int64_t row, bool settles = true) {
     const auto path = NSIndexPath::indexPathForRow(row, 0);
     table.scrollToRowAtIndexPath(path, platform::UITableViewScrollPosition::Middle, false);
-    testing::updateUI();
-    testing::tap(*table.cellForRowAtIndexPath(path));
+    testkit::updateUI();
+    testkit::tap(*table.cellForRowAtIndexPath(path));
     if (settles) settle();
   }
   void useStage(std::int32_t stage) {
@@ -62,10 +63,9 @@ class TextbookChoiceTest : public testing::StudySetupTest {
   // Opened as the study tab opens it, from a screen of its own.
   std::shared_ptr<FirstConfigMaterialController> openPage() {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     page = BaseThemableController::newInstance<FirstConfigMaterialController>();
     page->setTitle("设置教材");
-    opener->startViewController(page, true);
+    navigation = openFrom(opener, page, true);
     settle();
     return page;
   }
@@ -166,8 +166,7 @@ TEST_F(TextbookChoiceTest, APickOnTheChoiceScreenIsStoredSentAnnouncedAndShown) 
                                                  {"user_data_changed_new_value", "北师大版"},
                                                  {"user_data_changed_old_value", "人教A版"}}}));
   EXPECT_EQ((*choice->datas())[static_cast<std::size_t>(row)]["subTitle"], "北师大版");
-  auto shown = std::dynamic_pointer_cast<ProfileControllerCommonCell>(
-      choice->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+  auto shown = testkit::cellAtRow<ProfileControllerCommonCell>(*choice->tableView(), row);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->subTitleLabel()->text(), "北师大版");
   auto sent = targetRequests();
@@ -180,14 +179,13 @@ TEST_F(TextbookChoiceTest, APickOnTheTextbookPageIsStoredSentAnnouncedAndShown) 
   openPage();
   const auto row = rowOf(page->datas(), "chuzhongshuxue");
   auto cell = [&] {
-    return std::dynamic_pointer_cast<FirstConfigMaterialCell>(
-        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+    return testkit::cellAtRow<FirstConfigMaterialCell>(*page->tableView(), row);
   };
   EXPECT_EQ(cell()->subLabel()->text(), "请设置");
   EXPECT_EQ(ColorTool::colorToInt(cell()->subLabel()->textColor()), static_cast<std::int32_t>(0xFF00BFFF));
 
   auto dialog = openDialog("chuzhongshuxue");
-  testing::tap(*dialog->itemContainers()[2]);
+  testkit::tap(*dialog->itemContainers()[2]);
   EXPECT_FALSE(dialog->superview());
   EXPECT_EQ(changes->take(), (std::vector<json>{{{"user_data_changed_key", 4},
                                                  {"user_data_changed_new_value", "华师大版"},
@@ -204,16 +202,16 @@ TEST_F(TextbookChoiceTest, APickOnTheTextbookPageIsStoredSentAnnouncedAndShown) 
   dialog = openDialog("chuzhongshuxue");
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->selectedIndex(), 2);
-  testing::tap(*dialog->itemContainers()[2]);
+  testkit::tap(*dialog->itemContainers()[2]);
   EXPECT_TRUE(dialog->superview());
   EXPECT_TRUE(changes->take().empty());
-  testing::tap(*dialog->itemContainers()[0]);
+  testkit::tap(*dialog->itemContainers()[0]);
   EXPECT_EQ(changes->take()[0]["user_data_changed_old_value"], "华师大版");
   EXPECT_EQ(targetRequests().size(), 2u);
 
   // The note does nothing; "完成设置" closes the page.
   EXPECT_EQ(openDialog(""), nullptr);
-  testing::tap(*page->bottomBarButton());
+  testkit::tap(*page->bottomBarButton());
   settle();
   EXPECT_EQ(navigation->topViewController(), opener);
 }
@@ -234,7 +232,7 @@ TEST_F(TextbookChoiceTest, AFailingStoreShowsAFailureAndSendsNothing) {
   loop().advance(3);
   openPage();
   auto dialog = openDialog("gaozhongshuxue");
-  testing::tap(*dialog->itemContainers()[1]);
+  testkit::tap(*dialog->itemContainers()[1]);
   ASSERT_TRUE(toastOnScreen());
   EXPECT_EQ(toastOnScreen()->text, "修改失败");
   EXPECT_TRUE(changes->take().empty());

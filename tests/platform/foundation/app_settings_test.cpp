@@ -35,7 +35,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class AppSettingsTest : public testing::AppTest {
+class AppSettingsTest : public testkit::AppTest {
  protected:
   // A resources folder of the test's own whose Info.json holds the text.
   std::unique_ptr<ScopedEnv> useInfo(const std::string& text) {

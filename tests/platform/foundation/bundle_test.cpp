@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BundleTest : public testing::AppTest {};
+class BundleTest : public testkit::AppTest {};
 
 TEST_F(BundleTest, ResourcesAreFoundByNameAndTypeInsideTheBundleOnly) {
   fs::path root = home() / "Theme.bundle";

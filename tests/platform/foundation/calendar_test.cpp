@@ -7,7 +7,7 @@
 namespace zelvo::platform {
 namespace {
 
-class CalendarTest : public testing::AppTest {};
+class CalendarTest : public testkit::AppTest {};
 
 TEST_F(CalendarTest, ComponentsAreLocalToTheClocksZone) {
   standAt(2027, 1, 1, 0, 30, 15);  // still 2026 in UTC

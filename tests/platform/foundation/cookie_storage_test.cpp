@@ -10,7 +10,7 @@
 namespace zelvo::platform {
 namespace {
 
-class CookieStorageTest : public testing::AppTest {
+class CookieStorageTest : public testkit::AppTest {
  protected:
   NSHTTPCookieStorage& store() { return NSHTTPCookieStorage::sharedHTTPCookieStorage(); }
   void set(const std::string& header, const std::string& url) {

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CredentialStoreTest : public testing::AppTest {
+class CredentialStoreTest : public testkit::AppTest {
  protected:
   CredentialStore& store() { return CredentialStore::defaultStore(); }
 };

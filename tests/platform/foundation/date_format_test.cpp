@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-class DateFormatTest : public testing::AppTest {
+class DateFormatTest : public testkit::AppTest {
  protected:
   static double localSeconds(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return std::chrono::duration<double>(

@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-class FileReadingTest : public testing::AppTest {
+class FileReadingTest : public testkit::AppTest {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& bytes) {
     const auto path = home() / name;

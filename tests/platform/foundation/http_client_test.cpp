@@ -22,7 +22,7 @@ HttpRequest make(HttpMethod method, std::string url, HttpHeaders headers = {}, s
   return request;
 }
 
-class HttpClientTest : public testing::AppTest {
+class HttpClientTest : public testkit::AppTest {
  protected:
   // Sends and serves the main loop until the completion has run.
   HttpResponse fetch(HttpRequest request) {
@@ -35,7 +35,7 @@ class HttpClientTest : public testing::AppTest {
     return result.value_or(HttpResponse{});
   }
 
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 TEST_F(HttpClientTest, EachMethodGoesOutWithItsBodyAndHeaders) {
@@ -157,7 +157,7 @@ TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsATransportErrorWithoutStatus) {
-  auto response = fetch(make(HttpMethod::Get, testing::FakeServer::refusedURL() + "/x"));
+  auto response = fetch(make(HttpMethod::Get, testkit::FakeServer::refusedURL() + "/x"));
   EXPECT_EQ(response.statusCode, 0);
   ASSERT_TRUE(response.error);
   EXPECT_EQ(response.error->code, NSURLErrorCannotConnectToHost);

@@ -22,7 +22,7 @@ std::string bytes(std::size_t count) {
   return text;
 }
 
-class HttpDownloadTest : public testing::AppTest {
+class HttpDownloadTest : public testkit::AppTest {
  protected:
   struct Result {
     std::optional<HttpResponse> response;
@@ -50,7 +50,7 @@ class HttpDownloadTest : public testing::AppTest {
 
   fs::path target = FileLocations::documentsDirectory() / "file.bin";
   fs::path partial = partialDownloadPath(target);
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 TEST_F(HttpDownloadTest, AWholeBodyLandsInTheTargetWithProgressOnTheMainLoop) {
@@ -228,7 +228,7 @@ TEST_F(HttpDownloadOperationTest, AnErrorStatusOrATransportErrorFails) {
 
   outcome.clear();
   HttpRequest request;
-  request.url = testing::FakeServer::refusedURL() + "/file";
+  request.url = testkit::FakeServer::refusedURL() + "/file";
   auto refused = std::make_shared<HttpDownloadOperation>(request, target, false);
   refused->setCompletionBlocks({}, [&](HttpDownloadOperation&, const NSError& error) {
     outcome = "failure " + std::to_string(error.code);

@@ -29,12 +29,12 @@ TEST(FormEncoding, NestedValuesArraysNullsAndNumbers) {
 }
 
 TEST(FormEncoding, NestedValueTextsThatAreNotUTF8AreWrittenWithReplacements) {
-  for (const auto& c : testing::utf8Cases()) {
+  for (const auto& c : testkit::utf8Cases()) {
     SCOPED_TRACE(c.name);
     std::string list, object;
     ASSERT_NO_THROW(list = formValueText(json::array({c.text})));
     ASSERT_NO_THROW(object = formValueText(json{{"k", c.text}}));
-    EXPECT_TRUE(testing::isValidUtf8(list));
+    EXPECT_TRUE(testkit::isValidUtf8(list));
     EXPECT_EQ(list, "[" + json(c.written).dump() + "]");
     EXPECT_EQ(object, "{\"k\":" + json(c.written).dump() + "}");
     // A plain text is sent as its bytes, percent-escaped, not written as JSON.

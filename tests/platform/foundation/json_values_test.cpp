@@ -160,14 +160,14 @@ TEST(JsonValuesTest, PartsOfAnotherShapeReadAsAbsent) {
 }
 
 TEST(JsonTextTest, BadBytesAreReplacedAndValidTextIsWrittenAsItStands) {
-  for (const auto& c : testing::utf8Cases()) {
+  for (const auto& c : testkit::utf8Cases()) {
     SCOPED_TRACE(c.name);
     const json value = {{c.text, json::array({c.text, 1.5})}};
     const json expected = {{c.written, json::array({c.written, 1.5})}};
     std::string compact, indented;
     ASSERT_NO_THROW(compact = jsonText(value));
     ASSERT_NO_THROW(indented = jsonText(value, 2));
-    EXPECT_TRUE(testing::isValidUtf8(compact));
+    EXPECT_TRUE(testkit::isValidUtf8(compact));
     EXPECT_EQ(compact, expected.dump());
     EXPECT_EQ(indented, expected.dump(2));
   }

@@ -10,7 +10,7 @@
 namespace zelvo::platform {
 namespace {
 
-class LogTest : public testing::AppTest {
+class LogTest : public testkit::AppTest {
  protected:
   void TearDown() override { closeLogFile(); }
 

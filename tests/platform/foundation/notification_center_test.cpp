@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-class NotificationCenterTest : public testing::AppTest {
+class NotificationCenterTest : public testkit::AppTest {
  protected:
   NSNotificationCenter& center() { return NSNotificationCenter::defaultCenter(); }
 

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ObjectCacheTest : public testing::AppTest {
+class ObjectCacheTest : public testkit::AppTest {
  protected:
   ObjectCache& cache() { return ObjectCache::defaultCache(); }
 

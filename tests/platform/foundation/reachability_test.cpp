@@ -33,7 +33,7 @@ TEST(ReachabilityStatus, TheMachineAlwaysHasLoopbackListed) {
   EXPECT_TRUE(std::any_of(interfaces.begin(), interfaces.end(), [](auto& i) { return i.loopback; }));
 }
 
-class ReachabilityManagerTest : public testing::AppTest {};
+class ReachabilityManagerTest : public testkit::AppTest {};
 
 TEST_F(ReachabilityManagerTest, ReportsTheFirstStatusThenEachChange) {
   std::vector<NetworkInterface> machine{loopback, up("wlan0")};

@@ -17,7 +17,7 @@
 namespace zelvo::platform {
 namespace {
 
-class RunLoopTest : public testing::AppTest {};
+class RunLoopTest : public testkit::AppTest {};
 
 TEST_F(RunLoopTest, DelayedBlocksRunInDueOrderWhenTimeIsAdvanced) {
   std::vector<std::string> ran;

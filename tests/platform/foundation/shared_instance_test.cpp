@@ -20,7 +20,7 @@ struct Counted {
   }
 };
 
-using SharedInstanceTest = testing::AppTest;
+using SharedInstanceTest = testkit::AppTest;
 
 TEST_F(SharedInstanceTest, IsMadeOnceWhenManyThreadsAskFirst) {
   static SharedInstance<Counted> shared;

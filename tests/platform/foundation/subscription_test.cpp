@@ -9,7 +9,7 @@
 namespace zelvo::platform {
 namespace {
 
-using SubscriptionTest = testing::AppTest;
+using SubscriptionTest = testkit::AppTest;
 
 struct Observed : KeyValueObservable {
   void change() { didChangeValueForKey("title"); }

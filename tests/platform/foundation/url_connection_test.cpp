@@ -40,7 +40,7 @@ struct Recorder : NSURLConnectionDataDelegate {
   bool over() const { return !events.empty() && (events.back() == "end" || events.back() == "failure"); }
 };
 
-class URLConnectionTest : public testing::AppTest {
+class URLConnectionTest : public testkit::AppTest {
  protected:
   std::shared_ptr<NSURLConnection> start(const std::string& url) {
     HttpRequest request;
@@ -60,7 +60,7 @@ class URLConnectionTest : public testing::AppTest {
   }
 
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 TEST_F(URLConnectionTest, AFileAnswersWithItsTypeLengthAndDataOnALaterTurn) {
@@ -94,7 +94,7 @@ TEST_F(URLConnectionTest, AnHttpAnswerCarriesItsStatusHeadersAndBody) {
 }
 
 TEST_F(URLConnectionTest, ARefusedConnectionFails) {
-  auto connection = start(testing::FakeServer::refusedURL());
+  auto connection = start(testkit::FakeServer::refusedURL());
   ASSERT_TRUE(loop().runUntil([&] { return recorder->over(); }));
   EXPECT_EQ(recorder->events, std::vector<std::string>{"failure"});
   EXPECT_EQ(recorder->error->domain, NSURLErrorDomain);

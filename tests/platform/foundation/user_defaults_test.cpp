@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UserDefaultsTest : public testing::AppTest {
+class UserDefaultsTest : public testkit::AppTest {
  protected:
   NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 };
@@ -87,12 +87,12 @@ TEST_F(UserDefaultsTest, StoringWhatAKeyHoldsWritesNothing) {
 }
 
 TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreStoredWithReplacements) {
-  const auto& cases = testing::utf8Cases();
+  const auto& cases = testkit::utf8Cases();
   for (const auto& c : cases) {
     ASSERT_TRUE(defaults().setObject(c.text, c.name)) << c.name;
     ASSERT_TRUE(defaults().setObject(1, c.text)) << c.name;  // as a key too
   }
-  EXPECT_TRUE(testing::isValidUtf8(readFile(defaults().filePath()).value_or("")));
+  EXPECT_TRUE(testkit::isValidUtf8(readFile(defaults().filePath()).value_or("")));
 
   restartProcess();
   for (const auto& c : cases) {

@@ -107,7 +107,7 @@ class ImageFilesTest : public ::testing::Test {
     return drawing.makeImage();
   }
 
-  testing::TempHome home;
+  testkit::TempHome home;
 };
 
 TEST_F(ImageFilesTest, NamedImagesTakeTheFileForTheScreenScale) {

@@ -161,15 +161,15 @@ TEST(RecordingContext, ListsDrawnTextsAndImagesWithTheirFramesInsidePictures) {
 }
 
 TEST(ImageNamed, PrefersTheScreenScaleThenOthersThenTheBareName) {
-  testing::TempHome home;
+  testkit::TempHome home;
   setImageSearchDirectories({home.path()});
-  testing::writePngHeader(home.path() / "icon.png", 10, 10);
-  testing::writePngHeader(home.path() / "icon@3x.png", 30, 30);
+  testkit::writePngHeader(home.path() / "icon.png", 10, 10);
+  testkit::writePngHeader(home.path() / "icon@3x.png", 30, 30);
   auto image = UIImage::imageNamed("icon");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->scale(), 3);
   EXPECT_EQ(image->size(), (CGSize{10, 10}));
-  testing::writePngHeader(home.path() / "icon@2x.png", 20, 20);
+  testkit::writePngHeader(home.path() / "icon@2x.png", 20, 20);
   EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
   EXPECT_EQ(UIImage::imageNamed("icon")->name(), "icon");
   // A PNG name finds the file for the screen as the bare name does; a scale in it is kept.

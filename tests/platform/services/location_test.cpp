@@ -35,7 +35,7 @@ class RecordingDelegate : public CLLocationManagerDelegate {
   std::vector<std::string> events;
 };
 
-class LocationTest : public testing::AppTest {
+class LocationTest : public testkit::AppTest {
  protected:
   void deployAt(const char* location) {
     ASSERT_TRUE(writeFileAtomically(home() / "settings.json", std::string(R"({"location": )") + location + "}"));

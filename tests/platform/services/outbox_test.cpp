@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-class OutboxTest : public testing::AppTest {};
+class OutboxTest : public testkit::AppTest {};
 
 TEST_F(OutboxTest, AppendsOneLinePerRecordAcrossRestarts) {
   EXPECT_EQ(Outbox::path("usage_analytics"),

@@ -36,7 +36,7 @@ struct PushAnswers : PushServiceDelegate {
   }
 };
 
-class OutsideClientsTest : public testing::AppTest {};
+class OutsideClientsTest : public testkit::AppTest {};
 
 TEST_F(OutsideClientsTest, PushRequestsAreRecordedWithoutTheTokenAndAnsweredATurnLater) {
   auto& push = PushService::sharedInstance();

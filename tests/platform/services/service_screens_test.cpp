@@ -17,7 +17,7 @@ struct ComposeResults : MFMessageComposeViewControllerDelegate {
   }
 };
 
-class ServiceScreensTest : public testing::WindowTest {
+class ServiceScreensTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<UIViewController> presenter = std::make_shared<UIViewController>();
   ServiceScreensTest() { showRoot(presenter); }
@@ -45,8 +45,8 @@ TEST_F(ServiceScreensTest, TheComposerEndsOnceAndRecordsOnlyASentMessage) {
     auto results = std::make_shared<ComposeResults>();
     auto composer = presentComposer(results);
     composer->setSendResult(c.sendResult);
-    testing::tap(c.tapSend ? *composer->sendButton() : *composer->cancelButton());
-    testing::tap(*composer->sendButton());
+    testkit::tap(c.tapSend ? *composer->sendButton() : *composer->cancelButton());
+    testkit::tap(*composer->sendButton());
     loop().advance(0);
     EXPECT_EQ(results->results, std::vector{c.expected});
     presenter->dismissViewControllerAnimated(false);
@@ -62,7 +62,7 @@ TEST_F(ServiceScreensTest, EachOpeningOfTheFeedbackScreenIsOneLineAndCloseCloses
     auto feedback = std::make_shared<FeedbackViewController>();
     presenter->presentViewController(feedback, false);
     loop().advance(1);
-    testing::tap(*feedback->closeButton());
+    testkit::tap(*feedback->closeButton());
     loop().advance(1);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
   }

@@ -10,7 +10,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 class AlertRecorder : public UIAlertViewDelegate {
  public:
@@ -48,7 +48,7 @@ TEST_F(Alerts, ATappedButtonReportsItsIndexAndTheAlertGoes) {
   auto windows = UIApplication::sharedApplication().windows();
   EXPECT_EQ(windows.back()->windowLevel(), UIWindowLevelAlert);
   loop().advance(kAlertAnimationDuration);
-  testing::tap(*alert->buttonViewAtIndex(1));
+  testkit::tap(*alert->buttonViewAtIndex(1));
   EXPECT_EQ(recorder->log, (std::vector<std::string>{"willPresent", "didPresent", "clicked 1", "willDismiss 1"}));
   loop().advance(kAlertAnimationDuration);
   EXPECT_EQ(recorder->log.back(), "didDismiss 1");

@@ -11,8 +11,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::AppTest;
-using testing::WindowTest;
+using testkit::AppTest;
+using testkit::WindowTest;
 
 class ViewAnimation : public WindowTest {};
 
@@ -406,7 +406,7 @@ class CountingLayer : public CALayer {
   void display() override {}
 };
 
-class ActionTiming : public testing::AppTest {};
+class ActionTiming : public testkit::AppTest {};
 
 TEST_F(ActionTiming, AnActionSeesTheNewModelAndTheOldScreen) {
   auto layer = std::make_shared<CountingLayer>();

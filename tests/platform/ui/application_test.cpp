@@ -17,7 +17,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::AppEvents;
+using testkit::AppEvents;
 
 const char* stateName(UIApplicationState state) {
   switch (state) {
@@ -73,7 +73,7 @@ class RecordingDelegate : public UIApplicationDelegate {
 
 ZELVO_APPLICATION_DELEGATE(RecordingDelegate)
 
-class ApplicationTest : public testing::AppTest {
+class ApplicationTest : public testkit::AppTest {
  protected:
   ApplicationTest() {
     delegate->log = &log;

@@ -13,8 +13,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::Finger;
-using testing::WindowTest;
+using testkit::Finger;
+using testkit::WindowTest;
 
 class Controls : public WindowTest {};
 
@@ -25,7 +25,7 @@ TEST_F(Controls, TouchesBecomeEventsWithThePlatformsBits) {
   for (unsigned bit : {1u, 4u, 8u, 16u, 32u, 64u, 128u, 256u}) {
     control->addTarget([&events, bit](UIControl&, UIEvent*) { events.push_back(bit); }, bit);
   }
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(events, (std::vector<unsigned>{1, 64}));
   events.clear();
   {
@@ -44,17 +44,17 @@ TEST_F(Controls, TargetsAreWeakAndADisabledControlSendsNothing) {
   int fired = 0;
   auto owner = std::make_shared<int>(0);
   control->addTarget(owner, [&](UIControl&, UIEvent*) { ++fired; }, UIControlEventTouchUpInside);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(fired, 1);
   owner.reset();
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(fired, 1);
 
   int down = 0;
   control->addTarget([&](UIControl&, UIEvent*) { ++down; }, UIControlEventAllTouchEvents);
   control->setEnabled(false);
   EXPECT_EQ(control->state(), UIControlStateDisabled);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(down, 0);
   control->setEnabled(true);
   control->sendActionsForControlEvents(UIControlEventTouchCancel);
@@ -80,12 +80,12 @@ TEST_F(Controls, ADisabledControlHandsItsTouchesToTheViewUnderIt) {
   show(row);
   int sent = 0;
   button->addTarget([&](UIControl&, UIEvent*) { ++sent; }, UIControlEventAllTouchEvents);
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(row->began + row->ended, 0);
   EXPECT_EQ(sent, 2);
 
   button->setEnabled(false);
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(row->began, 1);
   EXPECT_EQ(row->ended, 1);
   EXPECT_EQ(sent, 2);
@@ -98,8 +98,8 @@ TEST_F(Controls, SwitchFlipsOnTapAndSendsValueChanged) {
   std::vector<bool> values;
   toggle->addTarget([&](UIControl& c, UIEvent*) { values.push_back(static_cast<UISwitch&>(c).isOn()); },
                     UIControlEventValueChanged);
-  testing::tap(*toggle);
-  testing::tap(*toggle);
+  testkit::tap(*toggle);
+  testkit::tap(*toggle);
   toggle->setOn(true);  // from code: no event
   EXPECT_EQ(values, (std::vector<bool>{true, false}));
   EXPECT_EQ(UIControlEventValueChanged, 4096u);

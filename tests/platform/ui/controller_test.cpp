@@ -13,8 +13,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
-using Screen = testing::LoggingScreen;
+using testkit::WindowTest;
+using Screen = testkit::LoggingScreen;
 
 class Controllers : public WindowTest {
  protected:
@@ -128,17 +128,17 @@ TEST_F(Controllers, TheEdgePanPopsButNotDuringAPushAndNotWhenDisabled) {
   showRoot(nav);
   EXPECT_EQ(delegate->shown, (std::vector<std::string>{"will", "did"}));  // the first screen shows
   // With one screen there is nothing to go back to.
-  testing::pan(window(), {5, 300}, {300, 300});
+  testkit::pan(window(), {5, 300}, {300, 300});
   EXPECT_EQ(nav->viewControllers().size(), 1u);
 
   nav->pushViewController(b, true);
-  testing::pan(window(), {5, 300}, {300, 300}, 0.2, 4);  // during the push animation
+  testkit::pan(window(), {5, 300}, {300, 300}, 0.2, 4);  // during the push animation
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), b);
 
   // Half way and let go slowly: the screen comes back.
   log.clear();
-  testing::pan(window(), {5, 300}, {100, 300}, 1, 10);
+  testkit::pan(window(), {5, 300}, {100, 300}, 1, 10);
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), b);
   EXPECT_EQ(log, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "A.willDisappear", "B.willAppear",
@@ -148,7 +148,7 @@ TEST_F(Controllers, TheEdgePanPopsButNotDuringAPushAndNotWhenDisabled) {
   // Far enough: it pops, and the delegate is told.
   log.clear();
   delegate->shown.clear();
-  testing::pan(window(), {5, 300}, {300, 300}, 1, 10);
+  testkit::pan(window(), {5, 300}, {300, 300}, 1, 10);
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), a);
   EXPECT_EQ(log, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
@@ -156,7 +156,7 @@ TEST_F(Controllers, TheEdgePanPopsButNotDuringAPushAndNotWhenDisabled) {
 
   nav->pushViewController(b, false);
   nav->interactivePopGestureRecognizer()->setEnabled(false);
-  testing::pan(window(), {5, 300}, {300, 300}, 1, 10);
+  testkit::pan(window(), {5, 300}, {300, 300}, 1, 10);
   loop().advance(1);
   EXPECT_EQ(nav->topViewController(), b);
 }
@@ -173,7 +173,7 @@ TEST_F(Controllers, TheBarFollowsTheTopItemAndHidesOnTheClock) {
   // The content lies under a translucent bar and below an opaque one.
   EXPECT_EQ(a->view()->frame().minY(), 0);
   bar->setTranslucent(false);
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(a->view()->frame(), CGRect::make(0, 64, 375, 667 - 64));
 
   nav->pushViewController(b, false);
@@ -182,15 +182,15 @@ TEST_F(Controllers, TheBarFollowsTheTopItemAndHidesOnTheClock) {
   EXPECT_EQ(bar->titleLabel()->text(), "练习");
   auto title = std::make_shared<UIView>(CGRect::make(0, 0, 100, 18));
   b->navigationItem().setTitleView(title);
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(title->superview(), bar);
   EXPECT_EQ(title->frame(), CGRect::make(137.5, 13, 100, 18));
   bool tapped = false;
   b->navigationItem().setLeftBarButtonItem(UIBarButtonItem::itemWithTitle("返回", UIBarButtonItemStyle::Bordered,
                                                                           {}, [&](UIBarButtonItem&) { tapped = true; }));
   EXPECT_FALSE(bar->showsBackButton());
-  testing::updateUI();
-  testing::tap(*bar->leftButtonViews().front());
+  testkit::updateUI();
+  testkit::tap(*bar->leftButtonViews().front());
   EXPECT_TRUE(tapped);
 
   nav->setNavigationBarHidden(true, true);
@@ -270,13 +270,13 @@ TEST_F(Controllers, TabsSwitchByTapAskingTheDelegate) {
   ASSERT_EQ(tabs->tabBar()->buttons().size(), 2u);
   EXPECT_EQ(tabs->tabBar()->buttons()[1]->titleLabel()->text(), "我");
   log.clear();
-  testing::tap(*tabs->tabBar()->buttons()[1]);
+  testkit::tap(*tabs->tabBar()->buttons()[1]);
   EXPECT_EQ(tabs->selectedViewController(), me);
   EXPECT_EQ(log, (std::vector<std::string>{"S.willDisappear", "P.viewDidLoad", "P.willAppear", "S.didDisappear",
                                            "P.didAppear"}));
   EXPECT_EQ(delegate->selected, std::vector<UIViewController*>{me.get()});
   delegate->allow = false;
-  testing::tap(*tabs->tabBar()->buttons()[0]);
+  testkit::tap(*tabs->tabBar()->buttons()[0]);
   EXPECT_EQ(tabs->selectedIndex(), 1u);
   tabs->setSelectedIndex(0);  // from code: the delegate is not asked
   EXPECT_EQ(tabs->selectedViewController(), studyNav);

@@ -11,8 +11,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::Finger;
-using testing::WindowTest;
+using testkit::Finger;
+using testkit::WindowTest;
 
 class Gestures : public WindowTest {
  protected:
@@ -36,10 +36,10 @@ class Gestures : public WindowTest {
 TEST_F(Gestures, ATapAndALongPressTellEachOtherApart) {
   auto tapper = add<UITapGestureRecognizer>("tap");
   auto presser = add<UILongPressGestureRecognizer>("press");
-  testing::tap(*pad);
+  testkit::tap(*pad);
   EXPECT_EQ(log, std::vector<std::string>{"tap:ended"});
   log.clear();
-  testing::longPress(*pad, 0.6);
+  testkit::longPress(*pad, 0.6);
   EXPECT_EQ(log, (std::vector<std::string>{"press:began", "press:ended"}));
   EXPECT_EQ(tapper->state(), UIGestureRecognizer::State::Possible);
   log.clear();
@@ -54,12 +54,12 @@ TEST_F(Gestures, ATapAndALongPressTellEachOtherApart) {
 TEST_F(Gestures, DoubleTapCountsTapsWithinTheInterval) {
   auto doubleTap = add<UITapGestureRecognizer>("double");
   doubleTap->setNumberOfTapsRequired(2);
-  testing::tap(*pad, std::nullopt, 2);
+  testkit::tap(*pad, std::nullopt, 2);
   EXPECT_EQ(log, std::vector<std::string>{"double:ended"});
   log.clear();
-  testing::tap(*pad);
+  testkit::tap(*pad);
   loop().advance(0.5);  // the second tap never comes
-  testing::tap(*pad);
+  testkit::tap(*pad);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(doubleTap->state(), UIGestureRecognizer::State::Possible);
 }
@@ -111,11 +111,11 @@ TEST_F(Gestures, PanReportsTranslationAndVelocity) {
 TEST_F(Gestures, EdgePanStartsOnlyAtItsEdge) {
   auto edge = add<UIScreenEdgePanGestureRecognizer>("edge");
   edge->setEdges(UIRectEdgeLeft);
-  testing::pan(*pad, {100, 100}, {250, 100});
+  testkit::pan(*pad, {100, 100}, {250, 100});
   EXPECT_TRUE(log.empty());
-  testing::pan(*pad, {5, 100}, {5, 250});  // at the edge but along it
+  testkit::pan(*pad, {5, 100}, {5, 250});  // at the edge but along it
   EXPECT_TRUE(log.empty());
-  testing::pan(*pad, {5, 100}, {200, 100});
+  testkit::pan(*pad, {5, 100}, {200, 100});
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "edge:began");
   EXPECT_EQ(log.back(), "edge:ended");
@@ -123,7 +123,7 @@ TEST_F(Gestures, EdgePanStartsOnlyAtItsEdge) {
 
 TEST_F(Gestures, PinchAndRotation) {
   auto pincher = add<UIPinchGestureRecognizer>("pinch");
-  testing::pinch(*pad, 2);
+  testkit::pinch(*pad, 2);
   EXPECT_NEAR(pincher->scale(), 1, 1e-9);  // reset after the gesture
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "pinch:began");
@@ -132,7 +132,7 @@ TEST_F(Gestures, PinchAndRotation) {
   pincher->addTarget([&](UIGestureRecognizer& g) {
     if (g.state() == UIGestureRecognizer::State::Changed) lastScale = static_cast<UIPinchGestureRecognizer&>(g).scale();
   });
-  testing::pinch(*pad, 0.5);
+  testkit::pinch(*pad, 0.5);
   EXPECT_NEAR(lastScale, 0.5, 1e-9);
 
   auto rotator = add<UIRotationGestureRecognizer>("rotate");
@@ -158,18 +158,18 @@ TEST_F(Gestures, ASingleTapWaitsForTheDoubleTapToFail) {
   auto doubleTap = add<UITapGestureRecognizer>("double");
   doubleTap->setNumberOfTapsRequired(2);
   single->requireGestureRecognizerToFail(doubleTap);
-  testing::tap(*pad);
+  testkit::tap(*pad);
   loop().advance(GestureTolerances::kMultiTapInterval - 0.05);
   EXPECT_TRUE(log.empty());
   loop().advance(0.1);
   EXPECT_EQ(log, std::vector<std::string>{"single:ended"});
   log.clear();
-  testing::tap(*pad, std::nullopt, 2);
+  testkit::tap(*pad, std::nullopt, 2);
   loop().advance(1);
   EXPECT_EQ(log, std::vector<std::string>{"double:ended"});
   // Both are ready for the next gesture.
   log.clear();
-  testing::tap(*pad);
+  testkit::tap(*pad);
   loop().advance(1);
   EXPECT_EQ(log, std::vector<std::string>{"single:ended"});
 }
@@ -192,7 +192,7 @@ TEST_F(Gestures, ATurningPinchRunsPinchAndRotationTogether) {
     second = g.locationOfTouch(1, pad.get());
   });
   rotator->addTarget([&](UIGestureRecognizer& g) { lastRotation = static_cast<UIRotationGestureRecognizer&>(g).rotation(); });
-  testing::pinch(*pad, 2, 0.3, 10, M_PI / 2);
+  testkit::pinch(*pad, 2, 0.3, 10, M_PI / 2);
   EXPECT_NEAR(lastScale, 2, 1e-9);
   EXPECT_NEAR(lastRotation, M_PI / 2, 1e-9);
   // The second finger ends straight below the middle, 100 points away.
@@ -218,19 +218,19 @@ TEST_F(Gestures, DelegatesDecideWhatIsReceivedAndWhatRunsTogether) {
   auto delegate = std::make_shared<Refusing>();
   tapper->setDelegate(delegate);
   delegate->receive = false;
-  testing::tap(*pad);
+  testkit::tap(*pad);
   EXPECT_TRUE(log.empty());
   delegate->receive = true;
 
   auto panA = add<UIPanGestureRecognizer>("a");
   auto panB = add<UIPanGestureRecognizer>("b");
-  testing::pan(*pad, {10, 10}, {100, 10});
+  testkit::pan(*pad, {10, 10}, {100, 10});
   EXPECT_EQ(log.front(), "a:began");
   EXPECT_EQ(std::count(log.begin(), log.end(), "b:began"), 0);
   log.clear();
   panB->setDelegate(delegate);
   delegate->together = true;
-  testing::pan(*pad, {10, 10}, {100, 10});
+  testkit::pan(*pad, {10, 10}, {100, 10});
   EXPECT_EQ(std::count(log.begin(), log.end(), "a:began"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "b:began"), 1);
 }
@@ -243,12 +243,12 @@ TEST_F(Gestures, ARecogniserTakesTheTouchesAwayFromTheViewsUnlessTold) {
   control->addTarget([&](UIControl&, UIEvent*) { events.push_back(64); }, UIControlEventTouchUpInside);
   control->addTarget([&](UIControl&, UIEvent*) { events.push_back(256); }, UIControlEventTouchCancel);
   auto tapper = add<UITapGestureRecognizer>("tap");
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(events, (std::vector<unsigned>{1, 256}));
   EXPECT_EQ(log, std::vector<std::string>{"tap:ended"});
   events.clear();
   tapper->setCancelsTouchesInView(false);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(events, (std::vector<unsigned>{1, 64}));
   // A button keeps its taps from a tap recogniser above it.
   tapper->setCancelsTouchesInView(true);
@@ -257,7 +257,7 @@ TEST_F(Gestures, ARecogniserTakesTheTouchesAwayFromTheViewsUnlessTold) {
   int clicks = 0;
   button->addTarget([&](UIControl&, UIEvent*) { ++clicks; }, UIControlEventTouchUpInside);
   log.clear();
-  testing::tap(*button);
+  testkit::tap(*button);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(log.empty());
 }
@@ -272,7 +272,7 @@ TEST_F(Gestures, DisablingARecogniserMidwayCancelsIt) {
   finger.lift();
   EXPECT_EQ(log.back(), "pan:cancelled");
   panner->setEnabled(true);
-  testing::pan(*pad, {10, 10}, {100, 10});
+  testkit::pan(*pad, {10, 10}, {100, 10});
   EXPECT_EQ(log.back(), "pan:ended");
 }
 

@@ -8,7 +8,7 @@
 namespace zelvo::platform {
 namespace {
 
-class ImageCacheTest : public testing::AppTest {
+class ImageCacheTest : public testkit::AppTest {
  protected:
   ImageCacheTest() : cache(home() / "images") {}
 

@@ -31,7 +31,7 @@ class PickingDelegate : public UIImagePickerControllerDelegate {
   int cancelled = 0;
 };
 
-class ImagePickerTest : public testing::WindowTest {
+class ImagePickerTest : public testkit::WindowTest {
  protected:
   // Two pictures in the album, 30 × 20 and then 40 × 10 points.
   void fillAlbum() {
@@ -94,7 +94,7 @@ TEST_F(ImagePickerTest, ATapOnAPictureOfTheAlbumPicksItAndEditingHandsTheSamePic
   auto grid = cells(*picker);
   ASSERT_EQ(grid.size(), 2u);
   EXPECT_LT(grid[0]->frame().minX(), grid[1]->frame().minX());
-  testing::tap(*grid[1]);
+  testkit::tap(*grid[1]);
   ASSERT_EQ(delegate->picked.size(), 1u);
   const auto& info = delegate->picked[0];
   EXPECT_EQ(info.mediaType, kUTTypeImage);
@@ -115,7 +115,7 @@ TEST_F(ImagePickerTest, TheCancelButtonTellsTheDelegate) {
   auto picker = present(Source::PhotoLibrary, true);
   auto cancel = cancelButton(*picker);
   ASSERT_TRUE(cancel);
-  testing::tap(*cancel);
+  testkit::tap(*cancel);
   EXPECT_EQ(delegate->cancelled, 1);
   EXPECT_TRUE(delegate->picked.empty());
   EXPECT_EQ(root->presentedViewController(), nullptr);

@@ -26,7 +26,7 @@ struct Posted {
   std::int64_t curve;
 };
 
-class KeyboardTest : public testing::WindowTest {
+class KeyboardTest : public testkit::WindowTest {
  protected:
   KeyboardTest() {
     for (const char* name : kKeyboardNotifications) {
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, FollowsTheFirstResponderWithSixNotificationsOnTheClock) {
   phone->setKeyboardType(UIKeyboardType::NumberPad);
   phone->setReturnKeyType(UIReturnKeyType::Next);
 
-  testing::focus(*phone);
+  testkit::focus(*phone);
   EXPECT_TRUE(keyboard.isVisible());
   EXPECT_EQ(keyboard.keyboardType(), UIKeyboardType::NumberPad);
   EXPECT_EQ(keyboard.returnKeyType(), UIReturnKeyType::Next);
@@ -90,7 +90,7 @@ TEST_F(KeyboardTest, FollowsTheFirstResponderWithSixNotificationsOnTheClock) {
   EXPECT_EQ(keyboard.view()->frame(), up);
 
   // From one field to the next the keyboard stays, with the new field's keys.
-  testing::focus(*code);
+  testkit::focus(*code);
   loop().advance(1);
   EXPECT_TRUE(posted.empty());
   EXPECT_EQ(keyboard.keyboardType(), UIKeyboardType::Default);
@@ -110,7 +110,7 @@ TEST_F(KeyboardTest, FollowsTheFirstResponderWithSixNotificationsOnTheClock) {
 TEST_F(KeyboardTest, EndingAndBeginningAgainAppliesAChangedKeyboardType) {
   auto field = addField(100);
   field->setKeyboardType(UIKeyboardType::NumberPad);
-  testing::focus(*field);
+  testkit::focus(*field);
   loop().advance(0.25);
   field->setKeyboardType(UIKeyboardType::Default);
   EXPECT_EQ(Keyboard::shared().keyboardType(), UIKeyboardType::NumberPad);
@@ -152,15 +152,15 @@ TEST_F(KeyboardTest, AScreenLiftsItsContentByTheKeyboardsEndFrame) {
   DeviceProfile::current().setKeyboardHeight(253);
   auto screen = std::make_shared<LiftingScreen>();
   showRoot(screen);
-  testing::focus(*screen->field);
+  testkit::focus(*screen->field);
   loop().advance(0.25);
   EXPECT_EQ(screen->form->frame().minY(), -253);
   EXPECT_EQ(screen->field->convertRectToView(screen->field->bounds(), nullptr).maxY(), 667 - 253 - 27);
   // The part of the screen above the keyboard still takes touches; the return key types.
-  EXPECT_EQ(testing::tap(*screen->form, CGPoint{10, 253 + 300}), screen->form);
+  EXPECT_EQ(testkit::tap(*screen->form, CGPoint{10, 253 + 300}), screen->form);
   int returns = 0;
   screen->field->addTarget([&](UIControl&, UIEvent*) { ++returns; }, UIControlEventEditingDidEndOnExit);
-  testing::tap(*Keyboard::shared().view(), CGPoint{375 - 40, 253 - 20});
+  testkit::tap(*Keyboard::shared().view(), CGPoint{375 - 40, 253 - 20});
   EXPECT_EQ(returns, 1);
   loop().advance(0.25);
   EXPECT_EQ(screen->form->frame().minY(), 0);

@@ -5,7 +5,7 @@
 #include "platform/graphics/recording_context.h"
 #include "platform/ui/control.h"
 #include "platform/ui/gestures.h"
-#include "platform/ui/gradient_layer.h"
+#include "platform/ui/ca_gradient_layer.h"
 #include "platform/ui/shape_layer.h"
 #include "platform/ui/table_view_controller.h"
 #include "platform/ui/text_layer.h"
@@ -14,7 +14,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 TEST(ShapeLayer, StrokesThePartBetweenStrokeStartAndEnd) {
   CGPath ring;
@@ -127,7 +127,7 @@ class Wiring : public WindowTest {};
 TEST_F(Wiring, ALinkTakenDuringConstructionStillFires) {
   auto control = std::make_shared<SelfWired>();
   show(control);
-  testing::tap(*control);
+  testkit::tap(*control);
   EXPECT_EQ(control->taps, 1);
 }
 

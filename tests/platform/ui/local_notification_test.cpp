@@ -15,7 +15,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::AppEvents;
+using testkit::AppEvents;
 
 class ReminderDelegate : public UIApplicationDelegate {
  public:
@@ -36,7 +36,7 @@ class ReminderDelegate : public UIApplicationDelegate {
   std::shared_ptr<UILocalNotification> launchedWith;
 };
 
-class LocalNotificationTest : public testing::AppTest {
+class LocalNotificationTest : public testkit::AppTest {
  protected:
   // The daily reminder as the plan screen makes it: 12:30 local, the clock's zone, every day.
   std::shared_ptr<UILocalNotification> dailyAt1230(int year, int month, int day) {

@@ -14,7 +14,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::AppEvents;
+using testkit::AppEvents;
 
 struct OpenedWith : UIApplicationDelegate {
   std::vector<std::pair<std::string, UIApplicationState>> received;
@@ -24,7 +24,7 @@ struct OpenedWith : UIApplicationDelegate {
   }
 };
 
-class NoticeBannerTest : public testing::AppTest {
+class NoticeBannerTest : public testkit::AppTest {
  protected:
   NoticeBannerTest() {
     AppEvents::launch(delegate);
@@ -45,7 +45,7 @@ class NoticeBannerTest : public testing::AppTest {
     auto button = std::dynamic_pointer_cast<UIButton>(banner().window()->subviews().at(0));
     return button->titleForState(UIControlStateNormal).value_or("");
   }
-  void tapBanner() { testing::tap(*banner().window()->subviews().at(0)); }
+  void tapBanner() { testkit::tap(*banner().window()->subviews().at(0)); }
 
   std::shared_ptr<OpenedWith> delegate = std::make_shared<OpenedWith>();
   std::shared_ptr<UIWindow> appWindow = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));

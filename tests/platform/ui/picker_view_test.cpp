@@ -28,7 +28,7 @@ class Rows : public UIPickerViewDataSource, public UIPickerViewDelegate {
   std::vector<std::pair<std::int64_t, std::int64_t>> chosen;
 };
 
-class PickerViewTest : public testing::WindowTest {
+class PickerViewTest : public testkit::WindowTest {
  protected:
   PickerViewTest() : rows(std::make_shared<Rows>()), picker(std::make_shared<UIPickerView>(CGRect::make(0, 400, 375, 216))) {
     picker->setDataSource(rows);
@@ -42,12 +42,12 @@ class PickerViewTest : public testing::WindowTest {
 TEST_F(PickerViewTest, ShowsTheRowsAfterAReloadAndReportsATappedOne) {
   EXPECT_EQ(picker->numberOfRowsInComponent(0), 0) << "asks nothing before a reload";
   picker->reloadAllComponents();
-  testing::updateUI();
+  testkit::updateUI();
   ASSERT_EQ(picker->numberOfRowsInComponent(0), 3);
   EXPECT_EQ(picker->viewForRow(1, 0)->currentTitle(), "b");
   EXPECT_EQ(picker->selectedRowInComponent(0), -1);
 
-  testing::tap(*picker->viewForRow(2, 0));
+  testkit::tap(*picker->viewForRow(2, 0));
   EXPECT_EQ(rows->chosen, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 0}}));
   EXPECT_EQ(picker->selectedRowInComponent(0), 2);
 

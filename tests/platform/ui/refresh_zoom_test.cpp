@@ -11,8 +11,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::Finger;
-using testing::WindowTest;
+using testkit::Finger;
+using testkit::WindowTest;
 
 class RefreshControls : public WindowTest {
  protected:
@@ -168,13 +168,13 @@ TEST_F(Zooming, ProgrammaticZoomScalesTheViewAroundTheMiddle) {
 
 TEST_F(Zooming, APinchZoomsAndBouncesBackFromPastTheLimit) {
   ASSERT_TRUE(scroll->pinchGestureRecognizer());
-  testing::pinch(*scroll, 2);
+  testkit::pinch(*scroll, 2);
   EXPECT_NEAR(scroll->zoomScale(), 2, 0.05);
   EXPECT_NEAR(picture->frame().width(), 640, 20);
   EXPECT_EQ(log, (std::vector<std::string>{"willBegin", "didEnd 200"}));
   log.clear();
 
-  testing::pinch(window(), 3);  // to six times: past the maximum of 3
+  testkit::pinch(window(), 3);  // to six times: past the maximum of 3
   EXPECT_GT(scroll->zoomScale(), 3);
   EXPECT_TRUE(log.size() == 1 && log[0] == "willBegin");
   loop().advance(0.5);
@@ -183,7 +183,7 @@ TEST_F(Zooming, APinchZoomsAndBouncesBackFromPastTheLimit) {
 
   // With no view to zoom, a pinch does nothing.
   zoomsPicture = false;
-  testing::pinch(window(), 0.5);
+  testkit::pinch(window(), 0.5);
   EXPECT_EQ(scroll->zoomScale(), 3);
 }
 

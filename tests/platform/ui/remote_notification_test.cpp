@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::AppEvents;
+using testkit::AppEvents;
 
 class PushDelegate : public UIApplicationDelegate {
  public:
@@ -52,7 +52,7 @@ class PushDelegate : public UIApplicationDelegate {
   bool fetchEntry_;
 };
 
-class RemoteNotificationTest : public testing::AppTest {};
+class RemoteNotificationTest : public testkit::AppTest {};
 
 TEST_F(RemoteNotificationTest, TheDeviceTokenComesOnALaterTurnAndStaysTheSameForTheDataRoot) {
   auto delegate = std::make_shared<PushDelegate>(false);

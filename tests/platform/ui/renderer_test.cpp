@@ -12,7 +12,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::RenderTest;
+using testkit::RenderTest;
 
 std::shared_ptr<UIView> box(const CGRect& frame, const UIColor& color) {
   auto view = std::make_shared<UIView>(frame);

@@ -23,7 +23,7 @@ class KeyView : public UIView, public UIKeyInput {
   bool resigns = true;
 };
 
-class Responders : public testing::WindowTest {
+class Responders : public testkit::WindowTest {
  protected:
   void typed(const std::string& text) { KeyboardFocus::shared().typeText(text); }
 };
@@ -79,8 +79,8 @@ TEST_F(Responders, ATapElsewhereLeavesTheFirstResponderToTheScreen) {
   show(background);
   show(button);
   ASSERT_TRUE(field->becomeFirstResponder());
-  testing::tap(*background);
-  testing::tap(*button);
+  testkit::tap(*background);
+  testkit::tap(*button);
   EXPECT_TRUE(field->isFirstResponder());
   typed("a");
   EXPECT_EQ(field->text, "a");

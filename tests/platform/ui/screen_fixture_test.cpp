@@ -45,7 +45,7 @@ class GreetingScreen : public UIViewController {
   std::shared_ptr<UIButton> ask_;
 };
 
-class ScreenFixtureTest : public testing::ScreenTest {};
+class ScreenFixtureTest : public testkit::ScreenTest {};
 
 TEST_F(ScreenFixtureTest, TapAsksTheFakeHostAndTheScreenShowsTheAnswer) {
   server.on("GET", "/api/v1/greeting").json({{"text", "早上好"}});
@@ -54,9 +54,9 @@ TEST_F(ScreenFixtureTest, TapAsksTheFakeHostAndTheScreenShowsTheAnswer) {
   EXPECT_EQ(window().bounds().size, (CGSize{375, 667}));
   EXPECT_EQ(screen->view()->frame(), window().bounds());
 
-  testing::tap(screen->askButton());
+  testkit::tap(screen->askButton());
   settle();
-  testing::updateUI();
+  testkit::updateUI();
   ASSERT_EQ(requestsTo("/api/v1/greeting").size(), 1u);
   EXPECT_EQ(screen->greeting().text(), "早上好");
 

@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 class ScreenInputTest : public WindowTest {
  protected:

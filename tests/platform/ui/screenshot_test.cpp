@@ -18,7 +18,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::ScreenshotTest;
+using testkit::ScreenshotTest;
 
 std::shared_ptr<UIView> colouredBox(const CGRect& frame, const UIColor& color) {
   auto view = std::make_shared<UIView>(frame);
@@ -95,8 +95,8 @@ TEST(TextContrast, RatiosAreTheWcagOnes) {
       {UIColor::colorWithRGBA(0, 0x99 / 255.0, 0xFE / 255.0, 1), UIColor::whiteColor(), 3.0},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(testing::contrastRatio(c.one, c.other), c.ratio, 0.01);
-    EXPECT_NEAR(testing::contrastRatio(c.other, c.one), c.ratio, 0.01);
+    EXPECT_NEAR(testkit::contrastRatio(c.one, c.other), c.ratio, 0.01);
+    EXPECT_NEAR(testkit::contrastRatio(c.other, c.one), c.ratio, 0.01);
   }
 }
 

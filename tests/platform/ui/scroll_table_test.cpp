@@ -10,8 +10,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::Finger;
-using testing::WindowTest;
+using testkit::Finger;
+using testkit::WindowTest;
 
 class Recorder : public UIScrollViewDelegate {
  public:
@@ -78,15 +78,15 @@ TEST_F(ScrollViews, PagingSettlesOnAPage) {
   scroll->setContentSize({300, 1600});
   // (Points in the window's coordinates: the scroll view's own move with its content.)
   // A slow drag past the middle of a page settles on the next one.
-  testing::pan(window(), {150, 350}, {150, 100}, 2, 20);
+  testkit::pan(window(), {150, 350}, {150, 100}, 2, 20);
   loop().advance(1);
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 400}));
   // A slow drag short of the middle comes back.
-  testing::pan(window(), {150, 350}, {150, 250}, 2, 20);
+  testkit::pan(window(), {150, 350}, {150, 250}, 2, 20);
   loop().advance(1);
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 400}));
   // A flick, however short, turns the page.
-  testing::pan(window(), {150, 350}, {150, 300}, 0.1, 5);
+  testkit::pan(window(), {150, 350}, {150, 300}, 0.1, 5);
   loop().advance(1);
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 800}));
 }
@@ -101,7 +101,7 @@ TEST_F(ScrollViews, AnimatedOffsetStepsAndEnds) {
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 300}));
   EXPECT_EQ(recorder->log, std::vector<std::string>{"didEndScrollingAnimation"});
   // A horizontal drag does not start a pan on content that scrolls only vertically.
-  testing::pan(window(), {250, 100}, {50, 100});
+  testkit::pan(window(), {250, 100}, {50, 100});
   EXPECT_EQ(scroll->contentOffset(), (CGPoint{0, 300}));
 }
 
@@ -222,10 +222,10 @@ TEST_F(Tables, ReloadsInOneTurnAskForTheRowsOnceAtTheNextLayout) {
 }
 
 TEST_F(Tables, ATapSelectsTheRowAndADragDoesNot) {
-  testing::tap(*table, CGPoint{100, 350});
+  testkit::tap(*table, CGPoint{100, 350});
   EXPECT_EQ(rows->selected, (std::vector<NSIndexPath>{{1, 0}}));
   EXPECT_TRUE(table->cellForRowAtIndexPath({1, 0})->isSelected());
-  testing::pan(*table, {100, 450}, {100, 150});
+  testkit::pan(*table, {100, 450}, {100, 150});
   EXPECT_EQ(rows->selected.size(), 1u);
   table->deselectRowAtIndexPath({1, 0}, true);
   EXPECT_FALSE(table->indexPathForSelectedRow());

@@ -13,19 +13,19 @@
 namespace zelvo::platform {
 namespace {
 
-class Menu : public testing::LoggingScreen, public SideDrawerChild {
+class Menu : public testkit::LoggingScreen, public SideDrawerChild {
  public:
   using LoggingScreen::LoggingScreen;
   void setDrawer(std::weak_ptr<SideDrawerController> drawer) override { this->drawer = std::move(drawer); }
   std::weak_ptr<SideDrawerController> drawer;
 };
 
-class SideDrawer : public testing::WindowTest {
+class SideDrawer : public testkit::WindowTest {
  protected:
   void TearDown() override { window().setRootViewController(nullptr); }
   std::vector<std::string> log;
   std::shared_ptr<Menu> menu = std::make_shared<Menu>("menu", &log);
-  std::shared_ptr<testing::LoggingScreen> centre = std::make_shared<testing::LoggingScreen>("centre", &log);
+  std::shared_ptr<testkit::LoggingScreen> centre = std::make_shared<testkit::LoggingScreen>("centre", &log);
   std::shared_ptr<SideDrawerController> drawer = [this] {
     auto made = std::make_shared<SideDrawerController>();
     made->setLeftViewController(menu);

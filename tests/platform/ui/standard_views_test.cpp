@@ -17,8 +17,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::Finger;
-using testing::WindowTest;
+using testkit::Finger;
+using testkit::WindowTest;
 
 class StandardViews : public WindowTest {};
 
@@ -87,10 +87,10 @@ TEST_F(StandardViews, PageControlShowsThePagesInTheirColoursAndTurnsOnATap) {
 
   int changes = 0;
   dots->addTarget([&](UIControl&, UIEvent*) { ++changes; }, UIControlEventValueChanged);
-  testing::tap(*dots, CGPoint{100, 18});  // left of the middle
+  testkit::tap(*dots, CGPoint{100, 18});  // left of the middle
   EXPECT_EQ(dots->currentPage(), 1);
-  testing::tap(*dots, CGPoint{300, 18});
-  testing::tap(*dots, CGPoint{300, 18});  // already on the last page
+  testkit::tap(*dots, CGPoint{300, 18});
+  testkit::tap(*dots, CGPoint{300, 18});  // already on the last page
   EXPECT_EQ(dots->currentPage(), 2);
   EXPECT_EQ(changes, 2);
 
@@ -109,7 +109,7 @@ TEST_F(StandardViews, ProgressViewIsTwoPointsHighAndSlidesItsFill) {
   EXPECT_EQ(*bar->progressFill()->backgroundColor(), UIColor::colorWithRGBA(0, 0.6, 1, 1));
 
   bar->setProgress(0.25);
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(bar->progressFill()->frame().width(), 50);
   bar->setProgress(1.5, true);
   EXPECT_EQ(bar->progress(), 1);
@@ -138,9 +138,9 @@ TEST_F(StandardViews, SegmentedControlSelectsByTouchAndStylesTitlesPerState) {
   segments->addTarget([&](UIControl& c, UIEvent*) { changes.push_back(static_cast<UISegmentedControl&>(c).selectedSegmentIndex()); },
                       UIControlEventValueChanged);
   segments->setSelectedSegmentIndex(0);  // from code: no event
-  testing::tap(*segments, CGPoint{110, 15});
-  testing::tap(*segments, CGPoint{110, 15});  // the selected one again: no event
-  testing::tap(*segments, CGPoint{20, 15});
+  testkit::tap(*segments, CGPoint{110, 15});
+  testkit::tap(*segments, CGPoint{110, 15});  // the selected one again: no event
+  testkit::tap(*segments, CGPoint{20, 15});
   EXPECT_EQ(changes, (std::vector<std::int64_t>{1, 0}));
   {
     // A finger that slides off the control before lifting chooses nothing.
@@ -186,7 +186,7 @@ TEST_F(StandardViews, ExclusiveTouchKeepsOtherViewsFromTouches) {
 
   auto holdOneTapOther = [&](UIView& held, UIView& tapped) {
     Finger finger(held);
-    testing::tap(tapped);
+    testkit::tap(tapped);
     finger.lift();
   };
   holdOneTapOther(*left, *right);

@@ -13,8 +13,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::RenderTest;
-using testing::WindowTest;
+using testkit::RenderTest;
+using testkit::WindowTest;
 
 class StatusBars : public WindowTest {
  protected:

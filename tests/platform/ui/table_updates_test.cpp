@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 struct Row {
   std::string name;
@@ -188,7 +188,7 @@ TEST_F(TableUpdates, BatchCompletionRunsOnceTheRowsHaveMoved) {
 }
 
 TEST_F(TableUpdates, SwipingARowLeftShowsItsDeleteButtonWhichDeletesIt) {
-  testing::swipe(*cellNamed("b"), UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*cellNamed("b"), UISwipeGestureRecognizerDirectionLeft);
   ASSERT_EQ(table->indexPathForDeleteConfirmation(), (NSIndexPath{0, 1}));
   auto b = cellNamed("b");
   EXPECT_TRUE(b->showingDeleteConfirmation());
@@ -199,15 +199,15 @@ TEST_F(TableUpdates, SwipingARowLeftShowsItsDeleteButtonWhichDeletesIt) {
   EXPECT_EQ(b->contentView()->frame().minX(), -button->frame().width());
 
   // A tap on another row only puts the button away.
-  testing::tap(*cellNamed("d"));
+  testkit::tap(*cellNamed("d"));
   EXPECT_FALSE(table->indexPathForDeleteConfirmation());
   EXPECT_TRUE(data->selected.empty());
   loop().advance(0.3);
   EXPECT_EQ(b->contentView()->frame().minX(), 0);
 
-  testing::swipe(*b, UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*b, UISwipeGestureRecognizerDirectionLeft);
   loop().advance(0.3);
-  testing::tap(*b->deleteConfirmationButton());
+  testkit::tap(*b->deleteConfirmationButton());
   EXPECT_EQ(data->committed, (std::vector<NSIndexPath>{{0, 1}}));
   loop().advance(kTableRowAnimationDuration);
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"a", "c", "d"}));
@@ -216,14 +216,14 @@ TEST_F(TableUpdates, SwipingARowLeftShowsItsDeleteButtonWhichDeletesIt) {
 
 TEST_F(TableUpdates, RowsThatCannotBeDeletedIgnoreTheSwipe) {
   data->locked = {"b"};
-  testing::swipe(*cellNamed("b"), UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*cellNamed("b"), UISwipeGestureRecognizerDirectionLeft);
   EXPECT_FALSE(table->indexPathForDeleteConfirmation());
   data->commits = false;  // nothing commits deletions: no row can be swiped
-  testing::swipe(*cellNamed("c"), UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*cellNamed("c"), UISwipeGestureRecognizerDirectionLeft);
   EXPECT_FALSE(table->indexPathForDeleteConfirmation());
   data->commits = true;
   table->setEditing(true);  // editing rows delete through their controls, not by swiping
-  testing::swipe(*cellNamed("c"), UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*cellNamed("c"), UISwipeGestureRecognizerDirectionLeft);
   EXPECT_FALSE(table->indexPathForDeleteConfirmation());
 }
 
@@ -237,13 +237,13 @@ TEST_F(TableUpdates, EditingShowsControlsOnEditableRowsThatLeadToTheDeleteButton
   EXPECT_EQ(c->contentView()->frame().minX(), 38);
   EXPECT_EQ(a->contentView()->frame().minX(), 0);
   // A tap on a row while editing selects nothing.
-  testing::tap(*c, CGPoint{200, 22});
+  testkit::tap(*c, CGPoint{200, 22});
   EXPECT_TRUE(data->selected.empty());
 
-  testing::tap(*c->editingControl());
+  testkit::tap(*c->editingControl());
   EXPECT_EQ(table->indexPathForDeleteConfirmation(), (NSIndexPath{0, 2}));
   loop().advance(0.3);
-  testing::tap(*c->deleteConfirmationButton());
+  testkit::tap(*c->deleteConfirmationButton());
   EXPECT_EQ(data->committed, (std::vector<NSIndexPath>{{0, 2}}));
   loop().advance(kTableRowAnimationDuration);
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"a", "b", "d"}));

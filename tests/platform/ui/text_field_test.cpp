@@ -14,7 +14,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 // The login screens' filter: a longest length in UTF-16 units and, optionally, the characters
 // allowed.
@@ -52,19 +52,19 @@ class TextFields : public WindowTest {
 TEST_F(TextFields, AFieldLimitedInUTF16UnitsTakesChineseAndEmojiAsThePlatformCounts) {
   auto digits = std::make_shared<LimitedInput>(11, &NSCharacterSet::decimalDigitCharacterSet());
   field->setDelegate(digits);
-  testing::type(*field, "138001380001a");
+  testkit::type(*field, "138001380001a");
   EXPECT_EQ(field->text(), "13800138000");  // the 12th digit and the letter refused
-  testing::clear(*field);
+  testkit::clear(*field);
   EXPECT_EQ(field->text(), "");
-  testing::paste(*field, "1380013800012");
+  testkit::paste(*field, "1380013800012");
   EXPECT_EQ(field->text(), "");  // 13 at once is refused whole
-  testing::paste(*field, "１３8");  // full-width digits are decimal digits too
+  testkit::paste(*field, "１３8");  // full-width digits are decimal digits too
   EXPECT_EQ(field->text(), "１３8");
 
   auto short_ = std::make_shared<LimitedInput>(4, nullptr);
   field->setDelegate(short_);
   field->setText("");
-  testing::type(*field, "数学😀👍🏽");
+  testkit::type(*field, "数学😀👍🏽");
   EXPECT_EQ(field->text(), "数学😀");
   using Change = LimitedInput::Change;
   EXPECT_EQ(short_->asked, (std::vector<Change>{{{0, 0}, "数"}, {{1, 0}, "学"}, {{2, 0}, "😀"}, {{4, 0}, "👍🏽"}}));
@@ -75,7 +75,7 @@ TEST_F(TextFields, AFieldLimitedInUTF16UnitsTakesChineseAndEmojiAsThePlatformCou
   auto letters = std::make_shared<LimitedInput>(16, &NSCharacterSet::alphanumericCharacterSet());
   field->setDelegate(letters);
   field->setText("");
-  testing::type(*field, "aB9中 !_x");
+  testkit::type(*field, "aB9中 !_x");
   EXPECT_EQ(field->text(), "aB9中x");
 }
 
@@ -106,17 +106,17 @@ TEST_F(TextFields, EditingCallsComeInThePlatformsOrder) {
   }
 
   delegate->begins = false;
-  EXPECT_FALSE(testing::focus(*field));
+  EXPECT_FALSE(testkit::focus(*field));
   delegate->begins = true;
   field->setEnabled(false);
-  EXPECT_FALSE(testing::focus(*field));  // not even asked
+  EXPECT_FALSE(testkit::focus(*field));  // not even asked
   field->setEnabled(true);
   EXPECT_EQ(log, (std::vector<std::string>{"shouldBegin"}));
   log.clear();
 
-  testing::type(*field, "a");
+  testkit::type(*field, "a");
   delegate->returns = false;
-  testing::pressReturn(*field);
+  testkit::pressReturn(*field);
   field->resignFirstResponder();
   EXPECT_EQ(log, (std::vector<std::string>{"shouldBegin", "didBegin", "event begin",
                                            "UITextFieldTextDidBeginEditingNotification", "shouldChange a",
@@ -140,23 +140,23 @@ TEST_F(TextFields, ReturnAndTheClearButton) {
   field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
   field->setText("13800138000");
   EXPECT_TRUE(field->clearButton()->isHidden());  // not editing
-  testing::focus(*field);
+  testkit::focus(*field);
   EXPECT_FALSE(field->clearButton()->isHidden());
   answers->allowClear = false;
-  testing::tap(*field->clearButton());
+  testkit::tap(*field->clearButton());
   EXPECT_EQ(field->text(), "13800138000");
   answers->allowClear = true;
-  testing::clear(*field);
+  testkit::clear(*field);
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(answers->clears, 2);
   EXPECT_TRUE(field->clearButton()->isHidden());  // nothing to clear
 
   // Return stays in the field, unless an end-on-exit action wants the keyboard gone.
-  testing::pressReturn(*field);
+  testkit::pressReturn(*field);
   EXPECT_TRUE(field->isFirstResponder());
   int exits = 0;
   field->addTarget([&](UIControl&, UIEvent*) { ++exits; }, UIControlEventEditingDidEndOnExit);
-  testing::pressReturn(*field);
+  testkit::pressReturn(*field);
   EXPECT_EQ(answers->returns, 2);
   EXPECT_EQ(exits, 1);
   EXPECT_FALSE(field->isFirstResponder());
@@ -164,7 +164,7 @@ TEST_F(TextFields, ReturnAndTheClearButton) {
   // Clearing on begin asks too; a field that keeps its text (the login's password) does not.
   field->setText("old");
   field->setClearsOnBeginEditing(true);
-  testing::focus(*field);
+  testkit::focus(*field);
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(answers->clears, 3);
 }
@@ -197,7 +197,7 @@ TEST_F(TextFields, ReturnMovesToTheNextFieldWithTheKeyboardStayingUp) {
   form->phone->setReturnKeyType(UIReturnKeyType::Next);
   form->code->setReturnKeyType(UIReturnKeyType::Go);
 
-  testing::type(*form->phone, "13800138000\n");
+  testkit::type(*form->phone, "13800138000\n");
   EXPECT_TRUE(form->code->isFirstResponder());
   EXPECT_FALSE(form->phone->isEditing());
   EXPECT_TRUE(Keyboard::shared().isVisible());
@@ -231,11 +231,11 @@ TEST_F(TextFields, SecureTextIsDrawnAsDotsAndSwitchesWhileEditing) {
   field->setPlaceholder("密码");
   EXPECT_EQ(drawnTexts(*field), (std::vector<std::string>{"密码"}));
   field->setSecureTextEntry(true);
-  testing::type(*field, "pa😀");
+  testkit::type(*field, "pa😀");
   EXPECT_EQ(field->text(), "pa😀");
   EXPECT_EQ(drawnTexts(*field), (std::vector<std::string>{"•••"}));
   field->setSecureTextEntry(false);
-  testing::type(*field, "1");
+  testkit::type(*field, "1");
   EXPECT_EQ(drawnTexts(*field), (std::vector<std::string>{"pa😀1"}));
   EXPECT_TRUE(field->isFirstResponder());
 }
@@ -271,7 +271,7 @@ TEST_F(TextFields, OverlaysTakeTheirRoomFromTheText) {
   field->setLeftViewMode(UITextFieldViewMode::Always);
   field->setClearButtonMode(UITextFieldViewMode::Always);
   field->setText("x");
-  testing::updateUI();
+  testkit::updateUI();
   EXPECT_EQ(icon->frame(), CGRect::make(0, 10, 30, 20));
   EXPECT_EQ(field->clearButton()->frame(), CGRect::make(177, 10.5, 19, 19));
   EXPECT_EQ(field->textRectForBounds(field->bounds()), CGRect::make(30, 0, 143, 40));

@@ -9,7 +9,7 @@
 namespace zelvo::platform {
 namespace {
 
-class TextInputLook : public testing::RenderTest {
+class TextInputLook : public testkit::RenderTest {
  protected:
   TextInputLook() { window().setBackgroundColor(UIColor::whiteColor()); }
   RGBA8 at(double x, double y) { return frame->pixelAt(int(x * 2), int(y * 2)); }
@@ -23,7 +23,7 @@ TEST_F(TextInputLook, ATypedFieldShowsItsTextTheCaretAndTheKeyboardBelow) {
   field->setTintColor(blue());
   field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
   show(field);
-  testing::type(*field, "数学");
+  testkit::type(*field, "数学");
   loop().advance(Keyboard::kAnimationDuration);
   frame = ScreenRenderer().renderFrame();
 

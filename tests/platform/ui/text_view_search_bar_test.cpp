@@ -12,7 +12,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 // The community bar's rule: a reserved prefix ("回复 小明：") that typing cannot eat into.
 class ReservedPrefix : public UITextViewDelegate {
@@ -41,22 +41,22 @@ TEST_F(TextViews, ProtectAReservedPrefixAndScrollToTheEnd) {
   view->setDelegate(delegate);
   show(view);
 
-  testing::type(*view, "好\n");
+  testkit::type(*view, "好\n");
   EXPECT_EQ(delegate->begun, 1);
   EXPECT_EQ(view->text(), "回复 小明：好\n");
   EXPECT_EQ(delegate->seen, (std::vector<std::string>{"回复 小明：好", "回复 小明：好\n"}));
-  testing::clear(*view);
+  testkit::clear(*view);
   EXPECT_EQ(view->text(), "回复 小明：");  // the backspace stops at the prefix
   EXPECT_TRUE(Keyboard::shared().isVisible());
 
   // Text past the bottom scrolls into sight as it is typed.
-  testing::paste(*view, "第一行\n第二行\n第三行\n第四行");
+  testkit::paste(*view, "第一行\n第二行\n第三行\n第四行");
   EXPECT_GT(view->contentSize().height, 60);
   EXPECT_EQ(view->contentOffset().y, view->contentSize().height - 60);
   // Not editable: no tap makes it first responder.
   view->setEditable(false);
   EXPECT_FALSE(view->isFirstResponder());
-  EXPECT_FALSE(testing::focus(*view));
+  EXPECT_FALSE(testkit::focus(*view));
 }
 
 TEST_F(TextViews, KeepAnAttributedPrefixWhileTheUserTypesInTheViewsOwnLook) {
@@ -68,12 +68,12 @@ TEST_F(TextViews, KeepAnAttributedPrefixWhileTheUserTypesInTheViewsOwnLook) {
   view->setAttributedText(NSAttributedString("@小明 ", TextAttributes{}.withForegroundColor(blue)));
   show(view);
 
-  testing::type(*view, "好");
+  testkit::type(*view, "好");
   EXPECT_EQ(view->text(), "@小明 好");
   ASSERT_TRUE(view->attributedText());
   EXPECT_EQ(view->attributedText()->attributesAtIndex(1).foregroundColor, blue);
   EXPECT_EQ(view->attributedText()->attributesAtIndex(4).foregroundColor, grey);
-  testing::clear(*view);
+  testkit::clear(*view);
   EXPECT_EQ(view->text(), "");
   view->setAttributedText(NSAttributedString("@小明 "));
   view->setText("答");
@@ -100,13 +100,13 @@ TEST_F(SearchBars, TellTheDelegateAndGiveUpTheKeyboard) {
   auto searcher = std::make_shared<Searcher>();
   bar->setDelegate(searcher);
   show(bar);
-  testing::type(*bar, "一中");
+  testkit::type(*bar, "一中");
   EXPECT_TRUE(bar->isFirstResponder());
   EXPECT_EQ(Keyboard::shared().returnKeyType(), UIReturnKeyType::Search);
-  testing::pressReturn(*bar);
+  testkit::pressReturn(*bar);
   EXPECT_FALSE(bar->isFirstResponder());
   EXPECT_FALSE(Keyboard::shared().isVisible());
-  testing::tap(*bar->cancelButton());
+  testkit::tap(*bar->cancelButton());
   EXPECT_EQ(searcher->log, (std::vector<std::string>{"change 一", "change 一中", "search 一中", "cancel"}));
   EXPECT_LT(bar->searchField()->frame().maxX(), bar->cancelButton()->frame().minX());
 }

@@ -11,8 +11,8 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
-using Screen = testing::LoggingScreen;
+using testkit::WindowTest;
+using Screen = testkit::LoggingScreen;
 
 class Transitions : public WindowTest {
  protected:

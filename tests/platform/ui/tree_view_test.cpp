@@ -9,7 +9,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 struct Node {
   std::string name;
@@ -95,7 +95,7 @@ class TreeViews : public WindowTest {
     }
     return names;
   }
-  void tapRow(const std::shared_ptr<Node>& n) { testing::tap(*tree->cellForItem(n)); }
+  void tapRow(const std::shared_ptr<Node>& n) { testkit::tap(*tree->cellForItem(n)); }
 };
 
 TEST_F(TreeViews, ATapOpensAndClosesAGroupTellingTheDelegateBeforeAndAfter) {
@@ -130,7 +130,7 @@ TEST_F(TreeViews, ATapOpensAndClosesAGroupTellingTheDelegateBeforeAndAfter) {
 }
 
 TEST_F(TreeViews, LeavesAndVetoedRowsOnlyTellTheSelection) {
-  testing::tap(*tree->cellForItem(study->banner));
+  testkit::tap(*tree->cellForItem(study->banner));
   tapRow(study->empty);
   loop().advance(kTableRowAnimationDuration);
   EXPECT_EQ(study->log, (std::vector<std::string>{"willSelect banner", "willSelect empty", "didSelect empty"}));

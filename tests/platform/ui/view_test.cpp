@@ -11,7 +11,7 @@
 namespace zelvo::platform {
 namespace {
 
-using testing::WindowTest;
+using testkit::WindowTest;
 
 void expectNear(CGPoint a, CGPoint b) {
   EXPECT_NEAR(a.x, b.x, 1e-9);
@@ -236,7 +236,7 @@ TEST(ViewTags, FindsDepthFirst) {
 namespace zelvo::platform {
 namespace {
 
-class Screens : public testing::AppTest {};
+class Screens : public testkit::AppTest {};
 
 TEST_F(Screens, TheScreenIsTheDeviceProfiles) {
   DeviceProfile::current().setScreenSize({320, 568});

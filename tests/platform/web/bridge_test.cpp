@@ -3,7 +3,7 @@
 #include "tests/platform/web/browser_test.h"
 #include "tests/support/utf8_cases.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 // A page that sends one message on load and keeps every reply it gets.
@@ -39,7 +39,7 @@ TEST_F(BridgeTest, BundlePageMessageArrivesAndItsCallbackGetsOneReply) {
 TEST_F(BridgeTest, ReplyTextsThatAreNotUTF8ArriveWithReplacements) {
   ASSERT_TRUE(load(writeBundlePage("page.html", kSendingPage)));
   ASSERT_TRUE(waitFor([&] { return delegate->messages.size() == 1; }));
-  const auto& cases = testing::utf8Cases();
+  const auto& cases = testkit::utf8Cases();
   auto texts = nlohmann::json::array();
   for (const auto& c : cases) texts.push_back(c.text);
   ASSERT_NO_THROW(delegate->messages[0].reply(texts));
@@ -130,4 +130,4 @@ TEST_F(BridgeTest, ABundlePageLeftForAnotherLosesItsBridge) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -5,7 +5,7 @@
 
 #include "platform/web/web_bundle.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 BrowserTest::BrowserTest() {
   setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
@@ -43,4 +43,4 @@ bool BrowserTest::waitFor(const std::function<bool()>& condition) {
   return loop().runUntil(condition, kBrowserWait);
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -9,7 +9,7 @@
 #include "tests/support/app_test.h"
 #include "tests/support/fake_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A page of the real browser under a fresh resources folder whose web bundle the test writes.
 // The browser itself is shared by every test of the executable.
@@ -44,4 +44,4 @@ struct WithFakeServer {
 
 class BrowserServerTest : public WithFakeServer, public BrowserTest {};
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

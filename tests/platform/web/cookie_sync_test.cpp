@@ -4,7 +4,7 @@
 #include "platform/foundation/http_client.h"
 #include "tests/platform/web/browser_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 using platform::HttpClient;
@@ -106,4 +106,4 @@ TEST_F(CookieSyncTest, CookiesTheBrowserTakesReachTheStoreAndTheHTTPClient) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -4,7 +4,7 @@
 
 #include "tests/platform/web/browser_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 using platform::WebNavigationType;
@@ -198,4 +198,4 @@ TEST_F(NavigationTest, RefusedHostLoadLoadsNothing) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -3,7 +3,7 @@
 #include "platform/graphics/image_codec.h"
 #include "tests/platform/web/browser_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 using platform::CGPoint;
@@ -141,4 +141,4 @@ TEST_F(PageFactsTest, BackgroundColourShowsWhereThePageDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -4,7 +4,7 @@
 #include "platform/web/web_engine.h"
 #include "tests/platform/web/browser_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 using platform::WebNavigationType;
@@ -158,4 +158,4 @@ TEST_F(PageHostTest, CrashedRendererFailsThePageAndTheNextLoadMakesANewOne) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 int RecordingDelegate::count(const std::string& event) const {
   return static_cast<int>(std::count(events.begin(), events.end(), event));
@@ -26,4 +26,4 @@ void RecordingDelegate::pageHostDidReceiveMessage(platform::PageHost&, const nlo
   if (onMessage) onMessage(data, reply);
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -6,7 +6,7 @@
 
 #include "platform/web/page_host.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // Records what a page host reports; a test may decide navigations and answer messages.
 struct RecordingDelegate : platform::PageHostDelegate {
@@ -42,4 +42,4 @@ struct RecordingDelegate : platform::PageHostDelegate {
   }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

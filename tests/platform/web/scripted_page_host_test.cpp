@@ -9,7 +9,7 @@
 namespace zelvo::platform {
 namespace {
 
-class ScriptedPageHostTest : public testing::AppTest {
+class ScriptedPageHostTest : public testkit::AppTest {
  protected:
   ScriptedPageHostTest() {
     setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
@@ -20,8 +20,8 @@ class ScriptedPageHostTest : public testing::AppTest {
   std::string bundlePage() const { return fileURLForPath(webBundleDirectory() / "page.html"); }
 
   std::shared_ptr<ScriptedPageHost> host = ScriptedPageHost::make();
-  std::shared_ptr<testing::RecordingDelegate> delegate =
-      std::make_shared<testing::RecordingDelegate>();
+  std::shared_ptr<testkit::RecordingDelegate> delegate =
+      std::make_shared<testkit::RecordingDelegate>();
 };
 
 TEST_F(ScriptedPageHostTest, LoadsAreOfferedOnTheNextTurnAndFinish) {

@@ -4,7 +4,7 @@
 #include "platform/web/web_engine.h"
 #include "tests/platform/web/browser_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 namespace {
 
 // The app's pages keep responses in the browser's HTTP cache; emptying the shared URL cache
@@ -48,4 +48,4 @@ TEST_F(UrlCacheTest, WithoutABrowserNothingStartsOne) {
 }
 
 }  // namespace
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

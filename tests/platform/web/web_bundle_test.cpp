@@ -9,7 +9,7 @@
 namespace zelvo::platform {
 namespace {
 
-class WebBundleTest : public testing::AppTest {
+class WebBundleTest : public testkit::AppTest {
  protected:
   WebBundleTest() { setenv("ZELVO_RESOURCES", (home() / "my res").c_str(), 1); }
   ~WebBundleTest() override { unsetenv("ZELVO_RESOURCES"); }

@@ -7,7 +7,7 @@
 namespace zelvo::platform {
 namespace {
 
-class WebEngineWarmUpTest : public testing::BrowserTest {};
+class WebEngineWarmUpTest : public testkit::BrowserTest {};
 
 TEST_F(WebEngineWarmUpTest, AWarmedUpBrowserServesTheFirstPageAndWarmingAgainChangesNothing) {
   WebEngine::shared().terminate();

@@ -53,7 +53,7 @@ RGBA8 pixelOfView(UIView& view, double x, double y) {
 }
 
 // A web view in the window, its page played by the scripted host.
-class WebViewTest : public testing::RenderTest {
+class WebViewTest : public testkit::RenderTest {
  protected:
   WebViewTest() {
     setPageHostFactory([this] {
@@ -97,10 +97,10 @@ TEST_F(WebViewTest, PageFramesAreTheViewsContentWhileTheScreenIsOnADisplay) {
 
 TEST_F(WebViewTest, AFingerOnTheViewIsAFingerOnThePageAndTypingFollowsIt) {
   show(view);
-  testing::tap(*view, CGPoint{30, 40});
+  testkit::tap(*view, CGPoint{30, 40});
   {
-    testing::Finger finger(*view, CGPoint{50, 250});
-    testing::Finger second(*view, CGPoint{60, 60});  // the page has one finger
+    testkit::Finger finger(*view, CGPoint{50, 250});
+    testkit::Finger second(*view, CGPoint{60, 60});  // the page has one finger
     finger.moveTo({50, 150});
   }
   KeyboardFocus::shared().typeText("答案");
@@ -203,7 +203,7 @@ TEST_F(WebViewTest, AnAllowedTelephoneLinkOffersTheCallAndThePageStays) {
 }
 
 // The same in the real browser, with a page of the web bundle.
-class BrowserWebViewTest : public testing::RenderTest {
+class BrowserWebViewTest : public testkit::RenderTest {
  protected:
   BrowserWebViewTest() {
     setenv("ZELVO_RESOURCES", (home() / "resources").c_str(), 1);
@@ -253,7 +253,7 @@ TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePa
   ASSERT_TRUE(waitFor([&] { return isNear(pixelOfView(*view, 100, 200), {0, 255, 0, 255}); }));
   EXPECT_EQ(view->layer().contents()->size(), (CGSize{200, 300}));
 
-  testing::tap(*view, CGPoint{120, 30});
+  testkit::tap(*view, CGPoint{120, 30});
   ASSERT_TRUE(waitFor([&] { return !delegate->messages.empty(); }));
   EXPECT_EQ(delegate->messages[0], "touch 120,30");
   ASSERT_TRUE(waitFor([&] {
@@ -270,7 +270,7 @@ TEST_F(BrowserWebViewTest, ThePagesPixelsShowInTheViewAndATapAndTypingReachThePa
 }
 
 // A screenshot captures the page, headless as on a display.
-class WebViewScreenshotTest : public testing::ScreenshotTest {};
+class WebViewScreenshotTest : public testkit::ScreenshotTest {};
 
 TEST_F(WebViewScreenshotTest, AScreenshotOfAScreenWithAWebViewShowsThePagesText) {
   UIWebView::setDrawsPagesOnScreen(false);

@@ -30,11 +30,11 @@ struct NavigationRecorder : WKNavigationDelegate {
 };
 
 struct ServerFirst {
-  testing::FakeServer server;
+  testkit::FakeServer server;
 };
 
 // A newer web view in the real browser, its pages on the fake server.
-class WKWebViewTest : public ServerFirst, public testing::AppTest {
+class WKWebViewTest : public ServerFirst, public testkit::AppTest {
  protected:
   WKWebViewTest() {
     server.on("GET", "/a").contentType("text/html").body(R"(<a id="b" href="/b">b</a>
@@ -87,7 +87,7 @@ TEST_F(WKWebViewTest, NavigationsAreDecidedWithTheirKindsAndWalkTheHistory) {
 }
 
 TEST_F(WKWebViewTest, AFailureBeforeTheCommitIsToldApartFromOneAfterIt) {
-  view->loadRequest({testing::FakeServer::refusedURL() + "/page", {}});
+  view->loadRequest({testkit::FakeServer::refusedURL() + "/page", {}});
   ASSERT_TRUE(waitFor([&] { return !delegate->events.empty() && delegate->events.back() != "start"; }));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail before commit"}));
 

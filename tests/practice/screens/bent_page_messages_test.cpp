@@ -62,7 +62,7 @@ bool knownDailyEntryFailure(std::uint64_t seed) {
   return std::find(seeds.begin(), seeds.end(), seed) != seeds.end();
 }
 
-class BentPageMessagesTest : public testing::ExerciseTest, public ::testing::WithParamInterface<std::uint64_t> {
+class BentPageMessagesTest : public testkit::ExerciseTest, public ::testing::WithParamInterface<std::uint64_t> {
  protected:
   BentPageMessagesTest() {
     // The common commands run for real.
@@ -80,7 +80,7 @@ class BentPageMessagesTest : public testing::ExerciseTest, public ::testing::Wit
   std::size_t sendBent(ScriptedPageHost& host, const PageCommand& command) {
     const json message = {{"function", command.function}, {"params", command.params}};
     const std::string text =
-        testing::ReplyBender(GetParam()).bent(std::string("/page/") + command.function, message.dump());
+        testkit::ReplyBender(GetParam()).bent(std::string("/page/") + command.function, message.dump());
     auto sent = host.sendMessage(json(text));
     loop().advance(1);
     return sent ? sent->replies.size() : 0;
@@ -130,7 +130,7 @@ TEST_P(BentPageMessagesTest, TheDailyExerciseAsksForTodaysQuestionOnce) {
       .json({{"status", 200},
              {"results", {{"20260606", {{"id", "d1"}, {"description", "今天的题"}}},
                           {"20260607", {{"id", "d2"}, {"description", "明天的题"}}}}}});
-  testing::bendReplies(server, GetParam());
+  testkit::bendReplies(server, GetParam());
   open(launch(1, 2, {{"tasktype", 4}, {"current", 0}, {"total", 0}}, {{"exercise_type", "single"}}));
   auto& host = hostOf(*screen->webView());
   const std::size_t loads = host.loads().size();
@@ -142,7 +142,7 @@ TEST_P(BentPageMessagesTest, TheDailyExerciseAsksForTodaysQuestionOnce) {
   EXPECT_TRUE(screen->isViewLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BentPageMessagesTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, BentPageMessagesTest, ::testing::ValuesIn(testkit::kBentSeeds), testkit::bentSeedName);
 
 }  // namespace
 }  // namespace zelvo

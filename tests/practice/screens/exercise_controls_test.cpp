@@ -42,7 +42,7 @@ bool evaluated(const ZelvoWebView& view, const std::string& script) {
   return std::find(scripts.begin(), scripts.end(), script) != scripts.end();
 }
 
-class ExerciseControlsTest : public testing::ExerciseTest {
+class ExerciseControlsTest : public testkit::ExerciseTest {
  protected:
   ExerciseControlsTest() {
     ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page");
@@ -64,7 +64,7 @@ class ExerciseControlsTest : public testing::ExerciseTest {
   std::string favoriteIconName() { return icon(2)->icon()->image()->name(); }
   // Swipes over the page and lets the slide end.
   void swipeAndSettle(unsigned direction) {
-    testing::swipe(*screen->view(), direction);
+    testkit::swipe(*screen->view(), direction);
     loop().advance(1);
   }
 
@@ -78,7 +78,7 @@ TEST_F(ExerciseControlsTest, ALeftSwipeSlidesTheNextItemInFromTheHiddenView) {
   EXPECT_EQ(exercise->currentQuestion(), 1);
   EXPECT_EQ(loadedPage(*exercise->cachedWebView()), "");
 
-  testing::swipe(*exercise->view(), UISwipeGestureRecognizerDirectionLeft);
+  testkit::swipe(*exercise->view(), UISwipeGestureRecognizerDirectionLeft);
   EXPECT_TRUE(exercise->inSwipeProcess());
   EXPECT_EQ(exercise->configParams()["current"], 2);
   EXPECT_EQ(loadedPage(*exercise->cachedWebView()), "test_light.html");
@@ -255,18 +255,18 @@ TEST_F(ExerciseControlsTest, TheStarAddsAndRemovesTheFavouriteOfTheItemShown) {
   auto exercise = open(practice());
   settle();
   // No item yet: nothing happens.
-  testing::tap(*icon(2));
+  testkit::tap(*icon(2));
   EXPECT_TRUE(toasts().empty());
 
   nextQuestion(*exercise->webView());
-  testing::tap(*icon(2));
+  testkit::tap(*icon(2));
   EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, std::int32_t>>{{"亲,你添加了一个收藏", 0}}));
   EXPECT_TRUE(exercise->isFavorited());
   EXPECT_TRUE(FavoriteProxy::defaultProxy().checkIfFavoritedByQid("p1"));
   EXPECT_EQ(favoriteIconName(), "navigation_fav_button_selected_day");
   dropToasts();
 
-  testing::tap(*icon(2));
+  testkit::tap(*icon(2));
   EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, std::int32_t>>{{"收藏被你删除了啦", 0}}));
   EXPECT_FALSE(exercise->isFavorited());
   EXPECT_FALSE(FavoriteProxy::defaultProxy().checkIfFavoritedByQid("p1"));
@@ -275,7 +275,7 @@ TEST_F(ExerciseControlsTest, TheStarAddsAndRemovesTheFavouriteOfTheItemShown) {
 
   // A store that fails changes nothing.
   ZelvoDB::accessDB([](DatabaseHandle& db) { db.executeUpdate("DROP TABLE table_favorite"); });
-  testing::tap(*icon(2));
+  testkit::tap(*icon(2));
   EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, std::int32_t>>{{"添加收藏失败了,亲T_T", 1}}));
   EXPECT_FALSE(exercise->isFavorited());
   EXPECT_EQ(favoriteIconName(), "navigation_fav_button_normal_day");
@@ -293,12 +293,12 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
   });
   auto exercise = open(practice());
   settle();
-  testing::tap(*icon(1));
+  testkit::tap(*icon(1));
   settle();
   EXPECT_EQ(navigation->topViewController(), exercise);
 
   nextQuestion(*exercise->webView());
-  testing::tap(*icon(1));
+  testkit::tap(*icon(1));
   settle();
   auto ask = std::dynamic_pointer_cast<Ask>(navigation->topViewController());
   ASSERT_NE(ask, nullptr);
@@ -306,8 +306,8 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
 }
 
 TEST_F(ExerciseControlsTest, SharingSendsTheItemsPageWithTheStagesBoast) {
-  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
-  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  testkit::giveServiceKeys({{"weixin_app_id", "wx-test"}});
+  auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
   auto exercise = open(practice());
   settle();
   nextQuestion(*exercise->webView());
@@ -327,7 +327,7 @@ TEST_F(ExerciseControlsTest, SharingSendsTheItemsPageWithTheStagesBoast) {
     EXPECT_EQ(sent["title"], "分享");
     EXPECT_EQ(sent["description"], std::string("哎哟, 这题目太经典了") + boast) << stage;
   }
-  EXPECT_EQ(testing::outboxOf("wechat").size(), 4u);
+  EXPECT_EQ(testkit::outboxOf("wechat").size(), 4u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/web/page_host.h"
 #include "src/core/model/zelvo_user_defaults.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 ExerciseTest::ExerciseTest() {
   ZelvoUserDefaults::setStage(1);
@@ -77,4 +77,4 @@ void ExerciseTest::dropToasts() {
   for (int i = 0; i < 120 && !toasts().empty(); ++i) loop().advance(0.5);
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -11,7 +11,7 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "tests/support/screens/app_screen_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The exercise screen in a navigation controller, its two web views on scripted page hosts, the
 // common commands recorded instead of run, the senior stage, and the fake server as the app's
@@ -49,4 +49,4 @@ class ExerciseTest : public AppScreenTest {
   std::vector<nlohmann::json> common;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -28,7 +28,7 @@ std::vector<std::string> hintTexts(const HintView& hint) {
   return texts;
 }
 
-class ExerciseLaunchTest : public testing::ExerciseTest {
+class ExerciseLaunchTest : public testkit::ExerciseTest {
  protected:
   ExerciseLaunchTest() { ZelvoUserDefaults::insertBool(false, kFirstVisit); }
 };

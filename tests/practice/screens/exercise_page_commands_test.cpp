@@ -27,7 +27,7 @@ void cacheItem(const std::string& qid, json extra = json::object()) {
   ItemDetail::putItem(qid, extra.dump());
 }
 
-class ExercisePageCommandsTest : public testing::ExerciseTest {
+class ExercisePageCommandsTest : public testkit::ExerciseTest {
  protected:
   ExercisePageCommandsTest() {
     ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page");

@@ -21,21 +21,21 @@ std::size_t strokesOf(const std::optional<platform::UIBezierPath>& path) {
   return path ? path->cgPath().elements().size() : 0;
 }
 
-class ExerciseScratchBoardTest : public testing::ExerciseTest {
+class ExerciseScratchBoardTest : public testkit::ExerciseTest {
  protected:
   ExerciseScratchBoardTest() { ZelvoUserDefaults::insertBool(false, "first_visit_exercise_page"); }
 
   void openBoards() {
-    testing::tap(*screen->titleIconView()->getTitleIconByIndex(0));
+    testkit::tap(*screen->titleIconView()->getTitleIconByIndex(0));
     loop().advance(0.3);
   }
   void press(Button button) {
-    testing::tap(*screen->paintingTitleView()->getTitleIconByIndex(button));
+    testkit::tap(*screen->paintingTitleView()->getTitleIconByIndex(button));
     loop().advance(0.6);
   }
   bool enabled(Button button) { return screen->paintingTitleView()->getTitleIconByIndex(button)->isEnabled(); }
   void draw(const PaintingBoardView& board, double y) {
-    testing::Finger finger(board, CGPoint{40, y});
+    testkit::Finger finger(board, CGPoint{40, y});
     for (double x : {60.0, 80.0, 100.0}) finger.moveTo({x, y});
   }
 };
@@ -138,7 +138,7 @@ TEST_F(ExerciseScratchBoardTest, TheOpenBoardShowsItsFiveButtonsInPlaceOfTheBar)
   settle();
   openBoards();
   draw(*screen->paintingBoard(0), 300);
-  testing::updateUI();
+  testkit::updateUI();
   const auto shot = screenshot();
   const platform::CGRect bar{{0, 20}, {375, 44}};
   double lastX = -1;

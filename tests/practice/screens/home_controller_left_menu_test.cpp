@@ -15,6 +15,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/home_controller_menu_subject_cell.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
@@ -33,7 +34,7 @@ class Opened : public platform::UIViewController {
 };
 
 // The menu in the left pane of an open drawer held by a navigation controller, on the junior stage.
-class LeftMenuTest : public testing::AppScreenTest {
+class LeftMenuTest : public testkit::AppScreenTest {
  protected:
   LeftMenuTest() {
     for (const char* name : {"CommunityController", "PersonalCenterController"}) {
@@ -49,8 +50,7 @@ class LeftMenuTest : public testing::AppScreenTest {
     settle();
   }
   std::shared_ptr<HomeControllerMenuSubjectCell> row(std::int64_t n) const {
-    return std::dynamic_pointer_cast<HomeControllerMenuSubjectCell>(
-        menu->menusTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(n, 0)));
+    return testkit::cellAtRow<HomeControllerMenuSubjectCell>(*menu->menusTableView(), n);
   }
   std::vector<std::int64_t> ids() const {
     std::vector<std::int64_t> out;
@@ -86,14 +86,14 @@ TEST_F(LeftMenuTest, ChoosingTheThirdSubjectMakesItCurrentPullsItsFavouritesAndC
   EXPECT_EQ(table.rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height(), 60);
   expectCurrent(1);
 
-  testing::tap(*table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  testkit::tap(*table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
   settle();
   FakeHost::settle();
   EXPECT_TRUE(drawer->isOpen());
   EXPECT_TRUE(requestsTo(kSync).empty());
 
   ZelvoUserDefaults::setCurrentSubjectById(5);
-  testing::tap(*row(3));
+  testkit::tap(*row(3));
   settle();
   expectCurrent(3);
   EXPECT_EQ(ZelvoUserDefaults::getCurrentCourse(), 3);
@@ -109,7 +109,7 @@ TEST_F(LeftMenuTest, ChoosingTheThirdSubjectMakesItCurrentPullsItsFavouritesAndC
 TEST_F(LeftMenuTest, ACategoryOrStageChangeRebuildsTheListOnTheNextAppearance) {
   ZelvoUserDefaults::setSubjectCategory(SubjectCategoryScience);
   showInDrawer();
-  testing::tap(*row(3));
+  testkit::tap(*row(3));
   settle();
   ZelvoUserDefaults::setCurrentCourse(4);
   struct Case {
@@ -157,7 +157,7 @@ TEST_F(LeftMenuTest, TheBottomButtonsActAFifthOfASecondAfterATapThenClose) {
 
   // Pressed, then slid off: the rest look comes back and nothing is sent.
   {
-    testing::Finger finger(column(0));
+    testkit::Finger finger(column(0));
     EXPECT_EQ(argb(first.subTitle()->textColor()), 0xFF157AD1u);
     EXPECT_EQ(first.subIcon()->image()->name(), "xuebaqiujiao_pr");
     finger.moveTo(CGPoint{100, 200});
@@ -176,7 +176,7 @@ TEST_F(LeftMenuTest, TheBottomButtonsActAFifthOfASecondAfterATapThenClose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     drawer->open(false);
-    testing::tap(column(c.button));
+    testkit::tap(column(c.button));
     loop().advance(0.19);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_TRUE(drawer->isOpen());
@@ -191,7 +191,7 @@ TEST_F(LeftMenuTest, TheBottomButtonsActAFifthOfASecondAfterATapThenClose) {
   }
 
   drawer->open(false);
-  testing::tap(column(2));
+  testkit::tap(column(2));
   settle();
   EXPECT_TRUE(std::dynamic_pointer_cast<platform::FeedbackViewController>(drawer->presentedViewController()));
   EXPECT_FALSE(drawer->isOpen());
@@ -210,7 +210,7 @@ TEST_F(LeftMenuTest, TheBottomButtonsActAFifthOfASecondAfterATapThenClose) {
 TEST_F(LeftMenuTest, WithoutADrawerChoosingAndTheButtonsOnlyDoTheirOwnPart) {
   navigation = showInNavigation(menu);
   ZelvoUserDefaults::setCurrentCourse(7);
-  testing::tap(*row(2));
+  testkit::tap(*row(2));
   settle();
   expectCurrent(2);
   EXPECT_EQ(ZelvoUserDefaults::getCurrentCourse(), 4);

@@ -20,6 +20,7 @@
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/practice/screens/study_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -28,11 +29,11 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 using platform::NSIndexPath;
-using testing::kDailyPath;
+using testkit::kDailyPath;
 
 // The older home screen of a student of the stage and exam year each test gives, over the
 // shipped curriculum; its pages load on scripted hosts.
-class HomeControllerTest : public testing::PracticeScreenTest {
+class HomeControllerTest : public testkit::PracticeScreenTest {
  protected:
   HomeControllerTest() {
     platform::setPageHostFactory([] { return platform::ScriptedPageHost::make(); });
@@ -75,7 +76,7 @@ class HomeControllerTest : public testing::PracticeScreenTest {
   std::shared_ptr<platform::UITableViewCell> cellAt(std::int64_t row) {
     auto& table = *screen->tableView();
     table.scrollToRowAtIndexPath({0, row}, platform::UITableViewScrollPosition::Middle, false);
-    testing::updateUI();
+    testkit::updateUI();
     return table.cellForRowAtIndexPath({0, row});
   }
   std::shared_ptr<HomeControllerHeaderCell> header() {
@@ -84,7 +85,7 @@ class HomeControllerTest : public testing::PracticeScreenTest {
   void tapRow(std::int64_t row) {
     auto cell = cellAt(row);
     ASSERT_TRUE(cell) << row;
-    testing::tap(*cell);
+    testkit::tap(*cell);
     settle();
   }
   json launched() const {
@@ -109,17 +110,17 @@ class HomeControllerTest : public testing::PracticeScreenTest {
   }
   // Opens the menu and taps a subject, then one of its groups.
   void chooseInMenu(std::int32_t subject, std::int32_t group) {
-    testing::tap(*screen->titleView());
+    testkit::tap(*screen->titleView());
     settle();
     auto menu = screen->rollDownWidget();
     ASSERT_TRUE(menu);
-    testing::tap(menu->primaryRollDownMenu()->row(static_cast<std::size_t>(subject)));
+    testkit::tap(menu->primaryRollDownMenu()->row(static_cast<std::size_t>(subject)));
     settle();
-    testing::tap(menu->secondaryRollDownMenu()->row(static_cast<std::size_t>(group)));
+    testkit::tap(menu->secondaryRollDownMenu()->row(static_cast<std::size_t>(group)));
     settle();
   }
   double ringProgress() const {
-    auto cell = std::dynamic_pointer_cast<HomeControllerHeaderCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto cell = testkit::cellAtRow<HomeControllerHeaderCell>(*screen->tableView(), 0);
     return cell ? cell->progressBar()->arcLayer()->endAngle() / (2 * std::numbers::pi) : -1;
   }
 
@@ -279,7 +280,7 @@ TEST_F(HomeControllerTest, EntriesStartPracticeOfTheCourseGroup) {
   EXPECT_EQ(dialog->titleLabel()->text(), "请选择知识点");
   ASSERT_GE(dialog->items().size(), 1u);
   const std::string section = dialog->items().front();
-  testing::tap(*dialog->rows().front());
+  testkit::tap(*dialog->rows().front());
   settle();
   EXPECT_EQ(launched(), (json{{"configParams",
                                {{"type", 1},
@@ -304,7 +305,7 @@ TEST_F(HomeControllerTest, WithTheLongItemsHiddenTheThirdRowOpensTheKnowledgeDia
   auto dialog = dialogShown();
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(dialog->items().empty());
-  testing::tap(*dialog->closeButton());
+  testkit::tap(*dialog->closeButton());
   settle();
   EXPECT_FALSE(dialogShown());
 }
@@ -334,7 +335,7 @@ TEST_F(HomeControllerTest, TheDailyQuestionOpensTodaysItemAlone) {
     settle();
     ASSERT_TRUE(header());
     EXPECT_EQ(header()->dailyQuestionLabel()->text(), "每日一题");
-    testing::tap(*header()->dailyQuestionLayout());
+    testkit::tap(*header()->dailyQuestionLayout());
     FakeHost::settle();
     settle();
     json expected = {{"configParams",
@@ -386,7 +387,7 @@ TEST_F(HomeControllerTest, TheCardOpensItsArticleAndAnEmptyTalkTellsTheAnecdote)
     } else {
       EXPECT_EQ(content, "数学老师的笑话");
     }
-    testing::tap(*footer->textContent());
+    testkit::tap(*footer->textContent());
     settle();
     auto page = std::dynamic_pointer_cast<WebViewController>(topScreen());
     EXPECT_EQ(static_cast<bool>(page), c.opens);
@@ -413,17 +414,17 @@ TEST_F(HomeControllerTest, TheCardSharesItsArticleAsAPageAndATalkAsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     card(c.entry);
-    testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
+    testkit::giveServiceKeys({{"weixin_app_id", "wx-test"}});
     restartProcess();
     student(1, thisExamYear());
     // The restart forgot the key window, where the grid shows, and the installed apps.
     window().makeKeyAndVisible();
-    auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+    auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
     openScreen();
     screen->shareButtonClick();
     settle();
     ASSERT_TRUE(screen->sharePanel());
-    testing::tap(*screen->sharePanel()->itemViews().at(0));
+    testkit::tap(*screen->sharePanel()->itemViews().at(0));
     settle();
     ASSERT_EQ(weChat->received.size(), 1u);
     const auto& sent = weChat->received[0];
@@ -438,7 +439,7 @@ TEST_F(HomeControllerTest, TheCardSharesItsArticleAsAPageAndATalkAsText) {
 TEST_F(HomeControllerTest, TheMenuMarksTheCurrentChoiceAndAGroupTapStoresIt) {
   student(1, thisExamYear());
   openScreen();
-  testing::tap(*screen->titleView());
+  testkit::tap(*screen->titleView());
   settle();
   auto menu = screen->rollDownWidget();
   ASSERT_TRUE(menu);
@@ -446,10 +447,10 @@ TEST_F(HomeControllerTest, TheMenuMarksTheCurrentChoiceAndAGroupTapStoresIt) {
   EXPECT_TRUE(menu->secondaryRollDownMenu()->row(0).isSelected());
   EXPECT_EQ(menu->primaryRollDownMenu()->row(1).label()->text(), "化学");
   // Physics, its second group.
-  testing::tap(menu->primaryRollDownMenu()->row(2));
+  testkit::tap(menu->primaryRollDownMenu()->row(2));
   settle();
   EXPECT_EQ(screen->currentSelecteKemu(), 2);
-  testing::tap(menu->secondaryRollDownMenu()->row(1));
+  testkit::tap(menu->secondaryRollDownMenu()->row(1));
   settle();
   EXPECT_EQ(ZelvoUserDefaults::getCurrentCourse(), 5);
   EXPECT_EQ(ZelvoUserDefaults::getCurrentSubjectId(), 1);
@@ -458,9 +459,9 @@ TEST_F(HomeControllerTest, TheMenuMarksTheCurrentChoiceAndAGroupTapStoresIt) {
   EXPECT_EQ(screen->navigationItem().title(), "物理 | 热学");
   EXPECT_EQ(screen->titleViewTitle()->text(), "物理 | 热学");
   // A group tapped at once, without a subject, belongs to the subject shown.
-  testing::tap(*screen->titleView());
+  testkit::tap(*screen->titleView());
   settle();
-  testing::tap(screen->rollDownWidget()->secondaryRollDownMenu()->row(0));
+  testkit::tap(screen->rollDownWidget()->secondaryRollDownMenu()->row(0));
   settle();
   EXPECT_EQ(ZelvoUserDefaults::getCurrentCourse(), 5);
   EXPECT_EQ(screen->navigationItem().title(), "物理 | 力学");
@@ -471,7 +472,7 @@ TEST_F(HomeControllerTest, TheArrowBobsTurnsWithTheMenuAndBobsAgainAfterIt) {
   openScreen();
   auto& arrow = screen->titleViewImage()->layer();
   EXPECT_EQ(arrow.animationKeys(), std::vector<std::string>{"position.y"});
-  testing::tap(*screen->titleView());
+  testkit::tap(*screen->titleView());
   settle();
   EXPECT_EQ(arrow.animationKeys(), std::vector<std::string>{"rotate"});
   screen->rollDownWidget()->coverClick();

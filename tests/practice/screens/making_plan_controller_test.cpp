@@ -12,9 +12,9 @@ namespace zelvo {
 namespace {
 
 using platform::UIApplication;
-using testing::tap;
+using testkit::tap;
 
-class MakingPlanTest : public testing::PracticeScreenTest {
+class MakingPlanTest : public testkit::PracticeScreenTest {
  protected:
   void openPage() {
     page = MakingPlanController::newInstance();
@@ -154,7 +154,7 @@ TEST_F(MakingPlanTest, LooksLikeASettingOnUnlimited) {
   openPage();
   auto shot = screenshot();
   auto alarm = page->currentCell()->alarmSwitch();
-  const auto onScreen = alarm->convertRectToView(alarm->bounds(), nullptr);
+  const auto onScreen = testkit::frameOnScreen(*alarm);
   // The track of a switch that is on is green.
   const auto track = shot.pixelAt({onScreen.minX() + 8, onScreen.midY()});
   EXPECT_GT(track.g, track.r + 60);

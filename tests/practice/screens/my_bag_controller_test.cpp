@@ -16,11 +16,11 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::tap;
+using testkit::tap;
 
 constexpr std::int32_t kMyBagMath = 2;
 
-class NotebookTest : public testing::PracticeScreenTest {
+class NotebookTest : public testkit::PracticeScreenTest {
  protected:
   NotebookTest() { Stage::defaultStage().setCurrentZelvoStage(StageJunior); }
 
@@ -151,7 +151,7 @@ TEST_P(NotebookLookTest, LooksLikeFourCoversWithTheirCounts) {
   EXPECT_GT(favouriteCount->frame.minY(), favourites->frame.maxY());
   EXPECT_TRUE(shot.text("数学本子"));
 
-  const auto tile = testing::frameOnScreen(*page->tile(MyBagController::kFavoriteTile).container.lock());
+  const auto tile = testkit::frameOnScreen(*page->tile(MyBagController::kFavoriteTile).container.lock());
   EXPECT_TRUE(shot.textInside("收藏本", tile));
   EXPECT_TRUE(shot.textInside("2", tile));
   // The lowest third of the cover is the book mark's, clear of the words.

@@ -29,7 +29,7 @@ std::vector<CGPoint> pointsOf(const CGPath& path) {
 }
 
 // With real pixels, at the device's scale 2.
-class PaintingBoardViewTest : public testing::RenderTest {
+class PaintingBoardViewTest : public testkit::RenderTest {
  protected:
   PaintingBoardViewTest() { show(board); }
 
@@ -44,12 +44,12 @@ class PaintingBoardViewTest : public testing::RenderTest {
 
 TEST_F(PaintingBoardViewTest, TheFirstMoveDrawsAFiniteStrokeAndATapNothing) {
   ASSERT_TRUE(board->hasContext());
-  testing::tap(*board, CGPoint{20, 20});
+  testkit::tap(*board, CGPoint{20, 20});
   EXPECT_EQ(board->getPath()->cgPath().elements().size(), 0u);
   EXPECT_EQ(inkAt({20, 20}), 0);
 
   {
-    testing::Finger finger(*board, CGPoint{50, 50});
+    testkit::Finger finger(*board, CGPoint{50, 50});
     // The first move repeats the touch-down position three times over.
     finger.moveTo({60, 50});
     finger.moveTo({80, 50});
@@ -73,7 +73,7 @@ TEST_F(PaintingBoardViewTest, TheFirstMoveDrawsAFiniteStrokeAndATapNothing) {
 
 TEST_F(PaintingBoardViewTest, CleanForgetsTheStrokesAndAFillRestoresThem) {
   {
-    testing::Finger finger(*board, CGPoint{30, 100});
+    testkit::Finger finger(*board, CGPoint{30, 100});
     for (double x : {50.0, 70.0, 90.0}) finger.moveTo({x, 100});
   }
   auto kept = board->getPath();
@@ -93,7 +93,7 @@ TEST_F(PaintingBoardViewTest, CleanForgetsTheStrokesAndAFillRestoresThem) {
   late->setFrame(CGRect::make(0, 0, 100, 100));
   show(late);
   EXPECT_FALSE(late->hasContext());
-  testing::Finger finger(*late, CGPoint{10, 10});
+  testkit::Finger finger(*late, CGPoint{10, 10});
   EXPECT_TRUE(late->hasContext());
 }
 

@@ -12,19 +12,20 @@
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
 
 using platform::NSIndexPath;
-using testing::tap;
-using testing::updateUI;
+using testkit::tap;
+using testkit::updateUI;
 
 struct Plan {
   std::int64_t answered, target, missing;
 };
 
-class PlanPageTest : public testing::PracticeScreenTest {
+class PlanPageTest : public testkit::PracticeScreenTest {
  protected:
   void openPage(const Plan& plan, bool exerciseMode = true) {
     ZelvoUserDefaults::setPlanAnswerCount(plan.answered);
@@ -37,7 +38,7 @@ class PlanPageTest : public testing::PracticeScreenTest {
   }
   template <class Cell>
   std::shared_ptr<Cell> row(std::int64_t row) const {
-    return std::dynamic_pointer_cast<Cell>(page->tableView()->cellForRowAtIndexPath(NSIndexPath{0, row}));
+    return testkit::cellAtRow<Cell>(*page->tableView(), row);
   }
   std::shared_ptr<PlanControllerHeaderCell> header() const {
     return row<PlanControllerHeaderCell>(PlanController::kHeaderRow);
@@ -192,8 +193,8 @@ TEST_F(PlanPageTest, OutsideExerciseModeThereIsNoContinueBar) {
 }
 
 TEST_F(PlanPageTest, SharingSendsTheSnapshotThroughTheChosenChannel) {
-  testing::giveServiceKeys({{"weixin_app_id", "wx-test"}});
-  auto weChat = testing::FakeSocialApp::installOn(platform::SocialClient::weChat());
+  testkit::giveServiceKeys({{"weixin_app_id", "wx-test"}});
+  auto weChat = testkit::FakeSocialApp::installOn(platform::SocialClient::weChat());
   openPage({5, 10, 5});
   auto share = page->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(share);
@@ -214,7 +215,7 @@ TEST_F(PlanPageTest, SharingSendsTheSnapshotThroughTheChosenChannel) {
   EXPECT_EQ(sent["media"]["kind"], "image");
   EXPECT_EQ(sent["title"], "学习计划");
   EXPECT_EQ(sent["description"], "我的学习计划");
-  EXPECT_EQ(testing::outboxOf("wechat").size(), 1u);
+  EXPECT_EQ(testkit::outboxOf("wechat").size(), 1u);
   EXPECT_FALSE(page->sharePanel()->superview()) << "the panel closes after the choice";
 }
 
@@ -250,7 +251,7 @@ TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
 
   // The seeker dot at the arc's end, a fifth of a turn from 12 o'clock.
   auto ring = header()->circularProgressBar();
-  const auto frame = testing::frameOnScreen(*ring);
+  const auto frame = testkit::frameOnScreen(*ring);
   const double turn = ring->arcLayer()->endAngle() / (2 * M_PI);
   ASSERT_NEAR(turn, 0.2, 0.01);
   const double radius = std::min(frame.width(), frame.height()) / 2 - 5 - 5;

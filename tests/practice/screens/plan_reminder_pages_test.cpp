@@ -10,9 +10,9 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
-class ReminderPageTest : public testing::PracticeScreenTest {
+class ReminderPageTest : public testkit::PracticeScreenTest {
  protected:
   ReminderPageTest() {
     ZelvoUserDefaults::setPlanAnswerCount(12);

@@ -11,21 +11,11 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
-#include "src/frame/base/base_themable_controller.h"
 #include "src/practice/item_history.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/opener_screen.h"
 
-namespace zelvo::testing {
-
-// A screen that opens the one under test and keeps what it hands back.
-class OpenerScreen : public BaseThemableController {
- public:
-  bool handleData(const nlohmann::json& data, const std::string& fromController) override {
-    handedBack.push_back(data);
-    return true;
-  }
-  std::vector<nlohmann::json> handedBack;
-};
+namespace zelvo::testkit {
 
 // A practice screen opened from a screen in a navigation controller, as the app opens it.
 class PracticeScreenTest : public AppScreenTest {
@@ -33,8 +23,7 @@ class PracticeScreenTest : public AppScreenTest {
   PracticeScreenTest() : opener(std::make_shared<OpenerScreen>()) {}
 
   void open(const std::shared_ptr<platform::UIViewController>& screen) {
-    navigation = showInNavigation(opener);
-    opener->startViewController(screen, false);
+    navigation = openFrom(opener, screen);
     settle();
   }
   std::shared_ptr<platform::UIViewController> topScreen() const { return navigation->topViewController(); }
@@ -53,4 +42,4 @@ class PracticeScreenTest : public AppScreenTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -19,7 +19,7 @@ using platform::WebCachePolicy;
 
 // The ranking screen over the practice screens' opener, its pages on scripted hosts that wait
 // to be told a load ended.
-class RankControllerTest : public testing::PracticeScreenTest {
+class RankControllerTest : public testkit::PracticeScreenTest {
  protected:
   RankControllerTest() {
     platform::setPageHostFactory([] {
@@ -130,8 +130,8 @@ TEST_P(RankLookTest, LooksLikeTwoListsUnderASegmentedControl) {
   EXPECT_LT(region->frame.maxY(), 64);
   // The page's blue around the dark box of its spinner in the middle.
   EXPECT_EQ(shot.pixelAt({20, 200}), (platform::RGBA8{0x00, 0x99, 0xFE, 0xFF}));
-  const auto box = testing::frameOnScreen(*screen->indicatorView0());
-  const auto page = testing::frameOnScreen(*screen->webView0());
+  const auto box = testkit::frameOnScreen(*screen->indicatorView0());
+  const auto page = testkit::frameOnScreen(*screen->webView0());
   EXPECT_NEAR(box.midX(), page.midX(), 1);
   EXPECT_NEAR(box.midY(), page.midY(), 1);
   EXPECT_LT(box.width(), page.width() / 2);

@@ -10,13 +10,13 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::kBannersPath;
-using testing::kDailyPath;
-using testing::tap;
+using testkit::kBannersPath;
+using testkit::kDailyPath;
+using testkit::tap;
 
 const json kQuestion = {{"id", "q-today"}, {"description", "今日一题"}};
 
-class StudyBannerTest : public testing::StudyTabTest {
+class StudyBannerTest : public testkit::StudyTabTest {
  protected:
   json banner(const std::string& id) const {
     return {{"id", id}, {"detail", {{"pic_url", server.url("/pic/" + id + ".png")}, {"link", server.url("/page/" + id)}}}};
@@ -43,7 +43,7 @@ class StudyBannerTest : public testing::StudyTabTest {
     EXPECT_TRUE(loop().runUntil([&] { return pages().size() == count; })) << "pages: " << pages().size();
   }
   std::shared_ptr<StudyBannerCell> bannerRow() {
-    testing::updateUI();
+    testkit::updateUI();
     auto cell = std::dynamic_pointer_cast<StudyBannerCell>(tab->treeView()->cellForItem(tab->treeView()->itemForRow(0)));
     EXPECT_TRUE(cell);
     return cell;
@@ -78,20 +78,20 @@ TEST_F(StudyBannerTest, ALaterReplyReplacesTheBannersBehindTheCard) {
   struct Case {
     const char* name;
     std::vector<std::string> first;
-    std::function<void(testing::FakeServer&)> second;  // scripts the second reply
+    std::function<void(testkit::FakeServer&)> second;  // scripts the second reply
     std::vector<std::string> pages;
   };
   auto json2 = [this](std::vector<std::string> ids) {
-    return [this, ids](testing::FakeServer&) { serveBanners(ids); };
+    return [this, ids](testkit::FakeServer&) { serveBanners(ids); };
   };
   const Case cases[] = {
       {"two banners then a new list", {"b1", "b2"}, json2({"b3"}), {"card", "b3"}},
       {"one banner then a new list", {"b1"}, json2({"b2", "b3"}), {"card", "b2", "b3"}},
       {"a failed reply", {"b1", "b2"},
-       [](testing::FakeServer& s) { s.on("GET", kBannersPath).status(500).json({{"messages", json::array()}}); },
+       [](testkit::FakeServer& s) { s.on("GET", kBannersPath).status(500).json({{"messages", json::array()}}); },
        {"b1", "b2"}},
       {"a reply without messages", {"b1", "b2"},
-       [](testing::FakeServer& s) { s.on("GET", kBannersPath).json({{"status", 200}}); },
+       [](testkit::FakeServer& s) { s.on("GET", kBannersPath).json({{"status", 200}}); },
        {"b1", "b2"}},
   };
   for (const Case& c : cases) {

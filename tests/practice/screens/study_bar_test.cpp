@@ -5,10 +5,10 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
+using testkit::tap;
 
 // The bar B = 20 + 44 = 64 high; the strip H = 44 lies between y 20 (under the bar) and 64.
-class StudyBarTest : public testing::StudyTabTest {
+class StudyBarTest : public testkit::StudyTabTest {
  protected:
   // Senior maths in textbook practice with every group open, so the tree scrolls far enough.
   void openLongTree(std::int32_t mode = 0) {

@@ -18,7 +18,7 @@
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 inline constexpr const char* kBannersPath = "/api/v1/stream/top";
 inline constexpr const char* kDailyPath = "/api/v1/exer/daily";
@@ -131,4 +131,4 @@ class StudyTabTest : public AppScreenTest {
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

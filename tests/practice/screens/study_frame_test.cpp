@@ -12,9 +12,9 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::tap;
+using testkit::tap;
 
-class StudyFrameTest : public testing::StudyTabTest {
+class StudyFrameTest : public testkit::StudyTabTest {
  protected:
   StudyFrameTest() {
     CourseProxy::getInstance().deleteAll();

@@ -5,6 +5,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/study_banner_cell.h"
 #include "tests/practice/screens/study_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
@@ -13,7 +14,7 @@ using nlohmann::json;
 using platform::CGRect;
 
 // A picture of the theme drawn in the shot, found by its file's name.
-std::optional<platform::DrawnImage> themeImage(const testing::ScreenCapture& shot, const std::string& name) {
+std::optional<platform::DrawnImage> themeImage(const testkit::ScreenCapture& shot, const std::string& name) {
   for (const auto& drawn : shot.images()) {
     const auto& path = drawn.image ? drawn.image->filePath() : std::nullopt;
     if (!path) continue;
@@ -23,7 +24,7 @@ std::optional<platform::DrawnImage> themeImage(const testing::ScreenCapture& sho
   return std::nullopt;
 }
 
-class StudyLookTest : public testing::StudyTabTest {
+class StudyLookTest : public testkit::StudyTabTest {
  protected:
   StudyLookTest() {
     // Today's question is known, so the card is the first page.
@@ -36,7 +37,7 @@ class StudyLookTest : public testing::StudyTabTest {
     return tab->treeView()->tableView()->convertRectToView(row, nullptr);
   }
   // The textbook page: bar, strip, card and rows where they belong.
-  void checkTextbookPractice(const testing::ScreenCapture& shot) {
+  void checkTextbookPractice(const testkit::ScreenCapture& shot) {
     const CGRect bar = CGRect::make(0, 20, 375, 44);
     auto title = shot.text("数学");
     ASSERT_TRUE(title);
@@ -44,7 +45,7 @@ class StudyLookTest : public testing::StudyTabTest {
     EXPECT_NEAR(title->frame.midX(), 375.0 / 2, 20);
     auto arrow = tab->navigationTitleView()->arrowView();
     ASSERT_TRUE(arrow && arrow->image());
-    EXPECT_GT(arrow->convertRectToView(arrow->bounds(), nullptr).minX(), title->frame.maxX());
+    EXPECT_GT(testkit::frameOnScreen(*arrow).minX(), title->frame.maxX());
     auto bag = shot.image("navigation_icon_bag");
     ASSERT_TRUE(bag);
     EXPECT_GT(bag->frame.minX(), 375 - 40);

@@ -9,7 +9,7 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::tap;
+using testkit::tap;
 
 // The theme picture an image view shows, by its name ("" for none).
 std::string imageName(const std::shared_ptr<platform::UIImageView>& view) {
@@ -20,7 +20,7 @@ std::string imageName(const std::shared_ptr<platform::UIImageView>& view) {
   return stem.substr(0, stem.find('@'));
 }
 
-class StudyTreeTest : public testing::StudyTabTest {};
+class StudyTreeTest : public testkit::StudyTabTest {};
 
 TEST_F(StudyTreeTest, EachModeBuildsItsTree) {
   struct Case {
@@ -313,7 +313,7 @@ TEST_F(StudyTreeTest, AppearanceAfterAChangeResetsTheSubject) {
       {1, 0, true, false},
       {0, 0, true, true},
   };
-  server.on("GET", testing::kBannersPath).json({{"messages", json::array()}});
+  server.on("GET", testkit::kBannersPath).json({{"messages", json::array()}});
   for (const Case& c : cases) {
     setStage(1);
     setCategory(1);
@@ -331,7 +331,7 @@ TEST_F(StudyTreeTest, AppearanceAfterAChangeResetsTheSubject) {
         << c.stage << "/" << c.category;
     EXPECT_EQ(tab->moduleButton()->isHidden(), junior);
     EXPECT_EQ(tab->currentExerMode(), junior ? 1 : 0);
-    EXPECT_EQ(requestsTo(testing::kBannersPath).size(), c.bannerRequest ? 1u : 0u) << c.stage << "/" << c.category;
+    EXPECT_EQ(requestsTo(testkit::kBannersPath).size(), c.bannerRequest ? 1u : 0u) << c.stage << "/" << c.category;
     if (c.reset) {
       EXPECT_EQ(ZelvoUserDefaults::getValue(StudyController::kKemuTitleKey, ""), "数学");
     }

@@ -16,6 +16,7 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/practice/screens/practice_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -27,7 +28,7 @@ using platform::NSIndexPath;
 
 // The synchronised practice of a senior student over the shipped textbooks, its pages on
 // scripted hosts.
-class SyncControllerTest : public testing::PracticeScreenTest {
+class SyncControllerTest : public testkit::PracticeScreenTest {
  protected:
   SyncControllerTest() {
     platform::setPageHostFactory([] { return platform::ScriptedPageHost::make(); });
@@ -55,7 +56,7 @@ class SyncControllerTest : public testing::PracticeScreenTest {
   }
   std::shared_ptr<RootTreeCell> row(std::int64_t pageIndex, std::int64_t row) const {
     auto table = page(pageIndex);
-    return table ? std::dynamic_pointer_cast<RootTreeCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)))
+    return table ? testkit::cellAtRow<RootTreeCell>(*table, row)
                  : nullptr;
   }
   std::string rowTitle(std::int64_t pageIndex, std::int64_t index) const {
@@ -65,11 +66,11 @@ class SyncControllerTest : public testing::PracticeScreenTest {
   void tapRow(std::int64_t pageIndex, std::int64_t index) {
     auto cell = row(pageIndex, index);
     ASSERT_TRUE(cell);
-    testing::tap(*cell);
+    testkit::tap(*cell);
     settle();
   }
   void openMenu() {
-    testing::tap(*screen->titleView());
+    testkit::tap(*screen->titleView());
     settle();
     ASSERT_TRUE(screen->rollDownWidget());
   }
@@ -86,7 +87,7 @@ class SyncControllerTest : public testing::PracticeScreenTest {
     auto labels = menuLabels();
     auto found = std::find(labels.begin(), labels.end(), label);
     ASSERT_NE(found, labels.end()) << label;
-    testing::tap(screen->rollDownWidget()->rollDownMenu()->row(static_cast<std::size_t>(found - labels.begin())));
+    testkit::tap(screen->rollDownWidget()->rollDownMenu()->row(static_cast<std::size_t>(found - labels.begin())));
     settle();
   }
   std::string title() const { return screen->navigationItem().title().value_or(""); }
@@ -128,7 +129,7 @@ TEST_F(SyncControllerTest, ASectionWithChildrenOpensItsSubTreeInTheShownSubject)
   EXPECT_EQ(subTree->kemu(), "gaozhongshuxue");
   // Its leaves start the real exercise screen with the chapter's dictionary.
   auto leaf = subTree->treeItem()->children()->front();
-  testing::tap(*subTree->treeView()->cellForItem(platform::TreeViewItem(leaf)));
+  testkit::tap(*subTree->treeView()->cellForItem(platform::TreeViewItem(leaf)));
   settle();
   auto exercise = std::dynamic_pointer_cast<BaseExerciseController>(topScreen());
   ASSERT_TRUE(exercise);

@@ -18,7 +18,7 @@ using platform::ScriptedPageHost;
 
 constexpr std::int32_t kTopicCollectionMath = 2;
 
-class CollectionPageTest : public testing::PracticeScreenTest {
+class CollectionPageTest : public testkit::PracticeScreenTest {
  protected:
   CollectionPageTest() {
     Stage::defaultStage().setCurrentZelvoStage(StageJunior);
@@ -194,7 +194,7 @@ TEST_F(CollectionPageTest, WithTheSwitchTheTitleRollsDownTheSubjectsAndAChoiceRe
   ASSERT_TRUE(page->titleViewImage());
   const auto label = page->titleViewTitle()->frame();
   EXPECT_NEAR(page->titleViewImage()->frame().minX(), label.maxX() + 4, 0.5);
-  testing::tap(*page->titleView());
+  testkit::tap(*page->titleView());
   settle();
   ASSERT_TRUE(page->rollDownWidget());
   const auto courses = Stage::defaultStage().getAllCourses().value_or(std::vector<std::int64_t>{});
@@ -211,13 +211,13 @@ TEST_F(CollectionPageTest, WithTheSwitchTheTitleRollsDownTheSubjectsAndAChoiceRe
   EXPECT_EQ(host().loads().size(), loadsBefore + 1);
 
   // Choosing the subject shown only closes the menu.
-  testing::tap(*page->titleView());
+  testkit::tap(*page->titleView());
   settle();
   page->onRollDown(*page->rollDownWidget(), mathAt - courses.begin());
   settle();
   EXPECT_EQ(host().loads().size(), loadsBefore + 1);
 
-  testing::tap(*page->titleView());
+  testkit::tap(*page->titleView());
   settle();
   const auto other = static_cast<std::int32_t>(*otherAt);
   page->onRollDown(*page->rollDownWidget(), otherAt - courses.begin());

@@ -35,7 +35,7 @@ json page(int from, int count) {
 
 // The ask screen of item q1 in a navigation controller, made by its class name as the exercise
 // screen makes it.
-class AskQuestionTest : public testing::AppScreenTest {
+class AskQuestionTest : public testkit::AppScreenTest {
  protected:
   void open(const json& firstPage, const json& params = {{"currentQid", "q1"}}) {
     server.on("GET", kProblems).json(firstPage);
@@ -80,7 +80,7 @@ class AskQuestionTest : public testing::AppScreenTest {
     table.setContentOffset({0, offsetFor(100)}, false);
     table.delegate()->scrollViewWillBeginDragging(table);
     table.setContentOffset({0, offsetFor(-3)}, false);
-    testing::updateUI();
+    testkit::updateUI();
     FakeHost::settle();
   }
 
@@ -98,8 +98,8 @@ class AskQuestionTest : public testing::AppScreenTest {
     FakeHost::settle();
   }
 
-  std::vector<testing::RecordedRequest> posts() const {
-    std::vector<testing::RecordedRequest> found;
+  std::vector<testkit::RecordedRequest> posts() const {
+    std::vector<testkit::RecordedRequest> found;
     for (const auto& request : server.requests()) {
       if (request.method == "POST") found.push_back(request);
     }
@@ -272,7 +272,7 @@ TEST_F(AskQuestionTest, TheQuestionArrivesWholeInTheQueryWithAnEmptyBody) {
     post(text);
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].path, kProblems);
-    EXPECT_EQ(posts()[0].queryPairs(), (testing::Pairs{{"content", text}}));
+    EXPECT_EQ(posts()[0].queryPairs(), (testkit::Pairs{{"content", text}}));
     EXPECT_EQ(posts()[0].body, "");
     settle();
   }
@@ -288,7 +288,7 @@ TEST_F(AskQuestionTest, AnAcceptedQuestionGoesOnTopAndEmptiesTheBar) {
   open({{"problems", json::array()}});
   server.on("POST", kProblems).json({{"status", 200}, {"problem", askedProblem(7)}});
   settle();
-  ASSERT_TRUE(testing::focus(*screen->inputBarView()->inputText()));
+  ASSERT_TRUE(testkit::focus(*screen->inputBarView()->inputText()));
   post("怎么求导");
   EXPECT_EQ(progressOverlay().title, "提问成功");
   EXPECT_EQ(progressOverlay().imageName, "finished");
@@ -357,7 +357,7 @@ TEST_F(AskQuestionTest, TheBarRidesOnTheKeyboardAndADragPutsTheKeyboardAway) {
   EXPECT_EQ(screen->tableView()->frame().maxY(), 558);
 
   auto field = screen->inputBarView()->inputText();
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(testkit::focus(*field));
   loop().advance(1);
   EXPECT_EQ(bar(), CGRect::make(0, 558 - 216, 375, 45));
 

@@ -6,17 +6,18 @@
 #include "src/qa/screens/ask_question_controller.h"
 #include "src/qa/screens/ask_question_controller_common_cell.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
 
-class AskQuestionLookTest : public testing::AppScreenTest {};
+class AskQuestionLookTest : public testkit::AppScreenTest {};
 
 // Three problems of an item, the second with a picture, over the bar to ask another.
 TEST_F(AskQuestionLookTest, ProblemsOfAnItemOverTheAskBar) {
-  server.on("GET", "/pics/board.png").contentType("image/png").body(testing::solidPng(300, 200, 0xFF3366CC));
+  server.on("GET", "/pics/board.png").contentType("image/png").body(testkit::solidPng(300, 200, 0xFF3366CC));
   const json problems = json::array(
       {{{"problem_id", "p1"}, {"username", "数学小助手"}, {"timestamp", 1780700000000},
         {"content", "B里面明明有3，为什么A∩B只有1和2？"}, {"solutions_total", 3}},
@@ -31,8 +32,7 @@ TEST_F(AskQuestionLookTest, ProblemsOfAnItemOverTheAskBar) {
   showInNavigation(screen);
   FakeHost::settle();
   settle();
-  auto pictured = std::dynamic_pointer_cast<AskQuestionControllerCommonCell>(
-      screen->tableView()->cellForRowAtIndexPath({0, 3}));
+  auto pictured = testkit::cellAtRow<AskQuestionControllerCommonCell>(*screen->tableView(), 3);
   ASSERT_TRUE(pictured);
   ASSERT_TRUE(loop().runUntil([&] { return pictured->image()->image() != nullptr; }, std::chrono::seconds(10)));
   auto shot = screenshot();
@@ -50,7 +50,7 @@ TEST_F(AskQuestionLookTest, ProblemsOfAnItemOverTheAskBar) {
   ASSERT_TRUE(shot.text("我要提问"));
   EXPECT_GT(shot.text("我要提问")->frame.minY(), window().bounds().height() - 45);
   // The picture sits under its question, above the next asker.
-  const auto picture = pictured->image()->convertRectToView(pictured->image()->bounds(), nullptr);
+  const auto picture = testkit::frameOnScreen(*pictured->image());
   EXPECT_GT(picture.minY(), shot.text("林小泽")->frame.maxY());
   EXPECT_LT(picture.maxY(), shot.text("小明")->frame.minY());
   EXPECT_EQ(picture.height(), 100);

@@ -8,6 +8,7 @@
 #include "src/qa/screens/qa_list_cells.h"
 #include "src/qa/screens/qa_subcomment_cell.h"
 #include "tests/qa/screens/problem_detail_fixture.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -15,9 +16,9 @@ namespace {
 
 using nlohmann::json;
 using platform::NSIndexPath;
-using testing::answerRecord;
-using testing::commentRecord;
-using testing::problemRecord;
+using testkit::answerRecord;
+using testkit::commentRecord;
+using testkit::problemRecord;
 
 constexpr const char* kCommentsPath = "/api/v1/wenda/solutions/s1/comments";
 
@@ -28,7 +29,7 @@ json comments(int first, int count) {
 }
 
 // The own answer s1 on the problem screen, opened through the bar's single button.
-class MyAnswerTest : public testing::ProblemDetailTest {
+class MyAnswerTest : public testkit::ProblemDetailTest {
  protected:
   void openMine(const json& mine, const json& others = json::array()) {
     json solutions = others;
@@ -37,7 +38,7 @@ class MyAnswerTest : public testing::ProblemDetailTest {
          {{"solutions", solutions}, {"my_solution", mine}});
     loop().advance(1.5);
     ASSERT_EQ(screen->inputBarView()->currentInputViewMode(), 0);
-    testing::tap(*screen->inputBarView()->singleButton());
+    testkit::tap(*screen->inputBarView()->singleButton());
     settle();
     mineScreen = std::dynamic_pointer_cast<MyAnswerController>(navigation->topViewController());
     ASSERT_TRUE(mineScreen);
@@ -69,11 +70,11 @@ class MyAnswerTest : public testing::ProblemDetailTest {
     auto& table = *mineScreen->tableView();
     table.scrollToRowAtIndexPath({0, row}, platform::UITableViewScrollPosition::Middle, false);
     table.layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<QASubcommentCell>(table.cellForRowAtIndexPath({0, row}));
+    auto cell = testkit::cellAtRow<QASubcommentCell>(table, row);
     return cell ? cell->subcommentView() : nullptr;
   }
   void pressButton(int position) {
-    testing::tap(*mineScreen->buttonRowView()->buttonContainers().at(static_cast<std::size_t>(position)));
+    testkit::tap(*mineScreen->buttonRowView()->buttonContainers().at(static_cast<std::size_t>(position)));
     loop().advance(0.3);
   }
 
@@ -116,7 +117,7 @@ TEST_F(MyAnswerTest, EditHandsBackOneAndClosesWithoutARequest) {
   pressButton(0);
   auto dialog = popups<PopupDialog>().at(0);
   EXPECT_EQ(dialog->titleLabel()->text(), "确定删除你的答案?");
-  testing::tap(*dialog->buttonContainers().at(0));
+  testkit::tap(*dialog->buttonContainers().at(0));
   loop().advance(0.5);
   EXPECT_TRUE(popups<PopupDialog>().empty());
 
@@ -148,7 +149,7 @@ TEST_F(MyAnswerTest, OnlyADeletionTheServerTookClosesAndDropsTheAnswerWithItsCom
     SCOPED_TRACE(c.name);
     server.on("DELETE", "/api/v1/wenda/solutions/s1").status(c.httpStatus).json(c.reply);
     pressButton(0);
-    testing::tap(*popups<PopupDialog>().at(0)->buttonContainers().at(1));
+    testkit::tap(*popups<PopupDialog>().at(0)->buttonContainers().at(1));
     FakeHost::settle();
     EXPECT_EQ(progressOverlay().title, c.overlay);
     settle();
@@ -180,7 +181,7 @@ TEST_F(MyAnswerTest, TheAnswersIdIsOneEscapedSegmentAndAMissingOneSendsNothing) 
     openMine(mine);
     server.clearRequests();
     pressButton(0);
-    testing::tap(*popups<PopupDialog>().at(0)->buttonContainers().at(1));
+    testkit::tap(*popups<PopupDialog>().at(0)->buttonContainers().at(1));
     FakeHost::settle();
     if (c.path) {
       ASSERT_EQ(server.requestCount(), 1u);

@@ -9,18 +9,18 @@ namespace {
 
 using nlohmann::json;
 
-class MyAnswerLookTest : public testing::ProblemDetailTest {};
+class MyAnswerLookTest : public testkit::ProblemDetailTest {};
 
 // The own answer with two of its five comments under the delete and edit row.
 TEST_F(MyAnswerLookTest, TheOwnAnswerUnderItsButtonRow) {
-  json comments = json::array({testing::commentRecord("c1", "s1"), testing::commentRecord("c2", "s1")});
+  json comments = json::array({testkit::commentRecord("c1", "s1"), testkit::commentRecord("c2", "s1")});
   comments[1]["content"] = "第二步为什么要这样做？";
-  const json mine = testing::answerRecord(
+  const json mine = testkit::answerRecord(
       "s1", "u1", {{"username", "林小泽"}, {"content", "先求导，再令导数等于零，解出极值点。"}, {"comments_total", 5},
                    {"comments", comments}});
-  open(testing::problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({mine})}, {"my_solution", mine}});
+  open(testkit::problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({mine})}, {"my_solution", mine}});
   loop().advance(1.5);
-  testing::tap(*screen->inputBarView()->singleButton());
+  testkit::tap(*screen->inputBarView()->singleButton());
   settle();
   ASSERT_TRUE(std::dynamic_pointer_cast<MyAnswerController>(navigation->topViewController()));
   auto shot = screenshot("own_answer");

@@ -12,13 +12,13 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::answerRecord;
-using testing::problemRecord;
+using testkit::answerRecord;
+using testkit::problemRecord;
 
 constexpr const char* kProblem = "/api/v1/wenda/problems/p1";
 constexpr const char* kSolutions = "/api/v1/wenda/problems/p1/solutions";
 
-class ProblemAnswerTest : public testing::ProblemDetailTest {
+class ProblemAnswerTest : public testkit::ProblemDetailTest {
  protected:
   void openById(const json& problemReply) {
     server.on("GET", kProblem).json(problemReply);

@@ -18,10 +18,10 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::answerRecord;
-using testing::commentRecord;
-using testing::ProblemDetailTest;
-using testing::problemRecord;
+using testkit::answerRecord;
+using testkit::commentRecord;
+using testkit::ProblemDetailTest;
+using testkit::problemRecord;
 
 // Comments c<first>… of an answer.
 json comments(const std::string& solution, int first, int count, const std::string& usercode = "u3") {
@@ -96,7 +96,7 @@ TEST_F(ProblemDetailActionsTest, AnIdOnlyProblemsFirstAnswerOpensItsMenuAndTheEm
 TEST_F(ProblemDetailActionsTest, ARepliesPrefixIsLockedAndASecondTapChangesNothing) {
   openTwoAnswers();
   auto bar = screen->inputBarView();
-  testing::tap(*answerCell(2)->atCover());
+  testkit::tap(*answerCell(2)->atCover());
   EXPECT_EQ(bar->getInputText(), "@答主s1 ");
   EXPECT_EQ(bar->reserveRange().location, 0u);
   EXPECT_EQ(bar->reserveRange().length, platform::utf16Length("答主s1") + 2);
@@ -107,7 +107,7 @@ TEST_F(ProblemDetailActionsTest, ARepliesPrefixIsLockedAndASecondTapChangesNothi
             (json{{"currentClickedPosition", 2}, {"currentPositionInList", 1}, {"solution_id", "s1"}, {"usercode", "u2"}}));
 
   // While the reply is written, a comment tap and "评论TA" start nothing.
-  testing::tap(*commentView(3)->clickContainer());
+  testkit::tap(*commentView(3)->clickContainer());
   select(2);
   popups<PopupListSelector>().at(0)->delegate()->popupList(*popups<PopupListSelector>().at(0), 0);
   EXPECT_EQ(bar->getInputText(), "@答主s1 ");
@@ -117,7 +117,7 @@ TEST_F(ProblemDetailActionsTest, ARepliesPrefixIsLockedAndASecondTapChangesNothi
   // Once the bar rests, another user's comment takes the reply.
   dismissPopups();
   screen->retrieveInputBar();
-  testing::tap(*commentView(4)->clickContainer());
+  testkit::tap(*commentView(4)->clickContainer());
   EXPECT_EQ(bar->getInputText(), "@小明c2 ");
   EXPECT_EQ(bar->cachedExtraData(), (json{{"currentClickedPosition", 4}, {"currentPositionInList", 3},
                                           {"comment_id", "c2"}, {"solution_id", "s1"}, {"usercode", "u3"}}));
@@ -126,7 +126,7 @@ TEST_F(ProblemDetailActionsTest, ARepliesPrefixIsLockedAndASecondTapChangesNothi
 TEST_F(ProblemDetailActionsTest, OwnCommentsOfferDeletionAndOwnAnswersNoReply) {
   open(problemRecord({{"solutions_total", 1}}),
        {{"solutions", json::array({answerRecord("s1", "u2", {{"comments_total", 1}, {"comments", comments("s1", 1, 1, "u1")}})})}});
-  testing::tap(*commentView(3)->clickContainer());
+  testkit::tap(*commentView(3)->clickContainer());
   EXPECT_EQ(menuTitles(), std::vector<std::string>{"me_comment: 删除评论"});
   auto menu = popups<PopupListSelector>().at(0);
   EXPECT_EQ(menu->extraData().value("currentClickedPosition", -1), 3);
@@ -136,7 +136,7 @@ TEST_F(ProblemDetailActionsTest, OwnCommentsOfferDeletionAndOwnAnswersNoReply) {
   // The own answer's reply button is hidden and its like area does nothing.
   openTwoAnswers();
   EXPECT_TRUE(answerCell(5)->atCover()->isHidden());
-  testing::tap(*answerCell(5)->likeCover());
+  testkit::tap(*answerCell(5)->likeCover());
   FakeHost::settle();
   EXPECT_TRUE(requestsTo("/api/v1/wenda/solutions/s2/favour").empty());
 }
@@ -205,7 +205,7 @@ TEST_F(ProblemDetailActionsTest, FurtherCommentsComeInPagesAndLaterActionsFindTh
   server.on("DELETE", "/api/v1/wenda/comments/c90").json({{"status", 200}});
   auto answer = answerCell(17);
   ASSERT_TRUE(answer);
-  testing::tap(*answer->likeCover());
+  testkit::tap(*answer->likeCover());
   FakeHost::settle();
   loop().advance(0.5);
   const auto& liked = screen->datas()[16];
@@ -213,7 +213,7 @@ TEST_F(ProblemDetailActionsTest, FurtherCommentsComeInPagesAndLaterActionsFindTh
   EXPECT_EQ(liked.value("vote", false), true);
   EXPECT_EQ(liked.value("favour", 0), 8);
 
-  testing::tap(*commentView(18)->clickContainer());
+  testkit::tap(*commentView(18)->clickContainer());
   screen->popupList(*popups<PopupListSelector>().at(0), 0);
   loop().advance(0.3);
   auto dialog = popups<PopupDialog>().at(0);
@@ -230,7 +230,7 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
   server.on("POST", "/api/v1/wenda/solutions/s1/favour").json({{"status", 200}, {"result", 4}});
   open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({answerRecord("s1", "u2")})}});
   auto cell = answerCell(2);
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   const auto scale = [&] { return screen->likeSign()->layer().presentationLayer()->transform().scaleX(); };
   ASSERT_NE(screen->likeSign()->superview(), nullptr);
@@ -247,7 +247,7 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
 
   // Now liked: the next tap unlikes, and the icon changes as soon as the reply is in.
   server.on("DELETE", "/api/v1/wenda/solutions/s1/favour").json({{"status", 200}, {"result", 3}});
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   EXPECT_EQ(cell->likeIcon()->image()->name(), "like_normal");
   EXPECT_EQ(cell->likeCount()->text(), "3");
@@ -255,18 +255,18 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
   // Failures leave the record as it was.
   server.on("POST", "/api/v1/wenda/solutions/s1/favour").status(500).json({{"status", 500}});
   const json unliked = screen->datas()[1];
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   EXPECT_EQ(toasts().back(), "点赞失败");
   EXPECT_EQ(screen->datas()[1], unliked);
 
   server.on("POST", "/api/v1/wenda/solutions/s1/favour").json({{"status", 200}, {"result", 4}});
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   loop().advance(0.5);
   server.on("DELETE", "/api/v1/wenda/solutions/s1/favour").status(500).json({{"status", 500}});
   const json liked = screen->datas()[1];
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   EXPECT_EQ(toasts().back(), "取消点赞失败");
   EXPECT_EQ(screen->datas()[1], liked);
@@ -274,7 +274,7 @@ TEST_F(ProblemDetailActionsTest, ALikeGrowsTheMarkThenShowsTheCountAndFailuresTo
   // A reply that cannot be read confirms nothing: no count of 0.
   server.on("DELETE", "/api/v1/wenda/solutions/s1/favour").status(200).contentType("text/html").body("<p>");
   const auto shown = toasts().size();
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   ASSERT_EQ(toasts().size(), shown + 1);
   EXPECT_EQ(toasts().back(), "取消点赞失败");
@@ -289,7 +289,7 @@ TEST_F(ProblemDetailActionsTest, ALikeLandingAfterItsRowWasReusedPaintsOnlyTheRo
   server.on("POST", "/api/v1/wenda/solutions/s1/favour").json({{"status", 200}, {"result", 4}});
   auto cell = answerCell(2);
   ASSERT_EQ(cell->userNameLabel()->text(), "答主s1");
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   // The list moves on before the reply is in: the row drawn for s1 now shows another answer.
   cellAt(17);
   ASSERT_NE(cell->userNameLabel()->text(), "答主s1");
@@ -310,7 +310,7 @@ TEST_F(ProblemDetailActionsTest, AnAnswersPictureOpensTheSharedBrowser) {
   auto picture = answerCell(2)->listContentView()->imageView();
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->tag(), ProblemDetailController::kPictureTag);
-  testing::tap(*picture);
+  testkit::tap(*picture);
   EXPECT_EQ(popups<ExpandableImageBrowser>().size(), 1u);
 }
 

@@ -12,13 +12,13 @@ namespace {
 
 using nlohmann::json;
 
-using testing::ProblemDetailTest;
+using testkit::ProblemDetailTest;
 
-json problem(json extra = json::object()) { return testing::problemRecord(std::move(extra)); }
+json problem(json extra = json::object()) { return testkit::problemRecord(std::move(extra)); }
 json answer(const std::string& id, const std::string& usercode, json extra = json::object()) {
-  return testing::answerRecord(id, usercode, std::move(extra));
+  return testkit::answerRecord(id, usercode, std::move(extra));
 }
-json comment(const std::string& id, const std::string& solution) { return testing::commentRecord(id, solution); }
+json comment(const std::string& id, const std::string& solution) { return testkit::commentRecord(id, solution); }
 
 TEST_F(ProblemDetailTest, RowsFollowTheProblemAndItsAnswers) {
   const json twoOfFive =

@@ -16,10 +16,10 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::answerRecord;
-using testing::commentRecord;
-using testing::ProblemDetailTest;
-using testing::problemRecord;
+using testkit::answerRecord;
+using testkit::commentRecord;
+using testkit::ProblemDetailTest;
+using testkit::problemRecord;
 
 class ProblemDetailDialogsTest : public ProblemDetailTest {
  protected:
@@ -33,9 +33,9 @@ class ProblemDetailDialogsTest : public ProblemDetailTest {
   void pickPhoto() {
     platform::UIImageWriteToSavedPhotosAlbum(std::make_shared<platform::UIImage>(platform::CGSize{30, 20}), {}, nullptr);
     loop().advance(0.1);
-    testing::tap(*screen->inputBarView()->leftButton());
+    testkit::tap(*screen->inputBarView()->leftButton());
     loop().advance(0.3);
-    testing::tap(*popups<ListDialogView>().at(0)->rows().at(0));
+    testkit::tap(*popups<ListDialogView>().at(0)->rows().at(0));
     loop().advance(0.5);
     auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
     ASSERT_TRUE(picker);
@@ -45,7 +45,7 @@ class ProblemDetailDialogsTest : public ProblemDetailTest {
   // Confirms the one dialog shown and lets the reply arrive.
   void confirm() {
     auto dialog = popups<PopupDialog>().at(0);
-    testing::tap(*dialog->buttonContainers().at(1));
+    testkit::tap(*dialog->buttonContainers().at(1));
     FakeHost::settle();
     loop().advance(0.5);
   }
@@ -75,13 +75,13 @@ TEST_F(ProblemDetailDialogsTest, ReportsNeedAReasonKeepTheDialogOnFailureAndMark
     auto dialog = popups<PopupDialogSelector>().at(0);
     EXPECT_EQ(dialog->titleLabel()->text(), "请选择举报类型");
 
-    testing::tap(*dialog->buttonContainers().at(1));
+    testkit::tap(*dialog->buttonContainers().at(1));
     EXPECT_EQ(toasts().back(), "请选择类型");
     EXPECT_EQ(server.requestCount(), 0u);
 
-    testing::tap(*dialog->listItemContainers().at(1));
+    testkit::tap(*dialog->listItemContainers().at(1));
     server.on("POST", "/api/v1/feedback/report/issue").status(200).json({{"status", 500}});
-    testing::tap(*dialog->buttonContainers().at(1));
+    testkit::tap(*dialog->buttonContainers().at(1));
     FakeHost::settle();
     EXPECT_EQ(progressOverlay().title, "举报失败");
     EXPECT_NE(dialog->superview(), nullptr);
@@ -89,7 +89,7 @@ TEST_F(ProblemDetailDialogsTest, ReportsNeedAReasonKeepTheDialogOnFailureAndMark
     loop().advance(2);
 
     server.on("POST", "/api/v1/feedback/report/issue").json({{"status", 200}});
-    testing::tap(*dialog->buttonContainers().at(1));
+    testkit::tap(*dialog->buttonContainers().at(1));
     FakeHost::settle();
     EXPECT_EQ(progressOverlay().title, "完成");
     EXPECT_EQ(toasts().back(), "你的举报已经受理");
@@ -188,7 +188,7 @@ TEST_F(ProblemDetailDialogsTest, DeletingTheLastShownCommentMovesTheLinkAndTheOf
   server.on("DELETE", "/api/v1/wenda/comments/c2").json({{"status", 200}});
   open(problemRecord({{"solutions_total", 1}}), {{"solutions", json::array({answer})}});
   auto own = std::dynamic_pointer_cast<QASubcommentCell>(cellAt(4));
-  testing::tap(*own->subcommentView()->clickContainer());
+  testkit::tap(*own->subcommentView()->clickContainer());
   screen->popupList(*popups<PopupListSelector>().at(0), 0);
   loop().advance(0.3);
   confirm();
@@ -211,11 +211,11 @@ TEST_F(ProblemDetailDialogsTest, AcceptingAfterALikeMarksTheAnswerAndHidesEveryA
   open(problemRecord({{"usercode", "u1"}, {"solutions_total", 2}}),
        {{"solutions", json::array({answerRecord("s1", "u2"), answerRecord("s2", "u3")})}});
   auto cell = std::dynamic_pointer_cast<QACommentCell>(cellAt(2));
-  testing::tap(*cell->likeCover());
+  testkit::tap(*cell->likeCover());
   FakeHost::settle();
   loop().advance(0.5);
 
-  testing::tap(*cell->acceptButtonContainer());
+  testkit::tap(*cell->acceptButtonContainer());
   EXPECT_EQ(popups<PopupDialog>().at(0)->titleLabel()->text(), "确定要采纳答主s1的回答么?");
   confirm();
   EXPECT_EQ(progressOverlay().title, "已采纳");

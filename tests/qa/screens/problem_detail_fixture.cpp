@@ -8,7 +8,7 @@
 #include "src/qa/screens/qa_subcomment_cell.h"
 #include "src/web/zelvo_web_view.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 using nlohmann::json;
 using platform::NSIndexPath;
@@ -133,4 +133,4 @@ std::vector<std::string> ProblemDetailTest::toasts() const {
   return all;
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

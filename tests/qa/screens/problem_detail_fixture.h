@@ -11,7 +11,7 @@
 #include "src/qa/screens/problem_detail_controller.h"
 #include "tests/support/screens/app_screen_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // Records as the server sends them: a problem p9 of u2, answers and comments. The user is u1.
 nlohmann::json problemRecord(nlohmann::json extra = nlohmann::json::object());
@@ -75,4 +75,4 @@ class ProblemDetailTest : public AppScreenTest {
   std::vector<nlohmann::json> common;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

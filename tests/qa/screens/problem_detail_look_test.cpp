@@ -2,13 +2,14 @@
 
 #include "src/qa/screens/problem_detail_main_content_cell.h"
 #include "tests/qa/screens/problem_detail_fixture.h"
+#include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
 namespace {
 
 using nlohmann::json;
 
-class ProblemDetailLookTest : public testing::ProblemDetailTest, public ::testing::WithParamInterface<int> {};
+class ProblemDetailLookTest : public testkit::ProblemDetailTest, public ::testing::WithParamInterface<int> {};
 
 json lookComment(const char* id, const char* solution, const char* name, const char* text) {
   return {{"comment_id", id}, {"solution_id", solution}, {"usercode", "u3"}, {"username", name}, {"content", text},
@@ -53,7 +54,7 @@ TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   ASSERT_TRUE(open.text("收回原题"));
   ASSERT_TRUE(open.text("回答（2）"));
   const auto page = screen->mainContentCell()->webView();
-  const auto pageFrame = page->convertRectToView(page->bounds(), nullptr);
+  const auto pageFrame = testkit::frameOnScreen(*page);
   EXPECT_GE(pageFrame.minY(), open.text("收回原题")->frame.maxY());
   EXPECT_LE(pageFrame.maxY(), open.text("回答（2）")->frame.minY());
 }

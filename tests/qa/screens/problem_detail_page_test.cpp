@@ -11,8 +11,8 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::ProblemDetailTest;
-using testing::problemRecord;
+using testkit::ProblemDetailTest;
+using testkit::problemRecord;
 
 json itemProblem(json extra = json::object()) {
   json record = problemRecord({{"problem_type", "timu"}, {"kemu", "gaozhongshuxue"}, {"question_id", "q42"}});

@@ -20,9 +20,9 @@ namespace zelvo {
 namespace {
 
 using nlohmann::json;
-using testing::answerRecord;
-using testing::commentRecord;
-using testing::problemRecord;
+using testkit::answerRecord;
+using testkit::commentRecord;
+using testkit::problemRecord;
 
 constexpr const char* kAnswerPath = "/api/v1/wenda/problems/p9/solutions";
 constexpr const char* kPictureHost = "http://pictures.test";
@@ -39,7 +39,7 @@ json takenComment(const std::string& solution) {
                        {"content", "谢谢你"}, {"timestamp", 1780000000000}}}};
 }
 
-class ProblemDetailPostingTest : public testing::ProblemDetailTest {
+class ProblemDetailPostingTest : public testkit::ProblemDetailTest {
  protected:
   ProblemDetailPostingTest() {
     setenv("ZELVO_UPLOAD_HOST", server.url("/qn").c_str(), 1);
@@ -57,34 +57,34 @@ class ProblemDetailPostingTest : public testing::ProblemDetailTest {
   // Opens the text input from the hint line when it is not open, and types.
   void write(const std::string& text) {
     if (bar().currentInputViewMode() != 2) {
-      testing::tap(*bar().inputHintLabel());
+      testkit::tap(*bar().inputHintLabel());
       loop().advance(0.3);
     }
-    testing::type(*bar().inputTextView(), text);
+    testkit::type(*bar().inputTextView(), text);
   }
   // Sends and lets the bar settle. The overlay lies on the last window, the keyboard's while it
   // is up, and goes with it: its last title is read as the reply lands.
   void confirm() {
-    testing::tap(*bar().confirmButton());
+    testkit::tap(*bar().confirmButton());
     FakeHost::settle();
     outcome = progressOverlay().title;
     loop().advance(0.5);
   }
   void replyToAnswer(std::int64_t row) {
-    testing::tap(*std::dynamic_pointer_cast<QACommentCell>(cellAt(row))->atCover());
+    testkit::tap(*std::dynamic_pointer_cast<QACommentCell>(cellAt(row))->atCover());
     loop().advance(0.3);
   }
   void replyToComment(std::int64_t row) {
-    testing::tap(*std::dynamic_pointer_cast<QASubcommentCell>(cellAt(row))->subcommentView()->clickContainer());
+    testkit::tap(*std::dynamic_pointer_cast<QASubcommentCell>(cellAt(row))->subcommentView()->clickContainer());
     loop().advance(0.3);
   }
   // The photo button's dialog, the row chosen, and the picker it opened (nullptr: none).
   std::shared_ptr<platform::UIImagePickerController> choosePhotoSource(std::int64_t position) {
-    testing::tap(*bar().leftButton());
+    testkit::tap(*bar().leftButton());
     loop().advance(0.3);
     auto dialog = popups<ListDialogView>().at(0);
     EXPECT_EQ(dialog->titleLabel()->text(), "上传图片");
-    testing::tap(*dialog->rows().at(static_cast<std::size_t>(position)));
+    testkit::tap(*dialog->rows().at(static_cast<std::size_t>(position)));
     loop().advance(0.5);
     return std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
   }
@@ -98,8 +98,8 @@ class ProblemDetailPostingTest : public testing::ProblemDetailTest {
     loop().advance(1);
   }
   // The POSTs that reached the path (the answers' path also takes the load's GET).
-  std::vector<testing::RecordedRequest> postsTo(const std::string& path) const {
-    std::vector<testing::RecordedRequest> posts;
+  std::vector<testkit::RecordedRequest> postsTo(const std::string& path) const {
+    std::vector<testkit::RecordedRequest> posts;
     for (auto& request : requestsTo(path)) {
       if (request.method == "POST") posts.push_back(request);
     }
@@ -130,7 +130,7 @@ TEST_F(ProblemDetailPostingTest, NothingButBlanksOrTheReplyPrefixSendsNothing) {
     SCOPED_TRACE(c.name);
     c.prepare();
     const auto text = bar().getInputText();
-    testing::tap(*bar().confirmButton());
+    testkit::tap(*bar().confirmButton());
     FakeHost::settle();
     EXPECT_EQ(toasts().back(), "请不要灌水");
     EXPECT_EQ(bar().getInputText(), text);
@@ -189,7 +189,7 @@ TEST_F(ProblemDetailPostingTest, APhotoIsUploadedFirstAndTravelsAsItsPictureAddr
   EXPECT_EQ(bar().currentInputViewMode(), 1);
   EXPECT_EQ(bar().frame().maxY(), screen->view()->bounds().height());
 
-  testing::tap(*bar().confirmButton());
+  testkit::tap(*bar().confirmButton());
   EXPECT_EQ(progressOverlay().title, "正在上传图片");
   ASSERT_TRUE(loop().runUntil([&] { return progressOverlay().ring; }));
   EXPECT_TRUE(std::regex_match(progressOverlay().title, std::regex("[0-9]+%"))) << progressOverlay().title;
@@ -292,7 +292,7 @@ TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
   select(4);
   screen->popupList(*popups<PopupListSelector>().at(0), 0);
   loop().advance(0.3);
-  testing::clear(*bar().inputTextView());
+  testkit::clear(*bar().inputTextView());
   write("改过一次");
   confirm();
   EXPECT_EQ(outcome, "修改成功");
@@ -313,7 +313,7 @@ TEST_F(ProblemDetailPostingTest, TwoEditsFindTheOwnAnswerWhereItStandsNow) {
   screen->viewDidAppear(false);
   loop().advance(0.3);
   EXPECT_EQ(bar().getInputText(), "改过一次");
-  testing::clear(*bar().inputTextView());
+  testkit::clear(*bar().inputTextView());
   write("改过两次");
   confirm();
   EXPECT_EQ(outcome, "修改成功");
@@ -358,7 +358,7 @@ TEST_F(ProblemDetailPostingTest, AnEditChosenWhileAReplyIsWrittenStartsFromAClea
     EXPECT_FALSE(bar().cachedExtraData().contains("currentClickedPosition"));
 
     // The whole answer is the user's to change, and all of it is sent.
-    testing::type(*bar().inputTextView(), "，再检验");
+    testkit::type(*bar().inputTextView(), "，再检验");
     server.on("POST", editPath).json({{"status", 200}, {"solution", answerRecord("s2", "u1", {{"content", "我的答案，再检验"}})}});
     confirm();
     EXPECT_EQ(outcome, "修改成功");
@@ -384,7 +384,7 @@ TEST_F(ProblemDetailPostingTest, TheEditsOldPictureLandsOnlyWhileTheBarStillEdit
     // Its own address each time, so no cached copy answers at once; held until released. Only
     // the own answer the edit starts from names it, so the list's row asks nothing.
     const std::string path = "/pictures/old" + std::to_string(++round) + ".png";
-    server.on("GET", path).contentType("image/png").body(testing::solidPng(40, 40, 0xFF3366CC)).holdAfter(10);
+    server.on("GET", path).contentType("image/png").body(testkit::solidPng(40, 40, 0xFF3366CC)).holdAfter(10);
     const json listed = answerRecord("s1", "u1", {{"content", "我的答案"}});
     json mine = listed;
     mine["img_url"] = server.url(path);
@@ -482,10 +482,10 @@ TEST_F(ProblemDetailPostingTest, AfterThePickerAnEditComesBackWithItsTextHalfASe
     screen->handleData({{"1", true}}, "MyAnswerController");
     screen->viewDidAppear(false);
     loop().advance(0.3);
-    testing::type(*bar().inputTextView(), "，再检验");
-    testing::tap(*bar().leftButton());
+    testkit::type(*bar().inputTextView(), "，再检验");
+    testkit::tap(*bar().leftButton());
     loop().advance(0.3);
-    testing::tap(*popups<ListDialogView>().at(0)->rows().at(static_cast<std::size_t>(c.source)));
+    testkit::tap(*popups<ListDialogView>().at(0)->rows().at(static_cast<std::size_t>(c.source)));
     auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(navigation->presentedViewController());
     if (c.source == 0) {
       ASSERT_TRUE(picker);
@@ -514,7 +514,7 @@ TEST_F(ProblemDetailPostingTest, WithAnOwnAnswerTheHintLineSendsNothing) {
   bar().setCurrentInputViewMode(1);
   loop().advance(0.3);
   server.clearRequests();
-  testing::tap(*bar().confirmButton());
+  testkit::tap(*bar().confirmButton());
   settle();
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_TRUE(toasts().empty());
@@ -531,11 +531,11 @@ TEST_F(ProblemDetailPostingTest, TheBarRidesOnTheKeyboard) {
   EXPECT_EQ(bar().frame().height(), 126);
   EXPECT_EQ(bar().frame().maxY(), bottom - platform::Keyboard::shared().frame().height());
 
-  testing::tap(*bar().keyboardButtonContainer());
+  testkit::tap(*bar().keyboardButtonContainer());
   loop().advance(0.5);
   EXPECT_FALSE(platform::Keyboard::shared().isVisible());
   EXPECT_EQ(bar().frame().maxY(), bottom);
-  testing::tap(*bar().keyboardButtonContainer());
+  testkit::tap(*bar().keyboardButtonContainer());
   loop().advance(0.5);
   EXPECT_TRUE(platform::Keyboard::shared().isVisible());
 }
@@ -571,7 +571,7 @@ TEST_F(ProblemDetailPostingTest, IdsGoIntoThePathsAsOneEscapedSegmentAndAMissing
     }
     write("好的");
     server.clearRequests();
-    testing::tap(*bar().confirmButton());
+    testkit::tap(*bar().confirmButton());
     FakeHost::settle();
     if (c.path) {
       ASSERT_EQ(server.requestCount(), 1u);

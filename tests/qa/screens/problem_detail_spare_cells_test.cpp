@@ -11,11 +11,11 @@ namespace {
 
 using nlohmann::json;
 
-using SpareCellsTest = testing::ProblemDetailTest;
+using SpareCellsTest = testkit::ProblemDetailTest;
 
 TEST_F(SpareCellsTest, TheProblemScreenKeepsThemRegisteredButShowsNone) {
-  open(testing::problemRecord({{"solutions_total", 1}}),
-       {{"solutions", json::array({testing::answerRecord("s1", "u2"), testing::answerRecord("s2", "u1")})}});
+  open(testkit::problemRecord({{"solutions_total", 1}}),
+       {{"solutions", json::array({testkit::answerRecord("s1", "u2"), testkit::answerRecord("s2", "u1")})}});
   auto& table = *screen->tableView();
   EXPECT_TRUE(std::dynamic_pointer_cast<ProblemDetailProblemCell>(
       table.dequeueReusableCellWithIdentifier("ProblemDetailProblemCell")));

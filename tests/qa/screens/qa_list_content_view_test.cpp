@@ -33,7 +33,7 @@ std::string shown(const platform::UILabel& label) {
 
 double heightOf(const std::shared_ptr<platform::UILabel>& label) { return label ? label->frame().height() : 0; }
 
-class QAListContentViewTest : public testing::ApiTest {
+class QAListContentViewTest : public testkit::ApiTest {
  protected:
   std::shared_ptr<QAListContentView> view = std::make_shared<QAListContentView>();
 
@@ -138,8 +138,8 @@ TEST_F(QAListContentViewTest, AConfigurationReplacesTheLastOneAndALayoutFollowsT
 }
 
 TEST_F(QAListContentViewTest, APictureShowsOnlyForTheConfigurationThatAskedForIt) {
-  server.on("GET", "/pics/wide.png").contentType("image/png").body(testing::solidPng(600, 40, 0xFF3366CC));
-  server.on("GET", "/pics/slow.png").contentType("image/png").body(testing::solidPng(50, 50, 0xFF3366CC)).delay(std::chrono::milliseconds(200));
+  server.on("GET", "/pics/wide.png").contentType("image/png").body(testkit::solidPng(600, 40, 0xFF3366CC));
+  server.on("GET", "/pics/slow.png").contentType("image/png").body(testkit::solidPng(50, 50, 0xFF3366CC)).delay(std::chrono::milliseconds(200));
   configure(kNone, "正文", server.url("/pics/wide.png"));
   ASSERT_EQ(view->imageView()->image()->name(), "banner_placeholder");
   ASSERT_TRUE(loop().runUntil([&] { return view->imageView()->image()->name().empty(); }, std::chrono::seconds(10)));

@@ -16,7 +16,7 @@ namespace {
 using platform::CGRect;
 using nlohmann::json;
 
-class QARowsLookTest : public testing::ScreenshotTest {};
+class QARowsLookTest : public testkit::ScreenshotTest {};
 
 // An answer with two comments over the bar, as the problem screen stacks them.
 TEST_F(QARowsLookTest, AnAnswerWithItsCommentsAndTheBarWritingAReply) {
@@ -79,7 +79,7 @@ TEST_F(QARowsLookTest, AnAnswerWithItsCommentsAndTheBarWritingAReply) {
   EXPECT_FALSE(shot.text("写点什么帮帮TA"));
 }
 
-class QABarLookTest : public testing::ScreenshotTest, public ::testing::WithParamInterface<int> {};
+class QABarLookTest : public testkit::ScreenshotTest, public ::testing::WithParamInterface<int> {};
 
 // The bar at rest on the bottom of a page painted as the problem screen paints it, by day and by
 // night: the page runs down to the bar, under only the bar's faint shadow.

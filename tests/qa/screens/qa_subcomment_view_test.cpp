@@ -44,7 +44,7 @@ class Recorder : public SubcommentViewDelegate {
   std::vector<std::function<void(bool)>> completions;
 };
 
-class SubcommentViewTest : public testing::WindowTest {
+class SubcommentViewTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<QASubcommentView> configured(const std::shared_ptr<SubcommentContent>& content) {
     auto view = std::make_shared<QASubcommentView>(CGRect::make(48, 100, kWidth, 10));
@@ -148,7 +148,7 @@ TEST_F(SubcommentViewTest, TheLastRowLinksToFurtherCommentsAndTwoQuickTapsLoadOn
   EXPECT_EQ(link->frame().minY(), view->contentLabel()->frame().maxY() + 12);
   EXPECT_EQ(view->intrinsicContentSize().height, plain + link->frame().height() + 12);
 
-  testing::tap(*link);
+  testkit::tap(*link);
   view->moreCommentLabelClick();
   EXPECT_EQ(recorder->loads, (std::vector<std::string>{"c1|s1"}));
   EXPECT_TRUE(link->isHidden());
@@ -160,7 +160,7 @@ TEST_F(SubcommentViewTest, TheLastRowLinksToFurtherCommentsAndTwoQuickTapsLoadOn
 
   // Reused for a middle row while the load runs: its completion shows no link there.
   loop().advance(1);
-  testing::tap(*link);
+  testkit::tap(*link);
   ASSERT_EQ(recorder->loads.size(), 2u);
   view->configWithSubcommentContent(record(SubcommentContent::Middle));
   recorder->completions.back()(true);
@@ -169,14 +169,14 @@ TEST_F(SubcommentViewTest, TheLastRowLinksToFurtherCommentsAndTwoQuickTapsLoadOn
   view->configWithSubcommentContent(record(SubcommentContent::Last, 2));
   view->setFrame(CGRect::make(48, 100, kWidth, view->intrinsicContentSize().height));
   loop().advance(1);
-  testing::tap(*link);
+  testkit::tap(*link);
   EXPECT_EQ(recorder->loads.size(), 3u);  // the lock went with the completion
 }
 
 TEST_F(SubcommentViewTest, ATapOnTheRowShowsThePressedColourAndTellsTheWriter) {
   auto view = configured(record(SubcommentContent::Single));
   {
-    testing::Finger finger(*view->clickContainer());
+    testkit::Finger finger(*view->clickContainer());
     EXPECT_EQ(view->background()->layer().backgroundColor(), hex(0xFFE4E4E4));
   }
   EXPECT_EQ(view->background()->layer().backgroundColor(), hex(0xFFF5F5F5));

@@ -28,7 +28,7 @@ constexpr const char* kTenCharacters = "斜面上的物块受力分析";
 
 // The form opened by a screen of the newer family, by its class name as the community home
 // opens it, with the upload host on the fake server.
-class RaiseQuestionTest : public testing::AppScreenTest {
+class RaiseQuestionTest : public testkit::AppScreenTest {
  protected:
   RaiseQuestionTest() {
     setenv("ZELVO_UPLOAD_HOST", server.url("/qn").c_str(), 1);
@@ -44,10 +44,9 @@ class RaiseQuestionTest : public testing::AppScreenTest {
 
   void open(const json& params = json::object()) {
     opener = std::make_shared<BaseThemableController>();
-    navigation = showInNavigation(opener);
     form = std::dynamic_pointer_cast<RaiseQuestionController>(ScreenClasses::make("RaiseQuestionController", params));
     ASSERT_TRUE(form);
-    opener->startViewController(form, false);
+    navigation = openFrom(opener, form);
     settle();
   }
   void fill(const std::string& title, const std::string& content) {
@@ -56,21 +55,21 @@ class RaiseQuestionTest : public testing::AppScreenTest {
   }
   // Taps the submit button; the overlay's last title as the reply lands.
   std::string submit() {
-    testing::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
+    testkit::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
     FakeHost::settle();
     const std::string title = progressOverlay().title;
     loop().advance(1);
     return title;
   }
   std::vector<std::string> menu() {
-    testing::tap(*form->imageSelectButtonContainer());
+    testkit::tap(*form->imageSelectButtonContainer());
     loop().advance(0.3);
     dialog = collect(*platform::UIApplication::sharedApplication().keyWindow());
     std::vector<std::string> items = dialog ? dialog->items() : std::vector<std::string>{};
     return items;
   }
   void choose(std::size_t row) {
-    testing::tap(*dialog->rows().at(row));
+    testkit::tap(*dialog->rows().at(row));
     loop().advance(0.5);
   }
   void pickPhoto() {
@@ -92,7 +91,7 @@ class RaiseQuestionTest : public testing::AppScreenTest {
     }
     return nullptr;
   }
-  std::vector<testing::RecordedRequest> posts() const { return requestsTo(kPath); }
+  std::vector<testkit::RecordedRequest> posts() const { return requestsTo(kPath); }
   std::string lastToast() const {
     auto waiting = waitingToasts();
     if (!waiting.empty()) return waiting.back().text;
@@ -146,7 +145,7 @@ TEST_F(RaiseQuestionTest, TheTitleAndTheTextAreCheckedBeforeAnythingIsSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     fill(c.title, c.content);
-    testing::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
+    testkit::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
     EXPECT_EQ(lastToast(), c.toast);
     loop().advance(3);
   }
@@ -190,19 +189,19 @@ TEST_F(RaiseQuestionTest, AnAcceptedQuestionClosesTheFormAndARefusedOneKeepsIt) 
 TEST_F(RaiseQuestionTest, TheCounterReadsTypedAndRemainingAndTheTextStopsAt800) {
   open();
   auto& text = *form->contentInputTextView();
-  testing::type(text, "物块沿斜面下滑，求加速度");
+  testkit::type(text, "物块沿斜面下滑，求加速度");
   EXPECT_EQ(form->inputTextCounter()->text(), "12/788");
   // Counted in UTF-16 units, as the limit.
-  testing::type(text, "😀");
+  testkit::type(text, "😀");
   EXPECT_EQ(form->inputTextCounter()->text(), "14/786");
 
   const std::string upTo800(786, 'a');
-  testing::paste(text, upTo800 + "a");
+  testkit::paste(text, upTo800 + "a");
   EXPECT_EQ(platform::utf16Length(text.text()), 14u);
-  testing::paste(text, upTo800);
+  testkit::paste(text, upTo800);
   EXPECT_EQ(platform::utf16Length(text.text()), 800u);
   EXPECT_EQ(form->inputTextCounter()->text(), "800/0");
-  testing::type(text, "a");
+  testkit::type(text, "a");
   EXPECT_EQ(platform::utf16Length(text.text()), 800u);
 }
 
@@ -219,7 +218,7 @@ TEST_F(RaiseQuestionTest, APhotoIsUploadedFirstAndTheQuestionCarriesItsAddress) 
   server.on("POST", "/qn/").json({{"key", "FqQuestionKey"}});
   server.on("POST", kPath).json({{"status", 200}});
   fill(kTenCharacters, "物块沿斜面下滑");
-  testing::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
+  testkit::tap(*form->bottomBarConfirm()->titleButtonViews().at(0));
   EXPECT_EQ(progressOverlay().title, "正在上传图片");
   FakeHost::settle();
   EXPECT_EQ(progressOverlay().title, "提问成功");
@@ -250,7 +249,7 @@ TEST_F(RaiseQuestionTest, RemovingThePhotoBringsTheCameraBackAndSendsNoAddress) 
   EXPECT_EQ(form->imageSelectButton()->image()->name(), "icon_community_raise_question_camera");
   EXPECT_EQ(menu(), (std::vector<std::string>{"相册", "拍照"}));
   // The title button only closes the menu.
-  testing::tap(*dialog->closeButton());
+  testkit::tap(*dialog->closeButton());
   loop().advance(0.5);
   EXPECT_FALSE(collect(*platform::UIApplication::sharedApplication().keyWindow()));
 
@@ -265,7 +264,7 @@ TEST_F(RaiseQuestionTest, RemovingThePhotoBringsTheCameraBackAndSendsNoAddress) 
 TEST_F(RaiseQuestionTest, ATappedSubjectBecomesTheQuestionsTag) {
   open();
   auto& grid = *form->categoriesSelector();
-  testing::tap(*grid.labels().at(3));
+  testkit::tap(*grid.labels().at(3));
   EXPECT_EQ(form->currentCategoryLabel()->text(), "物理");
   server.on("POST", kPath).json({{"status", 200}});
   fill(kTenCharacters, "物块沿斜面下滑");
@@ -277,7 +276,7 @@ TEST_F(RaiseQuestionTest, ATappedSubjectBecomesTheQuestionsTag) {
 TEST_F(RaiseQuestionTest, ScrollingTheFormPutsTheKeyboardAwayButTypingALongTextDoesNot) {
   open();
   auto& text = *form->contentInputTextView();
-  testing::type(text, std::string(30, '\n') + "末行");
+  testkit::type(text, std::string(30, '\n') + "末行");
   EXPECT_TRUE(text.isFirstResponder());
   EXPECT_GT(text.contentOffset().y, 0);
 

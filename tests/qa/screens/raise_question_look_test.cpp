@@ -9,15 +9,14 @@
 namespace zelvo {
 namespace {
 
-class RaiseQuestionLookTest : public testing::AppScreenTest {};
+class RaiseQuestionLookTest : public testkit::AppScreenTest {};
 
 // The form opened on the physics subject with a title and a line of text.
 TEST_F(RaiseQuestionLookTest, TheFormWithATitleAndSomeText) {
   auto opener = std::make_shared<BaseThemableController>();
-  showInNavigation(opener);
   auto form = std::dynamic_pointer_cast<RaiseQuestionController>(
       ScreenClasses::make("RaiseQuestionController", {{"tag", "物理"}}));
-  opener->startViewController(form, false);
+  openFrom(opener, form);
   settle();
   auto empty = screenshot("empty");
   ASSERT_TRUE(empty.text("请描述清楚你的问题(不少于10个字)"));
@@ -27,7 +26,7 @@ TEST_F(RaiseQuestionLookTest, TheFormWithATitleAndSomeText) {
   EXPECT_TRUE(empty.image("icon_community_raise_question_camera"));
 
   form->titleInputField()->setText("斜面上的物块受力分析");
-  testing::type(*form->contentInputTextView(), "物块沿斜面下滑，求加速度");
+  testkit::type(*form->contentInputTextView(), "物块沿斜面下滑，求加速度");
   form->view()->endEditing(true);
   settle();
   auto shot = screenshot();

@@ -25,7 +25,7 @@ class InputRecorder : public CommInputViewDelegate {
   std::vector<std::string> log;
 };
 
-class CommunityInputViewTest : public testing::WindowTest {
+class CommunityInputViewTest : public testkit::WindowTest {
  protected:
   std::shared_ptr<ZVCommunityInputView> makeBar(bool singleTitle = true, bool hintIcon = true) {
     auto bar = ZVCommunityInputView::newInputViewWithConfirmButtonTitle(
@@ -97,16 +97,16 @@ TEST_F(CommunityInputViewTest, ModeChangesMoveThePartsAndCollapseWithinTheAnimat
 TEST_F(CommunityInputViewTest, ButtonsAndTheHintTellTheDelegate) {
   auto bar = makeBar();
   EXPECT_EQ(bar->inputHintLabel()->frame().minX(), 80);
-  testing::tap(*bar->leftButton());
-  testing::tap(*bar->inputHintLabel());
-  testing::tap(*bar->hintIcon());
-  testing::tap(*bar->confirmButton());
+  testkit::tap(*bar->leftButton());
+  testkit::tap(*bar->inputHintLabel());
+  testkit::tap(*bar->hintIcon());
+  testkit::tap(*bar->confirmButton());
   bar->setCurrentInputViewMode(2);
   loop().advance(0.3);
-  testing::tap(*bar->keyboardButtonContainer());
+  testkit::tap(*bar->keyboardButtonContainer());
   bar->setCurrentInputViewMode(0);
   loop().advance(0.3);
-  testing::tap(*bar->singleButton());
+  testkit::tap(*bar->singleButton());
   EXPECT_EQ(recorder->log, (std::vector<std::string>{"left", "hint", "hint", "confirm", "keyboard", "confirm"}));
 
   // Built from the title it had: another title keeps the width.
@@ -152,8 +152,8 @@ TEST_F(CommunityInputViewTest, NoEditTouchesTheReservedPrefix) {
   }
   EXPECT_TRUE(bar->becomeFirstResponder());
   EXPECT_EQ(bar->keyboardButton()->image()->name(), "icon_community_hide_keyboard");
-  testing::type(*bar->inputTextView(), "好的");
-  testing::clear(*bar->inputTextView());
+  testkit::type(*bar->inputTextView(), "好的");
+  testkit::clear(*bar->inputTextView());
   EXPECT_EQ(bar->getInputText(), "@小明同学 ");
   bar->resignFirstResponder();
   EXPECT_FALSE(bar->inputTextView()->isFirstResponder());

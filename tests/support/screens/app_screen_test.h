@@ -8,13 +8,15 @@
 
 #include "platform/ui/navigation_controller.h"
 #include "src/core/model/color_tool.h"
+#include "src/frame/base/base_themable_controller.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/theme_res.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/screen_test.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A window with the shipped theme made active, screens shown in a navigation controller, and
 // what the screens show over themselves (the toast queue, the progress overlay).
@@ -50,19 +52,34 @@ class ScreenFixtureOn : public Window {
     loop().advance(1);
     return navigation;
   }
+  // The screen started from the opener, the opener shown in a navigation controller as the
+  // window's root; nothing run after the start yet.
+  std::shared_ptr<platform::UINavigationController> openFrom(const std::shared_ptr<BaseThemableController>& opener,
+                                                             const std::shared_ptr<platform::UIViewController>& screen,
+                                                             bool animated = false) {
+    auto navigation = showInNavigation(opener);
+    opener->startViewController(screen, animated);
+    return navigation;
+  }
   // Lets transitions and bar animations end.
   void settle() {
     loop().advance(1);
     updateUI();
   }
+  // Waits for the requests sent, then lets transitions end.
+  void settleAll() {
+    FakeHost::settle();
+    settle();
+  }
 
   static std::optional<ToastSeen> toastOnScreen() { return OverlayProbe::toastOnScreen(); }
   static std::vector<ToastSeen> waitingToasts() { return OverlayProbe::waitingToasts(); }
   static ProgressOverlaySeen progressOverlay() { return OverlayProbe::progressOverlay(); }
+  static std::shared_ptr<platform::UIAlertView> shownAlert() { return OverlayProbe::shownAlert(); }
 };
 
 // The base of the app's screen tests: ScreenTest (data root, clock, window, screenshots, the
 // fake server as the hosts) with the theme, navigation and overlays above.
 using AppScreenTest = ScreenFixtureOn<ScreenTest>;
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -5,7 +5,7 @@
 #include "src/controls/toaster_manager.h"
 #include "src/frame/base/screen_overlays.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -55,4 +55,14 @@ ProgressOverlaySeen OverlayProbe::progressOverlay() {
 
 int OverlayProbe::progressOverlayCount() { return static_cast<int>(overlaysOnWindows().size()); }
 
-}  // namespace zelvo::testing
+std::shared_ptr<platform::UIAlertView> OverlayProbe::shownAlert() {
+  for (auto& window : platform::UIApplication::sharedApplication().windows()) {
+    if (window->isHidden()) continue;
+    for (auto& view : window->subviews()) {
+      if (auto alert = std::dynamic_pointer_cast<platform::UIAlertView>(view)) return alert;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace zelvo::testkit

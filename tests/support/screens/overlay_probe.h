@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/geometry.h"
+#include "platform/ui/alert_view.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A toast as the toast queue holds it.
 struct ToastSeen {
@@ -34,7 +36,7 @@ struct ProgressOverlaySeen {
 };
 
 // What screens show over themselves now: the toast on screen and those waiting, and the
-// progress overlays on the application's windows.
+// progress overlays and alerts on the application's windows.
 class OverlayProbe {
  public:
   static std::optional<ToastSeen> toastOnScreen();
@@ -43,6 +45,8 @@ class OverlayProbe {
   // The top-most progress overlay; `shown` false when no window holds one.
   static ProgressOverlaySeen progressOverlay();
   static int progressOverlayCount();
+  // The alert on a visible window, if any.
+  static std::shared_ptr<platform::UIAlertView> shownAlert();
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

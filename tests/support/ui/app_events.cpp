@@ -4,7 +4,7 @@
 #include "platform/ui/application_main.h"
 #include "platform/ui/local_notification_center.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 using platform::ApplicationEvents;
 
@@ -48,4 +48,4 @@ void AppEvents::receiveMemoryWarning() { ApplicationEvents::receiveMemoryWarning
 
 void AppEvents::terminate() { ApplicationEvents::terminate(); }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -10,7 +10,7 @@
 
 #include "platform/ui/application.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // What happens to the app on the phone, for tests: its launch, the user leaving and coming
 // back, something covering it for a while, a URL from another app, the end of the process.
@@ -46,4 +46,4 @@ class AppEvents {
   static void terminate();
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

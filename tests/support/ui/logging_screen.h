@@ -6,7 +6,7 @@
 
 #include "platform/ui/view_controller.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A screen that writes its life-cycle calls ("A.viewDidLoad", "A.willAppear"...) into a log
 // that several screens share, so a test sees their order.
@@ -24,4 +24,4 @@ class LoggingScreen : public platform::UIViewController {
   std::vector<std::string>* log_;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

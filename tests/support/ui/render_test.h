@@ -5,7 +5,7 @@
 #include "platform/graphics/text_measurer.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // WindowTest with real pixels: cairo image contexts and Pango text, put back afterwards so
 // other tests keep the stand-ins.
@@ -18,4 +18,4 @@ class RenderTest : public WindowTest {
   }
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -3,7 +3,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/ui/screenshot_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The base of a screen's tests: a fresh data root and the manual clock (AppTest), a visible key
 // window of the device profile's screen (WindowTest), text measured in the pinned font with
@@ -12,4 +12,4 @@ namespace zelvo::testing {
 // assert on what it shows.
 class ScreenTest : public ScreenshotTest, public FakeHost {};
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -16,7 +16,7 @@
 #include "platform/ui/screen.h"
 #include "zelvo/build_paths.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -144,4 +144,4 @@ std::string solidPng(int width, int height, std::uint32_t argb) {
   return platform::image_codec::encodePng(*bitmap).value();
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -13,7 +13,7 @@
 #include "tests/support/ui/text_contrast.h"
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // A PNG of one colour (0xAARRGGBB), for a picture a screen loads.
 std::string solidPng(int width, int height, std::uint32_t argb);
@@ -79,4 +79,4 @@ class ScreenshotTest : public WindowTest {
   bool requireLegibleTexts_ = false;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

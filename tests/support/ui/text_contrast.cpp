@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<TextContrast> measureContrast(const platform::DrawnText& text, con
   return TextContrast{under, color, ratio};
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

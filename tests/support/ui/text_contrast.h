@@ -8,7 +8,7 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/recording_context.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The contrast ratio of two opaque colours, (L1 + 0.05) / (L2 + 0.05) of their relative
 // luminances, the lighter first: 1 for equal colours, 21 for black on white.
@@ -30,4 +30,4 @@ struct TextContrast {
 std::optional<TextContrast> measureContrast(const platform::DrawnText& text, const platform::Bitmap& screen,
                                             double scale);
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -10,7 +10,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/text_view.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 using platform::CGPoint;
 using platform::TouchInput;
@@ -212,4 +212,4 @@ void clear(const platform::UIView& view) {
 
 platform::CGRect frameOnScreen(const platform::UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

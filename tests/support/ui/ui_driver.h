@@ -9,7 +9,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // Drives touches into the window a view is in, as a finger would, and advances the manual clock
 // between the steps of a gesture (so long presses, velocities and animations run as they would
@@ -80,4 +80,4 @@ void updateUI();
 // Where the view's bounds lie on the screen, in screen points.
 platform::CGRect frameOnScreen(const platform::UIView& view);
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -1,6 +1,6 @@
 #include "tests/support/ui/window_test.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 WindowTest::WindowTest() {
   window_ = std::make_shared<platform::UIWindow>();
@@ -23,4 +23,4 @@ void WindowTest::showRoot(const std::shared_ptr<platform::UIViewController>& con
   updateUI();
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

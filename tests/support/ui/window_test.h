@@ -8,7 +8,7 @@
 #include "tests/support/app_test.h"
 #include "tests/support/ui/ui_driver.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // AppTest with a visible key window of the screen's size, to put views and screens in.
 class WindowTest : public AppTest {
@@ -26,4 +26,4 @@ class WindowTest : public AppTest {
   std::shared_ptr<platform::UIWindow> window_;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -63,7 +63,7 @@ bool hasInk(const UIImage& image) {
   return false;
 }
 
-class ArtTest : public testing::AppTest {
+class ArtTest : public testkit::AppTest {
  protected:
   ~ArtTest() override { setMainScreenMetrics({375, 667}, 2); }
 };

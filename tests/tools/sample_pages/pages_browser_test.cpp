@@ -61,7 +61,7 @@ constexpr const char* kNight = R"((() => {
 })())";
 
 // The sample server's pages in the real browser, at the phone's 375 points.
-class SamplePagesBrowserTest : public testing::AppTest {
+class SamplePagesBrowserTest : public testkit::AppTest {
  protected:
   SamplePagesBrowserTest() {
     host->setDelegate(ends);

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-class SampleAccountTest : public testing::SampleServerTest {
+class SampleAccountTest : public testkit::SampleServerTest {
  protected:
   SampleAccountTest() { ZelvoDB::registerDB({"CourseProxy", nullptr}); }
 

@@ -8,7 +8,7 @@ namespace {
 using nlohmann::json;
 using platform::HttpMethod;
 
-class SampleBentRequestTest : public testing::SampleServerTest {
+class SampleBentRequestTest : public testkit::SampleServerTest {
  protected:
   // A JSON body sent as it stands, to a path below the API base.
   platform::HttpResponse sendJSON(const std::string& path, const json& body) {

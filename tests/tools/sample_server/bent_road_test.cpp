@@ -18,12 +18,12 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
-using testing::type;
+using testkit::tap;
+using testkit::type;
 
 class BentRoadFirstConfig : public platform::UIViewController {};
 
-class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::WithParamInterface<std::uint64_t> {
+class BentRoadTest : public testkit::SampleAppWindowTest, public ::testing::WithParamInterface<std::uint64_t> {
  protected:
   BentRoadTest() {
     ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<BentRoadFirstConfig>(); });
@@ -39,8 +39,8 @@ class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::With
   }
   // The code login of the README, as the student types it.
   void logIn() {
-    testing::clear(*page->phoneInputField());
-    testing::clear(*page->passwordInputField());
+    testkit::clear(*page->phoneInputField());
+    testkit::clear(*page->passwordInputField());
     type(*page->phoneInputField(), accounts()["students"][0]["phone"].get<std::string>());
     tap(*page->sendDynamicCodeButton());
     reach([&] {
@@ -59,9 +59,9 @@ class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::With
   static bool answered() { return platform::HttpClient::shared().pendingCount() == 0; }
   // Whether a problem's toast (context 1) is on screen or waiting.
   static bool failureToastShown() {
-    auto shown = testing::OverlayProbe::toastOnScreen();
+    auto shown = testkit::OverlayProbe::toastOnScreen();
     if (shown && shown->context == 1) return true;
-    for (const auto& waiting : testing::OverlayProbe::waitingToasts()) {
+    for (const auto& waiting : testkit::OverlayProbe::waitingToasts()) {
       if (waiting.context == 1) return true;
     }
     return false;
@@ -73,7 +73,7 @@ class BentRoadTest : public testing::SampleAppWindowTest, public ::testing::With
 
 TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
   ASSERT_TRUE(page);
-  testing::bendReplies(server.httpServer(), GetParam());
+  testkit::bendReplies(server.httpServer(), GetParam());
   logIn();
   reach([&] {
     failureSeen = failureSeen || failureToastShown();
@@ -89,7 +89,7 @@ TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
   }
 
   // The tab pages built afresh, as a launch of the logged-in student builds them, every reply bent.
-  testing::bendReplies(server.httpServer(), GetParam());
+  testkit::bendReplies(server.httpServer(), GetParam());
   ASSERT_TRUE(reach(answered));
   server.httpServer().clearRequests();
   delegate->changeTabByType(0);
@@ -110,7 +110,7 @@ TEST_P(BentRoadTest, TheAppStaysUpAndEveryRequestIsAnswered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BentRoadTest, ::testing::ValuesIn(testing::kBentSeeds), testing::bentSeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, BentRoadTest, ::testing::ValuesIn(testkit::kBentSeeds), testkit::bentSeedName);
 
 }  // namespace
 }  // namespace zelvo

@@ -152,7 +152,7 @@ TEST(SampleContentTest, EveryItemIsWellFormedWithItsAnswerAnalysisAndKnowledgePo
   }
 }
 
-class SampleTopicsTest : public testing::SampleServerTest {
+class SampleTopicsTest : public testkit::SampleServerTest {
  protected:
   // The textbook list as a launch loads it.
   SampleTopicsTest() {

@@ -26,7 +26,7 @@ class LoginPage : public BaseThemableController {};
 
 // A student's road from the login page's reply to the tabs, on the sample server, with the app's
 // delegate and window.
-class LoginRoadTest : public testing::SampleServerTest {
+class LoginRoadTest : public testkit::SampleServerTest {
  protected:
   LoginRoadTest() {
     ZelvoDB::registerDB({"CourseProxy", nullptr});

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-class SampleMessageAndFileTest : public testing::SampleServerTest {
+class SampleMessageAndFileTest : public testkit::SampleServerTest {
  protected:
   // The listing of a mask, pulled when nothing of it is stored.
   std::vector<MessageEntity> list(std::int32_t mask) {

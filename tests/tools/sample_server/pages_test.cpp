@@ -13,7 +13,7 @@ using nlohmann::json;
 constexpr const char* kViewport = R"(<meta name="viewport" content="width=device-width, initial-scale=1">)";
 constexpr const char* kStyle = R"(<link rel="stylesheet" href="/pages/style.css">)";
 
-class SamplePagesTest : public testing::SampleServerTest {};
+class SamplePagesTest : public testkit::SampleServerTest {};
 
 TEST_F(SamplePagesTest, EveryPageTheServerHandsOutHasAPhoneViewportAndThePagesStyle) {
   logIn();

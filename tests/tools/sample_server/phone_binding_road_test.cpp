@@ -8,6 +8,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/outside/sns_proxy.h"
+#include "tests/support/screens/table_cells.h"
 #include "tests/support/ui/ui_driver.h"
 #include "tests/tools/sample_server/sample_app_window.h"
 
@@ -15,14 +16,14 @@ namespace zelvo {
 namespace {
 
 using platform::NSIndexPath;
-using testing::tap;
-using testing::type;
+using testkit::tap;
+using testkit::type;
 
 constexpr std::int64_t kPhoneRow = 0;
 
 // The binding list on the app's window, in a stack as the app shows its screens: the phone row
 // goes through the gateway's phone channel to the bind page.
-class PhoneBindingRoadTest : public testing::SampleAppWindowTest {
+class PhoneBindingRoadTest : public testkit::SampleAppWindowTest {
  protected:
   PhoneBindingRoadTest() {
     list = std::make_shared<SocialBindController>();
@@ -33,8 +34,7 @@ class PhoneBindingRoadTest : public testing::SampleAppWindowTest {
 
   // The rows of the accounts follow an opening spacer.
   std::shared_ptr<SocialBindControllerCommonCell> phoneRow() {
-    return std::dynamic_pointer_cast<SocialBindControllerCommonCell>(
-        list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(kPhoneRow + 1, 0)));
+    return testkit::cellAtRow<SocialBindControllerCommonCell>(*list->tableView(), kPhoneRow + 1);
   }
   std::string phoneTitle() {
     auto row = phoneRow();

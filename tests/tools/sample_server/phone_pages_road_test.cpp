@@ -14,8 +14,8 @@
 namespace zelvo {
 namespace {
 
-using testing::tap;
-using testing::type;
+using testkit::tap;
+using testkit::type;
 
 // Stands for the first-run configuration, which its own screen replaces.
 class FirstConfigStandIn : public platform::UIViewController {};
@@ -23,7 +23,7 @@ class FirstConfigStandIn : public platform::UIViewController {};
 // The login road driven through the pages: the app's window with the login page as its root, as
 // a launch while nobody is logged in makes it, on a fresh data root, with the sample server as
 // every host.
-class PhonePagesRoadTest : public testing::SampleAppWindowTest {
+class PhonePagesRoadTest : public testkit::SampleAppWindowTest {
  protected:
   PhonePagesRoadTest() {
     ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigStandIn>(); });

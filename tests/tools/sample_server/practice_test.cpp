@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-using SamplePracticeTest = testing::SampleServerTest;
+using SamplePracticeTest = testkit::SampleServerTest;
 
 TEST_F(SamplePracticeTest, ItemDetailsArriveInTheQuestionPagesFormat) {
   ItemDetail::fetchItemsDetail({"gz-sx-1001", "gz-wl-2004", "gz-none"}, "gaozhongshuxue");

@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-class SampleQATest : public testing::SampleServerTest {};
+class SampleQATest : public testkit::SampleServerTest {};
 
 TEST_F(SampleQATest, TheContentsProblemsAreOnItemsThatExistWithAnswersCommentsAndAnAcceptedOne) {
   std::set<std::string> answeredItems;

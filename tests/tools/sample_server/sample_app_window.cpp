@@ -6,7 +6,7 @@
 #include "platform/ui/application.h"
 #include "src/core/db/zelvo_db.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool SampleAppWindowTest::reach(const std::function<bool()>& condition) {
   return condition();
 }
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -9,7 +9,7 @@
 #include "tests/support/ui/window_test.h"
 #include "tools/sample_server/sample_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The app's delegate and window on a fresh data root, with the sample server as every host:
 // the pages are driven as a student would, the server answering as the README's.
@@ -29,4 +29,4 @@ class SampleAppWindowTest : public ScreenFixtureOn<WindowTest> {
   std::shared_ptr<ZVSlidingMenuWindow> appWindow;
 };
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

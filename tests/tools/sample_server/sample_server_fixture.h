@@ -16,7 +16,7 @@
 #include "tests/support/app_test.h"
 #include "tools/sample_server/sample_server.h"
 
-namespace zelvo::testing {
+namespace zelvo::testkit {
 
 // The deployment's hosts that the sample server stands as.
 inline constexpr const char* kSampleServerHostVariables[] = {"ZELVO_GLOBAL_HOST", "ZELVO_CDN_API_BASE",
@@ -135,4 +135,4 @@ class SampleServerOn : public Base {
 
 using SampleServerTest = SampleServerOn<AppTest>;
 
-}  // namespace zelvo::testing
+}  // namespace zelvo::testkit

@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 using platform::NSHTTPCookieStorage;
 
-class SampleStateTest : public testing::SampleServerTest {
+class SampleStateTest : public testkit::SampleServerTest {
  protected:
   SampleStateTest() : SampleServerOn(true) {}
 

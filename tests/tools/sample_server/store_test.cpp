@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-class SampleStoreTest : public testing::SampleServerTest {};
+class SampleStoreTest : public testkit::SampleServerTest {};
 
 TEST_F(SampleStoreTest, ABannerLeadsToACoursePageWhoseOrderLinksPayThroughTheCharge) {
   const json banners = get("/stream/top", {{"sender", "a_gaozhongzhai"}}).reply["messages"];

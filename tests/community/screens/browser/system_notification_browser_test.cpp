@@ -15,7 +15,7 @@ const std::string kPixelPng("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x4
 
 // A text message's page in the real browser: the message's own HTML, its addresses relative to
 // the global host (the fake server).
-class SystemNotificationBrowserTest : public testing::AppScreenTest {};
+class SystemNotificationBrowserTest : public testkit::AppScreenTest {};
 
 TEST_F(SystemNotificationBrowserTest, ATextMessageShowsItsHtmlWithAPictureOfTheGlobalHost) {
   server.on("GET", "/pictures/welcome.png").contentType("image/png").body(kPixelPng);

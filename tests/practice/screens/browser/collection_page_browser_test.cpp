@@ -16,7 +16,7 @@ using nlohmann::json;
 constexpr std::int32_t kCollectionPageBrowserMath = 2;
 
 // The collection page showing the web bundle's list page in the real browser.
-class CollectionPageBrowserTest : public testing::PracticeScreenTest {
+class CollectionPageBrowserTest : public testkit::PracticeScreenTest {
  protected:
   CollectionPageBrowserTest() { Stage::defaultStage().setCurrentZelvoStage(StageJunior); }
 

@@ -34,7 +34,7 @@ std::string cache(const std::string& name) {
 
 // The exercise screen showing the web bundle's question page in the real browser, with the fake
 // server as the app's hosts.
-class ExerciseBrowserTest : public testing::AppScreenTest {
+class ExerciseBrowserTest : public testkit::AppScreenTest {
  protected:
   ExerciseBrowserTest() {
     ZelvoUserDefaults::setStage(1);

@@ -19,7 +19,7 @@ using platform::CGRect;
 
 // The problem screen of an item problem in the real browser: its page row draws the item from
 // the item cache and grows to the page's height.
-class ProblemPageBrowserTest : public testing::AppScreenTest {
+class ProblemPageBrowserTest : public testkit::AppScreenTest {
  protected:
   ProblemPageBrowserTest() {
     UserInfoEntity user;
@@ -93,7 +93,7 @@ TEST_P(ProblemPageLookTest, TheOpenedItemRowShowsTheItem) {
 
   auto shot = screenshot(night ? "night" : "day");
   ASSERT_TRUE(shot.text("收回原题"));
-  const auto page = web->convertRectToView(web->bounds(), nullptr);
+  const auto page = testkit::frameOnScreen(*web);
   const auto visible = page.intersection(CGRect::make(0, 64, 375, 667 - 64 - 54));
   ASSERT_GT(visible.height(), 100);
   // The page's ground is its own, and its words are drawn on it.

@@ -12,7 +12,7 @@ namespace {
 
 // A course page of the sample store in the web page screen, on the newer web view in the real
 // browser, with the sample server as the global host.
-class StorePaymentBrowserTest : public testing::AppScreenTest {
+class StorePaymentBrowserTest : public testkit::AppScreenTest {
  protected:
   StorePaymentBrowserTest() { setenv("ZELVO_GLOBAL_HOST", store.baseURL().c_str(), 1); }
   ~StorePaymentBrowserTest() override {
@@ -67,7 +67,7 @@ TEST_F(StorePaymentBrowserTest, APaymentTheStudentConfirmsEndsOnTheStoresSuccess
   EXPECT_TRUE(page->progressBar()->isHidden());
   EXPECT_FALSE(page->progressTimer());
 
-  testing::tap(*page->alertView()->buttonViewAtIndex(0));
+  testkit::tap(*page->alertView()->buttonViewAtIndex(0));
   // The alert's choice is acted on once it has closed.
   loop().advance(0.3);
   ASSERT_TRUE(shows(paid));

@@ -1,4 +1,4 @@
-#include "platform/ui/gradient_layer.h"
+#include "platform/ui/ca_gradient_layer.h"
 
 namespace zelvo::platform {
 
