@@ -2,6 +2,7 @@
 
 #include "src/qa/problem_detail_main_content_cell.h"
 #include "tests/qa/problem_detail_fixture.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 namespace {
@@ -17,6 +18,8 @@ json lookComment(const char* id, const char* solution, const char* name, const c
 
 // Two answers with comments under an item problem with its page row open, by day and by night.
 TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
+  // The bar's button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const json solutions = json::array(
       {{{"solution_id", "s1"}, {"usercode", "u2"}, {"username", "学霸小王"}, {"content", "先解出A={1,2}，再取交集。"},

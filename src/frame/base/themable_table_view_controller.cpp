@@ -49,6 +49,7 @@ std::shared_ptr<platform::UITableViewCell> ThemableTableViewController::tableVie
   if (!isFooterRow(indexPath)) return nullptr;
   auto cell = std::dynamic_pointer_cast<LoadingMoreCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<LoadingMoreCell>()));
   if (!cell) cell = ZVTableViewCell::cellForDefId<LoadingMoreCell>();
+  if (footerTextColor_) cell->label()->setTextColor(*footerTextColor_);
   footer_ = cell;
   return cell;
 }

@@ -211,6 +211,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
           tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
       cell->icon()->setImage(platform::UIImage::imageNamed("icon_personal_plan"));
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
+      cell->label()->setTextColor(themeColor(ThemeColorText));
       cell->badgeCount()->setHidden(true);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::Default);
       cell->setBackgroundColor(themeColor(ThemeColorPanel));
@@ -231,6 +232,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
         UIDataGestureRecognizer::addGestureForView(*link, lifeToken(),
                                                    [this](UIDataGestureRecognizer&) { settingPlanButtonClick(); });
       }
+      cell->setNight(Theme::defaultThemeManager().currentMode() == ThemeModeNight);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
       cell->setBackgroundColor(themeColor(ThemeColorPanel));
       made = cell;

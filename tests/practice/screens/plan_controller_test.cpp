@@ -12,6 +12,7 @@
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/fake_social_app.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 namespace {
@@ -242,6 +243,8 @@ TEST_F(PlanPageTest, LooksDoneAndNotDone) {
 class PlanPageLookTest : public PlanPageTest, public ::testing::WithParamInterface<std::int64_t> {};
 
 TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
+  // The button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   openPage({10, 10, 0});
   settle();
