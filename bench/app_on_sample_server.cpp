@@ -18,7 +18,7 @@
 #include "platform/ui/application_events.h"
 #include "platform/ui/application_main.h"
 #include "platform/ui/renderer.h"
-#include "src/account/phone_login_completion.h"
+#include "src/account/screens/phone_login_completion.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/net/network_request.h"
 #include "src/core/net/zv_url.h"

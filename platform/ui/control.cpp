@@ -79,7 +79,11 @@ unsigned UIControl::state() const {
 }
 
 void UIControl::touchesBegan(const TouchSet& touches, UIEvent* event) {
-  if (!enabled_ || tracking_ || touches.empty()) return;
+  if (!enabled_) {
+    UIView::touchesBegan(touches, event);
+    return;
+  }
+  if (tracking_ || touches.empty()) return;
   trackedTouch_ = touches.front();
   tracking_ = true;
   touchInside_ = true;
@@ -91,6 +95,10 @@ void UIControl::touchesBegan(const TouchSet& touches, UIEvent* event) {
 
 void UIControl::touchesMoved(const TouchSet& touches, UIEvent* event) {
   auto touch = trackedTouch_.lock();
+  if (!tracking_ && !enabled_) {
+    UIView::touchesMoved(touches, event);
+    return;
+  }
   if (!tracking_ || !touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) return;
   bool inside = pointInside(touch->locationInView(this), event);
   unsigned events = inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside;
@@ -102,6 +110,10 @@ void UIControl::touchesMoved(const TouchSet& touches, UIEvent* event) {
 
 void UIControl::touchesEnded(const TouchSet& touches, UIEvent* event) {
   auto touch = trackedTouch_.lock();
+  if (!tracking_ && !enabled_) {
+    UIView::touchesEnded(touches, event);
+    return;
+  }
   if (!tracking_ || !touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) return;
   bool inside = pointInside(touch->locationInView(this), event);
   tracking_ = false;
@@ -113,6 +125,10 @@ void UIControl::touchesEnded(const TouchSet& touches, UIEvent* event) {
 
 void UIControl::touchesCancelled(const TouchSet& touches, UIEvent* event) {
   auto touch = trackedTouch_.lock();
+  if (!tracking_ && !enabled_) {
+    UIView::touchesCancelled(touches, event);
+    return;
+  }
   if (!tracking_ || !touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) return;
   tracking_ = false;
   trackedTouch_.reset();

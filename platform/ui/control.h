@@ -38,7 +38,8 @@ enum UIControlState : unsigned {
 
 // A view that turns touches into control events and sends them to its targets. A touch that goes
 // down inside tracks until it lifts: up inside or up outside (by the control's bounds), or
-// cancelled. A disabled control takes touches but sends nothing.
+// cancelled. A disabled control sends nothing and hands its touches on to the next responder, so a
+// tap on a disabled button in a row selects the row.
 class UIControl : public UIView {
  public:
   using Action = std::function<void(UIControl& sender, UIEvent* event)>;

@@ -1,6 +1,7 @@
 #include "src/account/account_proxy.h"
 
 #include "platform/foundation/cookie_storage.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/url.h"
 #include "src/community/message_proxy.h"
 #include "src/core/db/zelvo_db.h"
@@ -8,7 +9,6 @@
 #include "src/core/net/host_provider.h"
 #include "src/curriculum/course_proxy.h"
 #include "src/frame/session_check.h"
-#include "src/frame/zelvo_app_delegate.h"
 #include "src/outside/push_proxy.h"
 #include "src/practice/exercise_stats.h"
 #include "src/practice/favorite_proxy.h"
@@ -92,9 +92,7 @@ void AccountProxy::sessionCheckWithHandler(const std::shared_ptr<ZelvoAsyncJsonH
         logoutSync();
         // Otherwise every later start would open the tabs for a session the server has ended.
         ZelvoUserDefaults::setIsLogin(false);
-        if (auto app = ZelvoAppDelegate::getAppDelegate()) {
-          app->switchRootViewController(ZelvoAppDelegate::kLoginRoot);
-        }
+        platform::NSNotificationCenter::defaultCenter().postNotificationName(kSessionDidEndNotification);
       }
     }
     if (handler) handler->receive(reply);

@@ -67,6 +67,8 @@ void ListSelectorCommonCell::layoutSubviews() {
 CommonTextCell::CommonTextCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
+  // A note stands on the list's own colour, by day and by night.
+  setBackgroundColor(platform::UIColor::clearColor());
   auto label = std::make_shared<UILabel>();
   label->setFont(UIFont::systemFontOfSize(13));
   label->setTextColor(ColorTool::colorFromHex(kGreyText));

@@ -7,6 +7,10 @@
 
 namespace zelvo {
 
+// Posted when the server has ended the session a check asked about; the application's delegate,
+// which owns the roots, then shows the login page.
+inline constexpr const char* kSessionDidEndNotification = "zelvo_did_end_session";
+
 // The session check of the account subsystem, which the application delegate runs at each
 // activation but cannot name: the account subsystem installs it here.
 class SessionCheck {

@@ -11,6 +11,7 @@
 #include "src/frame/base/base_themable_controller.h"
 #include "src/frame/base/base_theme_controller.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/session_check.h"
 #include "src/frame/theme/theme.h"
 #include "src/frame/theme/theme_res.h"
 
@@ -40,7 +41,10 @@ std::shared_ptr<ZelvoAppDelegate> ZelvoAppDelegate::getAppDelegate() {
   return std::dynamic_pointer_cast<ZelvoAppDelegate>(platform::UIApplication::sharedApplication().delegate());
 }
 
-ZelvoAppDelegate::ZelvoAppDelegate() : config_(std::make_shared<ZelvoConfig>()) {}
+ZelvoAppDelegate::ZelvoAppDelegate() : config_(std::make_shared<ZelvoConfig>()) {
+  sessionEnd_ = platform::observeNotification(
+      kSessionDidEndNotification, [this](const platform::NSNotification&) { switchRootViewController(kLoginRoot); });
+}
 
 std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationController() const {
   if (!rootController_) return nullptr;

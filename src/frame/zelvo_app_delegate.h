@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/subscription.h"
 #include "platform/services/push_service.h"
 #include "platform/services/qq_authorization.h"
 #include "platform/ui/application.h"
@@ -41,6 +42,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // call, so callers keep no copy.
   static std::shared_ptr<ZelvoAppDelegate> getAppDelegate();
 
+  // Shows the login page whenever the session check posts that the server has ended the session.
   ZelvoAppDelegate();
 
   const std::shared_ptr<IConfig>& CONFIG() const { return config_; }
@@ -149,6 +151,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   std::int64_t requestLoginType_ = 0;
   std::int32_t currentTabType_ = 0;
   std::shared_ptr<platform::Timer> midnightReset_;
+  platform::Subscription sessionEnd_;
 };
 
 }  // namespace zelvo

@@ -4,7 +4,6 @@
 
 #include "platform/foundation/json_values.h"
 #include "src/core/model/date_tool.h"
-#include "src/qa/qa_list_content_view.h"
 #include "src/qa/qa_records.h"
 #include "src/qa/qa_requests.h"
 
@@ -64,8 +63,8 @@ std::int32_t commentRowType(const std::vector<json>& list, std::size_t index) {
 std::shared_ptr<SubcommentContent> subcommentContentOf(const json& comment, const std::string& text, double width,
                                                        std::int32_t type, std::int64_t row, std::size_t index) {
   auto content = SubcommentContent::newContentWithUserName(
-      textOf(comment, "username"), textOf(comment, "usercode"), text, {width, QAListContentView::kUnbounded}, type,
-      platform::integerValue(field(comment, "more_comment_count")));
+      textOf(comment, "username"), textOf(comment, "usercode"), text, {width, SubcommentContent::kUnboundedHeight},
+      type, platform::integerValue(field(comment, "more_comment_count")));
   content->commentId = idOf(comment, "comment_id");
   content->solutionId = idOf(comment, "solution_id");
   content->cachedShowCommentCount = platform::integerValue(field(comment, "current_show_comment_count"));

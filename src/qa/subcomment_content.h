@@ -15,6 +15,8 @@ class SubcommentContent {
  public:
   // The row's place among its answer's comment rows.
   enum Type : std::int32_t { First = 0, Last = 1, Middle = 2, Single = 3 };
+  // The height limit a row is laid out within: none.
+  static constexpr double kUnboundedHeight = 99999;
 
   static std::shared_ptr<SubcommentContent> newContentWithUserName(std::optional<std::string> userName,
                                                                    std::optional<std::string> userId,

@@ -12,7 +12,7 @@
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/text_field.h"
-#include "src/account/personal_center_controller.h"
+#include "src/account/screens/personal_center_controller.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
 #include "src/outside/analytics_proxy.h"

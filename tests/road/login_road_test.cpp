@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/account/zv_login_controller.h"
+#include "src/account/screens/zv_login_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "tests/road/road_test.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "src/account/settings_controller.h"
-#include "src/account/settings_controller_cells.h"
-#include "src/account/zv_login_controller.h"
+#include "src/account/screens/settings_controller.h"
+#include "src/account/screens/settings_controller_cells.h"
+#include "src/account/screens/zv_login_controller.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/splash_controller.h"
 #include "tests/road/road_test.h"

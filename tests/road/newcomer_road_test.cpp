@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src/account/zv_login_controller.h"
-#include "src/account/zv_register_controller.h"
+#include "src/account/screens/zv_login_controller.h"
+#include "src/account/screens/zv_register_controller.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/screens/zv_first_config_controller.h"
 #include "tests/road/road_test.h"

@@ -91,5 +91,32 @@ TEST_F(PracticeRoad, EachModesChapterShowsAnItemOnItsFirstVisitAndOnlyTheWrongOn
   });
 }
 
+// The pencil a student taps on a section, a row of its own in an opened chapter, opens the
+// section's practice as a chapter's pencil does.
+TEST_F(PracticeRoad, ASectionsPencilOpensItsPractice) {
+  launch();
+  logInWithCode();
+  passTheFirstRun();
+  auto root = studyTab()->rootTreeItem();
+  ASSERT_TRUE(root && root->children());
+  std::shared_ptr<TreeItem> chapter;
+  for (const auto& node : *root->children()) {
+    if (node->children() && !node->children()->empty()) {
+      chapter = node;
+      break;
+    }
+  }
+  ASSERT_TRUE(chapter) << "no chapter with sections";
+  auto chapterRow = row(chapter->content()->name().value_or(""));
+  ASSERT_TRUE(chapterRow);
+  tap(*chapterRow->contentLabel());
+  loop().advance(1);
+  ASSERT_TRUE(chapter->expanded());
+  const auto section = chapter->children()->front()->content()->name().value_or("");
+  auto exercise = tapPencil(section);
+  ASSERT_TRUE(exercise);
+  EXPECT_FALSE(itemShown(*exercise->webView()).empty());
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -6,8 +6,8 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/web_view/web_view.h"
-#include "src/account/personal_center_controller.h"
-#include "src/account/zv_login_controller.h"
+#include "src/account/screens/personal_center_controller.h"
+#include "src/account/screens/zv_login_controller.h"
 #include "src/controls/popover_view.h"
 #include "src/curriculum/tree_item.h"
 #include "src/frame/splash_controller.h"
@@ -185,12 +185,9 @@ std::string RoadTest::firstChapter() const {
 std::shared_ptr<BaseExerciseController> RoadTest::tapPencil(const std::string& name) {
   auto cell = row(name);
   if (!cell) return nullptr;
-  // A leaf has no pencil of its own: the row itself opens its practice.
-  if (cell->exerIconMark()->isEnabled()) {
-    tap(*cell->exerIconMark());
-  } else {
-    tap(*cell, platform::CGPoint{100, cell->bounds().height() / 2});
-  }
+  // A leaf's pencil is not a button of its own: the tap on it selects the row, which opens the
+  // leaf's practice.
+  tap(*cell->exerIconMark());
   std::shared_ptr<BaseExerciseController> exercise;
   EXPECT_TRUE(reach([&] { return (exercise = inFront<BaseExerciseController>()) != nullptr; }))
       << "the pencil of " << name << " opened nothing";

@@ -50,6 +50,15 @@ src/account/a.cpp|#include "src/core/net/network_request.h"|bad
 src/account/phone_requests.cpp|#include "src/core/net/network_request.h"|ok
 src/account/phone_requests.cpp|#include "src/core/net/async_api.h"|bad
 src/account/school_search.cpp|#include "src/core/net/async_api.h"|ok
+src/practice/a.cpp|#include "platform/ui/view.h"|bad
+src/curriculum/a.cpp|#include "src/core/ui/image_async.h"|bad
+src/community/a.cpp|#include "src/curriculum/screens/chapter_launch.h"|bad
+src/qa/a.cpp|#include "src/qa/screens/qa_list_cells.h"|bad
+src/qa/screens/a.cpp|#include "platform/ui/view.h"|ok
+src/account/a.cpp|#include "src/frame/session_check.h"|ok
+src/account/a.cpp|#include "src/frame/zelvo_app_delegate.h"|bad
+src/account/a.cpp|#include "platform/web_view/web_view.h"|bad
+src/account/screens/a.cpp|#include "src/frame/zelvo_app_delegate.h"|ok
 CASES
 
 [ $failures -eq 0 ] && echo "all cases behave" || exit 1

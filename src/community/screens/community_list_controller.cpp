@@ -15,9 +15,9 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/base/themable_extension.h"
 #include "src/frame/theme/theme.h"
-#include "src/qa/problem_answer_controller.h"
-#include "src/qa/problem_detail_controller.h"
-#include "src/qa/qa_list_cells.h"
+#include "src/qa/screens/problem_answer_controller.h"
+#include "src/qa/screens/problem_detail_controller.h"
+#include "src/qa/screens/qa_list_cells.h"
 #include "src/qa/qa_records.h"
 
 namespace zelvo {

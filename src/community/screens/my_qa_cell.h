@@ -7,7 +7,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/controls/zv_table_view_cell.h"
-#include "src/qa/qa_list_content_view.h"
+#include "src/qa/screens/qa_list_content_view.h"
 
 namespace zelvo {
 

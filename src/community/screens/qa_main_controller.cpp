@@ -12,7 +12,7 @@
 #include "src/curriculum/stage.h"
 #include "src/frame/base/global_empty_view.h"
 #include "src/frame/screen_classes.h"
-#include "src/qa/qa_list_cells.h"
+#include "src/qa/screens/qa_list_cells.h"
 
 namespace zelvo {
 

@@ -8,8 +8,8 @@
 #include "src/core/model/date_tool.h"
 #include "src/core/ui/image_async.h"
 #include "src/frame/base/themable_screen.h"
-#include "src/qa/problem_answer_controller.h"
-#include "src/qa/problem_detail_controller.h"
+#include "src/qa/screens/problem_answer_controller.h"
+#include "src/qa/screens/problem_detail_controller.h"
 #include "src/qa/qa_records.h"
 
 namespace zelvo {

@@ -8,7 +8,7 @@
 #include "src/controls/overlay_support.h"
 #include "src/core/model/user_data_proxy.h"
 #include "src/curriculum/course_proxy.h"
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 #include "src/curriculum/screens/subject_editions.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/zelvo_kemu.h"

@@ -1,6 +1,6 @@
 #include "src/curriculum/screens/pre_setting_controller.h"
 
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 
 namespace zelvo {
 

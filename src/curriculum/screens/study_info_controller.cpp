@@ -12,7 +12,7 @@
 #include "src/curriculum/profile_field_save.h"
 #include "src/curriculum/province_tool.h"
 #include "src/curriculum/screens/choose_material_controller.h"
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 #include "src/curriculum/stage.h"
 #include "src/curriculum/subject_entity.h"
 #include "src/frame/list_selector_controller.h"

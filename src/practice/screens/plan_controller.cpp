@@ -22,7 +22,7 @@
 #include "src/outside/sns_share_grid.h"
 #include "src/practice/item_proxy.h"
 #include "src/practice/screens/making_plan_controller.h"
-#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/controls/personal_center_common_cell.h"
 #include "src/practice/screens/plan_controller_cells.h"
 
 namespace zelvo {

@@ -10,7 +10,7 @@
 #include "src/curriculum/zelvo_kemu.h"
 #include "src/frame/screen_classes.h"
 #include "src/practice/screens/home_controller_left_menu_view_controller.h"
-#include "src/qa/raise_question_controller.h"
+#include "src/qa/screens/raise_question_controller.h"
 #include "tests/community/screens/community_home_fixture.h"
 
 namespace zelvo {

@@ -6,9 +6,9 @@
 #include "src/community/screens/my_qa_cell.h"
 #include "src/core/model/color_tool.h"
 #include "src/frame/base/themable_extension.h"
-#include "src/qa/problem_answer_controller.h"
-#include "src/qa/problem_detail_controller.h"
-#include "src/qa/qa_list_cells.h"
+#include "src/qa/screens/problem_answer_controller.h"
+#include "src/qa/screens/problem_detail_controller.h"
+#include "src/qa/screens/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
 
 namespace zelvo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/frame/theme/theme.h"
-#include "src/qa/qa_list_cells.h"
+#include "src/qa/screens/qa_list_cells.h"
 #include "tests/community/screens/community_list_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 

@@ -5,7 +5,7 @@
 #include "platform/foundation/device_profile.h"
 #include "src/community/screens/my_community_controller.h"
 #include "src/frame/screen_classes.h"
-#include "src/qa/problem_answer_controller.h"
+#include "src/qa/screens/problem_answer_controller.h"
 #include "tests/community/screens/forum_trace_fixture.h"
 
 namespace zelvo {

@@ -3,7 +3,7 @@
 #include "src/community/screens/notification_controller.h"
 #include "src/frame/base/base_themable_controller.h"
 #include "src/outside/push_proxy.h"
-#include "src/qa/problem_answer_controller.h"
+#include "src/qa/screens/problem_answer_controller.h"
 #include "tests/community/screens/notification_page_fixture.h"
 #include "tests/support/ui/app_events.h"
 

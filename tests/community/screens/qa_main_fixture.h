@@ -8,7 +8,7 @@
 
 #include "src/community/screens/qa_main_controller.h"
 #include "src/curriculum/stage.h"
-#include "src/qa/qa_list_cells.h"
+#include "src/qa/screens/qa_list_cells.h"
 #include "tests/support/screens/app_screen_test.h"
 #include "tests/support/ui/ui_driver.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "src/frame/base/themable_screen.h"
-#include "src/qa/problem_detail_controller.h"
+#include "src/qa/screens/problem_detail_controller.h"
 #include "tests/community/screens/qa_notification_fixture.h"
 
 namespace zelvo {

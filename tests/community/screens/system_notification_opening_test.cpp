@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/community/screens/system_notification_controller.h"
-#include "tests/account/personal_center_fixture.h"
+#include "tests/account/screens/personal_center_fixture.h"
 
 namespace zelvo {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/services/location_service.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
-#include "src/account/phone_login_completion.h"
+#include "src/account/screens/phone_login_completion.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/screens/zv_first_config_controller.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "src/account/profile_controller.h"
+#include "src/account/screens/profile_controller.h"
 #include "src/controls/list_cells.h"
 #include "src/curriculum/screens/choose_stage_controller.h"
 #include "src/curriculum/screens/pre_setting_controller.h"

@@ -73,11 +73,23 @@ TEST_F(StudySetupLookTest, TheStudyInformationOfASeniorEndsWithItsNote) {
   for (const char* value : {"高中", "2027", "北京", "一中", "理科"}) EXPECT_TRUE(shot.text(value)) << value;
   EXPECT_NEAR(shot.text("理科")->frame.midY(), shot.text("文理")->frame.midY(), 2);
   EXPECT_GT(shot.text("理科")->frame.minX(), 187);
-  bool noteBelow = false;
-  for (const auto& text : shot.texts()) {
-    if (text.text.find("教材等为你精准出题") != std::string::npos) noteBelow = text.frame.minY() > lastRow;
+  auto note = [](const testing::ScreenCapture& capture) -> std::optional<CGRect> {
+    for (const auto& text : capture.texts()) {
+      if (text.text.find("教材等为你精准出题") != std::string::npos) return text.frame;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(note(shot));
+  EXPECT_GT(note(shot)->minY(), lastRow);
+
+  // At night the notes stand on the page's colour, as the rows around them do, not on white.
+  Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
+  settle();
+  auto night = screenshot();
+  ASSERT_TRUE(note(night));
+  for (auto point : {platform::CGPoint{4, note(night)->midY()}, platform::CGPoint{370, note(night)->midY()}}) {
+    EXPECT_LT(night.pixelAt(point).r, 0x60) << point.x;
   }
-  EXPECT_TRUE(noteBelow);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "src/curriculum/screens/choose_material_controller.h"
 #include "src/curriculum/screens/first_config_material_cell.h"
 #include "src/curriculum/screens/first_config_material_controller.h"
-#include "src/curriculum/screens/profile_controller_common_cell.h"
+#include "src/controls/profile_controller_common_cell.h"
 #include "src/frame/list_selector_controller.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
 

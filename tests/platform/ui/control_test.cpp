@@ -63,6 +63,34 @@ TEST_F(Controls, TargetsAreWeakAndADisabledControlSendsNothing) {
   EXPECT_EQ(control->allControlEvents(), 0u);
 }
 
+// Counts the touches that reach it from its subviews.
+class TouchCounter : public UIView {
+ public:
+  using UIView::UIView;
+  void touchesBegan(const TouchSet&, UIEvent*) override { ++began; }
+  void touchesEnded(const TouchSet&, UIEvent*) override { ++ended; }
+  int began = 0;
+  int ended = 0;
+};
+
+TEST_F(Controls, ADisabledControlHandsItsTouchesToTheViewUnderIt) {
+  auto row = std::make_shared<TouchCounter>(CGRect::make(0, 0, 300, 50));
+  auto button = std::make_shared<UIControl>(CGRect::make(250, 0, 50, 50));
+  row->addSubview(button);
+  show(row);
+  int sent = 0;
+  button->addTarget([&](UIControl&, UIEvent*) { ++sent; }, UIControlEventAllTouchEvents);
+  testing::tap(*button);
+  EXPECT_EQ(row->began + row->ended, 0);
+  EXPECT_EQ(sent, 2);
+
+  button->setEnabled(false);
+  testing::tap(*button);
+  EXPECT_EQ(row->began, 1);
+  EXPECT_EQ(row->ended, 1);
+  EXPECT_EQ(sent, 2);
+}
+
 TEST_F(Controls, SwitchFlipsOnTapAndSendsValueChanged) {
   auto toggle = std::make_shared<UISwitch>(CGRect::make(10, 10, 200, 200));
   show(toggle);

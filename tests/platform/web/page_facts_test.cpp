@@ -115,6 +115,10 @@ TEST_F(PageFactsTest, ScrollingOffHoldsThePageAndBouncingOffStopsPulls) {
   drag(500, 300);
 
   host->setBounces(true);
+  // The setting reaches the page by a script, the touches by the browser's input: they may cross.
+  ASSERT_TRUE(waitFor([&] {
+    return evaluate("getComputedStyle(document.documentElement).overscrollBehaviorY") != "none";
+  }));
   drag(500, 460);
   ASSERT_TRUE(waitFor([&] { return !delegate->pulls.empty(); }));
   EXPECT_EQ(delegate->pulls.size(), 1u);

@@ -8,7 +8,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/making_plan_controller.h"
-#include "src/practice/screens/personal_center_common_cell.h"
+#include "src/controls/personal_center_common_cell.h"
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/fake_social_app.h"

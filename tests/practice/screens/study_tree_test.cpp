@@ -228,12 +228,15 @@ TEST_F(StudyTreeTest, KnowledgeLeavesOpenTheirCoursePageAndGroupsOpenNothing) {
   EXPECT_EQ(page->url(), HostProvider::globalHost() + "/course/show/" + *rowNode("集合")->content()->qid() + "?mode=light");
   EXPECT_TRUE(launched().is_null());
   back();
-  // Exercise buttons are off in this mode.
+  // Exercise buttons are off in this mode: a tap on a leaf's page icon is a tap on its row.
   row = rowCell("常用逻辑用语");
   EXPECT_FALSE(row->exerIconMark()->isEnabled());
   tap(*row->exerIconMark());
   settle();
-  EXPECT_FALSE(pushed());
+  page = std::dynamic_pointer_cast<ProgressWebViewController>(pushed());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->title(), "常用逻辑用语");
+  EXPECT_TRUE(launched().is_null());
 }
 
 TEST_F(StudyTreeTest, TheSubjectChooserListsTheStageSubjectsAndAChoiceRebuilds) {

@@ -7,7 +7,7 @@
 
 #include "platform/foundation/http_client.h"
 #include "platform/ui/tab_bar_controller.h"
-#include "src/account/zv_login_controller.h"
+#include "src/account/screens/zv_login_controller.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/screen_classes.h"
 #include "tests/support/bent_replies.h"

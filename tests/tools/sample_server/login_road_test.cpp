@@ -6,7 +6,7 @@
 #include "platform/foundation/file_locations.h"
 #include "platform/ui/application.h"
 #include "src/account/account_proxy.h"
-#include "src/account/phone_login_completion.h"
+#include "src/account/screens/phone_login_completion.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/course_proxy.h"

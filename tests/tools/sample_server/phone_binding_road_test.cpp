@@ -2,9 +2,9 @@
 
 #include "platform/ui/alert_view.h"
 #include "platform/ui/navigation_controller.h"
-#include "src/account/bind_phone_controller.h"
-#include "src/account/social_bind_controller.h"
-#include "src/account/social_bind_controller_common_cell.h"
+#include "src/account/screens/bind_phone_controller.h"
+#include "src/account/screens/social_bind_controller.h"
+#include "src/account/screens/social_bind_controller_common_cell.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/outside/sns_proxy.h"

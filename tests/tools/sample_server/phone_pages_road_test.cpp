@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/foundation/file_locations.h"
-#include "src/account/zv_login_controller.h"
-#include "src/account/zv_register_controller.h"
+#include "src/account/screens/zv_login_controller.h"
+#include "src/account/screens/zv_register_controller.h"
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/screen_classes.h"
