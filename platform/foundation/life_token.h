@@ -4,8 +4,9 @@
 
 namespace zelvo::platform {
 
-// The one way to tell a callback that its object may be gone: the object keeps a LifeToken and
-// hands out lifeToken(); the callback captures that and returns at once when it has expired.
+// Tells a callback that its object may be gone where no shared_ptr holds the object (yet): the
+// object keeps a LifeToken and hands out lifeToken(); the callback captures that and returns at
+// once when it has expired. A responder held by a shared_ptr hands a callback weakAs<T>() instead.
 // A copy of an object gets a token of its own.
 class LifeToken {
  public:

@@ -55,6 +55,12 @@ class UIResponder : public std::enable_shared_from_this<UIResponder>, public Key
   std::shared_ptr<const T> sharedAs() const {
     return std::dynamic_pointer_cast<const T>(weak_from_this().lock());
   }
+  // The same, held weakly: what a block that calls into the object later captures, locking it
+  // for the call. Empty while the object is still being constructed.
+  template <class T>
+  std::weak_ptr<T> weakAs() {
+    return sharedAs<T>();
+  }
 
  private:
   LifeToken life_;

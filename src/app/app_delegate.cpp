@@ -49,7 +49,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::UIApplicati
   if (const auto key = serviceKey("weixin_app_id"); !key.empty()) platform::SocialClient::weChat().registerApp(key);
   if (const auto key = serviceKey("tencent_app_id"); !key.empty()) {
     setTencentOAuth(std::make_shared<platform::QQAuthorization>(
-        key, std::weak_ptr<platform::QQLoginDelegate>(shared_from_this())));
+        key, weak_from_this()));
   }
 
   SnsProxy::defaultSnsProxy().setSnsDelegate(std::static_pointer_cast<AppDelegate>(shared_from_this()));

@@ -71,12 +71,10 @@ void AnimatedTitleView::setTitle(std::optional<std::string> title, std::optional
   title_ = std::move(title);
   subtitle_ = std::move(subtitle);
   if (!titleView_) {
-    titleView_ = std::make_shared<UILabel>();
-    addSubview(titleView_);
+    titleView_ = addSubview<UILabel>();
   }
   if (!subtitleView_) {
-    subtitleView_ = std::make_shared<UILabel>();
-    addSubview(subtitleView_);
+    subtitleView_ = addSubview<UILabel>();
   }
   auto font = UIFont::systemFontOfSize(titleSize_);
   auto tint = tintColor();

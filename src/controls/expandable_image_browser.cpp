@@ -185,7 +185,7 @@ void ExpandableImageBrowser::dismiss() {
   auto copy = expandedImageView_;
   auto source = cachedImageView_;
   const CGRect home = cachedRect_;
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       kAnimationDuration,
       [this, copy, source, home] {

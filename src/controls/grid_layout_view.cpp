@@ -127,7 +127,7 @@ void GridLayoutView::show() {
     layer().removeAllAnimations();
     zoomInOverlay(*window, *background_, *container_, false);
   }
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     auto keep = self.lock();
     if (!keep) return;
@@ -141,7 +141,7 @@ void GridLayoutView::dismiss() {
   if (container_) {
     zoomOutOverlay(*background_, *container_, kDismissZoomDuration, CAMediaTimingFunction::Name::EaseIn, false);
   }
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     // The window may hold the last reference, through the container: keep the grid to the end.
     auto keep = self.lock();

@@ -34,7 +34,7 @@ std::shared_ptr<UIView> makeBadge(std::shared_ptr<const platform::UIImage> image
   icon->setImage(std::move(image));
   icon->layer().setCornerRadius(25);
   icon->setClipsToBounds(true);
-  icon->setBackgroundColor(themeColor(4));
+  icon->setBackgroundColor(themeColor(ThemeColor::Accent));
   circle->addSubview(icon);
   badge->addSubview(circle);
   return badge;

@@ -120,7 +120,7 @@ void ListDialogView::show() {
   }
   setAlpha(1);
   zoomInOverlay(*window, *background_, *container_, true);
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     auto keep = self.lock();
     if (!keep) return;
@@ -132,7 +132,7 @@ void ListDialogView::show() {
 void ListDialogView::dismiss() {
   tell(&ListDialogViewDelegate::listDialogWillDismiss);
   zoomOutOverlay(*background_, *container_, kAnimationDuration, CAMediaTimingFunction::Name::EaseOut, true);
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   platform::RunLoop::main().dispatchAfter(kAnimationDuration, [this, self] {
     // The window may hold the last reference, through the container: keep the dialog to the end.
     auto keep = self.lock();

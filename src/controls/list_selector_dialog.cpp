@@ -29,10 +29,8 @@ std::shared_ptr<ListSelectorDialog> ListSelectorDialog::dialogWithItems(const st
 ListSelectorDialog::ListSelectorDialog(const std::vector<std::string>& items, std::int32_t selectedIndex)
     : selectedIndex_(selectedIndex), selectedImage_(platform::UIImage::imageNamed("icon_dialog_list_selected")) {
   const CGRect screen = platform::UIScreen::mainScreen().bounds();
-  backgroundView_ = std::make_shared<platform::UIImageView>(screen);
-  backgroundCover_ = std::make_shared<UIView>(screen);
-  addSubview(backgroundView_);
-  addSubview(backgroundCover_);
+  backgroundView_ = addSubview<platform::UIImageView>(screen);
+  backgroundCover_ = addSubview<UIView>(screen);
 
   contentView_ = std::make_shared<UIView>();
   contentWrapperScrollView_ = std::make_shared<platform::UIScrollView>();
@@ -64,7 +62,7 @@ ListSelectorDialog::ListSelectorDialog(const std::vector<std::string>& items, st
 }
 
 void ListSelectorDialog::buildRows() {
-  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(1)));
+  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(ThemeColor::Line)));
   const double checkY = (kRowHeight - kListSelectorDialogCheckSide) / 2;
   for (std::size_t i = 0; i < itemTitles_.size(); ++i) {
     const double y = kRowHeight * static_cast<double>(i);

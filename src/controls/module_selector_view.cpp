@@ -67,10 +67,8 @@ std::shared_ptr<ThemeRes> themeRes() { return Theme::defaultThemeManager().curre
 ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, const nlohmann::json& contents)
     : UIView(platform::UIScreen::mainScreen().bounds()) {
   const CGRect screen = bounds();
-  backgroundView_ = std::make_shared<platform::UIImageView>(screen);
-  backgroundCover_ = std::make_shared<UIView>(screen);
-  addSubview(backgroundView_);
-  addSubview(backgroundCover_);
+  backgroundView_ = addSubview<platform::UIImageView>(screen);
+  backgroundCover_ = addSubview<UIView>(screen);
 
   if (title && contents.is_array() && !contents.empty()) {
     const double w = screen.width();
@@ -80,7 +78,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
                      kEntryStep * n + 18));
     titleLabel_ = std::make_shared<platform::UILabel>(CGRect::make(kColumnWidth / 2 - w / 2, 0, w, 18));
     titleLabel_->setFont(platform::UIFont::boldSystemFontOfSize(18));
-    titleLabel_->setTextColor(themeColor(3));
+    titleLabel_->setTextColor(themeColor(ThemeColor::BarText));
     titleLabel_->setTextAlignment(platform::NSTextAlignment::Center);
     titleLabel_->setText(title);
     contentView_->addSubview(titleLabel_);
@@ -91,7 +89,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       tile->setPositionForSuperView(static_cast<std::int64_t>(j));
       tile->setDelegate(relay_);
       tile->setClipsToBounds(true);
-      tile->layer().setBackgroundColor(themeColor(0));
+      tile->layer().setBackgroundColor(themeColor(ThemeColor::Panel));
       tile->layer().setCornerRadius(kTileSide / 2);
       auto icon = std::make_shared<platform::UIImageView>(CGRect::make(10, 0, 68, kTileSide));
       if (auto path = platform::stringValue(platform::fieldOf(entry, kIconImageNameKey))) {
@@ -101,7 +99,7 @@ ModuleSelectorView::ModuleSelectorView(const std::optional<std::string>& title, 
       tile->addSubview(icon);
       auto text = std::make_shared<platform::UILabel>(CGRect::make(kColumnWidth / 2 - w / 2, v + kTextTop, w, 16));
       text->setFont(platform::UIFont::systemFontOfSize(16));
-      text->setTextColor(themeColor(3));
+      text->setTextColor(themeColor(ThemeColor::BarText));
       text->setTextAlignment(platform::NSTextAlignment::Center);
       if (entry.is_object()) text->setText(platform::stringValue(platform::fieldOf(entry, kItemTitleKey)));
       contentView_->addSubview(tile);
@@ -255,7 +253,7 @@ void ModuleSelectorView::dismiss() {
     fadeDelay = static_cast<double>(n - 1) * kStagger;
   }
   after(fadeDelay, [this] {
-    std::weak_ptr<UIResponder> self = weak_from_this();
+    auto self = weakAs<UIResponder>();
     UIView::animateWithDuration(
         kFadeDuration,
         [this] {
@@ -279,7 +277,7 @@ void ModuleSelectorView::controlContainerDidClick(ControlContainer& tile) {
 }
 
 void ModuleSelectorView::after(double seconds, std::function<void()> block) {
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   auto run = [self, block = std::move(block)] {
     if (auto keep = self.lock()) block();
   };

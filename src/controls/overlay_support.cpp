@@ -27,7 +27,7 @@ std::shared_ptr<const platform::UIImage> blurredScreenSnapshot(double radius) {
   return platform::blurredImageWithRadius(*snapshot, radius, 2, platform::UIColor::clearColor());
 }
 
-platform::UIColor themeColor(std::int32_t category) {
+platform::UIColor themeColor(ThemeColor category) {
   auto res = Theme::defaultThemeManager().currentThemeRes();
   auto color = res ? res->getGlobalColor(category) : std::nullopt;
   return color.value_or(platform::UIColor::clearColor());

@@ -8,6 +8,7 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/window.h"
+#include "src/frame/theme/theme_res.h"
 
 namespace zelvo {
 
@@ -23,7 +24,7 @@ platform::CGRect keyWindowBounds();
 std::shared_ptr<const platform::UIImage> blurredScreenSnapshot(double radius);
 
 // The colour of a category of the current theme, read now.
-platform::UIColor themeColor(std::int32_t category);
+platform::UIColor themeColor(ThemeColor category);
 
 // "transform.scale" from `from` (unset: what is on screen) to `to`. A held animation keeps its
 // end value after it ends (fill mode forwards).

@@ -374,7 +374,7 @@ void PopoverView::showAtPoint(CGPoint point, UIView& inView, std::shared_ptr<UIV
   setUserInteractionEnabled(true);
   setAlpha(0);
   setTransform(platform::CGAffineTransform::makeScale(0.1, 0.1));
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       0.2, 0, platform::UIViewAnimationOptionCurveEaseOut,
       [this] {
@@ -415,7 +415,7 @@ void PopoverView::tapped() {
 
 void PopoverView::dismiss() {
   if (auto d = delegate()) d->popoverViewWillDismiss(*this);
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       0.3,
       [this] {

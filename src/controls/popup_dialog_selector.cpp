@@ -20,7 +20,7 @@ PopupDialogSelector::PopupDialogSelector(const std::optional<std::string>& title
     titleContainer_->setBackgroundColor(platform::UIColor::whiteColor());
     titleLabel_ = std::make_shared<platform::UILabel>(CGRect::make(12, 0, 206, kRowHeight));
     titleLabel_->setFont(platform::UIFont::boldSystemFontOfSize(14));
-    titleLabel_->setTextColor(themeColor(4));
+    titleLabel_->setTextColor(themeColor(ThemeColor::Accent));
     titleLabel_->setText(title);
     titleContainer_->addSubview(titleLabel_);
     card->addSubview(titleContainer_);

@@ -38,9 +38,8 @@ void PopupView::show() {
   if (!host) return;
   const CGRect hostBounds = host->bounds();
   if (!backgroundContainer_) {
-    blurBackgroundView_ = std::make_shared<platform::UIImageView>(hostBounds);
     backgroundContainer_ = std::make_shared<UIView>(hostBounds);
-    backgroundContainer_->addSubview(blurBackgroundView_);
+    blurBackgroundView_ = backgroundContainer_->addSubview<platform::UIImageView>(hostBounds);
     backgroundCover_ = std::make_shared<UIView>(backgroundContainer_->frame());
     backgroundCover_->layer().setBackgroundColor(platform::UIColor::blackColor());
   }
@@ -73,7 +72,7 @@ void PopupView::show() {
 
 void PopupView::dismiss() {
   if (!backgroundContainer_) return;  // never shown
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   if (contentView_) {
     contentView_->layer().removeAllAnimations();
     contentView_->layer().addAnimation(createPopupHideAnimation(), "scale_hide");

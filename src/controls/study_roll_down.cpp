@@ -39,8 +39,8 @@ StudyRollDown::StudyRollDown(const std::vector<std::string>& items, double itemH
     auto label = std::make_shared<platform::UILabel>();
     label->setText(items[i]);
     label->setFont(platform::UIFont::systemFontOfSize(fontSize));
-    label->setTextColor(themeColor(2));
-    label->setHighlightedTextColor(themeColor(4));
+    label->setTextColor(themeColor(ThemeColor::Text));
+    label->setHighlightedTextColor(themeColor(ThemeColor::Accent));
     label->sizeToFit();
     auto size = label->frame().size;
     double x = i % 3 == 0   ? kLabelInset
@@ -53,7 +53,7 @@ StudyRollDown::StudyRollDown(const std::vector<std::string>& items, double itemH
     bottom = std::max(bottom, item->frame().maxY());
   }
   content_->setFrame(CGRect::make(0, 0, screenWidth, std::floor(bottom)));
-  content_->layer().setBackgroundColor(themeColor(0));
+  content_->layer().setBackgroundColor(themeColor(ThemeColor::Panel));
 }
 
 double StudyRollDown::contentHeight() const { return content_ ? content_->frame().height() : 0; }
@@ -73,7 +73,6 @@ void StudyRollDown::showAtY(double y) {
   const double height = window->bounds().height();
 
   if (!blurBackgroundView_) {
-    blurBackgroundView_ = std::make_shared<platform::UIImageView>();
     backgroundContainer_ = std::make_shared<UIView>();
     backgroundContainer_->setClipsToBounds(true);
     backgroundCover_ = std::make_shared<UIView>();
@@ -82,7 +81,7 @@ void StudyRollDown::showAtY(double y) {
     topCover_->setBackgroundColor(platform::UIColor::clearColor());
     contentCover_ = std::make_shared<UIView>();
     contentCover_->setClipsToBounds(true);
-    backgroundContainer_->addSubview(blurBackgroundView_);
+    blurBackgroundView_ = backgroundContainer_->addSubview<platform::UIImageView>();
     if (content_) contentCover_->addSubview(content_);
   }
   blurBackgroundView_->setImage(blurredScreenSnapshot(kBlurRadius));
@@ -104,7 +103,7 @@ void StudyRollDown::showAtY(double y) {
   for (auto& part : {backgroundContainer_, backgroundCover_, topCover_, contentCover_}) addSubview(part);
   window->addSubview(sharedAs<UIView>());
 
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       kAnimationDuration,
       [this] {
@@ -120,7 +119,7 @@ void StudyRollDown::showAtY(double y) {
 void StudyRollDown::dismiss() {
   tell(&StudyRollDownDelegate::studyRollDownWillDismiss);
   if (!blurBackgroundView_) return;
-  std::weak_ptr<UIResponder> self = weak_from_this();
+  auto self = weakAs<UIResponder>();
   UIView::animateWithDuration(
       kAnimationDuration,
       [this] {

@@ -556,7 +556,7 @@ void ZVSwipeView::startAnimation() {
   if (timer_) return;
   // A run's first tick measures from the start of the run.
   lastTime_ = nowSeconds();
-  std::weak_ptr<platform::UIResponder> self = weak_from_this();
+  auto self = weakAs<platform::UIResponder>();
   timer_ = platform::RunLoop::main().scheduleTimer(platform::seconds(kStepInterval), true, [this, self] {
     if (auto keep = self.lock()) step();
   });

@@ -19,7 +19,7 @@ class ZVTableViewCell : public platform::UITableViewCell, public ZVCellProtocol 
   template <class Cell>
   static std::shared_ptr<Cell> cellForDefId() {
     static_assert(std::is_base_of_v<ZVTableViewCell, Cell>);
-    return std::make_shared<Cell>(platform::UITableViewCellStyle::Default, reuseID<Cell>());
+    return newCell<Cell>();
   }
 
   double getCellHeight() const override;

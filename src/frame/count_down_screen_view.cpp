@@ -131,9 +131,9 @@ void CountDownScreenView::fillTexts() {
 void CountDownScreenView::showOverWindow(platform::UIWindow& window) {
   window.insertSubview(std::static_pointer_cast<UIView>(shared_from_this()), kWindowIndex);
   setFrame(platform::UIScreen::mainScreen().bounds());
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<UIView>();
   platform::RunLoop::main().dispatchAfter(kShowSeconds, [weak] {
-    auto card = std::static_pointer_cast<UIView>(weak.lock());
+    auto card = weak.lock();
     if (!card) return;
     UIView::animateWithDuration(
         kLeaveSeconds,
@@ -142,7 +142,7 @@ void CountDownScreenView::showOverWindow(platform::UIWindow& window) {
           card->setAlpha(0);
         },
         [weak](bool) {
-          if (auto card = std::static_pointer_cast<UIView>(weak.lock())) card->removeFromSuperview();
+          if (auto card = weak.lock()) card->removeFromSuperview();
         });
   });
 }

@@ -34,7 +34,7 @@ void ListSelectorController::viewDidLoad() {
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
-  tableView_->setSeparatorColor(themeColor(1));
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
   view()->addSubview(tableView_);
   registerCell<CommonEmptyCell>(*tableView_);
   registerCell<CommonTextCell>(*tableView_);
@@ -43,8 +43,8 @@ void ListSelectorController::viewDidLoad() {
     setModalPresentationStyle(platform::UIModalPresentationStyle::Custom);
     setTransitioningDelegate(self);
   }
-  registerView(tableView_, 8);
-  registerView(view(), 8);
+  registerView(tableView_, ThemeColor::Page);
+  registerView(view(), ThemeColor::Page);
 }
 
 void ListSelectorController::viewWillAppear(bool animated) {
@@ -72,24 +72,23 @@ std::shared_ptr<UITableViewCell> ListSelectorController::tableViewCellForRowAtIn
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
   std::shared_ptr<UITableViewCell> cell;
   if (style == kSpacerStyle) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(8));
+    cell->setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kTextStyle) {
-    auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto text = dequeueCell<CommonTextCell>(tableView);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     text->label()->setText(platform::stringValue(platform::fieldOf(row, "subtitle")));
-    text->label()->setTextColor(themeColor(2));
-    text->setBackgroundColor(themeColor(8));
+    text->label()->setTextColor(themeColor(ThemeColor::Text));
+    text->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = text;
   } else {
-    auto choice = std::static_pointer_cast<ListSelectorCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ListSelectorCommonCell>()));
+    auto choice = dequeueCell<ListSelectorCommonCell>(tableView);
     auto title = platform::stringValue(platform::fieldOf(row, "title"));
     choice->contentLabel()->setText(title);
-    choice->contentLabel()->setTextColor(themeColor(2));
+    choice->contentLabel()->setTextColor(themeColor(ThemeColor::Text));
     choice->check()->setHighlighted(previousSelected_ && title == previousSelected_);
-    choice->setBackgroundColor(themeColor(0));
+    choice->setBackgroundColor(themeColor(ThemeColor::Panel));
     cell = choice;
   }
   setSeparator(*cell, indexPath.row, tableView);

@@ -42,7 +42,7 @@ void SplashController::viewDidLoad() {
   if (imagesNames_.empty()) return;
 
   scrollView_ = std::make_shared<platform::UIScrollView>(view()->frame());
-  scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<SplashController>()));
+  scrollView_->setDelegate(weakAs<platform::UIScrollViewDelegate>());
   scrollView_->setPagingEnabled(true);
   scrollView_->setShowsVerticalScrollIndicator(false);
   scrollView_->setShowsHorizontalScrollIndicator(false);
@@ -77,9 +77,9 @@ void SplashController::viewDidAppear(bool animated) {
   // Without pictures there is nothing to pull: the guide counts as seen and closes once its
   // appearance has ended.
   if (imagesNames_.empty()) {
-    std::weak_ptr<UIResponder> weak = weak_from_this();
+    auto weak = weakAs<SplashController>();
     platform::RunLoop::main().dispatchAsync([weak] {
-      if (auto self = std::static_pointer_cast<SplashController>(weak.lock())) self->finish();
+      if (auto self = weak.lock()) self->finish();
     });
   }
 }

@@ -62,11 +62,11 @@ void TestThemeController::loadView() {
 
 void TestThemeController::viewDidLoad() {
   BaseThemableController::viewDidLoad();
-  registerView(label1_, 3);
-  registerView(label2_, 2);
-  registerView(view1_, 0);
-  registerView(view(), 0);
-  registerView(view2_, 1);
+  registerView(label1_, ThemeColor::BarText);
+  registerView(label2_, ThemeColor::Text);
+  registerView(view1_, ThemeColor::Panel);
+  registerView(view(), ThemeColor::Panel);
+  registerView(view2_, ThemeColor::Line);
   UIDataGestureRecognizer::addGestureForView(*view1_, lifeToken(), [this](UIDataGestureRecognizer&) { viewClick(); });
   UIDataGestureRecognizer::addGestureForView(*view2_, lifeToken(), [this](UIDataGestureRecognizer&) { moduleClick(); });
 }

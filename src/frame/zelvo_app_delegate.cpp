@@ -25,9 +25,9 @@ constexpr double kTabBarAlpha = 0.94;
 constexpr std::uint32_t kTabTint = 0xFF00BFFF;
 constexpr std::uint32_t kBarColor = 0x0099FE;
 
-// The theme's category 0 (cell and panel backgrounds).
+// The theme's panel colour (cell and panel backgrounds).
 UIColor tabBarColor(const ThemeRes* res, double alpha) {
-  const auto color = res ? res->getGlobalColor(0) : std::nullopt;
+  const auto color = res ? res->getGlobalColor(ThemeColor::Panel) : std::nullopt;
   return color.value_or(UIColor::whiteColor()).colorWithAlphaComponent(alpha);
 }
 
@@ -53,7 +53,7 @@ std::shared_ptr<ZVNavigationController> ZelvoAppDelegate::getMainNavigationContr
 
 void ZelvoAppDelegate::buildTabRoot() {
   rootController_ = std::make_shared<platform::UITabBarController>();
-  rootController_->setDelegate(std::weak_ptr<platform::UITabBarControllerDelegate>(shared_from_this()));
+  rootController_->setDelegate(weak_from_this());
   platform::UIAppearance::shared().tabBar().setShadowImage(std::make_shared<platform::UIImage>(platform::CGSize{}));
   platform::UIAppearance::shared().tabBar().setBackgroundImage(std::make_shared<platform::UIImage>(platform::CGSize{}),
                                                               platform::UIBarPosition::Any,

@@ -108,7 +108,7 @@ class ZelvoAppDelegate : public platform::UIApplicationDelegate,
   // Stores the tab the user chose under "last_selected_tab".
   void tabBarControllerDidSelectViewController(platform::UITabBarController& tabBarController,
                                                platform::UIViewController& viewController) override;
-  // The tab bar in the theme's category 0, the status bar light on dark themes.
+  // The tab bar in the theme's panel colour, the status bar light on dark themes.
   void onThemeChangeForRes(ThemeRes& res) override;
 
   // Life-cycle: leaving the front stores the time, for the day rollover of the next activation.

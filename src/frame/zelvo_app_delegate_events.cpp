@@ -102,7 +102,7 @@ void ZelvoAppDelegate::applicationDidBecomeActive(platform::UIApplication&) {
   theme.registerThemable(shared_from_this());
   if (rootController_) {
     const auto res = theme.currentThemeRes();
-    const auto color = res ? res->getGlobalColor(0) : std::nullopt;
+    const auto color = res ? res->getGlobalColor(ThemeColor::Panel) : std::nullopt;
     rootController_->tabBar()->setBackgroundColor(color.value_or(platform::UIColor::whiteColor()));
   }
   returnThemeAfterADay();

@@ -51,14 +51,14 @@ void LectureController::viewDidLoad() {
 
   refreshControl_ = std::make_shared<platform::UIRefreshControl>();
   refreshControl_->setTintColor(ColorTool::colorFromHex(kRefreshTint));
-  std::weak_ptr<LectureController> weak = sharedAs<LectureController>();
+  auto weak = weakAs<LectureController>();
   refreshControl_->addTarget(
       weak, [weak](platform::UIControl&, platform::UIEvent*) {
         if (auto screen = weak.lock()) screen->refreshControlAction();
       },
       platform::UIControlEventValueChanged);
 
-  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColorPage);
+  const auto color = Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColor::Page);
   if (webView()) {
     webView()->setRefreshControl(refreshControl_);
     webView()->setBackgroundColor(color);
@@ -91,7 +91,7 @@ void LectureController::viewWillAppear(bool animated) {
       return;
     }
   } else {
-    std::weak_ptr<LectureController> weak = sharedAs<LectureController>();
+    auto weak = weakAs<LectureController>();
     leftBarButtonItem_ = platform::UIBarButtonItem::itemWithImage(
         platform::UIImage::imageNamed("navigation_back_button_day"), platform::UIBarButtonItemStyle::Plain, weak,
         [weak](platform::UIBarButtonItem&) {

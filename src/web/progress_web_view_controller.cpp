@@ -113,10 +113,8 @@ void ProgressWebViewController::buildClassicViews() {
 void ProgressWebViewController::buildNewerViews() {
   const double barHeight = navigationController() ? navigationController()->navigationBar()->frame().height() : 0;
   const double height = platform::UIScreen::mainScreen().bounds().height() - kStatusBarHeight - barHeight;
-  webView_ = std::make_shared<platform::WKWebView>(CGRect::make(0, 0, view()->bounds().width(), height));
-  progressBar_ = std::make_shared<platform::UIProgressView>(CGRect::make(0, 0, getContentFrame().width(), kBarHeight));
-  view()->addSubview(webView_);
-  view()->addSubview(progressBar_);
+  webView_ = view()->addSubview<platform::WKWebView>(CGRect::make(0, 0, view()->bounds().width(), height));
+  progressBar_ = view()->addSubview<platform::UIProgressView>(CGRect::make(0, 0, getContentFrame().width(), kBarHeight));
   auto self = sharedAs<ProgressWebViewController>();
   webView_->setNavigationDelegate(self);
   webView_->setUIDelegate(self);
@@ -236,7 +234,7 @@ void ProgressWebViewController::startPaymentFromPage(const std::string& link) {
   showPositiveToastWithMessage("正在提交");
   pingInstance().setSharedPayEntity(entity);
   showHUDProgressingBarWithTitle("获取中...");
-  std::weak_ptr<ProgressWebViewController> weak = sharedAs<ProgressWebViewController>();
+  auto weak = weakAs<ProgressWebViewController>();
   pingInstance().payWithEntity(
       entity, NetworkHandler::block([weak](const nlohmann::json&, std::int64_t statusCode, const auto&) {
         if (auto self = weak.lock()) self->chargeAnswered(statusCode);
@@ -294,7 +292,7 @@ void ProgressWebViewController::webViewProtocolDidFinishedForRequest(ZVWebViewPr
 
 void ProgressWebViewController::restartProgressTimer() {
   cancelDispatchTimer(progressTimer_);
-  std::weak_ptr<ProgressWebViewController> weak = sharedAs<ProgressWebViewController>();
+  auto weak = weakAs<ProgressWebViewController>();
   auto tick = [weak] {
     auto self = weak.lock();
     if (self && self->webView_) self->progressBar_->setProgress(self->webView_->estimatedProgress(), true);

@@ -18,8 +18,7 @@ std::string withRootPath(const std::string& address) {
 
 void WebViewController::viewDidLoad() {
   BaseThemeController::viewDidLoad();
-  webView_ = std::make_shared<ZelvoWebView>(getFrameForContent());
-  view()->addSubview(webView_);
+  webView_ = view()->addSubview<ZelvoWebView>(getFrameForContent());
 
   progressProxy_ = std::make_shared<platform::WebViewProgress>();
   progressProxy_->attach(*webView_);
@@ -28,9 +27,8 @@ void WebViewController::viewDidLoad() {
   progressProxy_->setProgressDelegate(self);
 
   const auto& frame = webView_->frame();
-  progressView_ = std::make_shared<platform::UIProgressView>(
+  progressView_ = view()->addSubview<platform::UIProgressView>(
       platform::CGRect{frame.origin, {frame.width(), platform::UIProgressView::kHeight}});
-  view()->addSubview(progressView_);
 
   if (type_ == kPageType) {
     loadRequestForUrl(url_);
@@ -79,7 +77,7 @@ bool WebViewController::webViewShouldStartLoadWithRequest(platform::UIWebView&, 
   }
   if (request.header("Referer")) return true;
   // Asked again, shortly, with the app's headers, which carry a "Referer".
-  platform::RunLoop::main().dispatchAsync([weak = std::weak_ptr<WebViewController>(sharedAs<WebViewController>()), url = request.url] {
+  platform::RunLoop::main().dispatchAsync([weak = weakAs<WebViewController>(), url = request.url] {
     if (auto self = weak.lock()) self->loadRequestForUrl(url);
   });
   return false;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/file_locations.h"
+#include "platform/foundation/log.h"
 #include "platform/graphics/text_measurer.h"
 #include "platform/ui/table_view.h"
 #include "src/controls/common_cells.h"
@@ -76,6 +78,24 @@ TEST_F(ListCellsTest, CellsAreMadeAndRegisteredUnderTheirOwnClassNames) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ListSelectorCommonCell>(
       table.dequeueReusableCellWithIdentifier("ListSelectorCommonCell")));
   EXPECT_TRUE(std::dynamic_pointer_cast<CommonEmptyCell>(table.dequeueReusableCellWithIdentifier("CommonEmptyCell")));
+}
+
+TEST_F(ListCellsTest, AnIdentifierHoldingAnotherClassGivesANewCellOfTheClassAskedForAndLogsTheSlip) {
+  platform::UITableView table;
+  auto foreign = std::make_shared<CommonEmptyCell>();
+  table.registerCellBuilder(reuseID<CommonTextCell>(), [foreign] { return foreign; });
+  ASSERT_TRUE(platform::openLogFile());
+
+  std::shared_ptr<CommonTextCell> cell = dequeueCell<CommonTextCell>(table);
+  platform::closeLogFile();
+
+  ASSERT_TRUE(cell);
+  EXPECT_NE(static_cast<platform::UITableViewCell*>(cell.get()), foreign.get());
+  EXPECT_EQ(cell->reuseIdentifier(), "CommonTextCell");
+  EXPECT_NE(platform::readFile(platform::FileLocations::cachesDirectory() / "logs" / "zelvo.log")
+                .value_or("")
+                .find("W controls: the reuse identifier CommonTextCell gives a cell of another class"),
+            std::string::npos);
 }
 
 TEST_F(ListCellsTest, FixedRowsKeepTheirHeightsWhateverTheyHold) {

@@ -42,11 +42,11 @@ class BaseLookTest : public testing::ScreenFixtureOn<testing::ScreenshotTest> {
       auto label = std::make_shared<platform::UILabel>(CGRect::make(16, 20 + 50.0 * i, 343, 30));
       label->setText(rows[i]);
       screen->view()->addSubview(label);
-      screen->registerView(label, 2);
+      screen->registerView(label, ThemeColor::Text);
     }
     return screen;
   }
-  UIColor colorOf(std::int32_t category) {
+  UIColor colorOf(ThemeColor category) {
     return *Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(category);
   }
 };
@@ -72,7 +72,7 @@ TEST_P(BaseLookModeTest, AScreenWithItsTitleAndABannerToast) {
   EXPECT_TRUE(shot.image("icon_toast_negative"));
 
   EXPECT_TRUE(near(shot.pixelAt({20, 40}), *navigation->navigationBar()->backgroundColor()));
-  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(8)));
+  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(ThemeColor::Page)));
   // The negative banner is red over the page.
   RGBA8 banner = shot.pixelAt({360, 70});
   EXPECT_GT(banner.r, 200);
@@ -98,7 +98,7 @@ TEST_F(BaseLookTest, TheProgressOverlayWithItsResult) {
   // The box is dark over the page beside it.
   RGBA8 inBox = shot.pixelAt({152, 320});
   EXPECT_LT(inBox.r, 120);
-  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(8)));
+  EXPECT_TRUE(near(shot.pixelAt({20, 500}), colorOf(ThemeColor::Page)));
   loop().advance(2);
 }
 

@@ -19,7 +19,7 @@ using testing::RecordingScreen;
 class BaseThemableTest : public testing::ScreenFixture {
  protected:
   std::shared_ptr<ThemeRes> res() { return Theme::defaultThemeManager().currentThemeRes(); }
-  UIColor colorOf(std::int32_t category) { return *res()->getGlobalColor(category); }
+  UIColor colorOf(ThemeColor category) { return *res()->getGlobalColor(category); }
 };
 
 TEST_F(BaseThemableTest, ATitleSetWhileVisibleIsCentredInTheTitleColourAndOneSetWhileHiddenIsNot) {
@@ -32,7 +32,7 @@ TEST_F(BaseThemableTest, ATitleSetWhileVisibleIsCentredInTheTitleColourAndOneSet
   screen->setTitle("学习计划");
   auto& label = *screen->titleLabel();
   EXPECT_EQ(label.text(), "学习计划");
-  EXPECT_EQ(label.textColor(), colorOf(3));
+  EXPECT_EQ(label.textColor(), colorOf(ThemeColor::BarText));
   // Four characters of 18 points.
   EXPECT_EQ(screen->titleLabelFrame().size, (platform::CGSize{72, 22}));
   testing::updateUI();
@@ -112,33 +112,33 @@ TEST_F(BaseThemableTest, RegisteredViewsArePaintedByCategory) {
   auto spare = std::make_shared<platform::UIView>();
   auto field = std::make_shared<platform::UITextField>();
   auto text = std::make_shared<platform::UITextView>();
-  screen->registerView(button, 2);
-  screen->registerView(field, 3);
-  screen->registerView(text, 4);
-  screen->registerView(label, 2);
-  screen->registerView(plain, 2);
-  screen->registerView(background, 0);
-  screen->registerView(secondary, 9);
-  screen->registerView(spare, 10);
-  EXPECT_NE(label->textColor(), colorOf(2));  // registering does not paint
+  screen->registerView(button, ThemeColor::Text);
+  screen->registerView(field, ThemeColor::BarText);
+  screen->registerView(text, ThemeColor::Accent);
+  screen->registerView(label, ThemeColor::Text);
+  screen->registerView(plain, ThemeColor::Text);
+  screen->registerView(background, ThemeColor::Panel);
+  screen->registerView(secondary, ThemeColor::SecondaryText);
+  screen->registerView(spare, ThemeColor::Spare);
+  EXPECT_NE(label->textColor(), colorOf(ThemeColor::Text));  // registering does not paint
 
   showInNavigation(screen);
-  EXPECT_EQ(button->titleColorForState(platform::UIControlStateNormal), colorOf(2));
-  EXPECT_EQ(label->textColor(), colorOf(2));
+  EXPECT_EQ(button->titleColorForState(platform::UIControlStateNormal), colorOf(ThemeColor::Text));
+  EXPECT_EQ(label->textColor(), colorOf(ThemeColor::Text));
   // Text fields and text views show text too: their text takes the colour, not their tint.
-  EXPECT_EQ(field->textColor(), colorOf(3));
+  EXPECT_EQ(field->textColor(), colorOf(ThemeColor::BarText));
   EXPECT_FALSE(field->hasOwnTintColor());
-  EXPECT_EQ(text->textColor(), colorOf(4));
+  EXPECT_EQ(text->textColor(), colorOf(ThemeColor::Accent));
   EXPECT_FALSE(text->hasOwnTintColor());
   EXPECT_TRUE(plain->hasOwnTintColor());
-  EXPECT_EQ(plain->tintColor(), colorOf(2));
+  EXPECT_EQ(plain->tintColor(), colorOf(ThemeColor::Text));
   EXPECT_FALSE(plain->backgroundColor());
-  EXPECT_EQ(background->backgroundColor(), colorOf(0));
+  EXPECT_EQ(background->backgroundColor(), colorOf(ThemeColor::Panel));
   EXPECT_EQ(secondary->textColor(), UIColor::blackColor());
   EXPECT_FALSE(spare->backgroundColor());
   EXPECT_FALSE(spare->hasOwnTintColor());
-  // The page itself is under category 8.
-  EXPECT_EQ(screen->view()->backgroundColor(), colorOf(8));
+  // The page itself is under the page colour.
+  EXPECT_EQ(screen->view()->backgroundColor(), colorOf(ThemeColor::Page));
 }
 
 class NamedOpener : public RecordingScreen {};

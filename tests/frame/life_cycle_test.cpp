@@ -164,7 +164,9 @@ TEST_F(LifeCycleTest, TheTabBarFollowsTheThemeOnlyWhileInFront) {
   launch();
   auto& bar = *delegate->rootController()->tabBar();
   auto& theme = Theme::defaultThemeManager();
-  const auto category0 = [&] { return ColorTool::colorToInt(*theme.currentThemeRes()->getGlobalColor(0)); };
+  const auto category0 = [&] {
+    return ColorTool::colorToInt(*theme.currentThemeRes()->getGlobalColor(ThemeColor::Panel));
+  };
   // Activation paints it at full opacity.
   EXPECT_EQ(ColorTool::colorToInt(*bar.backgroundColor()), category0());
 
@@ -177,7 +179,8 @@ TEST_F(LifeCycleTest, TheTabBarFollowsTheThemeOnlyWhileInFront) {
   EXPECT_EQ(ColorTool::colorToInt(*bar.backgroundColor()), category0());
   theme.changeThemeWithMode(ThemeModeDay);
   EXPECT_EQ(ColorTool::colorToInt(*bar.layer().backgroundColor()),
-            ColorTool::colorToInt(theme.currentThemeRes()->getGlobalColor(0)->colorWithAlphaComponent(0.94)));
+            ColorTool::colorToInt(
+                theme.currentThemeRes()->getGlobalColor(ThemeColor::Panel)->colorWithAlphaComponent(0.94)));
 }
 
 // Stands in for the browser's cache, which these tests never start.

@@ -46,8 +46,8 @@ TEST_F(TestThemeTest, TheFirstPanelFlipsTheResolvedModeToAFixedOne) {
     EXPECT_EQ(theme().currentThemeMode(), c.after);
     EXPECT_EQ(ZelvoUserDefaults::getTheme(), c.after);
     auto res = theme().currentThemeRes();
-    EXPECT_EQ(page->view1()->backgroundColor(), res->getGlobalColor(0)) << "repainted";
-    EXPECT_EQ(page->view2()->backgroundColor(), res->getGlobalColor(1));
+    EXPECT_EQ(page->view1()->backgroundColor(), res->getGlobalColor(ThemeColor::Panel)) << "repainted";
+    EXPECT_EQ(page->view2()->backgroundColor(), res->getGlobalColor(ThemeColor::Line));
   }
 }
 

@@ -169,7 +169,7 @@ TEST_F(TabRootTest, TheTabBarFollowsTheThemeWhileRegistered) {
   Theme::defaultThemeManager().registerThemable(delegate);
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   auto res = Theme::defaultThemeManager().currentThemeRes();
-  auto expected = res->getGlobalColor(0)->colorWithAlphaComponent(0.94);
+  auto expected = res->getGlobalColor(ThemeColor::Panel)->colorWithAlphaComponent(0.94);
   EXPECT_EQ(ColorTool::colorToInt(*delegate->rootController()->tabBar()->layer().backgroundColor()),
             ColorTool::colorToInt(expected));
   EXPECT_EQ(platform::UIApplication::sharedApplication().statusBarStyle(), platform::UIStatusBarStyle::Default);

@@ -74,20 +74,20 @@ TEST_F(ThemableExtensionTest, BackgroundsGoOnTheLayerAndAPlainViewIsNotTinted) {
   auto text = std::make_shared<platform::UILabel>();
   auto field = std::make_shared<platform::UITextField>();
   auto textView = std::make_shared<platform::UITextView>();
-  screen->themable().registerView(label, 0);
-  screen->themable().registerView(plain, 4);
-  screen->themable().registerView(text, 4);
-  screen->themable().registerView(field, 3);
-  screen->themable().registerView(textView, 7);
+  screen->themable().registerView(label, ThemeColor::Panel);
+  screen->themable().registerView(plain, ThemeColor::Accent);
+  screen->themable().registerView(text, ThemeColor::Accent);
+  screen->themable().registerView(field, ThemeColor::BarText);
+  screen->themable().registerView(textView, ThemeColor::Tint);
   showInNavigation(screen);
   auto res = Theme::defaultThemeManager().currentThemeRes();
-  EXPECT_EQ(label->layer().backgroundColor(), res->getGlobalColor(0));
+  EXPECT_EQ(label->layer().backgroundColor(), res->getGlobalColor(ThemeColor::Panel));
   EXPECT_FALSE(label->backgroundColor());
   EXPECT_FALSE(plain->hasOwnTintColor());
   EXPECT_FALSE(plain->layer().backgroundColor());
-  EXPECT_EQ(text->textColor(), *res->getGlobalColor(4));
-  EXPECT_EQ(field->textColor(), *res->getGlobalColor(3));
-  EXPECT_EQ(textView->textColor(), *res->getGlobalColor(7));
+  EXPECT_EQ(text->textColor(), *res->getGlobalColor(ThemeColor::Accent));
+  EXPECT_EQ(field->textColor(), *res->getGlobalColor(ThemeColor::BarText));
+  EXPECT_EQ(textView->textColor(), *res->getGlobalColor(ThemeColor::Tint));
   // The screen's own view is not registered by the extension.
   EXPECT_FALSE(screen->view()->backgroundColor());
 }

@@ -48,39 +48,46 @@ class ThemeResTest : public testing::AppTest {};
 TEST_F(ThemeResTest, CategoriesPickTheirEntryOfTheListByDayAndByNight) {
   auto res =
       themeWith({{"main_color", "#0099FE"}, {"main_tint_background_color", "#E5F4FF"}, {"colors", elevenColors()}});
-  // category → (day entry, night entry); -1 for the brand colours.
-  const int table[][3] = {{0, 0, 7}, {1, 1, 6}, {2, 5, 4}, {3, 0, 7}, {8, 10, 8}, {9, 3, 5}, {10, 6, 3}};
+  // category → (day entry, night entry).
+  const struct {
+    ThemeColor category;
+    int day;
+    int night;
+  } table[] = {{ThemeColor::Panel, 0, 7},   {ThemeColor::Line, 1, 6},  {ThemeColor::Text, 5, 4},
+               {ThemeColor::BarText, 0, 7}, {ThemeColor::Page, 10, 8}, {ThemeColor::SecondaryText, 3, 5},
+               {ThemeColor::Spare, 6, 3}};
   for (auto& [category, day, night] : table) {
+    const std::int32_t number = themeColorNumber(category);
     res->injectResMode(ThemeResModeDay);
-    EXPECT_EQ(argb(res->getGlobalColor(category)), entry(day)) << "category " << category << " by day";
+    EXPECT_EQ(argb(res->getGlobalColor(category)), entry(day)) << "category " << number << " by day";
     res->injectResMode(ThemeResModeNight);
-    EXPECT_EQ(argb(res->getGlobalColor(category)), entry(night)) << "category " << category << " by night";
+    EXPECT_EQ(argb(res->getGlobalColor(category)), entry(night)) << "category " << number << " by night";
   }
   res->injectResMode(ThemeResModeDay);
-  EXPECT_EQ(argb(res->getGlobalColor(4)), 0xFF0099FEu);
-  EXPECT_EQ(argb(res->getGlobalColor(6)), 0xFFE5F4FFu);
-  for (int outside : {-1, 11, 100}) EXPECT_EQ(argb(res->getGlobalColor(outside)), 0xFF0099FEu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Accent)), 0xFF0099FEu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::TintFill)), 0xFFE5F4FFu);
+  for (int outside : {-1, 11, 100}) EXPECT_EQ(argb(res->getGlobalColor(themeColorOfNumber(outside))), 0xFF0099FEu);
 
   // The automatic, unresolved res mode answers the day colours.
   res->injectResMode(ThemeResModeAuto);
-  EXPECT_EQ(argb(res->getGlobalColor(0)), entry(0));
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Panel)), entry(0));
   EXPECT_EQ(argb(res->getThemeColor(7, "colors")), entry(7));
   EXPECT_EQ(res->getThemeColor(11, "colors"), std::nullopt);
 }
 
 TEST_F(ThemeResTest, WithoutAListTheBuiltInColoursAndTheBrandColourAnswer) {
   auto res = themeWith({{"main_color", "#0099FE"}});
-  EXPECT_EQ(argb(res->getGlobalColor(0)), 0xFFFFFFFFu);
-  EXPECT_EQ(argb(res->getGlobalColor(10)), 0xFF0099FEu);
-  EXPECT_EQ(argb(res->getGlobalColor(8)), 0xFF0099FEu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Panel)), 0xFFFFFFFFu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Spare)), 0xFF0099FEu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Page)), 0xFF0099FEu);
   res->injectResMode(ThemeResModeNight);
-  EXPECT_EQ(argb(res->getGlobalColor(0)), 0xFF3B3B3Bu);
-  EXPECT_EQ(argb(res->getGlobalColor(9)), 0xFFA0A0A0u);
-  EXPECT_EQ(argb(res->getGlobalColor(10)), 0xFF0099FEu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Panel)), 0xFF3B3B3Bu);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::SecondaryText)), 0xFFA0A0A0u);
+  EXPECT_EQ(argb(res->getGlobalColor(ThemeColor::Spare)), 0xFF0099FEu);
 
   std::vector<std::int32_t> walked;
-  res->walkThroughColors([&](std::int32_t category, const ThemeRes::Color& color) {
-    walked.push_back(category);
+  res->walkThroughColors([&](ThemeColor category, const ThemeRes::Color& color) {
+    walked.push_back(themeColorNumber(category));
     EXPECT_EQ(argb(color), argb(res->getGlobalColor(category)));
   });
   EXPECT_EQ(walked, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -90,7 +97,7 @@ TEST_F(ThemeResTest, TheNightBrandColourBlendsTowardsTheNightBackground) {
   auto res = themeWith({{"main_color", "#0099FE"}}, 0.6);
   EXPECT_TRUE(res->mixed());
   res->injectResMode(ThemeResModeNight);
-  auto night = *res->getGlobalColor(4);
+  auto night = *res->getGlobalColor(ThemeColor::Accent);
   auto brand = ColorTool::colorFromHexString("#0099FE");
   auto background = hex(0xFF3B3B3B);
   double share = static_cast<double>(0.6f);
@@ -101,7 +108,7 @@ TEST_F(ThemeResTest, TheNightBrandColourBlendsTowardsTheNightBackground) {
   // Asking for the current mode again mixes nothing anew.
   res->colors()->injectColor(hex(0xFFFF0000), 0);
   res->injectResMode(ThemeResModeNight);
-  EXPECT_EQ(res->getGlobalColor(4), night);
+  EXPECT_EQ(res->getGlobalColor(ThemeColor::Accent), night);
   // Leaving night turns mixing off and keeps the night variant.
   res->injectResMode(ThemeResModeDay);
   EXPECT_FALSE(res->mixed());
@@ -112,7 +119,7 @@ TEST_F(ThemeResTest, TheNightBrandColourBlendsTowardsTheNightBackground) {
   EXPECT_FALSE(plain->mixed());
   plain->injectResMode(ThemeResModeNight);
   EXPECT_TRUE(plain->mixed());
-  EXPECT_EQ(plain->getGlobalColor(4), brand);
+  EXPECT_EQ(plain->getGlobalColor(ThemeColor::Accent), brand);
 }
 
 TEST_F(ThemeResTest, SetResModeTakesAValueOnlyWhileTheModeIsAutomatic) {
@@ -133,7 +140,7 @@ TEST_F(ThemeResTest, TheShippedThemeLoadsFromItsBundle) {
   EXPECT_TRUE(res->mixed());
   EXPECT_DOUBLE_EQ(res->mixedAlpha(), static_cast<double>(0.6f));
   EXPECT_GE(res->colors()->wrappedColors().at("colors").size(), 11u);
-  for (int category = 0; category <= 10; ++category) EXPECT_TRUE(res->getGlobalColor(category)) << category;
+  for (int number = 0; number <= 10; ++number) EXPECT_TRUE(res->getGlobalColor(themeColorOfNumber(number))) << number;
   EXPECT_EQ(ThemeRes::defaultThemeRes().get() == res.get(), false);
 }
 

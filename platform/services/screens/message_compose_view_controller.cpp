@@ -28,9 +28,9 @@ void MFMessageComposeViewController::finishWithResult(MessageComposeResult resul
   if (result == MessageComposeResult::Sent) {
     Outbox::append("sms", {{"type", "sent"}, {"recipients", recipients_}, {"body", body_}});
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<MFMessageComposeViewController>();
   RunLoop::main().dispatchAsync([weak, result] {
-    auto self = std::static_pointer_cast<MFMessageComposeViewController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     if (auto delegate = self->messageComposeDelegate()) delegate->messageComposeViewController(*self, result);
   });

@@ -123,7 +123,7 @@ void BindPhoneController::sendButtonClick() {
     return;
   }
   showHUDProgressingBarWithTitle("获取中");
-  std::weak_ptr<BindPhoneController> weak = sharedAs<BindPhoneController>();
+  auto weak = weakAs<BindPhoneController>();
   requestSmsCode(phone, [weak](const PhoneAnswer& answer) {
     auto self = weak.lock();
     if (!self) return;
@@ -156,7 +156,7 @@ void BindPhoneController::resendButtonClick() {
   second_ = kCountDownSeconds;
   stopTimer();
   // Held weakly: a page that closed stops counting.
-  std::weak_ptr<BindPhoneController> weak = sharedAs<BindPhoneController>();
+  auto weak = weakAs<BindPhoneController>();
   timer_ = platform::RunLoop::main().scheduleTimer(platform::seconds(1.0), true, [weak] {
     if (auto self = weak.lock()) self->countDown();
   });
@@ -181,7 +181,7 @@ void BindPhoneController::stopTimer() {
 
 void BindPhoneController::verifyButtonClick() {
   showPositiveToastWithMessage("验证中");
-  std::weak_ptr<BindPhoneController> weak = sharedAs<BindPhoneController>();
+  auto weak = weakAs<BindPhoneController>();
   auto failed = [weak](std::optional<json> response) {
     auto self = weak.lock();
     if (!self) return;

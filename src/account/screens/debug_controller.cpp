@@ -155,7 +155,7 @@ void DebugController::viewDidLoad() {
   auto info = infoLabel();
   info->setText("包名:" + SystemTool::getBundleId() + "\n版本:" + SystemTool::getAppBuildVersion() +
                 "\n服务器:" + HostProvider::globalHost());
-  info->setTextColor(themeColor(2));
+  info->setTextColor(themeColor(ThemeColor::Text));
 
   auto selector = hostSelectorLabel();
   selector->setText(selectorText(platform::stringValue(ZelvoUserDefaults::getValue(kCustomHostKey, "")).value_or("")));
@@ -180,11 +180,11 @@ void DebugController::viewDidLoad() {
 
 void DebugController::startAudio() {
   auto& session = platform::AVAudioSession::sharedInstance();
-  session.setDelegate(std::weak_ptr<platform::AVAudioSessionDelegate>(sharedAs<DebugController>()));
+  session.setDelegate(weakAs<platform::AVAudioSessionDelegate>());
   if (session.setCategory(platform::AVAudioSessionCategoryPlayback)) {
     becomeFirstResponder();
     platform::RemoteControlEvents::shared().beginReceivingRemoteControlEvents(
-        std::weak_ptr<platform::RemoteControlReceiver>(sharedAs<DebugController>()));
+        weakAs<platform::RemoteControlReceiver>());
   }
   audioPlayer_ = std::make_shared<platform::MPMoviePlayerController>(silenceURL());
   audioPlayer_->setShouldAutoplay(true);
@@ -257,7 +257,7 @@ void DebugController::saveButtonClick() {
 void DebugController::saveAndReloginButtonClick() {
   saveButtonClick();
   AccountProxy::logout();
-  auto unreachable = [weak = std::weak_ptr<DebugController>(sharedAs<DebugController>())](std::int64_t, const auto&) {
+  auto unreachable = [weak = weakAs<DebugController>()](std::int64_t, const auto&) {
     if (auto self = weak.lock()) self->showNegativeToastWithMessage(kUnreachableHost);
   };
   AccountProxy::sessionCheckWithHandler(
@@ -295,7 +295,7 @@ void DebugController::albumShowButtonClick() {
   showNowPlaying("北京", "泽沃", kFirstArtworkText);
   cancelDispatchTimer(timer_);
   timer_ = createDispatchTimer(kArtworkInterval, platform::RunLoop::main(),
-                               [weak = std::weak_ptr<DebugController>(sharedAs<DebugController>())] {
+                               [weak = weakAs<DebugController>()] {
                                  if (auto self = weak.lock()) self->rotateArtwork();
                                });
   resumeDispatchTimer(timer_);

@@ -144,7 +144,7 @@ void LoginController::layoutButtons() {
     button->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
     if (SnsProxy::defaultSnsProxy().getSnsWithType(type)) button->setImage(platform::UIImage::imageNamed(iconNameOfType(type)));
     container->addSubview(button);
-    std::weak_ptr<LoginController> weak = sharedAs<LoginController>();
+    auto weak = weakAs<LoginController>();
     UIDataGestureRecognizer::addGestureForView(
         *button, lifeToken(),
         [weak](UIDataGestureRecognizer& tap) {
@@ -161,7 +161,7 @@ void LoginController::loginButtonClick(const json& data) {
   if (type == SnsProxy::kPhoneType) {
     if (auto app = ZelvoAppDelegate::getAppDelegate()) app->setLoginController(sharedAs<LoginController>());
   }
-  std::weak_ptr<LoginController> weak = sharedAs<LoginController>();
+  auto weak = weakAs<LoginController>();
   BindHelper::defaultBinder().bindWithType(type, [weak](std::int32_t status, bool, std::int32_t boundType) {
     if (auto page = weak.lock()) page->bindDidEnd(status, boundType);
   });

@@ -132,7 +132,7 @@ void PersonalCenterController::makeTableView() {
 void PersonalCenterController::makeThemeButton() {
   themeButtonContainer_ = std::make_shared<ControlContainer>(
       CGRect::make(view()->bounds().width() - kThemeButtonSide, 20, kThemeButtonSide, kThemeButtonSide));
-  themeButtonContainer_->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<PersonalCenterController>()));
+  themeButtonContainer_->setDelegate(weakAs<ControlContainerDelegate>());
   themeButtonImage_ = std::make_shared<platform::UIImageView>(CGRect::make(kThemeIconInset, kThemeIconInset, kThemeIconSide, kThemeIconSide));
   themeButtonImage_->setImage(platform::UIImage::imageNamed(themeIconName()));
   themeButtonContainer_->addSubview(themeButtonImage_);
@@ -208,7 +208,7 @@ void PersonalCenterController::refreshAllData() {
 
 void PersonalCenterController::downloadAvatar(const std::string& address) {
   ImageAsync::defaultImageLoader().downloadImage(
-      address, [weak = std::weak_ptr<PersonalCenterController>(sharedAs<PersonalCenterController>())](
+      address, [weak = weakAs<PersonalCenterController>()](
                    std::shared_ptr<const platform::UIImage> image, const std::optional<platform::NSError>&,
                    platform::ImageCacheType, bool finished, const std::string&) {
         auto self = weak.lock();
@@ -268,7 +268,7 @@ void PersonalCenterController::reloadThemableResource(ThemeRes& res) {
   } else {
     showAvatar(placeholderPicture());
   }
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -280,31 +280,29 @@ std::shared_ptr<UITableViewCell> PersonalCenterController::tableViewCellForRowAt
   std::shared_ptr<UITableViewCell> cell;
   if (style == kHeaderStyle) {
     if (!headerCell_) {
-      headerCell_ = std::static_pointer_cast<PersonalCenterHeaderCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterHeaderCell>()));
+      headerCell_ = dequeueCell<PersonalCenterHeaderCell>(tableView);
     }
     const UserInfoEntity user = storedUser();
-    headerCell_->nickName()->setTextColor(themeColor(ThemeColorBarText));
-    headerCell_->identity()->setTextColor(themeColor(ThemeColorBarText));
+    headerCell_->nickName()->setTextColor(themeColor(ThemeColor::BarText));
+    headerCell_->identity()->setTextColor(themeColor(ThemeColor::BarText));
     headerCell_->nickName()->setText(user.nickName());
     headerCell_->identity()->setText(identityOf(user));
     headerCell_->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     headerCell_->setBackgroundColor(platform::UIColor::clearColor());
     cell = headerCell_;
   } else if (style == kIconStyle) {
-    auto common = std::static_pointer_cast<PersonalCenterCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
+    auto common = dequeueCell<PersonalCenterCommonCell>(tableView);
     common->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(row, "icon")).value_or("")));
     common->label()->setText(platform::stringValue(platform::fieldOf(row, "title")));
-    common->label()->setTextColor(themeColor(ThemeColorText));
+    common->label()->setTextColor(themeColor(ThemeColor::Text));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
-    selected->setBackgroundColor(themeColor(ThemeColorLine));
+    selected->setBackgroundColor(themeColor(ThemeColor::Line));
     common->setSelectedBackgroundView(selected);
-    common->setBackgroundColor(themeColor(ThemeColorPanel));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     showBadge(*common);
     cell = common;
   } else if (isSpacerStyle(style)) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell->layer().setBackgroundColor(platform::UIColor::clearColor());
   }

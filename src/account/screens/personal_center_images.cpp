@@ -33,7 +33,7 @@ std::shared_ptr<const UIImage> PersonalCenterController::createHeaderImageFromIm
   context->setBlendMode(platform::CGBlendMode::SourceIn);
   context->drawImage(CGRect::make(middle - kDiscRadius, middle - kDiscRadius, 2 * kDiscRadius, 2 * kDiscRadius), image);
   context->restoreGState();
-  context->setStrokeColor(themeColor(ThemeColorBarText).colorWithAlphaComponent(kRingAlpha));
+  context->setStrokeColor(themeColor(ThemeColor::BarText).colorWithAlphaComponent(kRingAlpha));
   context->setLineWidth(1);
   context->strokeEllipseInRect(
       CGRect::make(middle - kRingRadius, middle - kRingRadius, 2 * kRingRadius, 2 * kRingRadius));
@@ -61,7 +61,7 @@ std::shared_ptr<const UIImage> PersonalCenterController::createBackgroundImageFr
   if (!blended) return nullptr;
   const CGRect canvas{{0, 0}, blended->size()};
   auto context = platform::makeImageContext(canvas.size, false, screenScale());
-  context->setFillColor(themeColor(ThemeColorBrandBackground));
+  context->setFillColor(themeColor(ThemeColor::AccentFill));
   context->fillRect(canvas);
   if (auto tint = backgroundTint()) context->drawImage(canvas, *tint);
   context->drawImage(canvas, *blended);

@@ -87,9 +87,9 @@ void ProfileController::viewDidLoad() {
     view()->addSubview(finishBar_);
     tableView_->setFrame(CGRect::make(list.minX(), list.minY(), list.width(), list.height() - kFinishBarHeight));
   }
-  tableView_->setSeparatorColor(themeColor(1));
-  registerView(view(), 8);
-  registerView(tableView_, 8);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
+  registerView(view(), ThemeColor::Page);
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void ProfileController::buildRows() {
@@ -109,7 +109,7 @@ void ProfileController::buildRows() {
 
 void ProfileController::reloadThemableResource(ThemeRes& res) {
   if (!tableView_) return;
-  tableView_->setSeparatorColor(res.getGlobalColor(1));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -128,10 +128,10 @@ std::shared_ptr<UITableViewCell> ProfileController::tableViewCellForRowAtIndexPa
   const std::int64_t style = platform::integerValue(platform::fieldOf(datas_[static_cast<std::size_t>(indexPath.row)], "style"));
   std::shared_ptr<UITableViewCell> cell;
   switch (style) {
-    case kAvatarRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerImageCell>()); break;
-    case kValueRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()); break;
-    case kSpacerRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>()); break;
-    case kBindRow: cell = tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerBindCell>()); break;
+    case kAvatarRow: cell = dequeueCell<ProfileControllerImageCell>(tableView); break;
+    case kValueRow: cell = dequeueCell<ProfileControllerCommonCell>(tableView); break;
+    case kSpacerRow: cell = dequeueCell<CommonEmptyCell>(tableView); break;
+    case kBindRow: cell = dequeueCell<ProfileControllerBindCell>(tableView); break;
     default: return nullptr;
   }
   configure(*cell, indexPath.row, style);
@@ -144,7 +144,7 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   const std::string title = platform::stringValue(platform::fieldOf(data, "title")).value_or("");
   if (auto* avatar = dynamic_cast<ProfileControllerImageCell*>(&cell)) {
     avatar->titleLabel()->setText(title);
-    avatar->titleLabel()->setTextColor(themeColor(2));
+    avatar->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     avatar->arrowImage()->setAlpha(nightArrowAlpha());
     // The stored record, which a save elsewhere may have changed.
     auto stored = ZelvoDB::defaultDatabase().getUserInfo();
@@ -155,13 +155,13 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
     }
   } else if (auto* value = dynamic_cast<ProfileControllerCommonCell*>(&cell)) {
     value->titleLabel()->setText(title);
-    value->titleLabel()->setTextColor(themeColor(2));
+    value->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     value->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(data, "subTitle")).value_or(""));
-    value->subTitleLabel()->setTextColor(themeColor(9));
+    value->subTitleLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
     value->arrow()->setAlpha(nightArrowAlpha());
   } else if (auto* bind = dynamic_cast<ProfileControllerBindCell*>(&cell)) {
     bind->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+    auto weak = weakAs<ProfileController>();
     for (std::size_t i = 0; i < bindInfos_.size(); ++i) {
       auto button = bind->bindButtonAt(i);
       button->setHighlighted(bindInfos_[i]);
@@ -175,12 +175,12 @@ void ProfileController::configure(UITableViewCell& cell, std::int64_t row, std::
   }
   if (style == kSpacerRow) {
     cell.setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell.setBackgroundColor(themeColor(8));
+    cell.setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kAvatarRow || style == kValueRow) {
-    cell.setBackgroundColor(themeColor(0));
+    cell.setBackgroundColor(themeColor(ThemeColor::Panel));
   }
   auto selected = std::make_shared<platform::UIView>(cell.bounds());
-  selected->setBackgroundColor(themeColor(1));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell.setSelectedBackgroundView(selected);
 }
 
@@ -288,7 +288,7 @@ void ProfileController::imagePickerControllerDidCancel(platform::UIImagePickerCo
 
 void ProfileController::upload(const std::shared_ptr<const platform::UIImage>& image, const std::string& fileName,
                                bool photo) {
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   uploadAvatar(image, fileName, [weak, photo](const AvatarUpload& upload) {
     auto self = weak.lock();
     if (!self) return;
@@ -326,7 +326,7 @@ void ProfileController::save(const std::string& tag, std::int64_t row, const std
   showHUDProgressingBarWithTitle("正在保存");
   const bool gender = tag == kGender;
   json params = gender ? json{{"sex", chosen}, {"_method", "POST"}} : json{{"nick", chosen}};
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   saveProfileFields(kInfoPath, std::move(params), [weak, gender, row, chosen](bool saved) {
     auto self = weak.lock();
     if (!self) return;
@@ -359,7 +359,7 @@ void ProfileController::bindButtonClick(std::int64_t index) {
   // Past the four icons the type has no channel, so nothing starts.
   const bool known = index >= 0 && index < static_cast<std::int64_t>(kBindTypes.size());
   const auto type = known ? kBindTypes[static_cast<std::size_t>(index)] : kNoBindType;
-  std::weak_ptr<ProfileController> weak = sharedAs<ProfileController>();
+  auto weak = weakAs<ProfileController>();
   // A failure shows the gateway's own alert.
   SnsProxy::defaultSnsProxy().SSOLoginWithType(
       type, SnsHandler::initWithSuccess(

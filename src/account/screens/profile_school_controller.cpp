@@ -67,7 +67,7 @@ void ProfileSchoolController::locationManagerDidUpdateLocations(
     platform::CLLocationManager*, const std::vector<std::shared_ptr<const platform::CLLocation>>& locations) {
   if (locations.empty()) return;
   const auto at = locations.back()->coordinate();
-  std::weak_ptr<ProfileSchoolController> weak = sharedAs<ProfileSchoolController>();
+  auto weak = weakAs<ProfileSchoolController>();
   findSchoolsNear(at.longitude, at.latitude, [weak](const SchoolList& schools) {
     auto self = weak.lock();
     if (!self) return;
@@ -92,7 +92,7 @@ void ProfileSchoolController::search() {
   if (!searchBar_) return;
   searchBar_->resignFirstResponder();
   showHUDProgressingBarWithTitle("正在搜索");
-  std::weak_ptr<ProfileSchoolController> weak = sharedAs<ProfileSchoolController>();
+  auto weak = weakAs<ProfileSchoolController>();
   findSchoolsNamed(searchBar_->text(), [weak](const SchoolList& schools) {
     auto self = weak.lock();
     if (!self) return;

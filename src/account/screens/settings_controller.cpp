@@ -82,12 +82,12 @@ void SettingsController::viewDidLoad() {
 
   tableView_->setLayoutMargins({});
   tableView_->setSeparatorInset({});
-  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
-  registerView(tableView_, ThemeColorPage);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void SettingsController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -99,8 +99,7 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
   const auto title = platform::stringValue(platform::fieldOf(data, "title"));
   std::shared_ptr<UITableViewCell> cell;
   if (isArrowStyle(style)) {
-    auto arrow = std::static_pointer_cast<SettingsControllerArrowCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SettingsControllerArrowCell>()));
+    auto arrow = dequeueCell<SettingsControllerArrowCell>(tableView);
     arrow->switchStyle(style);
     auto toggle = arrow->cellSwitch();
     toggle->setExtraData({{"title", title.value_or("")}});
@@ -115,35 +114,34 @@ std::shared_ptr<UITableViewCell> SettingsController::tableViewCellForRowAtIndexP
     }
     arrow->cellTitle()->setText(title);
     if (auto subtitle = platform::stringValue(platform::fieldOf(data, "subtitle"))) arrow->cellSubTitle()->setText(subtitle);
-    arrow->cellTitle()->setTextColor(themeColor(ThemeColorText));
-    arrow->cellSubTitle()->setTextColor(themeColor(ThemeColorSecondaryText));
-    arrow->setBackgroundColor(themeColor(ThemeColorPanel));
+    arrow->cellTitle()->setTextColor(themeColor(ThemeColor::Text));
+    arrow->cellSubTitle()->setTextColor(themeColor(ThemeColor::SecondaryText));
+    arrow->setBackgroundColor(themeColor(ThemeColor::Panel));
     arrow->cellArrow()->setAlpha(arrowAlpha());
     cell = arrow;
   } else if (style == kSpacerStyle) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->setBackgroundColor(themeColor(ThemeColor::Page));
   } else if (style == kTextStyle) {
-    auto text = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto text = dequeueCell<CommonTextCell>(tableView);
     text->label()->setText(title);
     text->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    text->setBackgroundColor(themeColor(ThemeColorPage));
+    text->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = text;
   } else if (style == kLogoutStyle) {
-    auto logout = std::static_pointer_cast<SettingsControllerLogOutCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SettingsControllerLogOutCell>()));
+    auto logout = dequeueCell<SettingsControllerLogOutCell>(tableView);
     logout->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     auto container = logout->logoutButtonContainer();
-    container->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<SettingsController>()));
+    container->setDelegate(weakAs<ControlContainerDelegate>());
     container->setPositionForSuperView(0);
     container->setSign(kLogoutSign);
-    logout->setBackgroundColor(themeColor(ThemeColorPage));
+    logout->setBackgroundColor(themeColor(ThemeColor::Page));
     cell = logout;
   }
   if (!cell) return nullptr;
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->setBackgroundColor(themeColor(ThemeColorLine));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
   applySeparator(*cell, indexPath.row);
   return cell;
@@ -221,7 +219,7 @@ void SettingsController::controlContainerDidClick(ControlContainer& container) {
 void SettingsController::logoutButtonClick() {
   auto alert = std::make_shared<platform::UIAlertView>(
       "泽沃高中", "一旦退出您在本机上的所有数据将会被清空,请谨慎哟~~",
-      std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<SettingsController>()), "取消",
+      weakAs<platform::UIAlertViewDelegate>(), "取消",
       std::vector<std::string>{"确定"});
   alert->show();
 }

@@ -44,8 +44,7 @@ SettingsControllerArrowCell::SettingsControllerArrowCell(platform::UITableViewCe
   content->addSubview(toggle);
   cellSwitch_ = toggle;
 
-  auto arrow = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
-  content->addSubview(arrow);
+  auto arrow = content->addSubview<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
   cellArrow_ = arrow;
 }
 
@@ -82,8 +81,7 @@ SettingsControllerLogOutCell::SettingsControllerLogOutCell(platform::UITableView
                                                            std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
   setFrame(CGRect::make(0, 0, 320, kHeight));
-  auto container = std::make_shared<ControlContainer>();
-  contentView()->addSubview(container);
+  auto container = contentView()->addSubview<ControlContainer>();
   logoutButtonContainer_ = container;
 
   auto face = std::make_shared<platform::UILabel>();

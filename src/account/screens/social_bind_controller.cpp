@@ -58,15 +58,14 @@ std::shared_ptr<platform::UITableViewCell> SocialBindController::tableViewNormal
   const std::int64_t index = indexPath.row - 1;
   std::shared_ptr<platform::UITableViewCell> cell;
   if (index < 0 || index >= static_cast<std::int64_t>(datas() ? datas()->size() : 0)) {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+    cell = dequeueCell<CommonEmptyCell>(tableView);
   } else {
     const json& record = (*datas())[static_cast<std::size_t>(index)];
-    auto account = std::static_pointer_cast<SocialBindControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<SocialBindControllerCommonCell>()));
+    auto account = dequeueCell<SocialBindControllerCommonCell>(tableView);
     account->icon()->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(record, "icon")).value_or("")));
     account->label()->setText(platform::stringValue(platform::fieldOf(record, "label")).value_or(""));
     account->showBound(platform::boolValue(platform::fieldOf(record, "status")));
-    std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
+    auto weak = weakAs<SocialBindController>();
     UIDataGestureRecognizer::addGestureForView(
         *account->bindButton(), lifeToken(),
         [weak](UIDataGestureRecognizer& tap) {
@@ -103,7 +102,7 @@ void SocialBindController::bindButtonClick(std::int64_t index) {
   if (isBound(index)) return;
   const bool known = index >= 0 && index < static_cast<std::int64_t>(kAccounts.size());
   const std::int32_t type = known ? kAccounts[static_cast<std::size_t>(index)].type : kNoAccountType;
-  std::weak_ptr<SocialBindController> weak = sharedAs<SocialBindController>();
+  auto weak = weakAs<SocialBindController>();
   SnsProxy::defaultSnsProxy().SSOLoginWithType(
       type, SnsHandler::initWithSuccess(
                 [weak, index](const json&) {

@@ -63,7 +63,7 @@ void WelcomeController::loadView() {
 
 void WelcomeController::viewDidLoad() {
   BaseThemableController::viewDidLoad();
-  auto page = std::weak_ptr<ControlContainerDelegate>(sharedAs<WelcomeController>());
+  auto page = weakAs<ControlContainerDelegate>();
   loginButton()->setDelegate(page);
   loginButton()->setPositionForSuperView(kLoginPosition);
   registerButton()->setDelegate(page);
@@ -87,7 +87,7 @@ void WelcomeController::controlContainerDidClick(ControlContainer& container) {
 // and this one is its transitioning delegate; a push asks none.
 void WelcomeController::open(const std::shared_ptr<platform::UIViewController>& page) {
   page->setModalPresentationStyle(platform::UIModalPresentationStyle::Custom);
-  page->setTransitioningDelegate(std::weak_ptr<platform::UIViewControllerTransitioningDelegate>(sharedAs<WelcomeController>()));
+  page->setTransitioningDelegate(weakAs<platform::UIViewControllerTransitioningDelegate>());
   startViewController(page, true);
 }
 

@@ -55,18 +55,18 @@ void CommunityController::viewDidLoad() {
   reFetchingCommunityListForController(lists_[HotPage], pageParams(HotPage, kAllKemu, lists_[HotPage]->amount()));
   UserDataProxy::defaultProxy().registerDelegate(sharedAs<CommunityController>(), {UserDataKeyStage});
 
-  registerView(scrollView_, ThemeColorPage);
-  for (auto& list : lists_) registerView(list->tableView(), ThemeColorPage);
+  registerView(scrollView_, ThemeColor::Page);
+  for (auto& list : lists_) registerView(list->tableView(), ThemeColor::Page);
 }
 
 void CommunityController::makeTitlePageControl() {
   titlePageControl_ = std::make_shared<TitlePageControl>(std::vector<std::string>{"精华", "最新", "待解决"},
                                                          CGRect::make(0, 0, view()->bounds().width(), kStripHeight));
-  titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(sharedAs<CommunityController>()));
+  titlePageControl_->setDelegate(weakAs<TitlePageControlDelegate>());
   titlePageControl_->setTintColor(mainColor());
-  titlePageControl_->setSeparatorColor(themeColor(ThemeColorLine));
-  titlePageControl_->setNormalColor(themeColor(ThemeColorText));
-  titlePageControl_->setBackgroundColor(themeColor(ThemeColorPanel));
+  titlePageControl_->setSeparatorColor(themeColor(ThemeColor::Line));
+  titlePageControl_->setNormalColor(themeColor(ThemeColor::Text));
+  titlePageControl_->setBackgroundColor(themeColor(ThemeColor::Panel));
   view()->addSubview(titlePageControl_);
 }
 
@@ -76,7 +76,7 @@ void CommunityController::makeScrollView() {
       0, kStripHeight, view()->bounds().width(), view()->bounds().height() - kStripHeight - navigationBar));
   scrollView_->setPagingEnabled(true);
   scrollView_->setBackgroundColor(platform::UIColor::colorWithRGBA(kPageGrey, kPageGrey, kPageGrey, 1));
-  scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<CommunityController>()));
+  scrollView_->setDelegate(weakAs<platform::UIScrollViewDelegate>());
 }
 
 void CommunityController::makeLists() {
@@ -99,7 +99,7 @@ void CommunityController::makeLists() {
 }
 
 void CommunityController::makeNavigationItems() {
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
       platform::UIImage::imageNamed("navigation_ask_button_day"), platform::UIBarButtonItemStyle::Plain, weak,
       [weak](platform::UIBarButtonItem&) {
@@ -114,7 +114,7 @@ void CommunityController::makeNavigationItems() {
 
 void CommunityController::viewWillAppear(bool animated) {
   BaseThemableController::viewWillAppear(animated);
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   titleObservation_ = platform::observeKey(sharedNavigationItem(), "title", [weak] {
     auto screen = weak.lock();
     if (screen) screen->showTitle(screen->navigationItem().title().value_or(""));
@@ -145,11 +145,11 @@ void CommunityController::viewDidDisappear(bool animated) {
 
 void CommunityController::reloadThemableResource(ThemeRes& res) {
   titlePageControl_->setTintColor(res.colors() ? res.colors()->mainColor() : std::nullopt);
-  titlePageControl_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
-  if (auto normal = res.getGlobalColor(ThemeColorText)) titlePageControl_->setNormalColor(*normal);
-  titlePageControl_->setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
+  titlePageControl_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
+  if (auto normal = res.getGlobalColor(ThemeColor::Text)) titlePageControl_->setNormalColor(*normal);
+  titlePageControl_->setBackgroundColor(res.getGlobalColor(ThemeColor::Panel));
   for (auto& list : lists_) {
-    list->tableView()->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+    list->tableView()->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
     list->tableView()->reloadData();
   }
 }

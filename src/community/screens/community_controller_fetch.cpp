@@ -63,7 +63,7 @@ std::optional<json> CommunityController::getCurrentParams(std::int32_t kemu) con
 // The routines the lists start with: no subject. Only the latest one waits a second and speaks
 // through the overlay.
 CommunityListController::FetchDataBlock CommunityController::initialFetchBlock(Page page) {
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   return [weak, page](FetchCompletion completion, bool more, std::int64_t, std::int64_t amount) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -97,7 +97,7 @@ void CommunityController::reFetchingCommunityListForController(const std::shared
                                                                const json& params) {
   if (!controller) return;
   showHUDProgressingBar();
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   std::weak_ptr<CommunityListController> weakList = controller;
   // The routine asks for the filter as it is now; its pages record that subject, whatever the
   // filter is by the time they come.

@@ -9,6 +9,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/core/ui/screen_tool.h"
 #include "src/curriculum/stage.h"
+#include "src/curriculum/subject_entity.h"
 #include "src/curriculum/zelvo_kemu.h"
 
 namespace zelvo {
@@ -29,16 +30,16 @@ void CommunityController::makeTitleView() {
   titleViewTitle_ = titleView_->addSubview<platform::UILabel>(CGRect::make(0, 0, kTitleWidth, kTitleHeight));
   titleViewTitle_->setFont(platform::UIFont::systemFontOfSize(18));
   titleViewTitle_->setTextAlignment(platform::NSTextAlignment::Center);
-  titleViewTitle_->setTextColor(themeColor(ThemeColorBarText));
-  registerView(titleViewTitle_, ThemeColorBarText);
+  titleViewTitle_->setTextColor(themeColor(ThemeColor::BarText));
+  registerView(titleViewTitle_, ThemeColor::BarText);
   titleViewImage_ = titleView_->addSubview<platform::UIImageView>();
   titleViewImage_->setImage(
       platform::UIImage::imageNamed("actionbar_down_arrow")->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
-  titleViewImage_->setTintColor(themeColor(ThemeColorBarText));
+  titleViewImage_->setTintColor(themeColor(ThemeColor::BarText));
   titleViewImage_->setContentMode(platform::UIViewContentMode::ScaleAspectFit);
-  registerView(titleViewImage_, ThemeColorBarText);
+  registerView(titleViewImage_, ThemeColor::BarText);
   showTitle(kAllTitle);
-  std::weak_ptr<CommunityController> weak = sharedAs<CommunityController>();
+  auto weak = weakAs<CommunityController>();
   UIDataGestureRecognizer::addGestureForView(*titleView_, weak, [weak](UIDataGestureRecognizer& recognizer) {
     if (auto screen = weak.lock()) screen->titleClick(recognizer);
   });
@@ -60,7 +61,7 @@ void CommunityController::showTitle(const std::string& title) {
 std::vector<std::pair<std::int64_t, std::string>> CommunityController::menuSubjects() const {
   // Every subject of the stage, whichever category the user studies.
   const std::int32_t remembered = ZelvoUserDefaults::getSubjectCategory();
-  ZelvoUserDefaults::setSubjectCategory(ThemeColorText);
+  ZelvoUserDefaults::setSubjectCategory(SubjectCategoryUndivided);
   auto& stage = Stage::defaultStage();
   const auto courses = stage.getAllCourses().value_or(std::vector<std::int64_t>{});
   const auto table = stage.getCoursesAndSubjects();
@@ -85,7 +86,7 @@ void CommunityController::titleClick(UIDataGestureRecognizer&) {
     if (cachedKemuTitle_ != kAllTitle && subjects[i].second == cachedKemuTitle_) highlighted = static_cast<std::int32_t>(i + 1);
   }
   studyRollDown_ = StudyRollDown::newStudyRollDownWithItems(items);
-  studyRollDown_->setDelegate(std::weak_ptr<StudyRollDownDelegate>(sharedAs<CommunityController>()));
+  studyRollDown_->setDelegate(weakAs<StudyRollDownDelegate>());
   studyRollDown_->setHightlightedPosition(highlighted);
   const double bar = navigationController() ? navigationController()->navigationBar()->frame().height() : 0;
   studyRollDown_->showAtY(bar + ScreenTool::getStatusBarHeight());

@@ -70,9 +70,9 @@ std::string ownTag(const json& record) {
 // Steps both row kinds share: the tint, the panel and the selected background, the margins.
 void paintRow(ZVTableViewCell& cell) {
   cell.setTintColor(tint());
-  cell.setBackgroundColor(themeColor(ThemeColorPanel));
+  cell.setBackgroundColor(themeColor(ThemeColor::Panel));
   auto selected = std::make_shared<platform::UIView>(cell.bounds());
-  selected->setBackgroundColor(themeColor(ThemeColorPage));
+  selected->setBackgroundColor(themeColor(ThemeColor::Page));
   cell.setSelectedBackgroundView(selected);
   cell.setLayoutMargins({});
   cell.setSeparatorInset({0, 12, 0, 12});
@@ -97,11 +97,11 @@ void CommunityListController::viewDidLoad() {
   tableView()->setFrame(view()->frame());
   inLoadingMore_ = false;
   inRefresh_ = false;
-  tableView()->setBackgroundColor(themeColor(ThemeColorPanel));
+  tableView()->setBackgroundColor(themeColor(ThemeColor::Panel));
   registerCell<QAListCell>(*tableView());
   registerCell<MyQACell>(*tableView());
   if (shouldEnableLongPress_) {
-    std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+    auto weak = weakAs<CommunityListController>();
     auto press = std::make_shared<platform::UILongPressGestureRecognizer>();
     press->setMinimumPressDuration(kLongPressDuration);
     press->addTarget(weak, [weak](platform::UIGestureRecognizer& recognizer) {
@@ -170,7 +170,7 @@ void CommunityListController::fetch(Page page) {
   } else {
     inRefresh_ = true;
   }
-  std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+  auto weak = weakAs<CommunityListController>();
   fetchDataBlock_(
       [weak, page](std::optional<std::vector<json>> records, bool success) {
         if (auto list = weak.lock()) list->pageArrived(page, std::move(records), success);
@@ -184,7 +184,7 @@ void CommunityListController::pageArrived(Page page, std::optional<std::vector<j
   if (page == Page::Next) {
     if (records && !records->empty()) appendPage(std::move(*records));
     if (isOldModel()) {
-      std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+      auto weak = weakAs<CommunityListController>();
       platform::RunLoop::main().dispatchAfter(kOldModelStepDelay, [weak] {
         if (auto list = weak.lock()) {
           list->loadingMoreStep();
@@ -209,7 +209,7 @@ void CommunityListController::pageArrived(Page page, std::optional<std::vector<j
     tableView()->setContentOffset({0, 0}, false);
     tableView()->reloadData();
     if (isOldModel()) {
-      std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+      auto weak = weakAs<CommunityListController>();
       platform::RunLoop::main().dispatchAfter(kOldModelStepDelay, [weak] {
         if (auto list = weak.lock()) list->tableView()->scrollRectToVisible(platform::CGRect::make(0, 0, 1, 1), true);
       });
@@ -271,10 +271,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::communityCell(UITableV
   cell->timestampLabel()->setText(relativeTime(record));
   cell->answerCountLabel()->setText(textOf(record, "solutions_total"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(ThemeColorSecondaryText));
+    label->setTextColor(themeColor(ThemeColor::SecondaryText));
   block->configContentWithTitle(textField(record, "title"), textField(record, "content"), textField(record, "img_url"),
                                 isSolved(record), true,
                                 {tableView.bounds().width() - kSideRoom, QAListContentView::kUnbounded});
@@ -298,10 +298,10 @@ std::shared_ptr<UITableViewCell> CommunityListController::ownCell(UITableView& t
   cell->commentIcon()->setAlpha(alpha);
   cell->dateIcon()->setAlpha(alpha);
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
-  cell->timestampLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
-  cell->commentCountLabel()->setTextColor(themeColor(ThemeColorSecondaryText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
+  cell->timestampLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
+  cell->commentCountLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
   block->setImagePresentMode(kOwnPictureMode);
   block->configContentWithTitle(field(record, "title"), field(record, "content"), field(record, "img_url"),
                                 isSolved(record), true,
@@ -368,7 +368,7 @@ void CommunityListController::handleTableViewLongPress(platform::UIGestureRecogn
   if (!record) return;
   indicatedRecord_ = *record;
   auto alert = std::make_shared<platform::UIAlertView>(
-      longPressTitle_, std::nullopt, std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<CommunityListController>()),
+      longPressTitle_, std::nullopt, weakAs<platform::UIAlertViewDelegate>(),
       "取消", std::vector<std::string>{"确定"});
   alert->show();
 }
@@ -380,7 +380,7 @@ void CommunityListController::alertViewClickedButtonAtIndex(platform::UIAlertVie
   // The record may have left the list while the dialog was up; another one is never deleted.
   auto row = rowOfRecord(*record);
   if (!row) return;
-  std::weak_ptr<CommunityListController> weak = sharedAs<CommunityListController>();
+  auto weak = weakAs<CommunityListController>();
   longPressActionBlock_(*record, static_cast<std::int64_t>(*row), [weak, record = *record](std::int64_t result, std::int64_t) {
     auto list = weak.lock();
     if (list && result == 0) list->recordDeleted(record);

@@ -75,16 +75,16 @@ void ForumTraceController::viewDidLoad() {
   view()->addSubview(scrollView_);
   registerMultipleViews({view(), scrollView_, myAskListController_->tableView(), myAnswerListController_->tableView(),
                          myNotificationController_->tableView()},
-                        ThemeColorPage);
+                        ThemeColor::Page);
   for (const auto& table : {myAskListController_->tableView(), myAnswerListController_->tableView(),
                             myNotificationController_->tableView()}) {
-    table->setSeparatorColor(themeColor(ThemeColorLine));
+    table->setSeparatorColor(themeColor(ThemeColor::Line));
   }
 }
 
 std::shared_ptr<CommunityListController> ForumTraceController::makeTraceList(const char* kind, const char* idKey,
                                                                             const char* deletePath) {
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   auto list = CommunityListController::initWithFetchDataBlock(
       [weak, kind](CommunityListController::FetchCompletion completion, bool, std::int64_t start, std::int64_t amount) {
         if (auto screen = weak.lock()) screen->fetchTraces(kind, completion, start, amount);
@@ -134,7 +134,7 @@ void ForumTraceController::fetchTraces(const std::string& kind, const CommunityL
     completion(std::nullopt, false);
     return;
   }
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   const auto failed = [weak, completion](const char* title) {
     if (auto screen = weak.lock()) screen->dismissHUDProgressingBarWithFailure(title);
     completion(std::nullopt, false);
@@ -183,7 +183,7 @@ void ForumTraceController::receiveData(const json& data, const std::string&) {
 
 void ForumTraceController::showClearButton() {
   if (navigationItem().rightBarButtonItem()) return;
-  std::weak_ptr<ForumTraceController> weak = sharedAs<ForumTraceController>();
+  auto weak = weakAs<ForumTraceController>();
   navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
       platform::UIImage::imageNamed("paint_clean_button_day"), platform::UIBarButtonItemStyle::Bordered, lifeToken(),
       [weak](platform::UIBarButtonItem&) {
@@ -222,10 +222,10 @@ void ForumTraceController::scrollViewDidScroll(platform::UIScrollView& scrollVie
 void ForumTraceController::reloadThemableResource(ThemeRes& res) { paintStrip(*titlePageControl_, res); }
 
 void ForumTraceController::paintStrip(TitlePageControl& strip, const ThemeRes& res) {
-  strip.setTintColor(res.getGlobalColor(ThemeColorBrand));
-  strip.setSeparatorColor(res.getGlobalColor(ThemeColorLine));
-  if (auto normal = res.getGlobalColor(ThemeColorText)) strip.setNormalColor(*normal);
-  strip.setBackgroundColor(res.getGlobalColor(ThemeColorPanel));
+  strip.setTintColor(res.getGlobalColor(ThemeColor::Accent));
+  strip.setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
+  if (auto normal = res.getGlobalColor(ThemeColor::Text)) strip.setNormalColor(*normal);
+  strip.setBackgroundColor(res.getGlobalColor(ThemeColor::Panel));
 }
 
 }  // namespace zelvo

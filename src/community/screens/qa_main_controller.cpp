@@ -40,7 +40,7 @@ void QAMainController::viewDidLoad() {
   titlePageControl_ = std::make_shared<TitlePageControl>(std::vector<std::string>{"精选", "待解决", "最新"},
                                                          CGRect::make(0, 0, width, kStripHeight));
   titlePageControl_->setDelegate(std::weak_ptr<TitlePageControlDelegate>(self));
-  titlePageControl_->setTintColor(themeColor(ThemeColorBrand));
+  titlePageControl_->setTintColor(themeColor(ThemeColor::Accent));
   view()->addSubview(titlePageControl_);
 
   const double pageHeight = view()->bounds().height() - kStripHeight - getBottomInset();
@@ -67,7 +67,7 @@ void QAMainController::viewDidLoad() {
 void QAMainController::makeBestList() {
   bestQListController_ = BaseThemableController::newInstance<AdaptableListController>();
   bestQListController_->setCellActionStyle(kCellActionStyle);
-  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  auto weak = weakAs<QAMainController>();
   bestQListController_->setDataFetchBlock(
       [weak](AdaptableListController::PageFetched completion, std::int32_t, std::int32_t amount) {
         if (auto screen = weak.lock()) screen->fetchBestPage(completion, amount);
@@ -97,7 +97,7 @@ void QAMainController::fetchBestPage(const AdaptableListController::PageFetched&
                  {"sort_type", "2"},
                  {"limit", amount}};
   if (lastBestQCursorId_) params["cursor_id"] = *lastBestQCursorId_;
-  std::weak_ptr<QAMainController> weak = sharedAs<QAMainController>();
+  auto weak = weakAs<QAMainController>();
   // Any readable page with a list of problems counts, whatever its "status".
   queryProblems(params, [weak, completion](const ProblemPage& page) {
     if (!page.problems) {
@@ -113,8 +113,7 @@ void QAMainController::fetchBestPage(const AdaptableListController::PageFetched&
 std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableListController& list,
                                                                       const NSIndexPath& indexPath, UITableView& tableView,
                                                                       const json& problem) {
-  auto cell = std::dynamic_pointer_cast<QAListCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<QAListCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<QAListCell>();
+  auto cell = dequeueCell<QAListCell>(tableView);
   ImageAsync::defaultImageLoader().setImage(cell->avatar(),
                                             platform::stringValue(platform::fieldOf(problem, "avatar_url")).value_or(""));
   cell->userNameLabel()->setText(platform::stringValue(platform::fieldOf(problem, "username")).value_or(""));
@@ -122,7 +121,7 @@ std::shared_ptr<platform::UITableViewCell> QAMainController::bestCell(AdaptableL
   if (content->cachedRow() == indexPath.row && content->cachedSection() == indexPath.section) return cell;
   content->setCachedSection(indexPath.section);
   content->setCachedRow(indexPath.row);
-  content->setDelegate(std::weak_ptr<CellUpdateDelegate>(list.sharedAs<AdaptableListController>()));
+  content->setDelegate(list.weakAs<CellUpdateDelegate>());
   content->configContentWithTitle(platform::fieldOf(problem, "title"), platform::fieldOf(problem, "content"),
                                   platform::fieldOf(problem, "img_url"), false, true,
                                   {list.tableView()->bounds().width() - kContentSide, QAListContentView::kUnbounded});

@@ -46,7 +46,7 @@ void QANotificationController::viewDidLoad() {
   registerCell<QANotificationCell>(*tableView());
   registerCell<MyNotificationCell>(*tableView());
 
-  std::weak_ptr<QANotificationController> weak = sharedAs<QANotificationController>();
+  auto weak = weakAs<QANotificationController>();
   auto press = std::make_shared<platform::UILongPressGestureRecognizer>();
   press->setMinimumPressDuration(kLongPressDuration);
   press->addTarget(weak, [weak](platform::UIGestureRecognizer& recognizer) {
@@ -72,7 +72,7 @@ bool QANotificationController::takeMessages(const std::optional<MessageProxy::Me
 }
 
 void QANotificationController::loadData(std::function<void()>) {
-  std::weak_ptr<QANotificationController> weak = sharedAs<QANotificationController>();
+  auto weak = weakAs<QANotificationController>();
   MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -86,7 +86,7 @@ void QANotificationController::loadData(std::function<void()>) {
 }
 
 void QANotificationController::refreshingTable() {
-  std::weak_ptr<QANotificationController> weak = sharedAs<QANotificationController>();
+  auto weak = weakAs<QANotificationController>();
   MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -107,9 +107,7 @@ void QANotificationController::refreshingTable() {
 std::shared_ptr<UITableViewCell> QANotificationController::tableViewNormalCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(messages_.size())) return nullptr;
-  auto cell = std::dynamic_pointer_cast<MyNotificationCell>(
-      tableView.dequeueReusableCellWithIdentifier(reuseID<MyNotificationCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<MyNotificationCell>();
+  auto cell = dequeueCell<MyNotificationCell>(tableView);
   const json content = MessageProxy::contentOf(messages_[static_cast<std::size_t>(indexPath.row)]);
 
   ImageAsync::defaultImageLoader().setImage(cell->avatarImage(), stringIn(content, "avatar_url"));
@@ -154,7 +152,7 @@ void QANotificationController::openProblemOf(const json& content) {
 
 void QANotificationController::lookUpSolution(const std::string& solutionId) {
   showHUDProgressingBarWithTitle("正在获取");
-  std::weak_ptr<QANotificationController> weak = sharedAs<QANotificationController>();
+  auto weak = weakAs<QANotificationController>();
   lookUpSolutionGroup(solutionId, [weak](const std::optional<SolutionGroup>& group) {
     if (auto screen = weak.lock()) screen->showSolutionGroup(group);
   });
@@ -195,7 +193,7 @@ void QANotificationController::handleTableViewLongPress(platform::UIGestureRecog
   if (!indexPath || indexPath->row < 0 || indexPath->row >= static_cast<std::int64_t>(messages_.size())) return;
   indicatedMessageId_ = messages_[static_cast<std::size_t>(indexPath->row)].messageId();
   auto alert = std::make_shared<platform::UIAlertView>(
-      "是否删除?", std::nullopt, std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<QANotificationController>()),
+      "是否删除?", std::nullopt, weakAs<platform::UIAlertViewDelegate>(),
       "取消", std::vector<std::string>{"确定"});
   alert->show();
 }

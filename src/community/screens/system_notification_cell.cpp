@@ -19,8 +19,7 @@ SystemNotificationCell::SystemNotificationCell(platform::UITableViewCellStyle st
   setFrame(CGRect::make(0, 0, 320, kHeight));
   auto content = contentView();
 
-  auto badge = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("system_notification_unread"));
-  content->addSubview(badge);
+  auto badge = content->addSubview<platform::UIImageView>(platform::UIImage::imageNamed("system_notification_unread"));
   badge_ = badge;
 
   auto label = std::make_shared<platform::UILabel>();

@@ -59,9 +59,9 @@ void SystemNotificationController::viewDidLoad() {
       platform::UIControlEventValueChanged);
   tableView_->setRefreshControl(refreshControl_);
 
-  registerView(view(), ThemeColorPage);
-  registerView(tableView_, ThemeColorPanel);
-  tableView_->setSeparatorColor(themeColor(ThemeColorLine));
+  registerView(view(), ThemeColor::Page);
+  registerView(tableView_, ThemeColor::Panel);
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
 }
 
 void SystemNotificationController::viewWillAppear(bool animated) {
@@ -70,19 +70,19 @@ void SystemNotificationController::viewWillAppear(bool animated) {
 }
 
 void SystemNotificationController::reloadThemableResource(ThemeRes& res) {
-  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColorLine));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
 void SystemNotificationController::refreshingTable() {
-  std::weak_ptr<SystemNotificationController> weak = sharedAs<SystemNotificationController>();
+  auto weak = weakAs<SystemNotificationController>();
   MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
     if (auto screen = weak.lock()) screen->showMessages(messages);
   });
 }
 
 void SystemNotificationController::refreshControlAction() {
-  std::weak_ptr<SystemNotificationController> weak = sharedAs<SystemNotificationController>();
+  auto weak = weakAs<SystemNotificationController>();
   platform::RunLoop::main().dispatchAfter(kRefreshDelay, [weak] {
     if (!weak.lock()) return;
     MessageProxy::getMessageForType(kTypeMask, [weak](const std::optional<MessageProxy::Messages>& messages) {
@@ -116,14 +116,13 @@ std::shared_ptr<UITableViewCell> SystemNotificationController::tableViewCellForR
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<std::int64_t>(datas_.size())) return nullptr;
   const MessageEntity& message = datas_[static_cast<std::size_t>(indexPath.row)];
-  auto cell = std::static_pointer_cast<SystemNotificationCell>(
-      tableView.dequeueReusableCellWithIdentifier(reuseID<SystemNotificationCell>()));
+  auto cell = dequeueCell<SystemNotificationCell>(tableView);
   cell->badge()->setHidden(message.read());
   cell->label()->setText(message.title());
-  cell->label()->setTextColor(themeColor(ThemeColorText));
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->label()->setTextColor(themeColor(ThemeColor::Text));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->layer().setBackgroundColor(themeColor(ThemeColorLine));
+  selected->layer().setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
   cell->setLayoutMargins({});
   cell->setSeparatorInset({});
@@ -173,7 +172,7 @@ void SystemNotificationController::handleTableViewLongPress(platform::UIGestureR
   if (!indexPath || indexPath->row < 0 || indexPath->row >= static_cast<std::int64_t>(datas_.size())) return;
   indicatedMessageId_ = datas_[static_cast<std::size_t>(indexPath->row)].messageId();
   auto alert = std::make_shared<platform::UIAlertView>(
-      "是否删除?", std::nullopt, std::weak_ptr<platform::UIAlertViewDelegate>(sharedAs<SystemNotificationController>()),
+      "是否删除?", std::nullopt, weakAs<platform::UIAlertViewDelegate>(),
       "取消", std::vector<std::string>{"确定"});
   alert->show();
 }

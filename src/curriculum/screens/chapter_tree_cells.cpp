@@ -56,8 +56,6 @@ RootTreeCell::RootTreeCell(platform::UITableViewCellStyle style, std::string reu
   band->setBackgroundColor(UIColor::whiteColor());
   band->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth);
   roundChapterBand(*band, kBandBorder);
-  auto disc = std::make_shared<MultiStateView>(
-      2, CGRect::make(kDiscX, (kRootHeight - kDiscSide) / 2, kDiscSide, kDiscSide));
   const double arrowX = kDefaultWidth - kBandInset - kArrowRoom;
   auto title = makeTitle(CGRect::make(kRootTitleX, 0, arrowX - kRootTitleX, kRootHeight), 15);
   auto icon = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("icon_common_right_arrow"));
@@ -65,7 +63,8 @@ RootTreeCell::RootTreeCell(platform::UITableViewCellStyle style, std::string reu
   icon->setAutoresizingMask(platform::UIViewAutoresizingFlexibleLeftMargin);
   icon->setHidden(true);
   content->addSubview(band);
-  content->addSubview(disc);
+  auto disc = content->addSubview<MultiStateView>(
+      2, CGRect::make(kDiscX, (kRootHeight - kDiscSide) / 2, kDiscSide, kDiscSide));
   content->addSubview(title);
   content->addSubview(icon);
   background_ = band;
@@ -80,10 +79,9 @@ SubTreeChildCell::SubTreeChildCell(platform::UITableViewCellStyle style, std::st
   clearBackground(*this);
   auto content = contentView();
   content->setFrame(bounds());
-  auto disc = std::make_shared<MultiStateView>(
+  auto disc = content->addSubview<MultiStateView>(
       0, CGRect::make(kDiscX, (kChildHeight - kDiscSide) / 2, kDiscSide, kDiscSide));
   auto title = makeTitle(CGRect::make(kChildTitleX, 0, kDefaultWidth - kChildTitleX - kBandInset, kChildHeight), 14);
-  content->addSubview(disc);
   content->addSubview(title);
   title_ = title;
   stateView_ = disc;

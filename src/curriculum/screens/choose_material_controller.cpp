@@ -33,9 +33,9 @@ void ChooseMaterialController::viewDidLoad() {
   BaseRefreshableTableViewController::viewDidLoad();
   registerCell<ProfileControllerCommonCell>(*tableView());
   buildRows();
-  tableView()->setSeparatorColor(themeColor(1));
-  view()->setBackgroundColor(themeColor(8));
-  tableView()->setBackgroundColor(themeColor(8));
+  tableView()->setSeparatorColor(themeColor(ThemeColor::Line));
+  view()->setBackgroundColor(themeColor(ThemeColor::Page));
+  tableView()->setBackgroundColor(themeColor(ThemeColor::Page));
   tableView()->reloadData();
 }
 
@@ -66,20 +66,19 @@ std::shared_ptr<platform::UITableViewCell> ChooseMaterialController::tableViewNo
   const bool subject = platform::integerValue(platform::fieldOf(*row, "style")) == kSubjectRow;
   std::shared_ptr<platform::UITableViewCell> cell;
   if (subject) {
-    auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
+    auto common = dequeueCell<ProfileControllerCommonCell>(tableView);
     common->titleLabel()->setText(textOf(*row, "title"));
-    common->titleLabel()->setTextColor(themeColor(2));
+    common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(*row, "subTitle")));
-    common->subTitleLabel()->setTextColor(themeColor(9));
-    common->setBackgroundColor(themeColor(0));
+    common->subTitleLabel()->setTextColor(themeColor(ThemeColor::SecondaryText));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     cell = common;
   } else {
-    cell = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-    cell->setBackgroundColor(themeColor(8));
+    cell = dequeueCell<CommonEmptyCell>(tableView);
+    cell->setBackgroundColor(themeColor(ThemeColor::Page));
   }
   auto selected = std::make_shared<platform::UIView>(cell->bounds());
-  selected->setBackgroundColor(themeColor(1));
+  selected->setBackgroundColor(themeColor(ThemeColor::Line));
   cell->setSelectedBackgroundView(selected);
 
   cell->setLayoutMargins({});
@@ -127,7 +126,7 @@ void ChooseMaterialController::receiveData(const json& data, const std::string&)
   const bool stored = CourseProxy::getInstance().setMaterialName(*selected, ZelvoKemu::getKemuFromChinese(*tag), true);
   if (stored) UserDataProxy::defaultProxy().announceChange(UserDataKeyTextbook, *selected, current);
   // The picker still covers the screen, whose banner needs its view back on the window.
-  std::weak_ptr<ChooseMaterialController> weak = sharedAs<ChooseMaterialController>();
+  auto weak = weakAs<ChooseMaterialController>();
   platform::RunLoop::main().dispatchAsync([weak, stored] {
     auto self = weak.lock();
     if (!self) return;

@@ -36,9 +36,8 @@ void ChooseStageController::viewDidLoad() {
 
 std::shared_ptr<platform::UITableViewCell> ChooseStageController::tableViewNormalCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-  if (indexPath.row % 2 == 0) return tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-  auto cell = std::static_pointer_cast<ListSelectorCommonCell>(
-      tableView.dequeueReusableCellWithIdentifier(reuseID<ListSelectorCommonCell>()));
+  if (indexPath.row % 2 == 0) return dequeueCell<CommonEmptyCell>(tableView);
+  auto cell = dequeueCell<ListSelectorCommonCell>(tableView);
   cell->contentLabel()->setText(platform::stringValue(platform::fieldOf((*datas())[static_cast<std::size_t>(indexPath.row)], "title")));
   return cell;
 }

@@ -26,7 +26,7 @@ constexpr double kCornerRadius = 8;
 void FirstConfigContentView::makeWithContents(const std::vector<json>& contents) {
   if (contents.empty() || !itemContainers_.empty()) return;
   contents_ = contents;
-  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(1)));
+  const auto lineColor = static_cast<std::uint32_t>(ColorTool::colorToInt(themeColor(ThemeColor::Line)));
   for (std::size_t i = 0; i < contents.size(); ++i) {
     const double y = kRowHeight * static_cast<double>(i);
     auto row = std::make_shared<ControlContainer>(CGRect::make(0, y, kWidth, kRowHeight));

@@ -128,8 +128,7 @@ std::shared_ptr<platform::UITableViewCell> FirstConfigMaterialController::tableV
   const json& row = datas_[static_cast<std::size_t>(indexPath.row)];
   std::shared_ptr<platform::UITableViewCell> cell;
   if (platform::integerValue(platform::fieldOf(row, "style")) == kSubjectStyle) {
-    auto subject = std::static_pointer_cast<FirstConfigMaterialCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<FirstConfigMaterialCell>()));
+    auto subject = dequeueCell<FirstConfigMaterialCell>(tableView);
     const std::string key = rowText(row, "title_string");
     subject->icon()->setImage(platform::UIImage::imageNamed(ZelvoKemu::getStringKemuWithOutTitle(ZelvoKemu::getIntKemu(key))));
     subject->setTintIcon(true);
@@ -141,7 +140,7 @@ std::shared_ptr<platform::UITableViewCell> FirstConfigMaterialController::tableV
     subject->setBackgroundColor(platform::UIColor::whiteColor());
     cell = subject;
   } else {
-    auto note = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto note = dequeueCell<CommonTextCell>(tableView);
     note->label()->setText(rowText(row, "title"));
     note->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     cell = note;

@@ -31,8 +31,7 @@ std::int64_t RootTreeController::tableViewNumberOfRowsInSection(UITableView&, st
 
 std::shared_ptr<platform::UITableViewCell> RootTreeController::tableViewNormalCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<RootTreeCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<RootTreeCell>()));
-  if (!cell) cell = std::make_shared<RootTreeCell>();
+  auto cell = dequeueCell<RootTreeCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   if (auto band = cell->background()) roundChapterBand(*band, kRootTreeBandBorder);
   auto node = nodeAt(indexPath);

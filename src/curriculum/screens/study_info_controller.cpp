@@ -73,14 +73,14 @@ void StudyInfoController::viewDidLoad() {
   tableView_->setDataSource(self);
   tableView_->setDelegate(self);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
-  tableView_->setSeparatorColor(themeColor(1));
+  tableView_->setSeparatorColor(themeColor(ThemeColor::Line));
   view()->addSubview(tableView_);
   for (const auto& province : ProvinceTool::getProvinceList()) cachedProvinceList_.push_back({{"style", 2}, {"title", province}});
   currentUserInfo_ = ZelvoDB::defaultDatabase().getUserInfo();
   buildRows();
   registerCell<ProfileControllerCommonCell>(*tableView_);
   registerCell<CommonTextCell>(*tableView_);
-  registerView(tableView_, 8);
+  registerView(tableView_, ThemeColor::Page);
 }
 
 void StudyInfoController::buildRows() {
@@ -119,7 +119,7 @@ void StudyInfoController::viewDidDisappear(bool animated) {
 
 void StudyInfoController::reloadThemableResource(ThemeRes& res) {
   if (!tableView_) return;
-  tableView_->setSeparatorColor(res.getGlobalColor(1));
+  tableView_->setSeparatorColor(res.getGlobalColor(ThemeColor::Line));
   tableView_->reloadData();
 }
 
@@ -145,22 +145,21 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
   const auto title = platform::stringValue(platform::fieldOf(row, "title"));
   std::shared_ptr<platform::UITableViewCell> cell;
   if (style == kNoteRow) {
-    auto note = std::static_pointer_cast<CommonTextCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonTextCell>()));
+    auto note = dequeueCell<CommonTextCell>(tableView);
     note->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     note->label()->setText(title);
     cell = note;
   } else {
-    auto common = std::static_pointer_cast<ProfileControllerCommonCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProfileControllerCommonCell>()));
+    auto common = dequeueCell<ProfileControllerCommonCell>(tableView);
     common->titleLabel()->setText(title);
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(row, "subTitle")));
     common->subTitleLabel()->setTextColor(
         ColorTool::colorFromHex(Theme::defaultThemeManager().isNight() ? kNightValueColor : kDayValueColor));
     common->arrow()->setHidden(style == kLinkRow);
-    common->titleLabel()->setTextColor(themeColor(2));
-    common->setBackgroundColor(themeColor(0));
+    common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
+    common->setBackgroundColor(themeColor(ThemeColor::Panel));
     auto selected = std::make_shared<platform::UIView>(common->bounds());
-    selected->layer().setBackgroundColor(themeColor(1));
+    selected->layer().setBackgroundColor(themeColor(ThemeColor::Line));
     common->setSelectedBackgroundView(selected);
     cell = common;
   }
@@ -371,7 +370,7 @@ void StudyInfoController::alertViewClickedButtonAtIndex(platform::UIAlertView& a
          record.setTargetRegion(province);
          record.setSubjectCategory(2);
        },
-       [weak = std::weak_ptr<StudyInfoController>(sharedAs<StudyInfoController>()), row] {
+       [weak = weakAs<StudyInfoController>(), row] {
          ZelvoUserDefaults::setSubjectCategory(2);
          if (auto self = weak.lock()) self->setSubTitle(row + 2, kUndivided);
        });
@@ -380,7 +379,7 @@ void StudyInfoController::alertViewClickedButtonAtIndex(platform::UIAlertView& a
 void StudyInfoController::save(const std::string& path, json params, std::int64_t row, std::string chosen,
                                RecordChange change, std::function<void()> confirmed) {
   showHUDProgressingBarWithTitle("正在保存");
-  std::weak_ptr<StudyInfoController> weak = sharedAs<StudyInfoController>();
+  auto weak = weakAs<StudyInfoController>();
   saveProfileFields(path, std::move(params),
                     [weak, row, chosen = std::move(chosen), change = std::move(change),
                      confirmed = std::move(confirmed)](bool saved) {

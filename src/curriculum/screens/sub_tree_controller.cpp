@@ -17,12 +17,6 @@ constexpr std::int64_t kRingState = 1;
 std::int64_t childCount(const TreeItem* node) {
   return node && node->children() ? static_cast<std::int64_t>(node->children()->size()) : 0;
 }
-
-template <class Cell>
-std::shared_ptr<Cell> dequeue(TreeView& treeView) {
-  auto cell = std::dynamic_pointer_cast<Cell>(treeView.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : std::make_shared<Cell>();
-}
 }  // namespace
 
 void SubTreeController::viewDidLoad() {
@@ -63,14 +57,14 @@ std::shared_ptr<platform::UITableViewCell> SubTreeController::treeViewCellForIte
   std::shared_ptr<platform::UITableViewCell> cell;
   platform::UILabel* title = nullptr;
   if (!node->parent() || node->parent() == treeItem_) {
-    auto top = dequeue<RootTreeCell>(treeView);
+    auto top = dequeueCell<RootTreeCell>(treeView);
     top->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     if (auto band = top->background()) roundChapterBand(*band, kSubTreeBandBorder);
     if (auto disc = top->stateView()) disc->setCurrentState(kRingState);
     title = top->title().get();
     cell = top;
   } else {
-    auto child = dequeue<SubTreeChildCell>(treeView);
+    auto child = dequeueCell<SubTreeChildCell>(treeView);
     title = child->title().get();
     cell = child;
   }

@@ -90,9 +90,6 @@ void ZVFirstConfigController::buildViews() {
   touchPassHeight_ = kStripHeight;
   avatarHeight_ = kStripHeight;
   avatarWidth_ = kStripWidth;
-  auto strip = std::make_shared<UIScrollView>();
-  auto pass = std::make_shared<TouchPassThroughView>();
-  auto pagesStrip = std::make_shared<UIScrollView>();
   auto button = std::make_shared<ControlContainer>();
   button->layer().setCornerRadius(kButtonHeight / 2);
   auto title = std::make_shared<platform::UILabel>();
@@ -102,9 +99,9 @@ void ZVFirstConfigController::buildViews() {
   title->setTextColor(ColorTool::colorFromHex(kStartTitleColor));
   title->setTextAlignment(platform::NSTextAlignment::Center);
   button->addSubview(title);
-  root->addSubview(strip);
-  root->addSubview(pass);
-  root->addSubview(pagesStrip);
+  auto strip = root->addSubview<UIScrollView>();
+  auto pass = root->addSubview<TouchPassThroughView>();
+  auto pagesStrip = root->addSubview<UIScrollView>();
   root->addSubview(button);
   avatarScrollView_ = strip;
   touchPass_ = pass;
@@ -175,9 +172,8 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
   auto self = sharedAs<ZVFirstConfigController>();
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const json& page = pages_[i];
-    auto container = std::make_shared<UIView>(
+    auto container = strip->addSubview<UIView>(
         CGRect::make(static_cast<double>(i) * pageWidth, 0, pageWidth, strip->frame().height()));
-    strip->addSubview(container);
     auto name = std::make_shared<platform::UILabel>();
     name->setFont(platform::UIFont::systemFontOfSize(18));
     name->setTextColor(platform::UIColor::whiteColor());
@@ -189,9 +185,8 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
     avatar->setImage(platform::UIImage::imageNamed(platform::stringValue(platform::fieldOf(page, "avatar")).value_or("")));
     container->addSubview(avatar);
 
-    auto pageView = std::make_shared<UIView>(
+    auto pageView = pagesStrip->addSubview<UIView>(
         CGRect::make(static_cast<double>(i) * screenWidth, 0, screenWidth, pagesStrip->frame().height()));
-    pagesStrip->addSubview(pageView);
     auto arrow = std::make_shared<platform::UIImageView>(
         CGRect::make((screenWidth - kFirstConfigArrowWidth) / 2, 0, kFirstConfigArrowWidth, kFirstConfigArrowHeight));
     arrow->setImage(platform::UIImage::imageNamed("icon_firstconfig_arrow"));
@@ -216,7 +211,7 @@ void ZVFirstConfigController::buildPages(double avatarSide) {
 }
 
 void ZVFirstConfigController::reloadThemableResource(ThemeRes& res) {
-  view()->setBackgroundColor(res.getGlobalColor(ThemeColorBrandBackground));
+  view()->setBackgroundColor(res.getGlobalColor(ThemeColor::AccentFill));
 }
 
 void ZVFirstConfigController::viewDidLayoutSubviews() {

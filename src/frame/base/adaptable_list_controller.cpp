@@ -19,7 +19,7 @@ void AdaptableListController::viewDidLoad() {
 
 void AdaptableListController::doLoadingMore(PageCompletion completion) {
   if (!dataFetchBlock_) return;
-  std::weak_ptr<AdaptableListController> weak = sharedAs<AdaptableListController>();
+  auto weak = weakAs<AdaptableListController>();
   dataFetchBlock_(
       [weak, completion = std::move(completion)](const nlohmann::json& rows, bool success) {
         auto self = weak.lock();

@@ -84,8 +84,7 @@ std::int32_t BaseRefreshableTableViewController::footerState() const {
 std::shared_ptr<platform::UITableViewCell> BaseRefreshableTableViewController::tableViewCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (!isFooterRow(indexPath)) return tableViewNormalCellForRowAtIndexPath(tableView, indexPath);
-  auto cell = std::dynamic_pointer_cast<CommonMoreCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<CommonMoreCell>()));
-  if (!cell) cell = std::make_shared<CommonMoreCell>();
+  auto cell = dequeueCell<CommonMoreCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   cell->loading(footerState());
   cell->setLayoutMargins({});
@@ -135,7 +134,7 @@ void BaseRefreshableTableViewController::loadingMoreStep() {
 
 void BaseRefreshableTableViewController::refreshControlAction() {
   preRefreshTable();
-  std::weak_ptr<BaseRefreshableTableViewController> weak = sharedAs<BaseRefreshableTableViewController>();
+  auto weak = weakAs<BaseRefreshableTableViewController>();
   platform::RunLoop::main().dispatchAfter(kRefreshDelay, [weak] {
     if (auto screen = weak.lock()) screen->refreshingTable();
   });

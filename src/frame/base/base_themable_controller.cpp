@@ -39,7 +39,7 @@ void BaseThemableController::viewDidLoad() {
       if (!life.expired()) backButtonClick();
     });
   }
-  registerView(view(), ThemeColorPage);
+  registerView(view(), ThemeColor::Page);
   dimBackgroundView_ = makeDimBackgroundView();
   observeKeyboardIfInvoked(weak_from_this());
 }
@@ -52,7 +52,7 @@ void BaseThemableController::viewWillAppear(bool animated) {
     state_.navigationDidDisappear = true;
   }
   repaintIfThemeChanged(state_, *this);
-  Theme::defaultThemeManager().registerThemable(std::dynamic_pointer_cast<Themable>(weak_from_this().lock()));
+  Theme::defaultThemeManager().registerThemable(sharedAs<Themable>());
   if (!state_.titleObservation) {
     state_.titleObservation = addObserver("title", [this] { titleChanged(); });
   }
@@ -155,12 +155,12 @@ void BaseThemableController::onThemeChangeForRes(ThemeRes& res) {
   reloadThemableResource(res);
 }
 
-void BaseThemableController::registerView(std::shared_ptr<platform::UIView> view, std::int32_t category) {
+void BaseThemableController::registerView(std::shared_ptr<platform::UIView> view, ThemeColor category) {
   registerThemableView(state_, std::move(view), category);
 }
 
 void BaseThemableController::registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views,
-                                                   std::int32_t category) {
+                                                   ThemeColor category) {
   for (auto& view : views) registerView(view, category);
 }
 

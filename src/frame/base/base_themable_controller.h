@@ -86,8 +86,8 @@ class BaseThemableController : public platform::UIViewController,
   // Called at the end of every repaint.
   virtual void reloadThemableResource(ThemeRes& res) {}
   // A view registered twice is painted twice; the next repaint paints it.
-  void registerView(std::shared_ptr<platform::UIView> view, std::int32_t category);
-  void registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views, std::int32_t category);
+  void registerView(std::shared_ptr<platform::UIView> view, ThemeColor category);
+  void registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views, ThemeColor category);
   // After the title label was sized for a new title.
   virtual void onTitleFrameChanged(const std::optional<std::string>& title, const platform::CGRect& frame) {}
 

@@ -18,8 +18,7 @@ constexpr double kTextHeight = 20;
 class GlobalEmptyView : public platform::UIView {
  public:
   explicit GlobalEmptyView(const CGRect& frame) : UIView(frame) {
-    picture_ = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed("global_empty"));
-    addSubview(picture_);
+    picture_ = addSubview<platform::UIImageView>(platform::UIImage::imageNamed("global_empty"));
     text_ = std::make_shared<platform::UILabel>();
     text_->setText("暂无内容");
     text_->setFont(platform::UIFont::systemFontOfSize(14));

@@ -187,12 +187,12 @@ void UIViewControllerThemable::onThemeChangeForRes(ThemeRes& res) {
   if (auto* own = hooks()) own->reloadThemableResource(res);
 }
 
-void UIViewControllerThemable::registerView(std::shared_ptr<platform::UIView> view, std::int32_t category) {
+void UIViewControllerThemable::registerView(std::shared_ptr<platform::UIView> view, ThemeColor category) {
   registerThemableView(state_, std::move(view), category);
 }
 
 void UIViewControllerThemable::registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views,
-                                                     std::int32_t category) {
+                                                     ThemeColor category) {
   for (auto& view : views) registerView(view, category);
 }
 

@@ -84,8 +84,8 @@ class UIViewControllerThemable : public CrossControllerTransmissionProtocol,
   bool handleData(const nlohmann::json& data, const std::string& fromController) override;
 
   void onThemeChangeForRes(ThemeRes& res) override;
-  void registerView(std::shared_ptr<platform::UIView> view, std::int32_t category);
-  void registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views, std::int32_t category);
+  void registerView(std::shared_ptr<platform::UIView> view, ThemeColor category);
+  void registerMultipleViews(const std::vector<std::shared_ptr<platform::UIView>>& views, ThemeColor category);
 
   platform::CGRect getContentFrame() const;
   double getTopInset() const;

@@ -27,9 +27,9 @@ std::shared_ptr<platform::UILabel> makeTitleLabel(ThemableScreenState& state, co
   auto label = std::make_shared<platform::UILabel>(frame);
   label->setFont(platform::UIFont::systemFontOfSize(18));
   if (auto res = Theme::defaultThemeManager().currentThemeRes()) {
-    if (auto color = res->getGlobalColor(ThemeColorBarText)) label->setTextColor(*color);
+    if (auto color = res->getGlobalColor(ThemeColor::BarText)) label->setTextColor(*color);
   }
-  registerThemableView(state, label, ThemeColorBarText);
+  registerThemableView(state, label, ThemeColor::BarText);
   return label;
 }
 
@@ -69,7 +69,7 @@ void paintForeground(UIView& view, const platform::UIColor& color, ThemePaintSty
 
 std::string classNameOf(const UIViewController& screen) { return platform::NSStringFromClass(typeid(screen)); }
 
-void registerThemableView(ThemableScreenState& state, std::shared_ptr<UIView> view, std::int32_t category) {
+void registerThemableView(ThemableScreenState& state, std::shared_ptr<UIView> view, ThemeColor category) {
   if (!view) return;
   state.registeredThemableViews[category].push_back(std::move(view));
 }
@@ -120,7 +120,7 @@ void paintNavigationBar(UIViewController& screen, const ThemeRes& res) {
   auto* navigation = screen.navigationController();
   if (!navigation) return;
   auto& bar = *navigation->navigationBar();
-  auto title = res.getGlobalColor(ThemeColorBarText);
+  auto title = res.getGlobalColor(ThemeColor::BarText);
   platform::TextAttributes attributes = bar.titleTextAttributes();
   attributes.foregroundColor = title;
   bar.setTitleTextAttributes(attributes);
@@ -134,8 +134,9 @@ void paintNavigationBar(UIViewController& screen, const ThemeRes& res) {
 }
 
 void paintRegisteredViews(const ThemableScreenState& state, const ThemeRes& res, ThemePaintStyle style) {
-  res.walkThroughColors([&](std::int32_t category, const ThemeRes::Color& color) {
-    if (category >= 9) return;
+  res.walkThroughColors([&](ThemeColor category, const ThemeRes::Color& color) {
+    // Secondary text and the spare colour are never painted onto registered views.
+    if (category == ThemeColor::SecondaryText || category == ThemeColor::Spare) return;
     auto found = state.registeredThemableViews.find(category);
     if (found == state.registeredThemableViews.end()) return;
     // A copy: a view's repaint may register more.

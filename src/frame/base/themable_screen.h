@@ -25,7 +25,7 @@ struct ThemableScreenState {
   std::optional<std::string> cachedReceivedDataClassName;
   std::optional<std::string> cachedThemeResSymbol;
   std::int32_t cachedThemeResMode = 0;
-  std::map<std::int32_t, std::vector<std::shared_ptr<platform::UIView>>> registeredThemableViews;
+  std::map<ThemeColor, std::vector<std::shared_ptr<platform::UIView>>> registeredThemableViews;
   std::shared_ptr<platform::UIView> titleView;
   std::shared_ptr<platform::UILabel> titleLabel;
   platform::CGRect titleLabelFrame;
@@ -44,8 +44,8 @@ enum class ThemePaintStyle { Views, Layers };
 // The screen's class name as screens address each other.
 std::string classNameOf(const platform::UIViewController& screen);
 
-// The category-3 title in the bar. The label starts at `labelFrame`, is sized to its text and
-// registered under category 3; the title view takes its size, centred on the bar, and becomes
+// The bar's title in BarText. The label starts at `labelFrame`, is sized to its text and
+// registered under BarText; the title view takes its size, centred on the bar, and becomes
 // the navigation item's title view.
 void installTitleView(platform::UIViewController& screen, ThemableScreenState& state, const platform::CGRect& labelFrame,
                       bool roundTitleView);
@@ -63,7 +63,7 @@ void repaintScreen(platform::UIViewController& screen, ThemableScreenState& stat
 void paintNavigationBar(platform::UIViewController& screen, const ThemeRes& res);
 // Every registered view, categories 0 to 10 in order, each in registration order.
 void paintRegisteredViews(const ThemableScreenState& state, const ThemeRes& res, ThemePaintStyle style);
-void registerThemableView(ThemableScreenState& state, std::shared_ptr<platform::UIView> view, std::int32_t category);
+void registerThemableView(ThemableScreenState& state, std::shared_ptr<platform::UIView> view, ThemeColor category);
 
 // The newer family's back button: "navigation_back_button_day" calling the action.
 void installBackButton(platform::UIViewController& screen, std::function<void()> action);

@@ -47,8 +47,7 @@ bool ThemableTableViewController::isFooterRow(const NSIndexPath& indexPath) {
 std::shared_ptr<platform::UITableViewCell> ThemableTableViewController::tableViewCellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (!isFooterRow(indexPath)) return nullptr;
-  auto cell = std::dynamic_pointer_cast<LoadingMoreCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<LoadingMoreCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<LoadingMoreCell>();
+  auto cell = dequeueCell<LoadingMoreCell>(tableView);
   if (footerTextColor_) cell->label()->setTextColor(*footerTextColor_);
   footer_ = cell;
   return cell;
@@ -73,7 +72,7 @@ void ThemableTableViewController::fetch(bool showOnFooter) {
   if (fetching_) return;
   fetching_ = true;
   if (showOnFooter && footer_) footer_->changeLoadingMoreCellState(3);
-  std::weak_ptr<ThemableTableViewController> weak = sharedAs<ThemableTableViewController>();
+  auto weak = weakAs<ThemableTableViewController>();
   doLoadingMore([weak, showOnFooter](std::int32_t state, std::int32_t rowCount) {
     auto self = weak.lock();
     if (!self) return;

@@ -20,11 +20,10 @@ using platform::UIColor;
 namespace {
 
 constexpr std::uint32_t kBrandBlue = 0x0099FE;
-constexpr std::int32_t kLastCategory = 10;
 
 // Where a category looks in the "colors" list by day and by night, and its built-in colours
-// for a theme without a list. Categories 4 to 7 follow the brand colours instead; category 8
-// without a list takes the brand colour.
+// for a theme without a list, by category number. The accent and tint categories (4 to 7) follow
+// the brand colours instead; the page category without a list takes the brand colour.
 struct CategoryRule {
   std::size_t dayIndex;
   std::size_t nightIndex;
@@ -33,17 +32,17 @@ struct CategoryRule {
 };
 
 const CategoryRule kRules[] = {
-    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // 0 cells, panels, headers
-    {1, 6, 0xFFE4E4E4, 0xFF191919},  // 1 separators and lines
-    {5, 4, 0xFF5C5C5C, 0xFF7E7E7E},  // 2 primary text
-    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // 3 on the navigation bar
-    {0, 0, {}, {}},                  // 4 brand
-    {0, 0, {}, {}},                  // 5 brand
-    {0, 0, {}, {}},                  // 6 tint background
-    {0, 0, {}, {}},                  // 7 tint background
-    {10, 8, {}, {}},                 // 8 page backgrounds
-    {3, 5, 0xFF5C5C5C, 0xFFA0A0A0},  // 9 secondary text
-    {6, 3, kBrandBlue, kBrandBlue},  // 10 spare
+    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // Panel
+    {1, 6, 0xFFE4E4E4, 0xFF191919},  // Line
+    {5, 4, 0xFF5C5C5C, 0xFF7E7E7E},  // Text
+    {0, 7, 0xFFFFFFFF, 0xFF3B3B3B},  // BarText
+    {0, 0, {}, {}},                  // Accent
+    {0, 0, {}, {}},                  // AccentFill
+    {0, 0, {}, {}},                  // TintFill
+    {0, 0, {}, {}},                  // Tint
+    {10, 8, {}, {}},                 // Page
+    {3, 5, 0xFF5C5C5C, 0xFFA0A0A0},  // SecondaryText
+    {6, 3, kBrandBlue, kBrandBlue},  // Spare
 };
 
 }  // namespace
@@ -101,12 +100,13 @@ std::shared_ptr<ThemeRes> ThemeRes::defaultThemeRes() {
   return res;
 }
 
-bool ThemeRes::isBackgroundColorCategory(std::int32_t category) {
-  return category == 0 || category == 1 || category == 5 || category == 6 || category == 8;
+bool ThemeRes::isBackgroundColorCategory(ThemeColor category) {
+  return category == ThemeColor::Panel || category == ThemeColor::Line || category == ThemeColor::AccentFill ||
+         category == ThemeColor::TintFill || category == ThemeColor::Page;
 }
 
 void ThemeRes::mixColors() {
-  auto target = getGlobalColor(0);
+  auto target = getGlobalColor(ThemeColor::Panel);
   auto alpha = static_cast<float>(mixedAlpha_);
   auto mix = [&](const Color& from) -> Color {
     if (!from || !target) return from;
@@ -178,15 +178,16 @@ ThemeRes::Color ThemeRes::getThemeColor(std::int32_t index, const std::string& k
   return (*list)[index];
 }
 
-ThemeRes::Color ThemeRes::getGlobalColor(std::int32_t category) const {
-  if (category < 0 || category > kLastCategory) return ColorTool::colorFromHex(kBrandBlue);
+ThemeRes::Color ThemeRes::getGlobalColor(ThemeColor category) const {
+  const std::int32_t number = themeColorNumber(category);
+  if (number < 0 || number > themeColorNumber(ThemeColor::Spare)) return ColorTool::colorFromHex(kBrandBlue);
   bool night = resMode_ == ThemeResModeNight;
   const Color& main = night ? colors_->mixedMainColor() : colors_->mainColor();
-  if (category == 4 || category == 5) return main;
-  if (category == 6 || category == 7) {
+  if (category == ThemeColor::Accent || category == ThemeColor::AccentFill) return main;
+  if (category == ThemeColor::TintFill || category == ThemeColor::Tint) {
     return night ? colors_->mixedTintBackgroundColor() : colors_->tintBackgroundColor();
   }
-  const CategoryRule& rule = kRules[category];
+  const CategoryRule& rule = kRules[number];
   std::size_t index = night ? rule.nightIndex : rule.dayIndex;
   // A list too short for the index falls back as a theme without a list does.
   if (auto* palette = colors_->colorList("colors"); palette && index < palette->size()) return (*palette)[index];
@@ -194,9 +195,12 @@ ThemeRes::Color ThemeRes::getGlobalColor(std::int32_t category) const {
   return builtIn ? Color(ColorTool::colorFromHex(*builtIn)) : main;
 }
 
-void ThemeRes::walkThroughColors(const std::function<void(std::int32_t, const Color&)>& block) const {
+void ThemeRes::walkThroughColors(const std::function<void(ThemeColor, const Color&)>& block) const {
   if (!block) return;
-  for (std::int32_t category = 0; category <= kLastCategory; ++category) block(category, getGlobalColor(category));
+  for (std::int32_t number = 0; number <= themeColorNumber(ThemeColor::Spare); ++number) {
+    const ThemeColor category = themeColorOfNumber(number);
+    block(category, getGlobalColor(category));
+  }
 }
 
 }  // namespace zelvo

@@ -15,21 +15,27 @@ namespace zelvo {
 // Res modes of a theme's resources.
 enum ThemeResMode : std::int32_t { ThemeResModeDay = 0, ThemeResModeNight = 1, ThemeResModeAuto = 2 };
 
-// The colour categories a theme colours, by what screens use each for. The brand colour and its
-// tint background each come twice: once for text and tints, once for backgrounds.
-enum ThemeColorCategory : std::int32_t {
-  ThemeColorPanel = 0,                  // cell and panel backgrounds
-  ThemeColorLine = 1,                   // separators and lines
-  ThemeColorText = 2,                   // primary text
-  ThemeColorBarText = 3,                // text and tint on the navigation bar
-  ThemeColorBrand = 4,                  // the brand colour, for text and tints
-  ThemeColorBrandBackground = 5,        // the brand colour, for backgrounds
-  ThemeColorBrandTintBackground = 6,    // the brand tint background
-  ThemeColorBrandTintText = 7,          // the brand tint background's colour, for text
-  ThemeColorPage = 8,                   // page backgrounds
-  ThemeColorSecondaryText = 9,          // secondary text
-  ThemeColorSpare = 10,                 // asked for by no screen of the theme's own
+// The colour categories a theme colours, named for what screens use each for. The brand colour
+// and the brand tint background each come twice: plain for text and tints, "Fill" for
+// backgrounds.
+enum class ThemeColor : std::int32_t {
+  Panel = 0,           // backgrounds of cells, panels and headers; night colours blend towards it
+  Line = 1,            // separators, borders and lines
+  Text = 2,            // primary text
+  BarText = 3,         // the navigation bar's title and tint, and other text on the brand colour
+  Accent = 4,          // accent text and tints: the brand colour
+  AccentFill = 5,      // accent fills and borders: the brand colour
+  TintFill = 6,        // the brand tint background, as a background
+  Tint = 7,            // the brand tint background, as text or tint
+  Page = 8,            // page and list backgrounds
+  SecondaryText = 9,   // secondary text
+  Spare = 10,          // a spare colour, which question titles take
 };
+
+// A category's number, where numbers stand for categories (the theme's table, tests); a number
+// outside 0 to 10 names no category and takes the fallback colour.
+constexpr std::int32_t themeColorNumber(ThemeColor color) { return static_cast<std::int32_t>(color); }
+constexpr ThemeColor themeColorOfNumber(std::int32_t number) { return static_cast<ThemeColor>(number); }
 
 // One theme's resources: its colours by colour category for the current res mode, the blend
 // factor that derives the night brand colours, and where its images lie (a bundle, or a folder
@@ -49,7 +55,7 @@ class ThemeRes {
   static std::shared_ptr<ThemeRes> defaultThemeRes();
 
   // Whether views of a category take it as their background (else as text, title or tint).
-  static bool isBackgroundColorCategory(std::int32_t category);
+  static bool isBackgroundColorCategory(ThemeColor category);
 
   // Switching to night turns mixing on and mixes the night variants anew; any other mode turns
   // it off and keeps them. The current mode changes nothing.
@@ -66,10 +72,10 @@ class ThemeRes {
 
   // The element at the index of a named colour list, or nothing.
   Color getThemeColor(std::int32_t index, const std::string& key) const;
-  // The colour of a category in the current res mode; 0x0099FE for a category outside 0 to 10.
-  Color getGlobalColor(std::int32_t category) const;
+  // The colour of a category in the current res mode; 0x0099FE for a number outside 0 to 10.
+  Color getGlobalColor(ThemeColor category) const;
   // Calls the block for categories 0 to 10 in order.
-  void walkThroughColors(const std::function<void(std::int32_t category, const Color& color)>& block) const;
+  void walkThroughColors(const std::function<void(ThemeColor category, const Color& color)>& block) const;
 
   bool mixed() const { return mixed_; }
   std::int32_t resMode() const { return resMode_; }

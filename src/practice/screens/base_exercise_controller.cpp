@@ -75,7 +75,7 @@ void BaseExerciseController::viewDidLoad() {
     questions_ = OfflineProxy::defaultProxy().getAllQidsForKemu(currentCourse_, topic);
   }
 
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   jsHandler_ = std::make_shared<ZelvoJavascriptHandler>(
       [weak](const nlohmann::json& message, const BridgeReply& callback) {
         auto screen = weak.lock();
@@ -120,7 +120,7 @@ void BaseExerciseController::viewWillAppear(bool animated) {
   if (ZelvoUserDefaults::getBool(kFirstVisitKey, true)) {
     // Held weakly and checked again when due: a screen gone by then shows nothing, and of two
     // quick appearances only the first shows a hint.
-    std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+    auto weak = weakAs<BaseExerciseController>();
     platform::RunLoop::main().dispatchAfter(kHintDelay, [weak] {
       auto screen = weak.lock();
       if (screen && ZelvoUserDefaults::getBool(kFirstVisitKey, true)) screen->showFirstVisitHint();

@@ -72,9 +72,9 @@ void BaseExerciseController::reloadThemeableResources() {
   const auto savedMode = res->resMode();
   res->injectResMode(Theme::defaultThemeManager().currentThemeMode() == ThemeModeNight ? ThemeResModeNight
                                                                                        : ThemeResModeDay);
-  auto tint = res->getGlobalColor(ThemeColorBarText);
+  auto tint = res->getGlobalColor(ThemeColor::BarText);
   if (!isListMode()) {
-    std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+    auto weak = weakAs<BaseExerciseController>();
     navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
         platform::UIImage::imageNamed("navigation_overflow_button_day"), platform::UIBarButtonItemStyle::Plain,
         lifeToken(), [weak](platform::UIBarButtonItem&) {
@@ -124,7 +124,7 @@ void BaseExerciseController::updateFavoriteIcon(TitleIconView& row) {
 
 void BaseExerciseController::startThemeTimer() {
   if (themeChangeTimer_) themeChangeTimer_->cancel();
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   themeChangeTimer_ = platform::RunLoop::main().scheduleRepeatingTimer(
       platform::Duration::zero(), platform::seconds(kThemeCheckInterval), [weak] {
         if (auto screen = weak.lock()) screen->themeTimerTick();
@@ -133,7 +133,7 @@ void BaseExerciseController::startThemeTimer() {
 
 void BaseExerciseController::themeTimerTick() {
   if (currentThemeMode_ == Theme::defaultThemeManager().currentMode()) return;
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   platform::RunLoop::main().dispatchAsync([weak] {
     auto screen = weak.lock();
     if (!screen) return;
@@ -250,7 +250,7 @@ void BaseExerciseController::slideIn(bool forward) {
   auto start = frame;
   start.origin.x = forward ? width : -width;
   hidden->setFrame(start);
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   platform::UIView::animateWithDuration(
       kSlideDuration,
       [visible, hidden, forward, width] {

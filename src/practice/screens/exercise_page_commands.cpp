@@ -114,7 +114,7 @@ void BaseExerciseController::getNextQuestionId(const BridgeReply& callback) {
 }
 
 void BaseExerciseController::fetchDailyQuestion() {
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& entry) {
     auto screen = weak.lock();
     if (!screen) return;

@@ -78,7 +78,7 @@ void BaseExerciseController::openPaintingBoards() {
   const bool night = Theme::defaultThemeManager().currentMode() == ThemeModeNight;
   if (night) res->injectResMode(ThemeResModeNight);
   paintingTitleView_->setBackgroundColor(night ? res->colors()->mixedMainColor() : res->colors()->mainColor());
-  paintingTitleView_->setTintColor(res->getGlobalColor(ThemeColorBarText));
+  paintingTitleView_->setTintColor(res->getGlobalColor(ThemeColor::BarText));
   paintingTitleView_->setItemSize({kButtonSide, kButtonSide});
   paintingTitleView_->setIconOffset(kButtonOffset);
   paintingTitleView_->enableButton(false, kPrevious);
@@ -115,7 +115,7 @@ void BaseExerciseController::closePaintingBoards() {
   auto row = paintingTitleView_;
   auto boards = paintingBoards_;
   const double h = barHeight(*this);
-  std::weak_ptr<BaseExerciseController> weak = sharedAs<BaseExerciseController>();
+  auto weak = weakAs<BaseExerciseController>();
   platform::UIView::animateWithDuration(
       kOpenDuration,
       [row, boards, h] {

@@ -314,7 +314,7 @@ void HomeController::titleClick() {
   const double barHeight = navigation ? navigation->navigationBar()->frame().height() : 0;
   rollDownWidget_ = DueRollDown::makeWithAnchorPoint({0, barHeight + 20}, rollItems_, kMenuItemHeight,
                                                      platform::UIScreen::mainScreen().bounds().height() - 250,
-                                                     std::weak_ptr<DueRollDownDelegate>(sharedAs<HomeController>()), [] {});
+                                                     weakAs<DueRollDownDelegate>(), [] {});
   // A group tapped before any subject belongs to the subject whose groups are shown.
   currentSelecteKemu_ = currentKemuInt_;
   rollDownWidget_->setPrimaryMenuSelected(true, static_cast<std::int32_t>(currentKemuInt_));

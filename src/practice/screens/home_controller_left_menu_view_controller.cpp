@@ -59,8 +59,7 @@ void HomeControllerLeftMenuViewController::buildBottomLayout() {
   const double height = kColumnHeight * static_cast<double>(std::size(kBottomButtons));
   bottomLayout_ = std::make_shared<platform::UIView>(CGRect::make(
       0, root->bounds().height() - platform::kNavigationBarHeight - 20 - height, width, height));
-  std::weak_ptr<HomeControllerLeftMenuViewController> self =
-      std::static_pointer_cast<HomeControllerLeftMenuViewController>(sharedAs<UIViewController>());
+  auto self = weakAs<HomeControllerLeftMenuViewController>();
   columnViews_.clear();
   for (std::size_t i = 0; i < std::size(kBottomButtons); ++i) {
     const std::string icon = kBottomButtons[i].icon;
@@ -82,11 +81,8 @@ void HomeControllerLeftMenuViewController::buildBottomLayout() {
 }
 
 void HomeControllerLeftMenuViewController::buildTable() {
-  menusTableView_ = std::make_shared<platform::UITableView>(CGRect::make(0, 0, kTableWidth, bottomLayout_->frame().minY()));
-  view()->addSubview(menusTableView_);
-  menusTableView_->registerCellBuilder(kSubjectCellName, [] {
-    return std::make_shared<HomeControllerMenuSubjectCell>(platform::UITableViewCellStyle::Default, kSubjectCellName);
-  });
+  menusTableView_ = view()->addSubview<platform::UITableView>(CGRect::make(0, 0, kTableWidth, bottomLayout_->frame().minY()));
+  registerCell<HomeControllerMenuSubjectCell>(*menusTableView_);
   registerCell<CommonEmptyCell>(*menusTableView_);
   menusTableView_->setBackgroundColor(platform::UIColor::clearColor());
   auto self = sharedAs<HomeControllerLeftMenuViewController>();
@@ -124,10 +120,9 @@ double HomeControllerLeftMenuViewController::tableViewHeightForRowAtIndexPath(pl
 
 std::shared_ptr<platform::UITableViewCell> HomeControllerLeftMenuViewController::tableViewCellForRowAtIndexPath(
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
-  if (indexPath.row == 0) return tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
+  if (indexPath.row == 0) return dequeueCell<CommonEmptyCell>(tableView);
   const json& entry = menus_.at(static_cast<std::size_t>(indexPath.row - 1));
-  auto cell = std::static_pointer_cast<HomeControllerMenuSubjectCell>(
-      tableView.dequeueReusableCellWithIdentifier(kSubjectCellName));
+  auto cell = dequeueCell<HomeControllerMenuSubjectCell>(tableView);
   cell->title()->setText(platform::stringValue(platform::fieldOf(entry, "title")).value_or(""));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   const bool hidden = platform::fieldOf(entry, "current_sign_hidden") != false;

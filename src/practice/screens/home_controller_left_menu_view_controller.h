@@ -28,7 +28,6 @@ class HomeControllerLeftMenuViewController : public BaseThemeController,
   static constexpr double kTableWidth = 240;
   static constexpr double kRowHeight = 60;
   static constexpr double kColumnHeight = 40;
-  static constexpr const char* kSubjectCellName = "HomeControllerMenuSubjectCell";
 
   const std::shared_ptr<platform::UITableView>& menusTableView() const { return menusTableView_; }
   const std::shared_ptr<platform::UIView>& bottomLayout() const { return bottomLayout_; }

@@ -51,12 +51,6 @@ std::string figure(const json& value) {
   return "";
 }
 
-template <class Cell>
-std::shared_ptr<Cell> dequeue(UITableView& table) {
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(reuseID<Cell>()));
-  return cell ? cell : std::make_shared<Cell>();
-}
-
 std::int64_t stageMaths(std::int32_t stage) { return stage == 0 ? KemuChuzhongShuxue : KemuGaozhongShuxue; }
 }  // namespace
 
@@ -80,7 +74,7 @@ void HomeController::showStats(HomeControllerHeaderCell& header) {
   if (auto ring = header.progressBar()) {
     const double rank = platform::doubleValue(platform::fieldOf(stats, "percentage_rank"));
     const double ratio = platform::doubleValue(platform::fieldOf(stats, "total_ratio"));
-    ring->setDelegate(std::weak_ptr<CircularProgressBarDelegate>(sharedAs<HomeController>()));
+    ring->setDelegate(weakAs<CircularProgressBarDelegate>());
     ring->setProgress(rank != 0 ? rank : ratio > 0 ? ratio : 0);
   }
 }
@@ -103,7 +97,7 @@ std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView&
   const std::int64_t entries = entryCount();
   std::shared_ptr<platform::UITableViewCell> cell;
   if (row == 0) {
-    auto header = dequeue<HomeControllerHeaderCell>(tableView);
+    auto header = dequeueCell<HomeControllerHeaderCell>(tableView);
     // Its height is fixed: a cell made to be measured needs none of its figures.
     if (!shown) return header;
     headerCell_ = header;
@@ -122,20 +116,20 @@ std::shared_ptr<platform::UITableViewCell> HomeController::makeCell(UITableView&
     header->setSeparatorInset({});
     cell = header;
   } else if (row == 1 || row == entries + 2) {
-    auto spacer = dequeue<CommonEmptyCell>(tableView);
+    auto spacer = dequeueCell<CommonEmptyCell>(tableView);
     spacer->setBackgroundColor(ColorTool::colorFromHex(kSpacerColor));
     spacer->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
     spacer->setSeparatorInset({});
     cell = spacer;
   } else if (row <= entries + 1) {
-    auto entry = dequeue<HomeControllerCommonCell>(tableView);
+    auto entry = dequeueCell<HomeControllerCommonCell>(tableView);
     const json& data = datas_[static_cast<std::size_t>(row - 2)];
     entry->icon()->setImage(platform::UIImage::imageNamed(text(data, "image")));
     entry->title()->setText(text(data, "title"));
     entry->setSeparatorInset({0, row == entries + 1 ? 0 : kEntrySeparatorInset, 0, 0});
     cell = entry;
   } else {
-    auto card = dequeue<HomeControllerFooterCell>(tableView);
+    auto card = dequeueCell<HomeControllerFooterCell>(tableView);
     const json talk = talks_.value_or(json::object());
     if (talk.contains("url")) {
       card->titleLabel()->setText(std::string("学习方法"));
@@ -202,7 +196,7 @@ void HomeController::tableViewDidSelectRowAtIndexPath(UITableView& tableView, co
       }
     }
     auto dialog = std::make_shared<ListDialogView>(sections, std::string("请选择知识点"));
-    dialog->setDelegate(std::weak_ptr<ListDialogViewDelegate>(sharedAs<HomeController>()));
+    dialog->setDelegate(weakAs<ListDialogViewDelegate>());
     dialog->show();
   } else if (row == 2) {
     openExercise(entryLaunch(1, 31));
@@ -231,7 +225,7 @@ void HomeController::listDialog(ListDialogView& dialog, std::int64_t position) {
 void HomeController::listDialogDidClickTitleButton(ListDialogView& dialog) { dialog.dismiss(); }
 
 void HomeController::dailyQuestionClick() {
-  std::weak_ptr<HomeController> weak = sharedAs<HomeController>();
+  auto weak = weakAs<HomeController>();
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& question) {
     auto screen = weak.lock();
     if (!screen) return;

@@ -60,19 +60,19 @@ void MakingPlanController::viewDidLoad() {
       std::vector<std::string>{"确定计划"},
       CGRect::make(0, windowHeight - kBarGap - shownBarHeight(*this) - kMakingPlanBarHeight, bounds.width(), kMakingPlanBarHeight));
   buttonBar_->setDelegate(page);
-  buttonBar_->setTitleTextColor(themeColor(ThemeColorPanel));
+  buttonBar_->setTitleTextColor(themeColor(ThemeColor::Panel));
   root->addSubview(buttonBar_);
 
   filterControl_ = std::make_shared<SEFilterControl>(
       CGRect::make(0, 71, bounds.width(), 80), std::vector<std::string>(kTargetTitles.begin(), kTargetTitles.end()));
   filterControl_->setTitlesColor(ColorTool::colorFromHex(kSliderBlue));
   filterControl_->setHandlerColor(ColorTool::colorFromHex(kSliderBlue));
-  filterControl_->setProgressColor(themeColor(ThemeColorPage));
+  filterControl_->setProgressColor(themeColor(ThemeColor::Page));
   filterControl_->setDelegate(page);
 
   root->setBackgroundColor(ColorTool::colorFromHex(kPageGrey));
-  registerMultipleViews({root, tableView_}, ThemeColorPage);
-  registerView(buttonBar_, ThemeColorPanel);
+  registerMultipleViews({root, tableView_}, ThemeColor::Page);
+  registerView(buttonBar_, ThemeColor::Panel);
 }
 
 void MakingPlanController::viewWillAppear(bool animated) {
@@ -87,7 +87,7 @@ void MakingPlanController::viewWillAppear(bool animated) {
 
 std::shared_ptr<platform::UITableViewCell> MakingPlanController::tableViewCellForRowAtIndexPath(
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<MakePlanCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<MakePlanCell>()));
+  auto cell = dequeueCell<MakePlanCell>(tableView);
   cell->answerCountLabel()->setText(targetText(ZelvoUserDefaults::getPlanTargetAnswerCount()));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   cell->makeLayout()->addSubview(filterControl_);
@@ -102,9 +102,9 @@ std::shared_ptr<platform::UITableViewCell> MakingPlanController::tableViewCellFo
       },
       platform::UIControlEventValueChanged);
 
-  cell->upperBackgroundView()->setBackgroundColor(themeColor(ThemeColorPanel));
-  cell->lowerBackgroundView()->setBackgroundColor(themeColor(ThemeColorPanel));
-  cell->setBackgroundColor(themeColor(ThemeColorPage));
+  cell->upperBackgroundView()->setBackgroundColor(themeColor(ThemeColor::Panel));
+  cell->lowerBackgroundView()->setBackgroundColor(themeColor(ThemeColor::Panel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Page));
   cell->setLayoutMargins({});
   // A separator inset as wide as the list hides the line.
   cell->setSeparatorInset({0, tableView.bounds().width(), 0, 0});

@@ -107,10 +107,10 @@ void MyBagController::viewDidLoad() {
   }
   auto heading = courseLabel();
   heading->setText(cachedCourseTitle_ + "本子");
-  heading->setTextColor(themeColor(ThemeColorText));
-  registerView(heading, ThemeColorText);
+  heading->setTextColor(themeColor(ThemeColor::Text));
+  registerView(heading, ThemeColor::Text);
   courseIcon()->setImage(themeImage("icon_book"));
-  registerView(view(), ThemeColorPanel);
+  registerView(view(), ThemeColor::Panel);
 
   const auto kemu = static_cast<std::int32_t>(cachedCourseInt_);
   incorrectCount_ = static_cast<std::int32_t>(ItemHistory::defaultHistory().getIncorrectCount(0, kemu));
@@ -120,8 +120,8 @@ void MyBagController::viewDidLoad() {
                                                                       historyCount_};
   for (std::size_t i = 0; i < kTileCount; ++i) {
     auto& tile = tiles_[i];
-    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
-    tile.countLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
+    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColor::Panel));
+    tile.countLabel.lock()->setTextColor(themeColor(ThemeColor::Panel));
     auto container = tile.container.lock();
     container->setDelegate(page);
     container->setPositionForSuperView(static_cast<std::int64_t>(i));
@@ -163,8 +163,8 @@ void MyBagController::reloadThemableResource(ThemeRes& res) {
   const double alpha = res.resMode() == kMyBagNightMode ? kNightAlpha : 1.0;
   for (auto& tile : tiles_) {
     tile.background.lock()->setAlpha(alpha);
-    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
-    tile.countLabel.lock()->setTextColor(themeColor(ThemeColorPanel));
+    tile.titleLabel.lock()->setTextColor(themeColor(ThemeColor::Panel));
+    tile.countLabel.lock()->setTextColor(themeColor(ThemeColor::Panel));
   }
   courseIcon()->setAlpha(alpha);
   paintLabelPlates(res.resMode() == kMyBagNightMode);

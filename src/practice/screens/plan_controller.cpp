@@ -8,9 +8,6 @@
 #include "platform/graphics/font.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bar_items.h"
-#include "platform/ui/navigation_bar.h"
-#include "platform/ui/navigation_controller.h"
-#include "platform/ui/screen.h"
 #include "src/controls/common_cells.h"
 #include "src/controls/overlay_support.h"
 #include "src/controls/ui_data_gesture_recognizer.h"
@@ -32,7 +29,6 @@ using platform::NSIndexPath;
 
 namespace {
 constexpr double kBarHeight = 68;
-constexpr double kPlanBarGap = 20;
 // The ripple's half side, less half a point so it sits on the ring's centre.
 constexpr double kRippleOffset = 87;
 constexpr std::uint32_t kDayBackdrop = 0xFF0099FE;
@@ -50,11 +46,6 @@ std::string countText(std::int64_t count, std::int64_t unlimitedFrom) {
 
 bool planDone() {
   return ZelvoUserDefaults::getPlanUnanswerCount() <= 0 && ZelvoUserDefaults::getPlanTargetAnswerCount() > 0;
-}
-
-double navigationBarHeight(const platform::UIViewController& screen) {
-  auto* navigation = screen.navigationController();
-  return navigation ? navigation->navigationBar()->frame().height() : platform::kNavigationBarHeight;
 }
 
 std::uint32_t backdropColor() {
@@ -92,7 +83,6 @@ void PlanController::viewDidLoad() {
   BaseThemableController::viewDidLoad();
   auto page = sharedAs<PlanController>();
   auto root = view();
-  const double screenWidth = platform::UIScreen::mainScreen().bounds().width();
 
   tableView_ = std::make_shared<platform::UITableView>(root->bounds(), platform::UITableViewStyle::Plain);
   tableView_->setTableFooterView(std::make_shared<platform::UIView>());
@@ -107,7 +97,8 @@ void PlanController::viewDidLoad() {
   registerCell<PlanControllerTipsCell>(*tableView_);
   root->addSubview(tableView_);
 
-  circularBackground_ = std::make_shared<platform::UIView>(CGRect::make(0, 0, screenWidth, kHeaderHeight));
+  // The backdrop, the ripple and the continue bar are placed at each layout pass.
+  circularBackground_ = std::make_shared<platform::UIView>();
   circularBackground_->setBackgroundColor(ColorTool::colorFromHex(backdropColor()));
   root->insertSubviewBelow(circularBackground_, tableView_.get());
 
@@ -128,10 +119,8 @@ void PlanController::viewDidLoad() {
   root->insertSubviewBelow(rippleView_, tableView_.get());
 
   if (inExerciseMode_) {
-    const double screenHeight = platform::UIScreen::mainScreen().bounds().height();
-    continueBar_ = std::make_shared<RoundButtonBar>(
-        std::vector<std::string>{"继续刷题"},
-        CGRect::make(0, screenHeight - kBarHeight - kPlanBarGap - navigationBarHeight(*this), screenWidth, kBarHeight));
+    continueBar_ = std::make_shared<RoundButtonBar>(std::vector<std::string>{"继续刷题"},
+                                                    CGRect::make(0, 0, root->bounds().width(), kBarHeight));
     continueBar_->setDelegate(page);
     root->addSubview(continueBar_);
     CGRect shortened = tableView_->frame();
@@ -139,7 +128,7 @@ void PlanController::viewDidLoad() {
     tableView_->setFrame(shortened);
   }
   // The list stays clear over the backdrop; painting it the page colour would hide the ring's ground.
-  registerView(root, ThemeColorPage);
+  registerView(root, ThemeColor::Page);
 }
 
 void PlanController::reloadThemableResource(ThemeRes& res) {
@@ -176,19 +165,13 @@ void PlanController::viewDidDisappear(bool animated) {
 
 std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAtIndexPath(
     platform::UITableView& tableView, const NSIndexPath& indexPath) {
-  const double screenWidth = platform::UIScreen::mainScreen().bounds().width();
   const std::int64_t answered = ZelvoUserDefaults::getPlanAnswerCount();
   const std::int64_t target = ZelvoUserDefaults::getPlanTargetAnswerCount();
   std::shared_ptr<platform::UITableViewCell> made;
   switch (indexPath.row) {
     case kHeaderRow: {
-      auto cell = std::dynamic_pointer_cast<PlanControllerHeaderCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PlanControllerHeaderCell>()));
+      auto cell = dequeueCell<PlanControllerHeaderCell>(tableView);
       auto ring = cell->circularProgressBar();
-      const CGRect ringFrame = ring->frame();
-      rippleView_->setFrame(CGRect::make((screenWidth - kRippleSide) * 0.5,
-                                         ringFrame.minY() + ringFrame.height() * 0.5 - kRippleOffset, kRippleSide,
-                                         kRippleSide));
       ring->setDelegate(cell);
       totalPercentageLabel_ = cell->percentageLabel();
       ring->setProgressBarStyle(CircularProgressBarStyleDisc);
@@ -207,20 +190,18 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       break;
     }
     case kPlanLinkRow: {
-      auto cell = std::dynamic_pointer_cast<PersonalCenterCommonCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PersonalCenterCommonCell>()));
+      auto cell = dequeueCell<PersonalCenterCommonCell>(tableView);
       cell->icon()->setImage(platform::UIImage::imageNamed("icon_personal_plan"));
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
-      cell->label()->setTextColor(themeColor(ThemeColorText));
+      cell->label()->setTextColor(themeColor(ThemeColor::Text));
       cell->badgeCount()->setHidden(true);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::Default);
-      cell->setBackgroundColor(themeColor(ThemeColorPanel));
+      cell->setBackgroundColor(themeColor(ThemeColor::Panel));
       made = cell;
       break;
     }
     case kStateRow: {
-      auto cell = std::dynamic_pointer_cast<PlanControllerStateCell>(
-          tableView.dequeueReusableCellWithIdentifier(reuseID<PlanControllerStateCell>()));
+      auto cell = dequeueCell<PlanControllerStateCell>(tableView);
       const bool hasPlan = target != 0;
       cell->tipsLayout()->setHidden(hasPlan);
       cell->stateLayout()->setHidden(!hasPlan);
@@ -234,13 +215,13 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       }
       cell->setNight(Theme::defaultThemeManager().currentMode() == ThemeModeNight);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-      cell->setBackgroundColor(themeColor(ThemeColorPanel));
+      cell->setBackgroundColor(themeColor(ThemeColor::Panel));
       made = cell;
       break;
     }
     default: {
-      made = tableView.dequeueReusableCellWithIdentifier(reuseID<CommonEmptyCell>());
-      made->setBackgroundColor(themeColor(ThemeColorPage));
+      made = dequeueCell<CommonEmptyCell>(tableView);
+      made->setBackgroundColor(themeColor(ThemeColor::Page));
       break;
     }
   }
@@ -273,15 +254,19 @@ bool PlanController::handleData(const nlohmann::json& data, const std::string& f
   return true;
 }
 
-void PlanController::contentOffsetChanged() {
+void PlanController::viewDidLayoutSubviews() {
+  BaseThemableController::viewDidLayoutSubviews();
+  // The backdrop stretches and the ripple moves with the list, so both stay on the ring's row.
+  const double width = view()->bounds().width();
   const double y = tableView_->contentOffset().y;
-  CGRect backdrop = circularBackground_->frame();
-  circularBackground_->setFrame(CGRect::make(0, 0, backdrop.width(), kHeaderHeight - y));
-  const double screenWidth = platform::UIScreen::mainScreen().bounds().width();
+  circularBackground_->setFrame(CGRect::make(0, 0, width, kHeaderHeight - y));
   const double ringMiddle = PlanControllerHeaderCell::kRingTop + PlanControllerHeaderCell::kRingSide * 0.5;
-  rippleView_->setFrame(CGRect::make((screenWidth - rippleView_->frame().width()) * 0.5,
-                                     ringMiddle - y - kRippleOffset, kRippleSide, kRippleSide));
+  rippleView_->setFrame(
+      CGRect::make((width - kRippleSide) * 0.5, ringMiddle - y - kRippleOffset, kRippleSide, kRippleSide));
+  if (continueBar_) continueBar_->setFrame(CGRect::make(0, view()->bounds().height() - kBarHeight, width, kBarHeight));
 }
+
+void PlanController::contentOffsetChanged() { view()->setNeedsLayout(); }
 
 void PlanController::shareButtonClick() {
   shareImageCache_ = ScreenTool::snapshotAndReturn();

@@ -50,6 +50,7 @@ class PlanController : public BaseThemableController,
   const std::shared_ptr<GridLayoutView>& sharePanel() const { return sharePanel_; }
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;

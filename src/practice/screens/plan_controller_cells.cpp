@@ -60,9 +60,8 @@ PlanControllerHeaderCell::PlanControllerHeaderCell(platform::UITableViewCellStyl
   auto box = makeCentredBox(CGRect::make(0, 0, kWidth, kHeight));
   contentView()->addSubview(box);
 
-  auto ring = std::make_shared<CircularProgressBarView>(
+  auto ring = box->addSubview<CircularProgressBarView>(
       CGRect::make((kWidth - kRingSide) / 2, kRingTop, kRingSide, kRingSide));
-  box->addSubview(ring);
   circularProgressBar_ = ring;
 
   auto percentage = makeLabel(CGRect::make((kWidth - kRingSide) / 2, kRingTop + 40, kRingSide, 44), "  0%",

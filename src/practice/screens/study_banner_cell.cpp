@@ -15,11 +15,9 @@ StudyBannerCell::StudyBannerCell(platform::UITableViewCellStyle style, std::stri
   auto& content = *contentView();
   auto holder = std::make_shared<platform::UIImageView>(platform::UIImage::imageNamed(kPlaceholder));
   holder->setContentMode(platform::UIViewContentMode::ScaleToFill);
-  auto carousel = std::make_shared<CycleScrollView>();
-  auto dots = std::make_shared<platform::UIPageControl>();
   content.addSubview(holder);
-  content.addSubview(carousel);
-  content.addSubview(dots);
+  auto carousel = content.addSubview<CycleScrollView>();
+  auto dots = content.addSubview<platform::UIPageControl>();
   holder_ = holder;
   cycleScrollView_ = carousel;
   pageControl_ = dots;

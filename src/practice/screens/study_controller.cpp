@@ -97,36 +97,36 @@ void StudyController::makeTreeView() {
   table.setShowsVerticalScrollIndicator(false);
   table.setShowsHorizontalScrollIndicator(false);
   table.setTableFooterView(std::make_shared<UIView>());
-  treeView_->setDataSource(std::weak_ptr<platform::TreeViewDataSource>(sharedAs<StudyController>()));
-  treeView_->setDelegate(std::weak_ptr<platform::TreeViewDelegate>(sharedAs<StudyController>()));
+  treeView_->setDataSource(weakAs<platform::TreeViewDataSource>());
+  treeView_->setDelegate(weakAs<platform::TreeViewDelegate>());
   treeView_->registerCellBuilder(reuseID<CommonStudyCell>(), [] { return ZVTableViewCell::cellForDefId<CommonStudyCell>(); });
   treeView_->registerCellBuilder(reuseID<StudyBannerCell>(), [] { return ZVTableViewCell::cellForDefId<StudyBannerCell>(); });
   applyTreeInsets(88);
-  registerView(treeView_, 0);
+  registerView(treeView_, ThemeColor::Panel);
   view()->addSubview(treeView_);
 }
 
 void StudyController::makeTitlePageControl() {
   titlePageControl_ = std::make_shared<ScrollTitlePageControl>(
       CGRect::make(0, statusBarHeight_ + 44, view()->bounds().width(), kStripHeight));
-  titlePageControl_->setBackgroundColor(themeColor(ThemeColorBrandBackground));
-  titlePageControl_->setAllTitlesColor(themeColor(ThemeColorBarText));
-  titlePageControl_->setDelegate(std::weak_ptr<ScrollTitlePageControlDelegate>(sharedAs<StudyController>()));
-  registerView(titlePageControl_, ThemeColorBrandBackground);
+  titlePageControl_->setBackgroundColor(themeColor(ThemeColor::AccentFill));
+  titlePageControl_->setAllTitlesColor(themeColor(ThemeColor::BarText));
+  titlePageControl_->setDelegate(weakAs<ScrollTitlePageControlDelegate>());
+  registerView(titlePageControl_, ThemeColor::AccentFill);
   view()->addSubview(titlePageControl_);
 }
 
 void StudyController::makeNavigationBar() {
   const double width = view()->bounds().width();
   customizeNavigationBar_ = std::make_shared<UIView>(CGRect::make(0, 0, width, statusBarHeight_ + 44));
-  customizeNavigationBar_->setBackgroundColor(themeColor(ThemeColorBrandBackground));
-  registerView(customizeNavigationBar_, ThemeColorBrandBackground);
-  auto relay = std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>());
+  customizeNavigationBar_->setBackgroundColor(themeColor(ThemeColor::AccentFill));
+  registerView(customizeNavigationBar_, ThemeColor::AccentFill);
+  auto relay = weakAs<ControlContainerDelegate>();
 
   moduleButton_ = std::make_shared<ControlContainer>(CGRect::make(10, statusBarHeight_ + 7, 50, 30));
   moduleButton_->layer().setCornerRadius(15);
-  moduleButton_->setBackgroundColor(themeColor(0));
-  registerView(moduleButton_, 0);
+  moduleButton_->setBackgroundColor(themeColor(ThemeColor::Panel));
+  registerView(moduleButton_, ThemeColor::Panel);
   moduleButton_->setSign(kNavigationSign);
   moduleButton_->setPositionForSuperView(kModuleButtonPosition);
   moduleButton_->setDelegate(relay);
@@ -143,14 +143,14 @@ void StudyController::makeNavigationBar() {
   bagIcon_ = std::make_shared<platform::UIImageView>(CGRect::make(10, (44 - kBagIconSide) / 2, kBagIconSide, kBagIconSide));
   auto bag = platform::UIImage::imageNamed("navigation_icon_bag");
   bagIcon_->setImage(bag ? bag->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate) : nullptr);
-  bagIcon_->setTintColor(themeColor(ThemeColorBarText));
+  bagIcon_->setTintColor(themeColor(ThemeColor::BarText));
   bagButton_->addSubview(bagIcon_);
   customizeNavigationBar_->addSubview(bagButton_);
 
   navigationTitleView_ = std::make_shared<AnimatedTitleView>();
   navigationTitleView_->setArrow(true);
   navigationTitleView_->setArrowDirection(1);
-  navigationTitleView_->setTintColor(themeColor(ThemeColorBarText));
+  navigationTitleView_->setTintColor(themeColor(ThemeColor::BarText));
   customizeNavigationBar_->addSubview(navigationTitleView_);
 
   const double coverLeft = moduleButton_->frame().maxX();
@@ -230,15 +230,15 @@ void StudyController::viewDidAppear(bool animated) {
     cover_ = nullptr;
   }
   scalingNavigationBar(0);
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   platform::RunLoop::main().dispatchAfter(kGuideDelay, [weak] {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     if (ZelvoUserDefaults::isFirstTimeVisit()) {
       auto delegate = ZelvoAppDelegate::getAppDelegate();
       auto names = delegate && delegate->CONFIG() ? delegate->CONFIG()->getSplashImagesNames() : std::vector<std::string>{};
       self->presentViewController(SplashController::initWithImagesNames(std::move(names)), true, [weak] {
-        auto screen = std::static_pointer_cast<StudyController>(weak.lock());
+        auto screen = weak.lock();
         if (screen && screen->cover_) {
           screen->cover_->removeFromSuperview();
           screen->cover_ = nullptr;
@@ -317,7 +317,7 @@ void StudyController::navigationTitleClick() {
       titles.push_back(platform::stringValue(title).value_or(""));
     }
     studyRollDown_ = StudyRollDown::newStudyRollDownWithItems(titles);
-    studyRollDown_->setDelegate(std::weak_ptr<StudyRollDownDelegate>(sharedAs<StudyController>()));
+    studyRollDown_->setDelegate(weakAs<StudyRollDownDelegate>());
     studyRollDown_->setHightlightedPosition(highlighted);
     studyRollDown_->showAtY(customizeNavigationBar_->frame().maxY());
     navigationTitleView_->setArrowDirection(0);
@@ -347,7 +347,7 @@ void StudyController::showModuleSelector() {
                         {ModuleSelectorView::kItemTitleKey, mode.title}});
   }
   moduleSelectorView_ = std::make_shared<ModuleSelectorView>("选择学习方式", contents);
-  moduleSelectorView_->setDelegate(std::weak_ptr<ModuleSelectorDelegate>(sharedAs<StudyController>()));
+  moduleSelectorView_->setDelegate(weakAs<ModuleSelectorDelegate>());
   moduleSelectorView_->setSelectedPosition(currentExerMode_);
   auto& table = *treeView_->tableView();
   table.setContentOffset(table.contentOffset(), false);
@@ -361,7 +361,7 @@ void StudyController::moduleSelector(ModuleSelectorView& selector, std::int32_t 
 }
 
 void StudyController::reloadThemableResource(ThemeRes& res) {
-  const auto color = res.getGlobalColor(ThemeColorBarText).value_or(platform::UIColor::whiteColor());
+  const auto color = res.getGlobalColor(ThemeColor::BarText).value_or(platform::UIColor::whiteColor());
   navigationTitleView_->setTintColor(color);
   bagIcon_->setTintColor(color);
   titlePageControl_->setAllTitlesColor(color);

@@ -34,9 +34,9 @@ std::string bannerField(const json& banner, const char* key) {
 }  // namespace
 
 void StudyController::requestTodayQuestion() {
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& record) {
-    if (auto self = std::static_pointer_cast<StudyController>(weak.lock())) self->onTodayQuestion(record);
+    if (auto self = weak.lock()) self->onTodayQuestion(record);
   });
 }
 
@@ -48,10 +48,10 @@ void StudyController::onTodayQuestion(const json& record) {
 }
 
 void StudyController::requestBanners(bool rebuildAfter) {
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   fetchStreamBanners(Stage::defaultStage().getCurrentStageString().value_or(""),
                      [weak, rebuildAfter](const json& messages) {
-                       auto self = std::static_pointer_cast<StudyController>(weak.lock());
+                       auto self = weak.lock();
                        if (self) self->onBanners(messages, rebuildAfter);
                      });
 }
@@ -73,10 +73,9 @@ void StudyController::onBanners(const json& messages, bool rebuildAfter) {
 }
 
 std::shared_ptr<platform::UITableViewCell> StudyController::makeBannerRow() {
-  auto cell = std::dynamic_pointer_cast<StudyBannerCell>(treeView_->dequeueReusableCellWithIdentifier(reuseID<StudyBannerCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<StudyBannerCell>();
+  auto cell = dequeueCell<StudyBannerCell>(*treeView_);
   auto carousel = cell->cycleScrollView();
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   std::weak_ptr<StudyBannerCell> weakCell = cell;
   carousel->setPageDidChangeBlock([weakCell](std::int64_t page) {
     auto row = weakCell.lock();
@@ -84,7 +83,7 @@ std::shared_ptr<platform::UITableViewCell> StudyController::makeBannerRow() {
   });
   carousel->setAnimationDuration(kBannerInterval);
   carousel->setTotalPagesCount([weak, weakCell]() -> std::int64_t {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     const auto count = self && self->bannerArray_.is_array() ? static_cast<std::int64_t>(self->bannerArray_.size()) : 0;
     auto row = weakCell.lock();
     if (auto dots = row ? row->pageControl() : nullptr) {
@@ -95,13 +94,13 @@ std::shared_ptr<platform::UITableViewCell> StudyController::makeBannerRow() {
   });
   std::weak_ptr<CycleScrollView> weakCarousel = carousel;
   carousel->setFetchContentViewAtIndex([weak, weakCarousel](std::int64_t index) -> std::shared_ptr<platform::UIView> {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     auto view = weakCarousel.lock();
     if (!self || !view) return nullptr;
     return self->bannerPage(index, view->bounds().size);
   });
   carousel->setTapActionBlock([weak](std::int64_t index) {
-    if (auto self = std::static_pointer_cast<StudyController>(weak.lock())) self->bannerTapped(index);
+    if (auto self = weak.lock()) self->bannerTapped(index);
   });
   cell->setNeedsLayout();
   cell->layoutIfNeeded();
@@ -142,9 +141,9 @@ void StudyController::bannerTapped(std::int64_t index) {
     openWebPage(bannerField(entry, "link"), std::nullopt);
     return;
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   DailyQuestionProxy::getTodayQuestionWithHandler([weak](const json& record) {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     self->dailyQuestionResponse_ = record;
     self->launchDailyQuestion(record);

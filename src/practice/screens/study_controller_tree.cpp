@@ -124,14 +124,14 @@ void StudyController::buildTextbookTree() {
   } else {
     applyTreeInsets(treeTopInset(true));
     titlePageControl_->setHidden(false);
-    titlePageControl_->setDelegate(std::weak_ptr<ScrollTitlePageControlDelegate>(sharedAs<StudyController>()));
+    titlePageControl_->setDelegate(weakAs<ScrollTitlePageControlDelegate>());
     const std::int64_t chapters = childCount(allTreeItems_);
     if (titlePageControl_->cursorPosition() >= chapters) titlePageControl_->setCursorPosition(0);
     const std::int64_t cursor = titlePageControl_->cursorPosition();
     std::vector<std::string> titles;
     for (std::int64_t i = 0; i < chapters; ++i) titles.push_back(beforeFirstBlank(nameOf(*(*allTreeItems_->children())[i])));
     titlePageControl_->setTitles(titles);
-    titlePageControl_->setAllTitlesColor(themeColor(3));
+    titlePageControl_->setAllTitlesColor(themeColor(ThemeColor::BarText));
     titlePageControl_->moveToItem(cursor, true);
     titlePageControl_->moveCursorToPage(cursor, 0);
     const auto chapter = chapters > 0 ? (*allTreeItems_->children())[static_cast<std::size_t>(cursor)] : nullptr;
@@ -197,13 +197,13 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
   icon->setAlpha(1);
   top->setHidden(true);
   bottom->setHidden(true);
-  top->setBackgroundColor(themeColor(1));
-  bottom->setBackgroundColor(themeColor(1));
-  cell.setBackgroundColor(themeColor(0));
-  cell.contentView()->setBackgroundColor(themeColor(0));
-  label->setTextColor(themeColor(2));
-  cell.setNormalColor(themeColor(2));
-  cell.setHighlightColor(themeColor(5));
+  top->setBackgroundColor(themeColor(ThemeColor::Line));
+  bottom->setBackgroundColor(themeColor(ThemeColor::Line));
+  cell.setBackgroundColor(themeColor(ThemeColor::Panel));
+  cell.contentView()->setBackgroundColor(themeColor(ThemeColor::Panel));
+  label->setTextColor(themeColor(ThemeColor::Text));
+  cell.setNormalColor(themeColor(ThemeColor::Text));
+  cell.setHighlightColor(themeColor(ThemeColor::AccentFill));
   label->setText(nameOf(node));
 
   const auto parent = node.parent();
@@ -214,7 +214,7 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
     const char* name = isTop ? (node.expanded() ? "icon_minus_border" : "icon_plus_border")
                              : (node.expanded() ? "icon_minus_fill" : "icon_plus_fill");
     icon->setImage(themeImageNamed(name));
-    icon->setBackgroundColor(themeColor(0));
+    icon->setBackgroundColor(themeColor(ThemeColor::Panel));
     if (night) icon->setAlpha(res->mixedAlpha());
     dot->setHidden(true);
   } else {
@@ -222,18 +222,18 @@ void drawRow(CommonStudyCell& cell, const TreeItem& node, const TreeItem* root, 
     icon->setBackgroundColor(platform::UIColor::clearColor());
     dot->setHidden(false);
     dot->layer().setCornerRadius(dot->frame().height() > 0 ? dot->frame().height() / 2 : CommonStudyCell::kDotSide / 2);
-    dot->layer().setBackgroundColor(themeColor(2));
+    dot->layer().setBackgroundColor(themeColor(ThemeColor::Text));
     dot->layer().setBorderColor(platform::UIColor::clearColor());
   }
   separator->setHidden(!isTop);
-  separator->setBackgroundColor(themeColor(1));
+  separator->setBackgroundColor(themeColor(ThemeColor::Line));
 
   auto exer = cell.exerIcon();
   auto mark = cell.exerIconMark();
   if (mode == StudyExerModeKnowledge) {
     auto page = themeImageNamed("icon_exer_page");
     exer->setImage(group || !page ? nullptr : page->imageWithRenderingMode(platform::UIImageRenderingMode::AlwaysTemplate));
-    exer->setTintColor(themeColor(4));
+    exer->setTintColor(themeColor(ThemeColor::Accent));
   } else {
     exer->setImage(themeImageNamed("icon_exer_pencil"));
   }
@@ -266,9 +266,8 @@ std::shared_ptr<platform::UITableViewCell> StudyController::treeViewCellForItem(
                                                                                 const TreeViewItem& item) {
   auto node = item.as<TreeItem>();
   if (!node) return makeBannerRow();
-  auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.dequeueReusableCellWithIdentifier(reuseID<CommonStudyCell>()));
-  if (!cell) cell = ZVTableViewCell::cellForDefId<CommonStudyCell>();
-  drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+  auto cell = dequeueCell<CommonStudyCell>(treeView);
+  drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   return cell;
 }
 
@@ -278,7 +277,7 @@ double StudyController::treeViewHeightForRowForItem(TreeView&, const TreeViewIte
   if (!node) return StudyBannerCell::bannerHeight();
   // One row drawn for each in turn, rather than a row made for every row of the tree.
   if (!sizingCell_) sizingCell_ = ZVTableViewCell::cellForDefId<CommonStudyCell>();
-  drawRow(*sizingCell_, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+  drawRow(*sizingCell_, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   return sizingCell_->getCellHeight();
 }
 
@@ -301,7 +300,7 @@ void StudyController::treeViewWillExpandRowForItem(TreeView& treeView, const Tre
   if (!node || !hasChildren(*node)) return;
   node->setExpanded(true);
   if (auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.cellForItem(item))) {
-    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   }
 }
 
@@ -314,7 +313,7 @@ void StudyController::treeViewDidCollapseRowForItem(TreeView& treeView, const Tr
   if (!node || !node->parent()) return;
   node->setExpanded(false);
   if (auto cell = std::dynamic_pointer_cast<CommonStudyCell>(treeView.cellForItem(item))) {
-    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, std::weak_ptr<ControlContainerDelegate>(sharedAs<StudyController>()));
+    drawRow(*cell, *node, rootTreeItem_.get(), currentExerMode_, weakAs<ControlContainerDelegate>());
   }
   const auto& table = *treeView.tableView();
   if (kStripHeight >= table.contentOffset().y + table.contentInset().top) scalingNavigationBar(0);
@@ -323,9 +322,9 @@ void StudyController::treeViewDidCollapseRowForItem(TreeView& treeView, const Tr
 // The textbook dialog, a second after a build that found no stored textbook. Quick rebuilds
 // each ask; only one dialog opens, and none once a textbook was stored meanwhile.
 void StudyController::scheduleTextbookDialog() {
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   platform::RunLoop::main().dispatchAfter(kDialogDelay, [weak] {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     if (self->iconDialogView_ && self->iconDialogView_->superview()) return;
     if (CourseProxy::getInstance().getCurrentMaterialNameByCourseNullable(self->cachedKemuString_)) return;
@@ -361,7 +360,7 @@ std::shared_ptr<platform::UIView> StudyController::makeDialogContent() const {
 void StudyController::showTextbookDialog() {
   iconDialogView_ = IconDialogView::makeDialogWithIcon(platform::UIImage::imageNamed("icon_dialog_setting"),
                                                        makeDialogContent(), "确定", {"点此更改教材"});
-  iconDialogView_->setDelegate(std::weak_ptr<IconDialogViewDelegate>(sharedAs<StudyController>()));
+  iconDialogView_->setDelegate(weakAs<IconDialogViewDelegate>());
   iconDialogView_->show();
 }
 
@@ -377,9 +376,9 @@ void StudyController::iconDialogViewDidClickExtraButtonAtPosition(IconDialogView
   if (auto material = CourseProxy::getInstance().getCurrentMaterialNameByCourse(cachedKemuString_)) {
     CourseProxy::getInstance().setMaterialName(*material, cachedKemuString_, true);
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  auto weak = weakAs<StudyController>();
   platform::RunLoop::main().dispatchAfter(kTextbookListDelay, [weak] {
-    auto self = std::static_pointer_cast<StudyController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     self->openTextbookList();
     if (self->studyRollDown_ && self->studyRollDown_->superview()) self->studyRollDown_->dismiss();

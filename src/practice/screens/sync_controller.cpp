@@ -234,8 +234,7 @@ std::int64_t SyncController::tableViewNumberOfRowsInSection(UITableView& tableVi
 
 std::shared_ptr<platform::UITableViewCell> SyncController::tableViewCellForRowAtIndexPath(UITableView& tableView,
                                                                                          const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<RootTreeCell>(tableView.dequeueReusableCellWithIdentifier(reuseID<RootTreeCell>()));
-  if (!cell) cell = std::make_shared<RootTreeCell>();
+  auto cell = dequeueCell<RootTreeCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   if (auto band = cell->background()) roundChapterBand(*band, kBandBorder);
   auto section = sectionAt(tableView, indexPath);
@@ -293,7 +292,7 @@ void SyncController::titleClick() {
   auto* navigation = navigationController();
   const double barHeight = navigation ? navigation->navigationBar()->frame().height() : 0;
   rollDownWidget_ = RollDown::makeWithAnchorPoint({0, barHeight + 20}, items, kMenuItemHeight,
-                                                  std::weak_ptr<RollDownDelegate>(sharedAs<SyncController>()));
+                                                  weakAs<RollDownDelegate>());
 }
 
 void SyncController::onRollDown(RollDown& rollDown, std::int64_t position) {

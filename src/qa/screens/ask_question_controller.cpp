@@ -52,7 +52,7 @@ void AskQuestionController::makeInputBar() {
   inputBarView_ = std::make_shared<InputBarView>(std::string("提问"), "我要提问", std::nullopt,
                                                  CGRect::make(0, 0, view()->bounds().width(), kInputBarHeight));
   moveInputBar(0);
-  inputBarView_->setDelegate(std::weak_ptr<InputBarViewDelegate>(sharedAs<AskQuestionController>()));
+  inputBarView_->setDelegate(weakAs<InputBarViewDelegate>());
   inputBarView_->setBackgroundColor(platform::UIColor::whiteColor());
   view()->insertSubviewAbove(inputBarView_, tableView().get());
 }
@@ -71,7 +71,7 @@ void AskQuestionController::loadDataMore(bool more) {
     platform::writeLog(platform::LogLevel::Warning, "qa", "ask screen without a question id: problems not loaded");
     return;
   }
-  std::weak_ptr<AskQuestionController> weakSelf = sharedAs<AskQuestionController>();
+  auto weakSelf = weakAs<AskQuestionController>();
   fetchQuestionProblems(*currentQid_, more ? start() : 0, amount(), [weakSelf, more](const QuestionProblemsReply& reply) {
     auto self = weakSelf.lock();
     if (!self) return;
@@ -190,7 +190,7 @@ void AskQuestionController::inputBarViewDidClickSendButton(InputBarView& bar) {
     return;
   }
   showHUDProgressingBarWithTitle("提问中");
-  std::weak_ptr<AskQuestionController> weakSelf = sharedAs<AskQuestionController>();
+  auto weakSelf = weakAs<AskQuestionController>();
   askQuestionProblem(*currentQid_, text, [weakSelf](const QuestionProblemsReply& reply) {
     auto self = weakSelf.lock();
     if (!self) return;

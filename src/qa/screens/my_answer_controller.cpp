@@ -52,7 +52,7 @@ void MyAnswerController::viewDidLoad() {
       std::vector<std::string>{"删除答案", "编辑答案"},
       std::vector<std::string>{"icon_community_popup_delete", "icon_community_popup_edit"},
       CGRect::make(0, 0, platform::UIScreen::mainScreen().bounds().width(), kButtonRowHeight));
-  buttonRow_->setDelegate(std::weak_ptr<ButtonRowDelegate>(sharedAs<MyAnswerController>()));
+  buttonRow_->setDelegate(weakAs<ButtonRowDelegate>());
 
   auto& rows = datas();
   if (!rows) return;
@@ -88,10 +88,10 @@ std::shared_ptr<UITableViewCell> MyAnswerController::answerCell(UITableView& tab
   block->configContentWithTitle(json(), field(answer, "content"), field(answer, "img_url"), false, true,
                                 {tableView.bounds().width() - kSideRoom, QAListContentView::kUnbounded});
   if (auto picture = std::dynamic_pointer_cast<TapImageView>(block->imageView())) {
-    picture->setT_delegate(std::weak_ptr<TapImageViewDelegate>(sharedAs<MyAnswerController>()));
+    picture->setT_delegate(weakAs<TapImageViewDelegate>());
     picture->setTag(kPictureTag);
     picture->setIdentifier(std::weak_ptr<UITableViewCell>(cell));
-    std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
+    auto weakSelf = weakAs<MyAnswerController>();
     std::weak_ptr<TapImageView> weakPicture = picture;
     UIDataGestureRecognizer::addGestureForView(*picture, weakSelf, [weakSelf, weakPicture](UIDataGestureRecognizer&) {
       auto self = weakSelf.lock();
@@ -119,7 +119,7 @@ std::shared_ptr<UITableViewCell> MyAnswerController::commentCell(UITableView& ta
                                      static_cast<std::int64_t>(index), index);
   auto view = cell->subcommentView();
   view->configWithSubcommentContent(content);
-  view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<MyAnswerController>()));
+  view->setDelegate(weakAs<SubcommentViewDelegate>());
   cell->setNeedsLayout();
   return cell;
 }
@@ -145,7 +145,7 @@ void MyAnswerController::buttonRow(ButtonRow&, int position) {
   }
   if (position != kDeletePosition || !datas() || datas()->empty()) return;
   auto dialog = std::make_shared<PopupDialog>("确定删除你的答案?", std::vector<std::string>{"取消", "确定"});
-  dialog->setDelegate(std::weak_ptr<PopupDialogDelegate>(sharedAs<MyAnswerController>()));
+  dialog->setDelegate(weakAs<PopupDialogDelegate>());
   dialog->setExtraData(datas()->front());
   dialog->show();
 }
@@ -165,7 +165,7 @@ void MyAnswerController::deleteAnswer(const json& answer) {
   }
   auto& screen = UIViewControllerThemable::of(*this);
   screen.showHUDProgressingBarWithTitle("正在删除");
-  std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
+  auto weakSelf = weakAs<MyAnswerController>();
   deleteQARecord("/wenda/solutions", *id, [weakSelf](bool deleted) {
     auto self = weakSelf.lock();
     if (!self) return;
@@ -196,7 +196,7 @@ void MyAnswerController::subcommentDidClickAtMoreCommentLabel(QASubcommentView&,
     complete(false);
     return;
   }
-  std::weak_ptr<MyAnswerController> weakSelf = sharedAs<MyAnswerController>();
+  auto weakSelf = weakAs<MyAnswerController>();
   requestFurtherComments(*solutionId, (*datas())[*index],
                          [weakSelf, commentId = *commentId, complete](const json& comments) {
                            auto self = weakSelf.lock();

@@ -27,7 +27,7 @@ void ProblemAnswerController::loadProblem() {
     platform::writeLog(platform::LogLevel::Warning, "qa", "problem without an id: problem not loaded");
     return;
   }
-  std::weak_ptr<ProblemAnswerController> weakSelf = sharedAs<ProblemAnswerController>();
+  auto weakSelf = weakAs<ProblemAnswerController>();
   fetchProblem(*problemId, [weakSelf](const std::optional<json>& problem) {
     if (auto self = weakSelf.lock()) self->showProblem(problem);
   });

@@ -112,7 +112,7 @@ void ProblemDetailController::showAnswerMenu(const json& answer) {
                         std::vector<std::string>{"icon_community_popup_at", "icon_community_popup_report"});
   menu->setSign(own ? "me" : "other");
   menu->setExtraData(menuRecord(answer));
-  menu->setDelegate(std::weak_ptr<PopupListSelectorDelegate>(sharedAs<ProblemDetailController>()));
+  menu->setDelegate(weakAs<PopupListSelectorDelegate>());
   menu->show();
 }
 
@@ -135,7 +135,7 @@ void ProblemDetailController::popupList(PopupListSelector& selector, std::int32_
 }
 
 void ProblemDetailController::showConfirmDialog(const std::string& title, const std::string& sign, json record) {
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kDialogDelay, [weakSelf, title, sign, record = std::move(record)] {
     auto self = weakSelf.lock();
     if (!self) return;
@@ -154,7 +154,7 @@ void ProblemDetailController::reportAnswer(const json& menuRecord) {
     showNegativeToastWithMessage("请不要重复举报");
     return;
   }
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kDialogDelay, [weakSelf, menuRecord] {
     if (auto self = weakSelf.lock()) self->showReportDialog(menuRecord);
   });
@@ -213,7 +213,7 @@ void ProblemDetailController::subcommentDidClickAtComment(QASubcommentView& view
                                                     std::vector<std::string>{"icon_community_popup_delete"});
     menu->setSign("me_comment");
     menu->setExtraData(record);
-    menu->setDelegate(std::weak_ptr<PopupListSelectorDelegate>(sharedAs<ProblemDetailController>()));
+    menu->setDelegate(weakAs<PopupListSelectorDelegate>());
     menu->show();
     return;
   }
@@ -237,7 +237,7 @@ void ProblemDetailController::subcommentDidClickAtMoreCommentLabel(QASubcommentV
     complete(false);
     return;
   }
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   requestFurtherComments(*solutionId, datas_[*index],
                          [weakSelf, commentId = *commentId, complete](const json& comments) {
                            auto self = weakSelf.lock();
@@ -291,7 +291,7 @@ void ProblemDetailController::likeButtonClick(const std::string& solutionId,
   if (!index) return;
   // Every tap sends: the answer's vote as it stands now chooses like or unlike.
   const bool voted = platform::boolValue(field(datas_[*index], "vote"));
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   if (!voted) {
     if (auto icon = likeIcon.lock(); icon && icon->superview()) {
       likeSign_->setFrame(icon->superview()->convertRectToView(icon->frame(), tableView_.get()));
@@ -321,7 +321,7 @@ void ProblemDetailController::likeReplied(const std::string& solutionId, bool li
   // The highlighted mark grows over the icon and shrinks back; then the icon shows the like.
   likeSign_->setBackgroundColor(platform::UIColor::whiteColor());
   tableView_->addSubview(likeSign_);
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::CATransaction::begin();
   platform::CATransaction::setCompletionBlock([weakSelf, solutionId, favour] {
     auto self = weakSelf.lock();
@@ -367,7 +367,7 @@ void ProblemDetailController::controlContainerDidClick(ControlContainer& contain
       "确定要采纳" + textOf(field(*record, "data"), "username") + "的回答么?", std::vector<std::string>{"取消", "确定"});
   dialog->setSign("采纳答案");
   dialog->setExtraData(*record);
-  dialog->setDelegate(std::weak_ptr<PopupDialogDelegate>(sharedAs<ProblemDetailController>()));
+  dialog->setDelegate(weakAs<PopupDialogDelegate>());
   dialog->show();
 }
 

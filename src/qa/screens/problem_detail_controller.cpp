@@ -94,15 +94,15 @@ void ProblemDetailController::viewDidLoad() {
 
   if (platform::integerValue(field(params_, "solutions_total")) > 0) datas_.push_back(kAnswerTitle);
   loadSolutions();
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   navigationItem().setRightBarButtonItem(platform::UIBarButtonItem::itemWithImage(
       platform::UIImage::imageNamed("navigation_overflow_button_day"), platform::UIBarButtonItemStyle::Bordered,
       lifeToken(), [weakSelf](platform::UIBarButtonItem&) {
         if (auto self = weakSelf.lock()) self->rightMenuButtonClick();
       }));
-  registerMultipleViews({view(), tableView_}, ThemeColorPage);
-  inputBarView_->setBGColor(themeColor(ThemeColorPanel));
-  inputBarView_->setSeparatorColor(themeColor(ThemeColorLine));
+  registerMultipleViews({view(), tableView_}, ThemeColor::Page);
+  inputBarView_->setBGColor(themeColor(ThemeColor::Panel));
+  inputBarView_->setSeparatorColor(themeColor(ThemeColor::Line));
 }
 
 void ProblemDetailController::makeTableView() {
@@ -144,7 +144,7 @@ void ProblemDetailController::makePicturePager() {
   markView_->setAlpha(0);
   myScrollView_ = scrollPanel_->addSubview<platform::UIScrollView>(whole);
   myScrollView_->setPagingEnabled(true);
-  myScrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<ProblemDetailController>()));
+  myScrollView_->setDelegate(weakAs<platform::UIScrollViewDelegate>());
   myScrollView_->setTag(kPagerTag);
   myScrollView_->setContentSize({platform::UIScreen::mainScreen().bounds().width(), whole.height()});
 }
@@ -152,7 +152,7 @@ void ProblemDetailController::makePicturePager() {
 void ProblemDetailController::makePageCell() {
   // Drawn once now, hidden, so the page loads at once and the cell is held for the screen's life.
   originProblemExpanded_ = true;
-  mainContentCell_ = std::dynamic_pointer_cast<ProblemDetailMainContentCell>(mainContentCell(*tableView_));
+  mainContentCell_ = mainContentCell(*tableView_);
   originProblemExpanded_ = false;
 }
 
@@ -163,7 +163,7 @@ void ProblemDetailController::makeInputBar() {
   inputBarView_->setSingleButtonTitle("查看我的回答");
   const CGRect table = tableView_->frame();
   inputBarView_->setFrame(CGRect::make(0, table.maxY(), width, inputBarView_->frame().height()));
-  inputBarView_->setDelegate(std::weak_ptr<CommInputViewDelegate>(sharedAs<ProblemDetailController>()));
+  inputBarView_->setDelegate(weakAs<CommInputViewDelegate>());
   view()->addSubview(inputBarView_);
 }
 
@@ -174,7 +174,7 @@ void ProblemDetailController::loadSolutions() {
     platform::writeLog(platform::LogLevel::Warning, "qa", "problem without an id: answers not loaded");
     return;
   }
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   fetchProblemSolutions(*problemId, [weakSelf](const ProblemSolutions& answers) {
     if (auto self = weakSelf.lock()) self->showSolutions(answers);
   });
@@ -193,7 +193,7 @@ void ProblemDetailController::showSolutions(const ProblemSolutions& answers) {
   }
   tableView_->reloadData();
   const json mine = answers.mySolution;
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kLoadSettleDelay, [weakSelf, mine] {
     auto self = weakSelf.lock();
     if (!self || !mine.is_object() || mine.empty()) return;
@@ -219,9 +219,9 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (shouldShowProblem_ && row == 1) {
     auto cell = dequeueCell<ProblemDetailIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
-    cell->indicatorLabel()->setTextColor(themeColor(ThemeColorText));
+    cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
+    cell->indicatorLabel()->setTextColor(themeColor(ThemeColor::Text));
     if (originProblemExpanded_) {
       cell->flip(false, "收回原题");
     } else {
@@ -234,8 +234,8 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (datas_.empty()) {
     auto cell = dequeueCell<CommonEmptyIndicatorCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->contentBackground()->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
+    cell->contentBackground()->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
     cell->emptyIndicatorLabel()->setText(shouldShowProblem_ ? "哎,还没有人评论呢" : "学霸们都去哪了？这道题还没有人来解惑");
     return cell;
   }
@@ -243,9 +243,9 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
   if (entry.is_string()) {
     auto cell = dequeueCell<QASolutionTitleCell>(tableView);
     cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(themeColor(ThemeColorPanel));
-    cell->gapView()->setBackgroundColor(themeColor(ThemeColorPage));
-    cell->separatorView()->setUIColor(themeColor(ThemeColorLine));
+    cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+    cell->gapView()->setBackgroundColor(themeColor(ThemeColor::Page));
+    cell->separatorView()->setUIColor(themeColor(ThemeColor::Line));
     cell->solutionCountLabel()->setText("回答（" + textOf(params_, "solutions_total") + "）");
     return cell;
   }
@@ -256,22 +256,22 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::tableViewCellForRowAtI
 std::shared_ptr<UITableViewCell> ProblemDetailController::problemCell(UITableView& tableView) {
   auto cell = dequeueCell<QAListCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   cell->setTintColor(tint());
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(params_, "avatar_url"));
   cell->userNameLabel()->setText(textOf(params_, "username"));
   cell->timestampLabel()->setText(relativeTime(params_));
   cell->tagLabel()->setText(textOf(params_, "tag"));
   auto block = cell->listContentView();
-  block->setTitleColor(themeColor(ThemeColorSpare));
-  block->setContentColor(themeColor(ThemeColorText));
+  block->setTitleColor(themeColor(ThemeColor::Spare));
+  block->setContentColor(themeColor(ThemeColor::Text));
   block->configContentWithTitle(field(params_, "title"), field(params_, "content"), field(params_, "img_url"),
                                 platform::intValue(field(params_, "status")) == 1, false,
                                 {tableView.bounds().width() - kProblemSideRoom, QAListContentView::kUnbounded});
   preparePicture(*block, *cell);
   cell->answerCountLabel()->setText(textOf(params_, "solutions_total"));
   for (const auto& label : {cell->userNameLabel(), cell->timestampLabel(), cell->answerCountLabel()})
-    label->setTextColor(themeColor(ThemeColorSecondaryText));
+    label->setTextColor(themeColor(ThemeColor::SecondaryText));
   cell->setNeedsLayout();
   return cell;
 }
@@ -280,7 +280,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
                                                                      const json& answer) {
   auto cell = dequeueCell<QACommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
   cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
@@ -310,7 +310,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   cell->atIcon()->setHidden(own);
   // Covers keep one tap each across reuse; an own answer's like area and an answer without an
   // id take taps that do nothing.
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   std::weak_ptr<platform::UIImageView> likeIcon = cell->likeIcon();
   UIDataGestureRecognizer::addGestureForView(
       *cell->likeCover(), weakSelf, [weakSelf, solutionId, own, likeIcon](UIDataGestureRecognizer&) {
@@ -327,7 +327,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   accept->setHidden(!offersAccept);
   cell->acceptedIcon()->setHidden(offersAccept || platform::intValue(platform::fieldOf(answer, "accepted")) != 1);
   if (offersAccept) {
-    accept->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<ProblemDetailController>()));
+    accept->setDelegate(weakAs<ControlContainerDelegate>());
     accept->setSign("采纳");
     accept->setExtra(json{{"data", answer}});
   }
@@ -338,11 +338,11 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
 void ProblemDetailController::preparePicture(QAListContentView& block, UITableViewCell& cell) {
   auto picture = std::dynamic_pointer_cast<TapImageView>(block.imageView());
   if (!picture) return;
-  picture->setT_delegate(std::weak_ptr<TapImageViewDelegate>(sharedAs<ProblemDetailController>()));
+  picture->setT_delegate(weakAs<TapImageViewDelegate>());
   picture->setTag(kPictureTag);
-  picture->setIdentifier(std::weak_ptr<UITableViewCell>(cell.sharedAs<UITableViewCell>()));
+  picture->setIdentifier(cell.weakAs<UITableViewCell>());
   // The data tap replaces the pager's tap: a row's picture opens the shared browser.
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   std::weak_ptr<TapImageView> weakPicture = picture;
   UIDataGestureRecognizer::addGestureForView(*picture, weakSelf, [weakSelf, weakPicture](UIDataGestureRecognizer&) {
     auto self = weakSelf.lock();
@@ -356,7 +356,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
                                                                       const json& comment) {
   auto cell = dequeueCell<QASubcommentCell>(tableView);
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
   const std::size_t index = static_cast<std::size_t>(row - listStart());
   auto content = subcommentContentOf(comment, textOf(comment, "content"), tableView.bounds().width() - kListSideRoom,
                                      commentRowType(datas_, index), row, index);
@@ -364,13 +364,13 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::commentCell(UITableVie
   auto view = cell->subcommentView();
   const bool night = isNight();
   view->setMainTintColor(tint());
-  view->setContentTextColor(themeColor(ThemeColorText));
+  view->setContentTextColor(themeColor(ThemeColor::Text));
   view->setContentBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentBackground)) : std::nullopt);
   view->setSelectedBackgroundColor(night ? std::optional(ColorTool::colorFromHex(kNightCommentPressed)) : std::nullopt);
-  view->setSeparatorColor(themeColor(ThemeColorLine));
-  view->setDateColor(themeColor(ThemeColorSecondaryText));
+  view->setSeparatorColor(themeColor(ThemeColor::Line));
+  view->setDateColor(themeColor(ThemeColor::SecondaryText));
   view->configWithSubcommentContent(content);
-  view->setDelegate(std::weak_ptr<SubcommentViewDelegate>(sharedAs<ProblemDetailController>()));
+  view->setDelegate(weakAs<SubcommentViewDelegate>());
   cell->setNeedsLayout();
   return cell;
 }
@@ -427,7 +427,7 @@ void ProblemDetailController::startEditingAnswer(const json& answer) {
   inputBarView_->setCachedExtraData(answer);
   const std::string picture = textOf(answer, "img_url");
   if (!picture.empty()) {
-    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+    auto weakSelf = weakAs<ProblemDetailController>();
     ImageAsync::defaultImageLoader().downloadImage(
         picture, [weakSelf, solutionId = idOf(answer, "solution_id")](std::shared_ptr<const platform::UIImage> image,
                                                                       const auto&, auto, bool, const std::string&) {

@@ -166,7 +166,7 @@ class ProblemDetailController : public BaseThemableController,
   void loadSolutions();
   void showSolutions(const ProblemSolutions& answers);
   // The page row's cell, set up for drawing; the first one asks the page to load.
-  std::shared_ptr<platform::UITableViewCell> mainContentCell(platform::UITableView& tableView);
+  std::shared_ptr<ProblemDetailMainContentCell> mainContentCell(platform::UITableView& tableView);
 
   nlohmann::json params_;
   std::vector<nlohmann::json> datas_;

@@ -24,8 +24,8 @@ void ProblemDetailController::rightMenuButtonClick() {
   auto popover = PopoverView::showPopoverAtPoint({view()->bounds().width(), 0}, *view(), PopoverView::Texts{"举报"},
                                                  PopoverView::Texts{"icon_community_report"},
                                                  platform::UIColor::whiteColor(),
-                                                 std::weak_ptr<PopoverViewDelegate>(sharedAs<ProblemDetailController>()));
-  if (popover) popover->setContentBackgroundColor(themeColor(ThemeColorBrand));
+                                                 weakAs<PopoverViewDelegate>());
+  if (popover) popover->setContentBackgroundColor(themeColor(ThemeColor::Accent));
 }
 
 void ProblemDetailController::popoverView(PopoverView& popover, std::int64_t) {
@@ -44,7 +44,7 @@ void ProblemDetailController::showReportDialog(const json& record) {
       "请选择举报类型", std::vector<std::string>{"广告或垃圾信息", "人身攻击", "色情", "其他"},
       std::vector<std::string>{"取消", "确认举报"});
   dialog->setExtraData(record);
-  dialog->setDelegate(std::weak_ptr<PopupDialogSelectorDelegate>(sharedAs<ProblemDetailController>()));
+  dialog->setDelegate(weakAs<PopupDialogSelectorDelegate>());
   dialog->show();
 }
 
@@ -74,8 +74,8 @@ void ProblemDetailController::sendReport(PopupDialogSelector& dialog, const std:
                        {"obj_type", solutionId ? "wendasolution" : "wendaproblem"},
                        {"obj_id", *objectId}};
   showHUDProgressingBarWithTitle("正在举报");
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
-  std::weak_ptr<PopupDialogSelector> weakDialog = dialog.sharedAs<PopupDialogSelector>();
+  auto weakSelf = weakAs<ProblemDetailController>();
+  auto weakDialog = dialog.weakAs<PopupDialogSelector>();
   reportIssue(params, [weakSelf, weakDialog, mark = myUserCode_ + "_" + *objectId](bool taken) {
         auto self = weakSelf.lock();
         if (!self) return;
@@ -121,7 +121,7 @@ void ProblemDetailController::deleteOnServer(const json& record, const char* idK
   const auto id = idOf(record, idKey);
   if (!id) return;
   showHUDProgressingBarWithTitle("正在删除");
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   deleteQARecord(path, *id, [weakSelf, id = *id, deleted](bool done) {
         auto self = weakSelf.lock();
         if (!self) return;
@@ -213,7 +213,7 @@ void ProblemDetailController::acceptAnswer(const json& record) {
   const auto id = idOf(field(record, "data"), "solution_id");
   if (!id) return;
   showHUDProgressingBarWithTitle("正在采纳");
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   acceptSolution(*id, [weakSelf, id = *id](bool accepted) {
         auto self = weakSelf.lock();
         if (!self) return;

@@ -28,21 +28,17 @@ std::string pageFileName() {
 }
 }  // namespace
 
-std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentCell(UITableView& tableView) {
+std::shared_ptr<ProblemDetailMainContentCell> ProblemDetailController::mainContentCell(UITableView& tableView) {
   auto cell = mainContentCell_;
-  if (!cell) {
-    cell = std::dynamic_pointer_cast<ProblemDetailMainContentCell>(
-        tableView.dequeueReusableCellWithIdentifier(reuseID<ProblemDetailMainContentCell>()));
-  }
-  if (!cell) cell = std::make_shared<ProblemDetailMainContentCell>();
+  if (!cell) cell = dequeueCell<ProblemDetailMainContentCell>(tableView);
   auto web = cell->webView();
   observePage(*cell);
-  web->setZelvoWebViewDelegate(std::weak_ptr<platform::UIWebViewDelegate>(sharedAs<ProblemDetailController>()));
+  web->setZelvoWebViewDelegate(weakAs<platform::UIWebViewDelegate>());
   // The page scrolls with the list.
   web->pageHost().setScrollEnabled(false);
   if (loadingWebViewTag_) {
     // Held weakly both: the web view keeps the handler for the screen's life.
-    std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+    auto weakSelf = weakAs<ProblemDetailController>();
     std::weak_ptr<ProblemDetailMainContentCell> weakCell = cell;
     web->initJSBridgewithHandler(std::make_shared<ZelvoJavascriptHandler>(
         [weakSelf, weakCell](const json& message, const platform::BridgeReply& reply) {
@@ -56,14 +52,14 @@ std::shared_ptr<platform::UITableViewCell> ProblemDetailController::mainContentC
   }
   web->pageHost().setBounces(false);
   // Until the page is drawn, and past its end, the row shows the list's panel colour.
-  cell->setBackgroundColor(themeColor(ThemeColorPanel));
-  web->setBackgroundColor(themeColor(ThemeColorPanel));
+  cell->setBackgroundColor(themeColor(ThemeColor::Panel));
+  web->setBackgroundColor(themeColor(ThemeColor::Panel));
   cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   return cell;
 }
 
 void ProblemDetailController::observePage(ProblemDetailMainContentCell& cell) {
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   pageSizeObservation_ = platform::observeKey(cell.webView(), "contentSize", [weakSelf] {
     if (auto self = weakSelf.lock()) self->pageContentSizeChanged();
   });

@@ -41,9 +41,9 @@ void ProblemDetailController::tappedWithObject(TapImageView& sender) {
   picture->setContentWithFrame(start);
   picture->setImage(sender.image());
   myScrollView_->addSubview(picture);
-  picture->setI_delegate(std::weak_ptr<ImgScrollViewDelegate>(sharedAs<ProblemDetailController>()));
+  picture->setI_delegate(weakAs<ImgScrollViewDelegate>());
   lastImgScrollView_ = picture;
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(0.0, [weakSelf, picture] {
     if (auto self = weakSelf.lock()) self->setOriginFrame(picture);
   });
@@ -60,7 +60,7 @@ void ProblemDetailController::addSubImgView() {
   shown->setContentWithFrame(start);
   shown->setImage(picture->image());
   myScrollView_->addSubview(shown);
-  shown->setI_delegate(std::weak_ptr<ImgScrollViewDelegate>(sharedAs<ProblemDetailController>()));
+  shown->setI_delegate(weakAs<ImgScrollViewDelegate>());
   shown->setAnimationRect();
 }
 

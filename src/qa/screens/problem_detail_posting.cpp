@@ -168,7 +168,7 @@ void ProblemDetailController::sendBarPost(BarPost post) {
     dismissHUDProgressingBarWithFailure("图片上传失败");
     return;
   }
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   UploadProxy::proxy()->uploadFileWithParams(
       {{"file_data", json::binary(std::vector<std::uint8_t>(jpeg->begin(), jpeg->end()))}},
       [weakSelf, post](const std::optional<std::string>&, std::int64_t state, const json& reply, double progress) {
@@ -189,7 +189,7 @@ void ProblemDetailController::sendBarPost(BarPost post) {
 }
 
 void ProblemDetailController::submitBarPost(const BarPost& post, bool uploaded) {
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   postQARecord(post.path, post.params, post.recordKey, [weakSelf, post, uploaded](const QAPostReply& reply) {
         auto self = weakSelf.lock();
         if (!self) return;
@@ -300,7 +300,7 @@ void ProblemDetailController::answerEdited(const json& solution, const json& tar
 
 void ProblemDetailController::communityInputViewDidClickedLeftButton(ZVCommunityInputView&) {
   auto dialog = std::make_shared<ListDialogView>(std::vector<std::string>{"相册", "拍照"}, "上传图片");
-  dialog->setDelegate(std::weak_ptr<ListDialogViewDelegate>(sharedAs<ProblemDetailController>()));
+  dialog->setDelegate(weakAs<ListDialogViewDelegate>());
   dialog->show();
 }
 
@@ -321,7 +321,7 @@ void ProblemDetailController::openPicker(platform::UIImagePickerControllerSource
     return;
   }
   auto picker = makePhotoPicker(source);
-  picker->setDelegate(std::weak_ptr<platform::UIImagePickerControllerDelegate>(sharedAs<ProblemDetailController>()));
+  picker->setDelegate(weakAs<platform::UIImagePickerControllerDelegate>());
   navigation->presentViewController(picker, true);
 }
 
@@ -339,7 +339,7 @@ void ProblemDetailController::imagePickerControllerDidCancel(platform::UIImagePi
 }
 
 void ProblemDetailController::restoreBarAfterPicker() {
-  std::weak_ptr<ProblemDetailController> weakSelf = sharedAs<ProblemDetailController>();
+  auto weakSelf = weakAs<ProblemDetailController>();
   platform::RunLoop::main().dispatchAfter(kPickerSettleDelay, [weakSelf] {
     auto self = weakSelf.lock();
     if (!self) return;

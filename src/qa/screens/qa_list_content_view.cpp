@@ -208,7 +208,7 @@ double QAListContentView::layOutPicture(const std::string& url, double top, doub
 }
 
 void QAListContentView::loadPicture(const std::string& url) {
-  std::weak_ptr<QAListContentView> weakSelf = sharedAs<QAListContentView>();
+  auto weakSelf = weakAs<QAListContentView>();
   ImageAsync::defaultImageLoader().downloadImage(
       url, [weakSelf, url](std::shared_ptr<const UIImage> image, const std::optional<platform::NSError>&,
                            platform::ImageCacheType, bool, const std::string&) {

@@ -188,7 +188,7 @@ void QASubcommentView::configWithSubcommentContent(const std::shared_ptr<Subcomm
 
   if (moreCommentLabel_ && !moreCommentLabel_->isHidden()) {
     bringSubviewToFront(moreCommentLabel_.get());
-    std::weak_ptr<QASubcommentView> weakSelf = sharedAs<QASubcommentView>();
+    auto weakSelf = weakAs<QASubcommentView>();
     UIDataGestureRecognizer::addGestureForView(*moreCommentLabel_, weakSelf, [weakSelf](UIDataGestureRecognizer&) {
       if (auto self = weakSelf.lock()) self->moreCommentLabelClick();
     });
@@ -244,7 +244,7 @@ void QASubcommentView::moreCommentLabelClick() {
     spinner_->startAnimating();
     if (moreCommentLabel_) moreCommentLabel_->setHidden(true);
   }
-  std::weak_ptr<QASubcommentView> weakSelf = sharedAs<QASubcommentView>();
+  auto weakSelf = weakAs<QASubcommentView>();
   std::weak_ptr<SubcommentContent> tapped = commentContent_;
   delegate->subcommentDidClickAtMoreCommentLabel(
       *this, commentContent_->commentId, commentContent_->solutionId, [weakSelf, tapped](bool) {

@@ -89,15 +89,15 @@ void RaiseQuestionController::loadView() {
   scrollView_ = view()->addSubview<platform::UIScrollView>(CGRect::make(0, 0, width, height));
   scrollView_->setBackgroundColor(ColorTool::colorFromHex(kPageColor));
   scrollView_->setShowsVerticalScrollIndicator(false);
-  scrollView_->setDelegate(std::weak_ptr<platform::UIScrollViewDelegate>(sharedAs<RaiseQuestionController>()));
+  scrollView_->setDelegate(weakAs<platform::UIScrollViewDelegate>());
   buildInputBlock(width);
   buildCategoryBlock(width, kTitleHeight + 286);
   const double blockBottom = categoriesSelectorContainer_->frame().maxY();
   scrollView_->setContentSize({width, blockBottom < height ? height + 10 : blockBottom});
   buildBottomBar(height);
 
-  registerView(scrollView_, ThemeColorPage);
-  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, ThemeColorPanel);
+  registerView(scrollView_, ThemeColor::Page);
+  registerMultipleViews({inputContentContainer_, categoriesSelectorContainer_, bottomBarConfirm_}, ThemeColor::Panel);
 }
 
 void RaiseQuestionController::buildInputBlock(double width) {
@@ -122,14 +122,14 @@ void RaiseQuestionController::buildInputBlock(double width) {
   contentInputTextView_->setPlaceholder("添加问题的补充说明(最多800字)");
   contentInputTextView_->setPlaceholderColor(ColorTool::colorFromHex(kHintColor));
   contentInputTextView_->setFont(UIFont::systemFontOfSize(16));
-  contentInputTextView_->setDelegate(std::weak_ptr<platform::UITextViewDelegate>(sharedAs<RaiseQuestionController>()));
+  contentInputTextView_->setDelegate(weakAs<platform::UITextViewDelegate>());
   inputTextCounter_ = label(block, CGRect::make(0, contentInputTextView_->frame().maxY() + 8, width - kRaiseQuestionSide, 12), 12,
                             kHintColor, platform::NSTextAlignment::Right);
   inputTextCounter_->setText("0/" + std::to_string(kMaxContentLength));
   contentSeparator_ = line(block, CGRect::make(kRaiseQuestionSide, top + 200, width - 2 * kRaiseQuestionSide, 1));
 
   imageSelectButtonContainer_ = block.addSubview<ControlContainer>(CGRect::make(kRaiseQuestionSide, top + 212, kPhotoSide, kPhotoSide));
-  imageSelectButtonContainer_->setDelegate(std::weak_ptr<ControlContainerDelegate>(sharedAs<RaiseQuestionController>()));
+  imageSelectButtonContainer_->setDelegate(weakAs<ControlContainerDelegate>());
   imageSelectButton_ = imageSelectButtonContainer_->addSubview<platform::UIImageView>(CGRect::make(0, 0, kPhotoSide, kPhotoSide));
   imageSelectButton_->layer().setCornerRadius(4);
   imageSelectButton_->setClipsToBounds(true);
@@ -151,7 +151,7 @@ void RaiseQuestionController::buildCategoryBlock(double width, double top) {
   currentCategoryLabel_->setText(chosen);
 
   categoriesSelector_ = block.addSubview<GridContentSelector>(categoryTitles(), chosen, CGRect::make(0, kGridTop, width, kGridHeight));
-  categoriesSelector_->setDelegate(std::weak_ptr<GridContentSelectorDelegate>(sharedAs<RaiseQuestionController>()));
+  categoriesSelector_->setDelegate(weakAs<GridContentSelectorDelegate>());
   CGRect frame = block.frame();
   frame.size.height = categoriesSelector_->frame().height() + kGridTop;
   block.setFrame(frame);
@@ -164,15 +164,15 @@ void RaiseQuestionController::buildBottomBar(double top) {
                                                          CGRect::make(0, top, width, kBottomBarHeight));
   bottomBarConfirm_->setButtonBackgroundColor(ColorTool::colorFromHex(kConfirmColor));
   bottomBarConfirm_->setTitleTextColor(platform::UIColor::whiteColor());
-  bottomBarConfirm_->setDelegate(std::weak_ptr<RoundButtonBarDelegate>(sharedAs<RaiseQuestionController>()));
+  bottomBarConfirm_->setDelegate(weakAs<RoundButtonBarDelegate>());
   bottomBarSeparator_ = line(*view(), CGRect::make(0, top, width, 1));
 }
 
 void RaiseQuestionController::reloadThemableResource(ThemeRes& res) {
-  if (auto colour = res.getGlobalColor(ThemeColorLine)) {
+  if (auto colour = res.getGlobalColor(ThemeColor::Line)) {
     for (const auto& separator : separators()) separator->setUIColor(*colour);
   }
-  if (auto colour = res.getGlobalColor(ThemeColorPanel)) bottomBarConfirm_->setTitleTextColor(*colour);
+  if (auto colour = res.getGlobalColor(ThemeColor::Panel)) bottomBarConfirm_->setTitleTextColor(*colour);
 }
 
 bool RaiseQuestionController::textViewShouldChangeTextInRange(platform::UITextView& textView, platform::NSRange range,

@@ -26,7 +26,7 @@ void RaiseQuestionController::controlContainerDidClick(ControlContainer&) {
   std::vector<std::string> items = {"相册", "拍照"};
   if (cacheSelectedImage_) items.push_back("删除图片");
   auto dialog = std::make_shared<ListDialogView>(items, "上传图片");
-  dialog->setDelegate(std::weak_ptr<ListDialogViewDelegate>(sharedAs<RaiseQuestionController>()));
+  dialog->setDelegate(weakAs<ListDialogViewDelegate>());
   dialog->show();
 }
 
@@ -47,7 +47,7 @@ void RaiseQuestionController::openPicker(platform::UIImagePickerControllerSource
   // A device without a camera offers nothing.
   if (!navigation || !platform::UIImagePickerController::isSourceTypeAvailable(source)) return;
   auto picker = makePhotoPicker(source);
-  picker->setDelegate(std::weak_ptr<platform::UIImagePickerControllerDelegate>(sharedAs<RaiseQuestionController>()));
+  picker->setDelegate(weakAs<platform::UIImagePickerControllerDelegate>());
   navigation->presentViewController(picker, true);
 }
 
@@ -94,7 +94,7 @@ void RaiseQuestionController::uploadPhotoThenSend(json params) {
     dismissHUDProgressingBarWithFailure("图片上传失败");
     return;
   }
-  std::weak_ptr<RaiseQuestionController> weakSelf = sharedAs<RaiseQuestionController>();
+  auto weakSelf = weakAs<RaiseQuestionController>();
   UploadProxy::proxy()->uploadFileWithParams(
       {{"file_data", json::binary(std::vector<std::uint8_t>(jpeg->begin(), jpeg->end()))}},
       [weakSelf, params](const std::optional<std::string>&, std::int64_t state, const json& reply, double) {
@@ -113,7 +113,7 @@ void RaiseQuestionController::uploadPhotoThenSend(json params) {
 }
 
 void RaiseQuestionController::send(const json& params) {
-  std::weak_ptr<RaiseQuestionController> weakSelf = sharedAs<RaiseQuestionController>();
+  auto weakSelf = weakAs<RaiseQuestionController>();
   raiseQuestion(params, [weakSelf](bool raised) {
     auto self = weakSelf.lock();
     if (!self) return;

@@ -178,7 +178,7 @@ void ZVCommunityInputView::setCurrentInputViewMode(std::int32_t mode) {
       after();
     };
     const std::uint64_t generation = ++collapseGeneration_;
-    std::weak_ptr<ZVCommunityInputView> weakSelf = sharedAs<ZVCommunityInputView>();
+    auto weakSelf = weakAs<ZVCommunityInputView>();
     platform::RunLoop::main().dispatchAfter(kAnimationDuration, [weakSelf, generation] {
       auto self = weakSelf.lock();
       if (self && self->collapseGeneration_ == generation) self->finishPendingCollapse();
@@ -252,7 +252,7 @@ void ZVCommunityInputView::showTextInput() {
     inputTextView_->setFont(barFont());
     inputTextView_->setEditable(true);
     inputTextView_->setBackgroundColor(UIColor::clearColor());
-    inputTextView_->setDelegate(std::weak_ptr<platform::UITextViewDelegate>(sharedAs<ZVCommunityInputView>()));
+    inputTextView_->setDelegate(weakAs<platform::UITextViewDelegate>());
     if (keptAttributedText_) {
       inputTextView_->setAttributedText(keptAttributedText_);
     } else if (keptText_) {

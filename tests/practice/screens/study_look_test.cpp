@@ -68,7 +68,8 @@ TEST_F(StudyLookTest, TextbookPracticeByDay) {
   checkTextbookPractice(shot);
   const auto row = shot.text("第一章 集合与函数概念");
   ASSERT_TRUE(row);
-  EXPECT_EQ(ColorTool::colorToInt(row->color), ColorTool::colorToInt(*Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(2)));
+  EXPECT_EQ(ColorTool::colorToInt(row->color),
+            ColorTool::colorToInt(*Theme::defaultThemeManager().currentThemeRes()->getGlobalColor(ThemeColor::Text)));
 }
 
 TEST_F(StudyLookTest, TextbookPracticeByNight) {
@@ -84,7 +85,7 @@ TEST_F(StudyLookTest, TextbookPracticeByNight) {
   ASSERT_EQ(night->resMode(), ThemeResModeNight);
   const auto row = shot.text("第一章 集合与函数概念");
   ASSERT_TRUE(row);
-  EXPECT_EQ(ColorTool::colorToInt(row->color), ColorTool::colorToInt(*night->getGlobalColor(2)));
+  EXPECT_EQ(ColorTool::colorToInt(row->color), ColorTool::colorToInt(*night->getGlobalColor(ThemeColor::Text)));
 }
 
 TEST_F(StudyLookTest, ComprehensivePracticeWithAWholeGroupLeaf) {

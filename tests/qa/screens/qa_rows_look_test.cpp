@@ -91,12 +91,12 @@ TEST_P(QABarLookTest, TheBarAtRest) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const auto bounds = window().bounds();
   auto page = std::make_shared<platform::UIView>(bounds);
-  page->setBackgroundColor(themeColor(ThemeColorPage));
+  page->setBackgroundColor(themeColor(ThemeColor::Page));
   auto bar = ZVCommunityInputView::newInputViewWithConfirmButtonTitle("回答", "icon_camera", "icon_community_edit",
                                                                        "写点什么帮帮TA", bounds.width());
   bar->setFrame(CGRect::make(0, bounds.height() - 54, bounds.width(), 54));
-  bar->setBGColor(themeColor(ThemeColorPanel));
-  bar->setSeparatorColor(themeColor(ThemeColorLine));
+  bar->setBGColor(themeColor(ThemeColor::Panel));
+  bar->setSeparatorColor(themeColor(ThemeColor::Line));
   page->addSubview(bar);
   show(page);
   auto shot = screenshot(GetParam() == ThemeModeNight ? "night" : "day");

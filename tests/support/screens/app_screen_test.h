@@ -19,8 +19,7 @@ namespace zelvo::testing {
 // The Parts colour the screens' texts by the current theme's text categories, primary (2), the
 // navigation bar's (3), accent (4) and secondary (9), and by colours that recur from screen to
 // screen: the light blue of hints, names and tags (at 0.6 by night), the grey of times, counts
-// and placeholders, the body text's grey, the app's blue and the white of titles on a button or
-// a bar of colour.
+// and placeholders, the body text's grey and the app's blue.
 inline std::vector<platform::UIColor> themedPartTextColours() {
   const auto sky = ColorTool::colorFromHex(0xFF00BFFF);
   std::vector<platform::UIColor> colours = {sky,
@@ -29,7 +28,7 @@ inline std::vector<platform::UIColor> themedPartTextColours() {
                                             ColorTool::colorFromHex(0x99FE)};
   auto res = Theme::defaultThemeManager().currentThemeRes();
   if (res && res->resMode() == ThemeResModeNight) colours.push_back(sky.colorWithAlphaComponent(0.6));
-  for (std::int32_t category : {2, 3, 4, 9}) {
+  for (ThemeColor category : {ThemeColor::Text, ThemeColor::BarText, ThemeColor::Accent, ThemeColor::SecondaryText}) {
     if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);
   }
   return colours;
