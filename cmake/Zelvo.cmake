@@ -129,9 +129,6 @@ function(zelvo_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zelvo_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM zelvo_test_precompiled)
-  # Test files share most of what they instantiate (fixtures, matchers, the screens under test), so
-  # larger units save more here than in the libraries, whose files are rebuilt more often alone.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
 
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD

@@ -19,7 +19,7 @@ ZELVO_DB_OWNER(OfflineProxy)
 
 namespace {
 
-platform::SharedInstance<OfflineProxy> sharedProxy;
+platform::SharedInstance<OfflineProxy> sharedOfflineProxy;
 
 constexpr const char* kCreateListTable =
     "CREATE TABLE IF NOT EXISTS offline_table ("
@@ -111,7 +111,7 @@ const json* questionsIn(const json& object) {
 
 }  // namespace
 
-OfflineProxy& OfflineProxy::defaultProxy() { return sharedProxy.get(); }
+OfflineProxy& OfflineProxy::defaultProxy() { return sharedOfflineProxy.get(); }
 
 bool OfflineProxy::createDB(DatabaseHandle& db) {
   if (!db.executeUpdate(kCreateListTable)) return false;

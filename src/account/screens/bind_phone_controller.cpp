@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 using platform::CGRect;
 
-constexpr std::size_t kPhoneLength = 11;
+constexpr std::size_t kBindPhoneLength = 11;
 constexpr double kBindPhoneMargin = 20;
 constexpr double kRowHeight = 44;
 constexpr double kRowGap = 20;
@@ -118,7 +118,7 @@ void BindPhoneController::viewDidLoad() {
 
 void BindPhoneController::sendButtonClick() {
   const std::string phone = phoneInput()->text();
-  if (platform::utf16Length(phone) != kPhoneLength || phone.front() != '1') {
+  if (platform::utf16Length(phone) != kBindPhoneLength || phone.front() != '1') {
     showToastWithMessage(kNoPhoneMessage);
     return;
   }
