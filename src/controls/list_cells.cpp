@@ -4,6 +4,7 @@
 
 #include "platform/graphics/text_measurer.h"
 #include "src/core/model/color_tool.h"
+#include "src/frame/theme/theme.h"
 
 namespace zelvo {
 
@@ -14,6 +15,9 @@ using platform::UILabel;
 namespace {
 constexpr std::uint32_t kTextColor = 0xFF333333;
 constexpr std::uint32_t kGreyText = 0xFF999999;
+// The footer's state reads on the list's panel: a darker grey by day, a lighter one by night.
+constexpr std::uint32_t kDayFooterText = 0xFF767676;
+constexpr std::uint32_t kNightFooterText = 0xFFB4B4B4;
 constexpr double kCheckSide = 16;
 constexpr double kTextCellVerticalRoom = 15;
 constexpr double kTextCellMinimum = 25;
@@ -24,7 +28,8 @@ LoadingMoreCell::LoadingMoreCell(platform::UITableViewCellStyle style, std::stri
   setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
   label_ = std::make_shared<UILabel>(contentView()->bounds());
   label_->setFont(UIFont::systemFontOfSize(14));
-  label_->setTextColor(ColorTool::colorFromHex(kGreyText));
+  label_->setTextColor(
+      ColorTool::colorFromHex(Theme::defaultThemeManager().isNight() ? kNightFooterText : kDayFooterText));
   label_->setTextAlignment(platform::NSTextAlignment::Center);
   label_->setText("加载更多");
   label_->setAutoresizingMask(platform::UIViewAutoresizingFlexibleWidth | platform::UIViewAutoresizingFlexibleHeight);

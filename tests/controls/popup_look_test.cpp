@@ -48,6 +48,8 @@ class PopupLookTest : public testkit::ScreenshotTest {
 };
 
 TEST_F(PopupLookTest, TheReportDialogOverTheBlur) {
+  // The dialog's title is the brand blue.
+  keepPartColours({ColorTool::colorFromHex(0xFF0099FE)});
   auto dialog = std::make_shared<PopupDialogSelector>(
       std::string("请选择举报类型"), std::vector<std::string>{"广告或垃圾信息", "人身攻击", "色情", "其他"},
       std::vector<std::string>{"取消", "确认举报"});
@@ -91,6 +93,8 @@ TEST_F(PopupLookTest, TheAvatarGridWithItsButtons) {
 }
 
 TEST_F(PopupLookTest, TheModuleSelectorWithItsMark) {
+  // The tiles' titles are white.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto res = Theme::defaultThemeManager().currentThemeRes();
   nlohmann::json contents = nlohmann::json::array();
   const std::vector<std::pair<const char*, const char*>> modules = {
@@ -135,6 +139,8 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
 }
 
 TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
+  // The rows' grey, the marked row's blue.
+  keepPartColours({ColorTool::colorFromHex(0xFF666666), ColorTool::colorFromHex(0xFF0099FE)});
   auto entry = [](const std::string& icon, const std::string& label, RollTreeItemList children = {}) {
     auto item = std::make_shared<RollTreeItem>();
     item->setContent(std::make_shared<RollItem>(icon, label));
@@ -143,7 +149,7 @@ TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
   };
   // The subjects with their icons, as the study tab names them.
   RollTreeItemList groups = {entry("yuwen_item", "语文"),
-                             entry("shuxue_item", "数学", {entry("", "函数"), entry("", "数列"), entry("", "立体几何")}),
+                             entry("shuxue_item", "数学", {entry("hanshuyudaoshu", "函数"), entry("shulie", "数列"), entry("litijihe", "立体几何")}),
                              entry("yingyu_item", "英语")};
   auto menu = DueRollDown::makeWithAnchorPoint({0, 64}, groups, 43, 667 - 250, {});
   menu->setPrimaryMenuSelected(true, 1);
@@ -163,6 +169,13 @@ TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
     ASSERT_TRUE(drawn) << icon;
     EXPECT_NEAR(drawn->frame.midY(), shot.text(name)->frame.midY(), 2) << icon;
   }
+  // Each group of the subject with its own icon too.
+  for (const char* icon : {"hanshuyudaoshu", "shulie", "litijihe"}) {
+    auto drawn = shot.image(icon);
+    ASSERT_TRUE(drawn) << icon;
+    EXPECT_GE(drawn->frame.minX(), left) << icon;
+  }
+  EXPECT_NEAR(shot.image("shulie")->frame.midY(), shot.text("数列")->frame.midY(), 2);
   // Grey tiles on the left, the marked one white; the marked subject in blue.
   EXPECT_EQ(shot.pixelAt({left - 3, 64 + 20}), (RGBA8{0xAA, 0xAA, 0xAA, 0xFF}));
   EXPECT_TRUE(white(shot.pixelAt({left - 3, 107 + 20})));
@@ -233,6 +246,8 @@ TEST_F(PopupLookTest, AHintWithAHoleAndItsText) {
 }
 
 TEST_F(PopupLookTest, TheTextbookNotice) {
+  // The button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto content = std::make_shared<UIView>(CGRect::make(0, 0, 210, 50));
   auto first = std::make_shared<platform::UILabel>(CGRect::make(0, 0, 210, 25));
   first->setText("数学练习将按照");

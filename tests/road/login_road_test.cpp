@@ -47,6 +47,20 @@ TEST_P(LoginRoad, TheReadmesLoginPassesTheGuideAndTheCoachMarkToTheStudyTab) {
   lookDayAndNight("study", [&](const testkit::ScreenCapture& shot, bool) {
     EXPECT_TRUE(shot.text(tab->cachedKemuTitle())) << tab->cachedKemuTitle();
     EXPECT_TRUE(shot.text(firstChapter())) << firstChapter();
+    // The tab bar's pictures and the study mode's picture on the bar's left button are drawn.
+    for (const char* icon : {"tab_sync_highlight", "tab_personal_normal"}) {
+      auto drawn = shot.image(icon);
+      ASSERT_TRUE(drawn) << icon;
+      EXPECT_GT(drawn->frame.minY(), 667 - 49) << icon;
+    }
+    bool inked = false;
+    for (double x = 14; x < 56 && !inked; x += 1) {
+      for (double y = 30; y < 54 && !inked; y += 1) {
+        const auto pixel = shot.pixelAt({x, y});
+        inked = pixel.b > pixel.r + 100;
+      }
+    }
+    EXPECT_TRUE(inked) << "the left bar button shows no picture";
   });
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/alert_view.h"
 #include "platform/ui/table_view.h"
@@ -13,6 +14,7 @@
 #include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
+#include "tests/support/screens/app_screen_test.h"
 #include "tests/support/screens/overlay_probe.h"
 #include "tests/support/ui/screenshot_test.h"
 #include "tests/tools/sample_server/sample_server_fixture.h"
@@ -27,6 +29,15 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
  protected:
   RoadTest();
   ~RoadTest() override;
+
+  // The screens colour their texts as the look checks' fixtures know them, and the road's
+  // screens write white on the brand colour: the login's chosen segment and voice-code button,
+  // the daily question's date on its banner.
+  std::vector<platform::UIColor> partTextColours() const override {
+    auto colours = themedPartTextColours();
+    colours.push_back(platform::UIColor::whiteColor());
+    return colours;
+  }
 
   // The process starts and the app launches; its first screen has appeared.
   void launch();

@@ -8,6 +8,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/web/progress_web_view_controller.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 namespace {
@@ -98,9 +99,32 @@ TEST_F(ProgressWebViewBrowserTest, TheBarFollowsTheLoadOverThePageAndHidesWhenIt
   EXPECT_FALSE(page->progressTimer());
 }
 
+// The screen with a server page under its bar, by day and by night: the bar takes the theme's
+// brand colour with the title on it.
+class ProgressWebViewLookTest : public ProgressWebViewBrowserTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgressWebViewLookTest, ThePageUnderTheTitledBar) {
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  open(server.url("/page"));
+  ASSERT_TRUE(shows(server.url("/page")));
+  settle();
+  auto shot = screenshot();
+  EXPECT_TRUE(shot.textInside("集合", platform::CGRect::make(0, 20, 375, 44)));
+  const auto bar = navigation->navigationBar()->backgroundColor();
+  ASSERT_TRUE(bar);
+  const auto pixel = shot.pixelAt({20, 40});
+  EXPECT_NEAR(pixel.b, bar->blue() * 255, 3);
+  EXPECT_NEAR(pixel.r, bar->red() * 255, 3);
+  EXPECT_GT(shot.pixelAt({187, 400}).r, 200);  // a server page keeps its own white
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, ProgressWebViewLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
+
 class ProgressWebView404Test : public ProgressWebViewBrowserTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProgressWebView404Test, ARefusedConnectionShowsThe404ViewUntilTheNextLoad) {
+  // The 404 view's line is grey.
+  keepPartColours({ColorTool::colorFromHex(0xFF888888)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const auto refused = testkit::FakeServer::refusedURL() + "/page";
   open(refused);

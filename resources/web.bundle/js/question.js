@@ -113,8 +113,34 @@ function askForQid(serial, retries) {
   });
 }
 
+// The empty state's picture: a blank sheet on a round panel, drawn in the theme's colours.
+var SVG_NS = 'http://www.w3.org/2000/svg';
+
+function drawing(tag, attributes) {
+  var made = document.createElementNS(SVG_NS, tag);
+  Object.keys(attributes).forEach(function (name) { made.setAttribute(name, attributes[name]); });
+  return made;
+}
+
+function emptyPicture() {
+  var picture = drawing('svg', {'class': 'q-empty-picture', viewBox: '0 0 120 120', width: '120', height: '120'});
+  picture.setAttribute('aria-hidden', 'true');
+  picture.appendChild(drawing('circle', {'class': 'q-picture-panel', cx: '60', cy: '60', r: '60'}));
+  picture.appendChild(drawing('path', {'class': 'q-picture-sheet',
+                                       d: 'M38 26 h32 l14 14 v54 a4 4 0 0 1 -4 4 h-42 a4 4 0 0 1 -4 -4 v-64 a4 4 0 0 1 4 -4 z'}));
+  picture.appendChild(drawing('path', {'class': 'q-picture-fold', d: 'M70 26 v14 h14'}));
+  [54, 64, 74].forEach(function (y, i) {
+    picture.appendChild(drawing('rect', {'class': 'q-picture-line', x: '44', y: String(y), width: String(i === 2 ? 20 : 32),
+                                         height: '4', rx: '2'}));
+  });
+  return picture;
+}
+
 function showEmpty() {
-  showState('q-empty', '暂无题目');
+  var empty = element('div', 'q-empty');
+  empty.appendChild(emptyPicture());
+  empty.appendChild(element('div', 'q-empty-text', '暂无题目'));
+  container().appendChild(empty);
   reportDrawn(null);
 }
 

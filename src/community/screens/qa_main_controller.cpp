@@ -28,6 +28,7 @@ constexpr std::int32_t kPageCount = 3;
 constexpr std::int32_t kCellActionStyle = 2;
 constexpr double kQAMainSeparatorSide = 12;
 constexpr double kContentSide = 24;
+constexpr std::uint32_t kDayFooterGrey = 0xFF767676;
 }  // namespace
 
 void QAMainController::viewDidLoad() {
@@ -83,6 +84,8 @@ void QAMainController::makeBestList() {
     return platform::UIEdgeInsets{0, kQAMainSeparatorSide, 0, kQAMainSeparatorSide};
   };
 
+  // The list's rows stay white by night, so its footer keeps the day's grey.
+  bestQListController_->setFooterTextColor(ColorTool::colorFromHex(kDayFooterGrey));
   addChildViewController(bestQListController_);
   bestQListController_->view()->setFrame(CGRect::make(0, 0, scrollView_->bounds().width(), scrollView_->bounds().height()));
   scrollView_->addSubview(bestQListController_->view());

@@ -7,6 +7,7 @@
 #include "src/controls/list_cells.h"
 #include "src/controls/overlay_support.h"
 #include "src/core/db/zelvo_db.h"
+#include "src/core/model/color_tool.h"
 #include "src/core/model/date_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/profile_field_save.h"
@@ -17,6 +18,7 @@
 #include "src/curriculum/subject_entity.h"
 #include "src/frame/list_selector_controller.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
 
 namespace zelvo {
@@ -31,6 +33,9 @@ constexpr std::int64_t kValueRow = 1;
 constexpr std::int64_t kLinkRow = 2;
 constexpr std::int64_t kNoteRow = 3;
 constexpr std::int64_t kYearRow = 3;
+// The values' grey by day and a lighter one on the night panel, where the day's fades.
+constexpr std::uint32_t kDayValueColor = 0xFF999999;
+constexpr std::uint32_t kNightValueColor = 0xFFB4B4B4;
 constexpr const char* kPlan = "学习计划";
 constexpr const char* kStage = "学习阶段";
 constexpr const char* kYear = "考试年份";
@@ -148,6 +153,8 @@ std::shared_ptr<platform::UITableViewCell> StudyInfoController::tableViewCellFor
     auto common = dequeueCell<ProfileControllerCommonCell>(tableView);
     common->titleLabel()->setText(title);
     common->subTitleLabel()->setText(platform::stringValue(platform::fieldOf(row, "subTitle")));
+    common->subTitleLabel()->setTextColor(
+        ColorTool::colorFromHex(Theme::defaultThemeManager().isNight() ? kNightValueColor : kDayValueColor));
     common->arrow()->setHidden(style == kLinkRow);
     common->titleLabel()->setTextColor(themeColor(ThemeColor::Text));
     common->setBackgroundColor(themeColor(ThemeColor::Panel));

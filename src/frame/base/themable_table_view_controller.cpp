@@ -48,6 +48,7 @@ std::shared_ptr<platform::UITableViewCell> ThemableTableViewController::tableVie
     UITableView& tableView, const NSIndexPath& indexPath) {
   if (!isFooterRow(indexPath)) return nullptr;
   auto cell = dequeueCell<LoadingMoreCell>(tableView);
+  if (footerTextColor_) cell->label()->setTextColor(*footerTextColor_);
   footer_ = cell;
   return cell;
 }

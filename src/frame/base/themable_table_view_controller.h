@@ -32,6 +32,8 @@ class ThemableTableViewController : public platform::UITableViewController, publ
   std::int32_t amount() const { return amount_; }
   void setAmount(std::int32_t amount) { amount_ = amount; }
   const std::shared_ptr<LoadingMoreCell>& loadingMoreCell() const { return footer_; }
+  // The footer's text colour, for a list whose rows keep their own colours whatever the theme.
+  void setFooterTextColor(const platform::UIColor& color) { footerTextColor_ = color; }
 
   virtual bool loadingMoreEnabled() const { return false; }
   virtual bool refreshControlEnabled() const { return false; }
@@ -73,6 +75,7 @@ class ThemableTableViewController : public platform::UITableViewController, publ
   std::int32_t start_ = 0;
   std::int32_t amount_ = 0;
   std::shared_ptr<LoadingMoreCell> footer_;
+  std::optional<platform::UIColor> footerTextColor_;
   Paging paging_ = Paging::NothingFetched;
   bool fetching_ = false;
 };

@@ -193,6 +193,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
       auto cell = dequeueCell<PersonalCenterCommonCell>(tableView);
       cell->icon()->setImage(platform::UIImage::imageNamed("icon_personal_plan"));
       cell->label()->setText(planDone() ? "今日计划已完成" : "今日学习计划");
+      cell->label()->setTextColor(themeColor(ThemeColor::Text));
       cell->badgeCount()->setHidden(true);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::Default);
       cell->setBackgroundColor(themeColor(ThemeColor::Panel));
@@ -212,6 +213,7 @@ std::shared_ptr<platform::UITableViewCell> PlanController::tableViewCellForRowAt
         UIDataGestureRecognizer::addGestureForView(*link, lifeToken(),
                                                    [this](UIDataGestureRecognizer&) { settingPlanButtonClick(); });
       }
+      cell->setNight(Theme::defaultThemeManager().currentMode() == ThemeModeNight);
       cell->setSelectionStyle(platform::UITableViewCellSelectionStyle::None);
       cell->setBackgroundColor(themeColor(ThemeColor::Panel));
       made = cell;

@@ -22,6 +22,7 @@ constexpr double kStateHeight = 110;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kFigure = 0xFF0099FE;
 constexpr std::uint32_t kCaption = 0xFF999999;
+constexpr std::uint32_t kNightCaption = 0xFFB4B4B4;
 constexpr std::uint32_t kTips = 0xFF666666;
 
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const std::string& text, const UIFont& font,
@@ -99,8 +100,10 @@ PlanControllerStateCell::PlanControllerStateCell(platform::UITableViewCellStyle 
     auto figure = makeLabel(CGRect::make(column * i, 22, column, 36), "0", UIFont::systemFontOfSize(30), kFigure);
     state->addSubview(figure);
     *columns[i].second = figure;
-    state->addSubview(makeLabel(CGRect::make(column * i, 64, column, 20), columns[i].first,
-                                UIFont::systemFontOfSize(13), kCaption));
+    auto caption = makeLabel(CGRect::make(column * i, 64, column, 20), columns[i].first, UIFont::systemFontOfSize(13),
+                             kCaption);
+    state->addSubview(caption);
+    captions_.push_back(caption);
   }
 
   auto tips = makeCentredBox(CGRect::make(0, 0, kWidth, kStateHeight));
@@ -112,6 +115,12 @@ PlanControllerStateCell::PlanControllerStateCell(platform::UITableViewCellStyle 
   auto link = makeSettingLink(CGRect::make((kWidth - 100) / 2, 56, 100, 32));
   tips->addSubview(link);
   settingButton_ = link;
+}
+
+void PlanControllerStateCell::setNight(bool night) {
+  for (const auto& caption : captions_) {
+    if (auto label = caption.lock()) label->setTextColor(ColorTool::colorFromHex(night ? kNightCaption : kCaption));
+  }
 }
 
 PlanControllerTipsCell::PlanControllerTipsCell(platform::UITableViewCellStyle style, std::string reuseIdentifier)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/ui/label.h"
@@ -52,10 +53,13 @@ class PlanControllerStateCell : public platform::UITableViewCell, public CellPro
   std::shared_ptr<platform::UIView> stateLayout() const { return stateLayout_.lock(); }
   std::shared_ptr<platform::UIView> tipsLayout() const { return tipsLayout_.lock(); }
   std::shared_ptr<platform::UILabel> settingButton() const { return settingButton_.lock(); }
+  // The captions under the counts take the theme's mode: their day grey fades on the night panel.
+  void setNight(bool night);
 
   double getCellHeight() const override { return frame().height(); }
 
  private:
+  std::vector<std::weak_ptr<platform::UILabel>> captions_;
   std::weak_ptr<platform::UILabel> answerCount_;
   std::weak_ptr<platform::UILabel> unanswerCount_;
   std::weak_ptr<platform::UILabel> totalCount_;

@@ -10,6 +10,7 @@
 #include "src/core/ui/screen_tool.h"
 #include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
+#include "src/frame/theme/theme.h"
 
 namespace zelvo {
 
@@ -25,6 +26,8 @@ constexpr std::uint32_t kNationIndicatorBackground = 0x80000000;
 constexpr double kIndicatorSide = 80;
 constexpr double kIndicatorCornerRadius = 10;
 constexpr const char* kDefaultRegion = "北京";
+// The night bar's tint is about its own dark grey: the two lists' names take a light grey then.
+constexpr std::uint32_t kNightSegmentTint = 0xFFB4B4B4;
 
 std::string stageWord() { return Stage::defaultStage().currentZelvoStage() != 0 ? "gaozhong" : "chuzhong"; }
 
@@ -51,6 +54,9 @@ void RankController::viewDidLoad() {
   segmentControl_ = std::make_shared<platform::UISegmentedControl>(std::vector<std::string>{"学区榜", "题霸榜"});
   segmentControl_->setFrame(CGRect::make(0, 0, kSegmentWidth, kSegmentHeight));
   segmentControl_->setSelectedSegmentIndex(0);
+  if (Theme::defaultThemeManager().currentMode() == ThemeModeNight) {
+    segmentControl_->setTintColor(ColorTool::colorFromHex(kNightSegmentTint));
+  }
   segmentControl_->addTarget(
       self, [this](platform::UIControl&, platform::UIEvent*) { clickSegmentControl(); },
       platform::UIControlEventValueChanged);

@@ -44,6 +44,9 @@ constexpr std::uint32_t kProblemDetailCountColor = 0xFFA0A0A0;
 constexpr std::uint32_t kNightCommentBackground = 0xFF404040;
 constexpr std::uint32_t kNightCommentPressed = 0xFF454545;
 constexpr std::uint32_t kDayArrow = 0xFFF5F5F5;
+// The answerer's name: the row's dark grey by day would vanish on the night panel.
+constexpr std::uint32_t kDayAnswererName = 0xFF4B4B4B;
+constexpr std::uint32_t kNightAnswererName = 0xFFB4B4B4;
 constexpr double kNightTintAlpha = 0.6;
 constexpr double kListSideRoom = 60;
 constexpr double kProblemSideRoom = 24;
@@ -281,6 +284,7 @@ std::shared_ptr<UITableViewCell> ProblemDetailController::answerCell(UITableView
   ImageAsync::defaultImageLoader().setImage(cell->avatar(), textOf(answer, "avatar_url"));
   cell->avatar()->setAlpha(Theme::defaultThemeManager().nightMixedAlpha());
   cell->userNameLabel()->setText(textOf(answer, "username"));
+  cell->userNameLabel()->setTextColor(ColorTool::colorFromHex(isNight() ? kNightAnswererName : kDayAnswererName));
   cell->timestampLabel()->setText(relativeTime(answer));
   const bool voted = platform::boolValue(platform::fieldOf(answer, "vote"));
   cell->likeCount()->setText(textOf(answer, "favour"));

@@ -238,6 +238,8 @@ TEST_F(SettingsLook, RowsInTheirGroupsAndTheLogoutPill) {
 }
 
 TEST_F(SettingsLook, AtNight) {
+  // The log-out button is white on its red.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   open();
   auto shot = screenshot();

@@ -3,6 +3,7 @@
 #include "src/frame/theme/theme.h"
 #include "tests/community/screens/qa_main_fixture.h"
 #include "tests/support/ui/ui_driver.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 namespace {
@@ -52,6 +53,8 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
 }
 
 TEST_F(QAMainLookTest, AtNight) {
+  // The strip's other titles take its normal grey.
+  keepPartColours({ColorTool::colorFromHex(0xFF666666)});
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   auto list = problems(2);
   list[0]["title"] = "三角函数的最小正周期怎么求？";

@@ -134,7 +134,6 @@ class ContrastCheckTest : public ScreenshotTest {
 };
 
 TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
-  requireLegibleTexts();
   window().setBackgroundColor(UIColor::whiteColor());
   const auto grey = UIColor::colorWithWhite(0x99 / 255.0, 1);
   label("灰色的字", 80, 14, grey);
@@ -144,6 +143,9 @@ TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
   // Covered by an opaque panel: not on show, not checked.
   label("盖住的字", 400, 14, UIColor::colorWithWhite(0.95, 1));
   show(colouredBox(CGRect::make(0, 390, 375, 60), blue()));
+  // Under a curtain that darkens it: its strokes no longer have its colour, so it is not checked.
+  label("幕下的字", 480, 15, UIColor::colorWithWhite(0x5C / 255.0, 1));
+  show(colouredBox(CGRect::make(0, 470, 375, 60), UIColor::blackColor().colorWithAlphaComponent(0.6)));
   EXPECT_EQ(failingTexts(), (std::vector<std::string>{"灰色的字", "淡淡的字"}));
   EXPECT_NE(listed.find("\"灰色的字\" in #999999 on #FFFFFF reads 2.85:1 of 4.5:1"), std::string::npos) << listed;
 

@@ -12,6 +12,7 @@
 #include "src/practice/screens/plan_controller_cells.h"
 #include "tests/practice/screens/practice_screen_test.h"
 #include "tests/support/fake_social_app.h"
+#include "src/core/model/color_tool.h"
 #include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
@@ -243,6 +244,8 @@ TEST_F(PlanPageTest, LooksDoneAndNotDone) {
 class PlanPageLookTest : public PlanPageTest, public ::testing::WithParamInterface<std::int64_t> {};
 
 TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
+  // The button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   openPage({10, 10, 0});
   settle();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/qa/screens/problem_detail_main_content_cell.h"
+#include "src/core/model/color_tool.h"
 #include "tests/qa/screens/problem_detail_fixture.h"
 #include "tests/support/ui/ui_driver.h"
 
@@ -18,6 +19,8 @@ json lookComment(const char* id, const char* solution, const char* name, const c
 
 // Two answers with comments under an item problem with its page row open, by day and by night.
 TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
+  // The bar's button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const json solutions = json::array(
       {{{"solution_id", "s1"}, {"usercode", "u2"}, {"username", "学霸小王"}, {"content", "先解出A={1,2}，再取交集。"},

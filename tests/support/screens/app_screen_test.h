@@ -18,6 +18,24 @@
 
 namespace zelvo::testkit {
 
+// The Parts colour the screens' texts by the current theme's text categories, primary (2), the
+// navigation bar's (3), accent (4) and secondary (9), and by colours that recur from screen to
+// screen: the light blue of hints, names and tags (at 0.6 by night), the grey of times, counts
+// and placeholders, the body text's grey and the app's blue.
+inline std::vector<platform::UIColor> themedPartTextColours() {
+  const auto sky = ColorTool::colorFromHex(0xFF00BFFF);
+  std::vector<platform::UIColor> colours = {sky,
+                                            ColorTool::colorFromHex(0xFFA0A0A0),
+                                            ColorTool::colorFromHex(0xFF5C5C5C),
+                                            ColorTool::colorFromHex(0x99FE)};
+  auto res = Theme::defaultThemeManager().currentThemeRes();
+  if (res && res->resMode() == ThemeResModeNight) colours.push_back(sky.colorWithAlphaComponent(0.6));
+  for (ThemeColor category : {ThemeColor::Text, ThemeColor::BarText, ThemeColor::Accent, ThemeColor::SecondaryText}) {
+    if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);
+  }
+  return colours;
+}
+
 // A window with the shipped theme made active, screens shown in a navigation controller, and
 // what the screens show over themselves (the toast queue, the progress overlay).
 template <class Window>
@@ -31,19 +49,7 @@ class ScreenFixtureOn : public Window {
   std::string themeName() const {
     return Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
   }
-  // The Parts colour the screens' texts by the theme's text categories, primary (2), the
-  // navigation bar's (3), accent (4) and secondary (9), and by three fixed colours that recur
-  // from screen to screen: the light blue of hints, names and tags, the grey of times and
-  // counts, and the body text's grey.
-  std::vector<platform::UIColor> partTextColours() const {
-    std::vector<platform::UIColor> colours = {ColorTool::colorFromHex(0xFF00BFFF), ColorTool::colorFromHex(0xFFA0A0A0),
-                                              ColorTool::colorFromHex(0xFF5C5C5C)};
-    auto res = Theme::defaultThemeManager().currentThemeRes();
-    for (ThemeColor category : {ThemeColor::Text, ThemeColor::BarText, ThemeColor::Accent, ThemeColor::SecondaryText}) {
-      if (auto color = res ? res->getGlobalColor(category) : std::nullopt) colours.push_back(*color);
-    }
-    return colours;
-  }
+  std::vector<platform::UIColor> partTextColours() const { return themedPartTextColours(); }
 
   // A navigation controller holding the screen, shown as the window's root.
   std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {

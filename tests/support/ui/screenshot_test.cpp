@@ -87,9 +87,12 @@ ScreenshotTest::~ScreenshotTest() { platform::setTextMeasurer(nullptr); }
 
 ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   auto shot = platform::takeScreenshot();
+  // A name that already ends in the theme keeps it once, so the gallery pairs day and night.
   const auto theme = themeName();
+  const bool named = !theme.empty() && (name == theme || name.ends_with("-" + theme));
   auto file = std::filesystem::path(ZELVO_TEST_OUTPUT_DIR) / "screenshots" /
-              (currentTestName() + (name.empty() ? "" : "-" + name) + (theme.empty() ? "" : "-" + theme) + ".png");
+              (currentTestName() + (name.empty() ? "" : "-" + name) + (theme.empty() || named ? "" : "-" + theme) +
+               ".png");
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const auto png = shot.png();
@@ -130,7 +133,7 @@ void ScreenshotTest::checkLegibleTexts(const ScreenCapture& shot) const {
          << std::round(contrast->ratio * 100) / 100 << ":1 of " << neededContrast(text) << ":1 at "
          << text.frame.origin.x << "," << text.frame.origin.y << " (" << text.font.pointSize() << " pt)";
     report << line.str() << "\n";
-    if (requireLegibleTexts_) ADD_FAILURE() << line.str() << " of " << shot.file().filename().string();
+    ADD_FAILURE() << line.str() << " of " << shot.file().filename().string();
   }
   auto listing = shot.file();
   listing.replace_extension(".contrast.txt");

@@ -55,20 +55,20 @@ class ScreenshotTest : public WindowTest {
 
   // Takes a screenshot of the screen (platform::takeScreenshot) and writes it as
   // <build>/test-output/screenshots/<Suite>.<Test>[-<name>][-<theme>].png, where the slash of a
-  // parameterised name becomes "~". A test fails when the file cannot be written.
+  // parameterised name becomes "~" and a name that ends in the theme takes it only once. A test
+  // fails when the file cannot be written.
   ScreenCapture screenshot(const std::string& name = "");
 
   // The theme the screen shows, "day" or "night"; empty for views that have no theme.
   virtual std::string themeName() const { return ""; }
 
   // Every screenshot checks that each text it shows stands out from the colour under it by
-  // 4.5:1, or 3:1 from 18 points, and lists those that do not in <png>.contrast.txt beside it
-  // (the gallery shows the list under the picture). A look check that calls
-  // requireLegibleTexts() fails on them too. Texts drawn in a colour given to keepPartColours
-  // keep the colour their Part names however they read: a look check gives the colours its
-  // Parts name for the screen's texts before it takes the screenshot. partTextColours() adds
-  // its own (the theme's text colours, where a fixture has a theme) to those.
-  void requireLegibleTexts() { requireLegibleTexts_ = true; }
+  // 4.5:1, or 3:1 from 18 points, lists those that do not in <png>.contrast.txt beside it (the
+  // gallery shows the list under the picture) and fails on them. Texts drawn in a colour given
+  // to keepPartColours keep the colour their Part names however they read: a look check gives
+  // the colours its Parts name for the screen's texts before it takes the screenshot.
+  // partTextColours() adds its own (the theme's text colours, where a fixture has a theme) to
+  // those.
   void keepPartColours(std::vector<platform::UIColor> colours);
   virtual std::vector<platform::UIColor> partTextColours() const { return {}; }
 
@@ -76,7 +76,6 @@ class ScreenshotTest : public WindowTest {
   void checkLegibleTexts(const ScreenCapture& shot) const;
 
   std::vector<platform::UIColor> keptColours_;
-  bool requireLegibleTexts_ = false;
 };
 
 }  // namespace zelvo::testkit

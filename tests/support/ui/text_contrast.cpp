@@ -77,14 +77,24 @@ std::optional<TextContrast> measureContrast(const platform::DrawnText& text, con
   const auto color = over(text.color, under);
   const double ratio = contrastRatio(color, under);
   // A text that shows draws strokes of about its own colour; when none are there, something
-  // covers it or changes its colour.
+  // covers it or changes its colour. Under a curtain the strokes lie beyond their colour, seen
+  // from the colour under them, and only the edges of the strokes pass near it.
   if (commonest) {
-    const double near = std::max(kSameColour, 0.3 * distance(color, *commonest));
-    bool stroked = false;
-    for (int y = top; y < bottom && !stroked; ++y) {
-      for (int x = left; x < right && !stroked; ++x) stroked = distance(color, screen.pixelAt(x, y)) <= near;
+    const double near = std::max(kSameColour, 0.15 * distance(color, *commonest));
+    const double apart = distance(color, *commonest);
+    int stroked = 0;
+    int beyond = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const auto pixel = screen.pixelAt(x, y);
+        if (distance(color, pixel) <= near) {
+          ++stroked;
+        } else if (distance(under, pixel) > apart + near && distance(under, pixel) > distance(color, pixel)) {
+          ++beyond;
+        }
+      }
     }
-    if (!stroked) return std::nullopt;
+    if (stroked == 0 || beyond > stroked) return std::nullopt;
   }
   return TextContrast{under, color, ratio};
 }

@@ -147,6 +147,40 @@ TEST_P(ExerciseLookTest, ThePageFillsTheScreenUnderTheIconRow) {
   }
 }
 
+// A topic without items: the page's empty state, its picture over its text.
+TEST_P(ExerciseLookTest, ATopicWithoutItemsShowsThePictureOverItsText) {
+  const bool night = GetParam() == ThemeModeNight;
+  Theme::defaultThemeManager().changeThemeWithMode(GetParam());
+  platform::UIWebView::setDrawsPagesOnScreen(false);
+  open(practice());
+  auto& page = *screen->webView();
+  const auto js = [&](const std::string& script) { return page.invokeJSfunction(script); };
+  ASSERT_TRUE(loop().runUntil([&] { return js("String(!!document.querySelector('.q-empty-picture'))") == "true"; },
+                              kBrowserWait));
+  EXPECT_EQ(js("document.getElementById('question').textContent"), "暂无题目");
+  settle();
+
+  const auto shot = screenshot("empty");
+  const auto origin = page.convertRectToView(page.bounds(), nullptr).origin;
+  const auto number = [&](const std::string& script) { return std::stod(js(script)); };
+  const std::string picture = "document.querySelector('.q-empty-picture').getBoundingClientRect()";
+  const std::string text = "document.querySelector('.q-empty-text').getBoundingClientRect()";
+  const double pictureBottom = number(picture + ".bottom");
+  EXPECT_LE(pictureBottom, number(text + ".top"));
+  EXPECT_NEAR(number(picture + ".left") + number(picture + ".width") / 2, 187.5, 1);
+  // The round panel stands out from the page, and the sheet's lines from the panel.
+  const double middle = origin.x + 187.5;
+  const double panelTop = origin.y + number(picture + ".top") + 6;
+  const auto panel = shot.pixelAt({middle, panelTop});
+  const auto beside = shot.pixelAt({origin.x + 20, panelTop});
+  EXPECT_GE(std::abs(panel.r - beside.r), 6) << "panel " << int(panel.r) << " page " << int(beside.r);
+  if (night) {
+    EXPECT_LT(beside.r, 60);
+  } else {
+    EXPECT_GT(beside.r, 240);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DayAndNight, ExerciseLookTest, ::testing::Values(ThemeModeDay, ThemeModeNight));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "src/qa/screens/problem_detail_main_content_cell.h"
 #include "tests/support/screens/app_screen_test.h"
 #include "zelvo/build_paths.h"
+#include "src/core/model/color_tool.h"
 
 namespace zelvo {
 namespace {
@@ -67,6 +68,8 @@ class ProblemPageLookTest : public ProblemPageBrowserTest, public ::testing::Wit
 // The opened item row draws the item's page between the indicator and the answers, in the
 // page's own colours by day and by night.
 TEST_P(ProblemPageLookTest, TheOpenedItemRowShowsTheItem) {
+  // The bar's button is white on the primary yellow.
+  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   const bool night = GetParam() == ThemeModeNight;
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   auto text = platform::readFile(std::filesystem::path(ZELVO_WEB_FIXTURES_DIR) / "math_choice.json");
