@@ -180,7 +180,7 @@ class LaunchLook : public LaunchTest {};
 
 TEST_F(LaunchLook, TheTabRootWithTitledItemsUnderAShade) {
   // The tab bar's tint and the coach mark's white text.
-  keepPartColours({ColorTool::colorFromHex(0xFF00BFFF), ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF00BFFF), ColorTool::colorFromHex(0xFFFFFFFF)});
   beenHereBefore(true);
   launch();
   loop().advance(1);

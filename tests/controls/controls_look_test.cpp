@@ -34,7 +34,7 @@ class ControlsLookTest : public testkit::ScreenshotTest {
 
 TEST_F(ControlsLookTest, TheTargetSliderOnThirtyOverThePlanBar) {
   // The numbers are the brand blue; the button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFF0099FE), ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF0099FE), ColorTool::colorFromHex(0xFFFFFFFF)});
   // As the plan screen makes it.
   auto slider = std::make_shared<SEFilterControl>(CGRect::make(0, 71, 375, 80),
                                                   std::vector<std::string>{"10", "20", "30", "50", "∞"});
@@ -63,7 +63,7 @@ TEST_F(ControlsLookTest, TheTargetSliderOnThirtyOverThePlanBar) {
 
 TEST_F(ControlsLookTest, ATabStripWithADot) {
   // The current title takes the brand tint.
-  keepPartColours({ColorTool::colorFromHex(0xFF0099FE)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF0099FE)});
   auto strip = std::make_shared<TitlePageControl>(std::vector<std::string>{"全部", "未读", "已读"},
                                                   CGRect::make(0, 64, 375, 44));
   strip->setSeparatorColor(ColorTool::colorFromHex(0xFFE4E4E4));
@@ -90,7 +90,7 @@ TEST_F(ControlsLookTest, ATabStripWithADot) {
 
 TEST_F(ControlsLookTest, TheStudyTitleAndArrowOverTheChapterStrip) {
   // The strip's titles are white on the brand colour.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto title = std::make_shared<AnimatedTitleView>(CGRect::make(87.5, 20, 200, 44));
   title->setTitle("数学", "人教版");
   title->setTintColor(UIColor::whiteColor());
@@ -139,7 +139,7 @@ TEST_F(ControlsLookTest, ABannerPage) {
 
 TEST_F(ControlsLookTest, TheAskInputBar) {
   // The send button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto bar = std::make_shared<InputBarView>("提问", "我要提问", std::nullopt, CGRect::make(0, 622, 375, 45));
   bar->setBackgroundColor(UIColor::whiteColor());
   root->addSubview(bar);

@@ -49,7 +49,7 @@ class PopupLookTest : public testkit::ScreenshotTest {
 
 TEST_F(PopupLookTest, TheReportDialogOverTheBlur) {
   // The dialog's title is the brand blue.
-  keepPartColours({ColorTool::colorFromHex(0xFF0099FE)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF0099FE)});
   auto dialog = std::make_shared<PopupDialogSelector>(
       std::string("请选择举报类型"), std::vector<std::string>{"广告或垃圾信息", "人身攻击", "色情", "其他"},
       std::vector<std::string>{"取消", "确认举报"});
@@ -94,7 +94,7 @@ TEST_F(PopupLookTest, TheAvatarGridWithItsButtons) {
 
 TEST_F(PopupLookTest, TheModuleSelectorWithItsMark) {
   // The tiles' titles are white.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto res = Theme::defaultThemeManager().currentThemeRes();
   nlohmann::json contents = nlohmann::json::array();
   const std::vector<std::pair<const char*, const char*>> modules = {
@@ -140,7 +140,7 @@ TEST_F(PopupLookTest, TheSubjectDropDown) {
 
 TEST_F(PopupLookTest, TheTwoLevelMenuWithItsMarks) {
   // The rows' grey, the marked row's blue.
-  keepPartColours({ColorTool::colorFromHex(0xFF666666), ColorTool::colorFromHex(0xFF0099FE)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF666666), ColorTool::colorFromHex(0xFF0099FE)});
   auto entry = [](const std::string& icon, const std::string& label, RollTreeItemList children = {}) {
     auto item = std::make_shared<RollTreeItem>();
     item->setContent(std::make_shared<RollItem>(icon, label));
@@ -247,7 +247,7 @@ TEST_F(PopupLookTest, AHintWithAHoleAndItsText) {
 
 TEST_F(PopupLookTest, TheTextbookNotice) {
   // The button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   auto content = std::make_shared<UIView>(CGRect::make(0, 0, 210, 50));
   auto first = std::make_shared<platform::UILabel>(CGRect::make(0, 0, 210, 25));
   first->setText("数学练习将按照");

@@ -56,7 +56,7 @@ class BaseLookModeTest : public BaseLookTest, public ::testing::WithParamInterfa
 TEST_P(BaseLookModeTest, AScreenWithItsTitleAndABannerToast) {
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   // A toast's text is white on its banner.
-  keepPartColours({UIColor::whiteColor()});
+  keepFixedColours({UIColor::whiteColor()});
   auto screen = fixtureScreen();
   auto navigation = showInNavigation(screen);
   screen->showNegativeToastWithMessage("网络连接失败");

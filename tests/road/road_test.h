@@ -33,8 +33,8 @@ class RoadTest : public SampleServerOn<ScreenshotTest> {
   // The screens colour their texts as the look checks' fixtures know them, and the road's
   // screens write white on the brand colour: the login's chosen segment and voice-code button,
   // the daily question's date on its banner.
-  std::vector<platform::UIColor> partTextColours() const override {
-    auto colours = themedPartTextColours();
+  std::vector<platform::UIColor> fixedTextColours() const override {
+    auto colours = themedFixedTextColours();
     colours.push_back(platform::UIColor::whiteColor());
     return colours;
   }

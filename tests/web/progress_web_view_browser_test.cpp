@@ -124,7 +124,7 @@ class ProgressWebView404Test : public ProgressWebViewBrowserTest, public ::testi
 
 TEST_P(ProgressWebView404Test, ARefusedConnectionShowsThe404ViewUntilTheNextLoad) {
   // The 404 view's line is grey.
-  keepPartColours({ColorTool::colorFromHex(0xFF888888)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF888888)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const auto refused = testkit::FakeServer::refusedURL() + "/page";
   open(refused);

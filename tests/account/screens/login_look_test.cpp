@@ -71,7 +71,7 @@ TEST_F(LoginLookTest, PasswordMode) {
 
 TEST_F(LoginLookTest, AtNight) {
   // White on the brand colour: the chosen segment and the voice-code button.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   settle();
   auto shot = screenshot();

@@ -239,7 +239,7 @@ TEST_F(SettingsLook, RowsInTheirGroupsAndTheLogoutPill) {
 
 TEST_F(SettingsLook, AtNight) {
   // The log-out button is white on its red.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   open();
   auto shot = screenshot();

@@ -54,7 +54,7 @@ TEST_F(QAMainLookTest, TheStripSitsUnderTheBarOverTheSelectedRowsAndTheOtherPage
 
 TEST_F(QAMainLookTest, AtNight) {
   // The strip's other titles take its normal grey.
-  keepPartColours({ColorTool::colorFromHex(0xFF666666)});
+  keepFixedColours({ColorTool::colorFromHex(0xFF666666)});
   Theme::defaultThemeManager().changeThemeWithMode(ThemeModeNight);
   auto list = problems(2);
   list[0]["title"] = "三角函数的最小正周期怎么求？";

@@ -149,7 +149,7 @@ TEST_F(ContrastCheckTest, FailsOnTextsOfOursThatReadBadly) {
   EXPECT_EQ(failingTexts(), (std::vector<std::string>{"灰色的字", "淡淡的字"}));
   EXPECT_NE(listed.find("\"灰色的字\" in #999999 on #FFFFFF reads 2.85:1 of 4.5:1"), std::string::npos) << listed;
 
-  keepPartColours({grey});
+  keepFixedColours({grey});
   EXPECT_EQ(failingTexts(), (std::vector<std::string>{"淡淡的字"}));
 }
 

@@ -245,7 +245,7 @@ class PlanPageLookTest : public PlanPageTest, public ::testing::WithParamInterfa
 
 TEST_P(PlanPageLookTest, TheRingsDotCastsItsShadowOnTheBackdrop) {
   // The button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   openPage({10, 10, 0});
   settle();

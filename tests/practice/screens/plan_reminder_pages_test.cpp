@@ -75,7 +75,7 @@ TEST_F(ReminderPageTest, TheOlderPageShowsThePresentTimeAndClosesToo) {
 
 TEST_F(ReminderPageTest, LooksLikeAGreeting) {
   // The button's dark gold on its yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFB28500)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFB28500)});
   auto page = greeting();
   open(page);
   auto shot = screenshot();

@@ -75,7 +75,7 @@ TEST_F(StudyLookTest, TextbookPracticeByDay) {
 
 TEST_F(StudyLookTest, TextbookPracticeByNight) {
   // The daily question's date is white on its banner.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   storeChoice(1, "gaozhongshuxue", "数学", 0);
   open();
   Theme::defaultThemeManager().changeThemeWithMode(1);

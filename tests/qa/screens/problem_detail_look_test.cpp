@@ -20,7 +20,7 @@ json lookComment(const char* id, const char* solution, const char* name, const c
 // Two answers with comments under an item problem with its page row open, by day and by night.
 TEST_P(ProblemDetailLookTest, TwoAnswersWithTheirComments) {
   // The bar's button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const json solutions = json::array(
       {{{"solution_id", "s1"}, {"usercode", "u2"}, {"username", "学霸小王"}, {"content", "先解出A={1,2}，再取交集。"},

@@ -21,7 +21,7 @@ class QARowsLookTest : public testkit::ScreenshotTest {};
 // An answer with two comments over the bar, as the problem screen stacks them.
 TEST_F(QARowsLookTest, AnAnswerWithItsCommentsAndTheBarWritingAReply) {
   // Times and counts grey, white on the primary yellow, the names' light blue.
-  keepPartColours({ColorTool::colorFromHex(0xFFA0A0A0), ColorTool::colorFromHex(0xFFFFFFFF), ColorTool::colorFromHex(0xFF00BFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFA0A0A0), ColorTool::colorFromHex(0xFFFFFFFF), ColorTool::colorFromHex(0xFF00BFFF)});
   auto page = std::make_shared<platform::UIView>(window().bounds());
   page->setBackgroundColor(platform::UIColor::whiteColor());
   const double width = window().bounds().width();
@@ -87,7 +87,7 @@ class QABarLookTest : public testkit::ScreenshotTest, public ::testing::WithPara
 // night: the page runs down to the bar, under only the bar's faint shadow.
 TEST_P(QABarLookTest, TheBarAtRest) {
   // White on the primary yellow; the placeholder's grey.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF), ColorTool::colorFromHex(0xFFA0A0A0)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF), ColorTool::colorFromHex(0xFFA0A0A0)});
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   const auto bounds = window().bounds();
   auto page = std::make_shared<platform::UIView>(bounds);

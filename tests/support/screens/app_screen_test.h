@@ -18,11 +18,11 @@
 
 namespace zelvo::testkit {
 
-// The Parts colour the screens' texts by the current theme's text categories, primary (2), the
+// The design colours the screens' texts by the current theme's text categories, primary (2), the
 // navigation bar's (3), accent (4) and secondary (9), and by colours that recur from screen to
 // screen: the light blue of hints, names and tags (at 0.6 by night), the grey of times, counts
 // and placeholders, the body text's grey and the app's blue.
-inline std::vector<platform::UIColor> themedPartTextColours() {
+inline std::vector<platform::UIColor> themedFixedTextColours() {
   const auto sky = ColorTool::colorFromHex(0xFF00BFFF);
   std::vector<platform::UIColor> colours = {sky,
                                             ColorTool::colorFromHex(0xFFA0A0A0),
@@ -49,7 +49,7 @@ class ScreenFixtureOn : public Window {
   std::string themeName() const {
     return Theme::defaultThemeManager().currentMode() == ThemeModeNight ? "night" : "day";
   }
-  std::vector<platform::UIColor> partTextColours() const { return themedPartTextColours(); }
+  std::vector<platform::UIColor> fixedTextColours() const { return themedFixedTextColours(); }
 
   // A navigation controller holding the screen, shown as the window's root.
   std::shared_ptr<platform::UINavigationController> showInNavigation(const std::shared_ptr<platform::UIViewController>& screen) {

@@ -102,23 +102,23 @@ ScreenCapture ScreenshotTest::screenshot(const std::string& name) {
   return capture;
 }
 
-void ScreenshotTest::keepPartColours(std::vector<platform::UIColor> colours) {
+void ScreenshotTest::keepFixedColours(std::vector<platform::UIColor> colours) {
   keptColours_.insert(keptColours_.end(), colours.begin(), colours.end());
 }
 
 void ScreenshotTest::checkLegibleTexts(const ScreenCapture& shot) const {
   // Standard views look as the phone platform's do: its placeholder grey, its tint and the
-  // grey of a tab bar's other items, which the Parts take along when they name such a view.
+  // grey of a tab bar's other items, which the design takes along with such a view.
   std::vector<platform::UIColor> kept = {platform::UIColor::colorWithWhite(0.78, 1),
                                          platform::UIColor::colorWithRGBA(0, 122 / 255.0, 1, 1),
                                          platform::UIColor::colorWithWhite(0.57, 1)};
-  const auto part = partTextColours();
-  kept.insert(kept.end(), part.begin(), part.end());
+  const auto fixed = fixedTextColours();
+  kept.insert(kept.end(), fixed.begin(), fixed.end());
   kept.insert(kept.end(), keptColours_.begin(), keptColours_.end());
   const auto isKept = [&](const platform::UIColor& color) {
     const auto opaque = color.colorWithAlphaComponent(1);
-    return std::any_of(kept.begin(), kept.end(), [&](const platform::UIColor& part) {
-      return contrastRatio(part, opaque) < 1.02 && std::abs(part.alpha() - color.alpha()) < 0.01;
+    return std::any_of(kept.begin(), kept.end(), [&](const platform::UIColor& keptColour) {
+      return contrastRatio(keptColour, opaque) < 1.02 && std::abs(keptColour.alpha() - color.alpha()) < 0.01;
     });
   };
   // The status bar's texts take the style the screens ask of it.

@@ -65,12 +65,12 @@ class ScreenshotTest : public WindowTest {
   // Every screenshot checks that each text it shows stands out from the colour under it by
   // 4.5:1, or 3:1 from 18 points, lists those that do not in <png>.contrast.txt beside it (the
   // gallery shows the list under the picture) and fails on them. Texts drawn in a colour given
-  // to keepPartColours keep the colour their Part names however they read: a look check gives
-  // the colours its Parts name for the screen's texts before it takes the screenshot.
-  // partTextColours() adds its own (the theme's text colours, where a fixture has a theme) to
+  // to keepFixedColours keep it however they read: a look check gives the colours the design
+  // fixes for the screen's texts before it takes the screenshot.
+  // fixedTextColours() adds its own (the theme's text colours, where a fixture has a theme) to
   // those.
-  void keepPartColours(std::vector<platform::UIColor> colours);
-  virtual std::vector<platform::UIColor> partTextColours() const { return {}; }
+  void keepFixedColours(std::vector<platform::UIColor> colours);
+  virtual std::vector<platform::UIColor> fixedTextColours() const { return {}; }
 
  private:
   void checkLegibleTexts(const ScreenCapture& shot) const;

@@ -69,7 +69,7 @@ class ProblemPageLookTest : public ProblemPageBrowserTest, public ::testing::Wit
 // page's own colours by day and by night.
 TEST_P(ProblemPageLookTest, TheOpenedItemRowShowsTheItem) {
   // The bar's button is white on the primary yellow.
-  keepPartColours({ColorTool::colorFromHex(0xFFFFFFFF)});
+  keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   const bool night = GetParam() == ThemeModeNight;
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
   auto text = platform::readFile(std::filesystem::path(ZELVO_WEB_FIXTURES_DIR) / "math_choice.json");
