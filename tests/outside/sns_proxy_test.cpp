@@ -217,7 +217,9 @@ TEST_F(SnsProxyTest, ALoginReportsTheTokenAndEndsOnlyOnTheServersWord) {
     const auto query = paramsOf(reports[0]);
     EXPECT_EQ(query.at("account_type"), std::to_string(c.type)) << c.name;
     EXPECT_EQ(heard.blocks, c.succeeds ? std::vector<std::string>{"success"} : std::vector<std::string>{}) << c.name;
-    if (c.succeeds) EXPECT_EQ(heard.result, c.report) << c.name;
+    if (c.succeeds) {
+      EXPECT_EQ(heard.result, c.report) << c.name;
+    }
     EXPECT_EQ(ZelvoDB::defaultDatabase().getTokenInfoForType(c.type).has_value(), c.succeeds) << c.name;
     EXPECT_EQ(requestsTo(kInfo).size(), c.succeeds ? 1u : 0u) << c.name;
     ASSERT_TRUE(proxy().loginProcessAlert()) << c.name;

@@ -141,7 +141,9 @@ TEST_F(SnsShareTest, APictureStepsDownInQualityBeforeItIsHalved) {
     EXPECT_EQ(asked.size(), c.asked.size() + (c.width < 400 ? 1 : 0)) << c.limit;
     for (std::size_t i = 0; i < c.asked.size(); ++i) EXPECT_DOUBLE_EQ(asked[i], c.asked[i]) << c.limit;
     EXPECT_EQ(jpeg->image->size().width, c.width) << c.limit;
-    if (c.width < 400) EXPECT_DOUBLE_EQ(asked.back(), 0.0);
+    if (c.width < 400) {
+      EXPECT_DOUBLE_EQ(asked.back(), 0.0);
+    }
   }
 }
 

@@ -70,7 +70,9 @@ TEST_F(CommunityControllerTest, APageLoadsOnItsFirstLandingAndKeepsItsRowsForThe
     EXPECT_EQ(screen->currentPageIndex(), c.page);
     EXPECT_EQ(screen->titlePageControl()->recordedPosition(), c.page);
     ASSERT_EQ(queries().size(), before + (c.asked ? 1 : 0));
-    if (c.asked) EXPECT_EQ(lastQuery(), *c.asked);
+    if (c.asked) {
+      EXPECT_EQ(lastQuery(), *c.asked);
+    }
   }
   EXPECT_EQ(listed(screen->newestListController()), 10u);
   EXPECT_EQ(listed(screen->unFinishListController()), 10u);

@@ -208,7 +208,9 @@ TEST_F(ImageFilesTest, AFilesSizeComesFromItsHeader) {
   for (const auto& c : cases) {
     const auto image = UIImage::imageWithContentsOfFile(home.path() / c.name, c.scale);
     ASSERT_EQ(image != nullptr, c.size.has_value()) << c.name;
-    if (image) EXPECT_EQ(image->size(), *c.size) << c.name;
+    if (image) {
+      EXPECT_EQ(image->size(), *c.size) << c.name;
+    }
   }
   // Named again once rewritten with other dimensions, the file gives its new size.
   write("wide.png", picture({40, 12}));

@@ -431,7 +431,9 @@ TEST_F(HomeControllerTest, TheCardSharesItsArticleAsAPageAndATalkAsText) {
     EXPECT_EQ(sent["title"], c.title);
     EXPECT_EQ(sent["description"], c.description);
     EXPECT_EQ(sent.contains("media") ? sent["media"].value("kind", "") : "", c.kind);
-    if (*c.kind) EXPECT_EQ(sent["media"]["url"], "http://127.0.0.1:1/article");
+    if (*c.kind) {
+      EXPECT_EQ(sent["media"]["url"], "http://127.0.0.1:1/article");
+    }
     EXPECT_FALSE(screen->sharePanel()->superview()) << "the panel closes after the choice";
   }
 }

@@ -73,8 +73,12 @@ TEST_F(QAListContentViewTest, BuildsOnlyThePartsThatShowSomethingAndAddsUpTheirH
     ASSERT_EQ(view->titleLabel() != nullptr, c.title_shown != nullptr);
     ASSERT_EQ(view->contentLabel() != nullptr, c.content_shown != nullptr);
     ASSERT_EQ(view->imageView() != nullptr, c.picture);
-    if (c.title_shown) EXPECT_EQ(shown(*view->titleLabel()), c.title_shown);
-    if (c.content_shown) EXPECT_EQ(shown(*view->contentLabel()), c.content_shown);
+    if (c.title_shown) {
+      EXPECT_EQ(shown(*view->titleLabel()), c.title_shown);
+    }
+    if (c.content_shown) {
+      EXPECT_EQ(shown(*view->contentLabel()), c.content_shown);
+    }
 
     // Gaps of 12 between the parts, none after the last one, and the strip 120 high.
     double expected = heightOf(view->titleLabel());
