@@ -32,33 +32,38 @@ class ProblemPageBrowserTest : public testkit::AppScreenTest {
     screen.reset();
   }
 
+  // Opens the problem of the cached choice item and its item row, once the row has grown to
+  // the page's height.
+  void openWithTheItemShown() {
+    auto text = platform::readFile(std::filesystem::path(ZELVO_WEB_FIXTURES_DIR) / "math_choice.json");
+    ASSERT_TRUE(text);
+    const json item = json::parse(*text);
+    const std::string qid = item["id"];
+    ItemDetail::putItem(qid, item.dump());
+    server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", json::array()}});
+    screen = std::make_shared<ProblemDetailController>();
+    screen->setParams({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "小红"}, {"title", "这道题怎么做"},
+                       {"content", "选哪一个？"}, {"timestamp", 1780000000000}, {"status", 0}, {"solutions_total", 0},
+                       {"problem_type", "timu"}, {"kemu", "gaozhongshuxue"}, {"question_id", qid}});
+    navigation = showInNavigation(screen);
+    auto web = screen->mainContentCell()->webView();
+    ASSERT_TRUE(loop().runUntil([&] { return web->invokeJSfunction("String(page.qid)") == qid; }, kBrowserWait));
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 1});
+    ASSERT_TRUE(loop().runUntil(
+        [&] {
+          const double content = web->contentSize().height;
+          return content > 0 && screen->tableView()->rectForRowAtIndexPath({0, 2}).height() == content;
+        },
+        kBrowserWait));
+  }
+
   std::shared_ptr<ProblemDetailController> screen;
   std::shared_ptr<platform::UINavigationController> navigation;
 };
 
 TEST_F(ProblemPageBrowserTest, TheItemRowShowsTheCachedItemAtItsFullHeight) {
-  auto text = platform::readFile(std::filesystem::path(ZELVO_WEB_FIXTURES_DIR) / "math_choice.json");
-  ASSERT_TRUE(text);
-  const json item = json::parse(*text);
-  const std::string qid = item["id"];
-  ItemDetail::putItem(qid, item.dump());
-  server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", json::array()}});
-
-  screen = std::make_shared<ProblemDetailController>();
-  screen->setParams({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "小红"}, {"title", "这道题怎么做"},
-                     {"content", "选哪一个？"}, {"timestamp", 1780000000000}, {"status", 0}, {"solutions_total", 0},
-                     {"problem_type", "timu"}, {"kemu", "gaozhongshuxue"}, {"question_id", qid}});
-  navigation = showInNavigation(screen);
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemShown());
   auto web = screen->mainContentCell()->webView();
-  ASSERT_TRUE(loop().runUntil([&] { return web->invokeJSfunction("String(page.qid)") == qid; }, kBrowserWait));
-
-  screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 1});
-  ASSERT_TRUE(loop().runUntil(
-      [&] {
-        const double content = web->contentSize().height;
-        return content > 0 && screen->tableView()->rectForRowAtIndexPath({0, 2}).height() == content;
-      },
-      kBrowserWait));
   EXPECT_EQ(web->frame().height(), web->contentSize().height);
   EXPECT_FALSE(web->pageHost().isScrollEnabled());
 }
@@ -72,26 +77,8 @@ TEST_P(ProblemPageLookTest, TheOpenedItemRowShowsTheItem) {
   keepFixedColours({ColorTool::colorFromHex(0xFFFFFFFF)});
   const bool night = GetParam() == ThemeModeNight;
   Theme::defaultThemeManager().changeThemeWithMode(GetParam());
-  auto text = platform::readFile(std::filesystem::path(ZELVO_WEB_FIXTURES_DIR) / "math_choice.json");
-  ASSERT_TRUE(text);
-  const json item = json::parse(*text);
-  const std::string qid = item["id"];
-  ItemDetail::putItem(qid, item.dump());
-  server.on("GET", "/api/v1/wenda/problems/p9/solutions").json({{"solutions", json::array()}});
-  screen = std::make_shared<ProblemDetailController>();
-  screen->setParams({{"problem_id", "p9"}, {"usercode", "u2"}, {"username", "小红"}, {"title", "这道题怎么做"},
-                     {"content", "选哪一个？"}, {"timestamp", 1780000000000}, {"status", 0}, {"solutions_total", 0},
-                     {"problem_type", "timu"}, {"kemu", "gaozhongshuxue"}, {"question_id", qid}});
-  navigation = showInNavigation(screen);
+  ASSERT_NO_FATAL_FAILURE(openWithTheItemShown());
   auto web = screen->mainContentCell()->webView();
-  ASSERT_TRUE(loop().runUntil([&] { return web->invokeJSfunction("String(page.qid)") == qid; }, kBrowserWait));
-  screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 1});
-  ASSERT_TRUE(loop().runUntil(
-      [&] {
-        const double content = web->contentSize().height;
-        return content > 0 && screen->tableView()->rectForRowAtIndexPath({0, 2}).height() == content;
-      },
-      kBrowserWait));
   loop().advance(1);
 
   auto shot = screenshot(night ? "night" : "day");
