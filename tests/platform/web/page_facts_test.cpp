@@ -17,17 +17,22 @@ const char* kTallPage = R"(<!doctype html><meta name="viewport" content="width=d
 class PageFactsTest : public BrowserTest {
  protected:
   // A finger dragging from one height to another at x 100, then letting go; back once the page
-  // has handled it all.
+  // has had the finger lift, by when the browser has handed on the scroll of every move, and
+  // has drawn twice more.
   void drag(double fromY, double toY) {
+    evaluate("addEventListener('touchend', function () { zelvoBridge.send('lifted'); },"
+             " {once: true})");
+    auto before = delegate->messages.size();
     host->sendTouch(WebTouchPhase::Began, {100, fromY});
     for (int step = 1; step <= 4; ++step) {
       host->sendTouch(WebTouchPhase::Moved, {100, fromY + (toY - fromY) * step / 4});
     }
     host->sendTouch(WebTouchPhase::Ended, {100, toY});
+    EXPECT_TRUE(waitFor([&] { return delegate->messages.size() > before; }));
     waitTwoFrames();
   }
-  // Lets the page draw twice, by which time a scroll the touches started has shown. The page
-  // says so through the bridge, which every page of the bundle has.
+  // Lets the page draw twice, enough for a scroll the touches were refused to have shown had it
+  // been made. The page says so through the bridge, which every page of the bundle has.
   void waitTwoFrames() {
     auto before = delegate->messages.size();
     evaluate(
@@ -126,7 +131,8 @@ TEST_F(PageFactsTest, ScrollingOffHoldsThePageAndBouncingOffStopsPulls) {
 
   evaluate("scrollTo(0, 0)");
   drag(500, 100);
-  EXPECT_NE(evaluate("scrollY"), "0");
+  // The scroll the touches make is the compositor's and reaches the page a frame or more later.
+  EXPECT_TRUE(waitFor([&] { return evaluate("scrollY") != "0"; }));
 }
 
 TEST_F(PageFactsTest, BackgroundColourShowsWhereThePageDrawsNothing) {
