@@ -107,18 +107,16 @@ bool SnsServer::SSOLogin(const json& params, const OAuth&, const std::shared_ptr
   auto failed = [self, handler](const std::optional<NSError>& error) {
     if (auto server = self.lock()) server->reportFailure(handler, error);
   };
-  auto replyHandler = std::make_shared<ZelvoAsyncJsonHandler>(
-      [handler](const json& reply) {
-        if (!handler) return;
-        if (reply.is_object()) {
-          handler->onSuccess(reply);
-        } else {
-          handler->onFailure(SnsHandler::kFailed, std::nullopt);
-        }
-      },
-      [failed](std::int64_t, const json&) { failed(std::nullopt); },
-      [failed](std::int64_t, const NSError& error) { failed(error); },
-      [failed](std::int64_t, const NSError& error) { failed(error); });
+  auto replyHandler = ZelvoAsyncJsonHandler::judged([handler, failed](const ServerReply& reply) {
+    if (reply.accepted()) {
+      if (handler) handler->onSuccess(reply.body);
+    } else if (reply.answered()) {
+      // A report the server read and refused binds nothing.
+      if (handler) handler->onFailure(SnsHandler::kFailed, std::nullopt);
+    } else {
+      failed(reply.error);
+    }
+  });
   AsyncAPI::getByApi("/oauth/report", *report, false, replyHandler);
   return true;
 }

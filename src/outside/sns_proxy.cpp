@@ -126,9 +126,7 @@ void SnsProxy::reportToServer(std::int32_t type, const TokenInfoEntity& token,
                    SnsHandler::initWithSuccess(
                        [weak, type, token, handler](const json& reply) {
                          auto self = weak.lock();
-                         if (!self || reply.is_null()) return;
-                         // A refused report binds nothing, whatever the server channel heard.
-                         if (!isStatus200(reply)) return self->serverFailed(type, false);
+                         if (!self) return;
                          self->fetchUserData(type, token, reply, false, handler);
                        },
                        [weak, type](std::int64_t, const std::optional<platform::NSError>&) {

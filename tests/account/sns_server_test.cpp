@@ -301,6 +301,7 @@ TEST_F(SnsServerTest, ASocialSignInReportsTheTokenAndHandsBackTheReply) {
   };
   const std::vector<Case> failures = {
       {[&] { server.on("GET", "/api/v1/oauth/report").json(json::array()); }, {"failure 1"}},
+      {[&] { server.on("GET", "/api/v1/oauth/report").json({{"status", 403}}); }, {"failure 1"}},
       {[&] {
          server.on("GET", "/api/v1/oauth/report").status(202).json({{"status", 200}});
        },

@@ -8,13 +8,9 @@
 namespace zelvo {
 
 // Finishes a login of the phone pages with the reply of their login request: stores the user
-// record (the profile and the unique id "code" of the reply over the stored record), lets the own
-// server fetch the rest, and then opens the first-run configuration from the page when the reply
-// says "created", else switches to the tab root. A failed fetch shows "登录失败".
-//
-// When "code" names another account than the stored record's, that account's local data is
-// wiped first and the record starts empty, so nothing of it (its unreported answers among it)
-// passes to the new one.
+// record it names (recordPhoneLogin), lets the own server fetch the rest, and then opens the
+// first-run configuration from the page when the reply says "created", else switches to the tab
+// root. A failed fetch shows "登录失败".
 void completePhoneLogin(const nlohmann::json& loginReply, const std::shared_ptr<BaseThemableController>& page);
 
 }  // namespace zelvo

@@ -3,7 +3,7 @@
 #include "platform/foundation/json_values.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/navigation_controller.h"
-#include "src/account/screens/avatar_upload.h"
+#include "src/account/avatar_upload.h"
 #include "src/account/screens/edit_nick_name_controller.h"
 #include "src/account/screens/profile_controller_bind_cell.h"
 #include "src/account/screens/profile_controller_image_cell.h"

@@ -1,7 +1,6 @@
 #include "src/core/net/async_api.h"
 
 #include "platform/foundation/deployment_settings.h"
-#include "platform/foundation/json_values.h"
 #include "src/core/net/api_manager.h"
 #include "src/core/net/host_provider.h"
 
@@ -61,10 +60,6 @@ void ZelvoAsyncJsonHandler::receive(const ServerReply& reply) {
       if (onHTTPFailure_) onHTTPFailure_(reply.statusCode, *reply.error);
       break;
   }
-}
-
-bool isStatus200(const nlohmann::json& reply) {
-  return reply.is_object() && platform::intValue(platform::fieldOf(reply, "status")) == 200;
 }
 
 std::shared_ptr<platform::HTTPSessionManager> AsyncAPI::getManager() { return makeAPIManager(); }

@@ -73,9 +73,6 @@ class ZelvoAsyncJsonHandler : public BaseAsyncJsonHandler {
   HTTPFailure onHTTPFailure_;
 };
 
-// Whether a server reply says the server took the request: an object whose "status" reads as 200.
-bool isStatus200(const nlohmann::json& reply);
-
 // The path-based HTTP client: a path below the API base (or the CDN API base when useCDN is
 // set), or a full address, with a parameter object. Each request gets a fresh client object (10 s
 // time-out, the seven request headers, form-encoded parameters, the shared cookies); GET and

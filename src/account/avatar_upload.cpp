@@ -1,4 +1,4 @@
-#include "src/account/screens/avatar_upload.h"
+#include "src/account/avatar_upload.h"
 
 #include "platform/foundation/json_values.h"
 #include "src/core/net/zv_url.h"
