@@ -195,6 +195,8 @@ bool RunLoop::pollFds(int timeoutMs) {
   if (timeoutMs == 0 && watches_.empty()) return false;
   std::vector<pollfd> fds;
   std::vector<std::uint64_t> ids;
+  fds.reserve(watches_.size() + 1);
+  ids.reserve(watches_.size() + 1);
   fds.push_back({wakeFd_, POLLIN, 0});
   ids.push_back(0);
   for (auto& [id, watch] : watches_) {
