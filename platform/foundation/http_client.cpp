@@ -311,6 +311,14 @@ void configure(Transfer& transfer) {
   curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.data());
 }
 
+// The first value of the header, by case-insensitive name; nullptr when there is none.
+const std::string* firstHeaderValue(const HttpHeaders& headers, std::string_view name) {
+  for (auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) return &value;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* httpMethodName(HttpMethod method) {
@@ -332,10 +340,9 @@ const char* httpMethodName(HttpMethod method) {
 }
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
-  for (auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) return value;
-  }
-  return std::nullopt;
+  const auto* value = firstHeaderValue(headers, name);
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 std::vector<std::string> HttpResponse::headerValues(std::string_view name) const {
@@ -347,14 +354,14 @@ std::vector<std::string> HttpResponse::headerValues(std::string_view name) const
 }
 
 std::string HttpResponse::mimeType() const {
-  auto type = header("Content-Type");
+  const auto* type = firstHeaderValue(headers, "Content-Type");
   if (!type) return "";
   std::string_view text(*type);
   return lowercased(trimmed(text.substr(0, text.find(';'))));
 }
 
 std::string HttpResponse::textEncodingName() const {
-  auto type = header("Content-Type");
+  const auto* type = firstHeaderValue(headers, "Content-Type");
   if (!type) return "";
   std::string_view text(*type);
   for (auto semicolon = text.find(';'); semicolon != std::string_view::npos;) {
