@@ -22,48 +22,9 @@
 
 namespace zelvo::platform {
 
-namespace {
-
-NSError transportError(CURLcode code) {
-  std::int64_t mapped = NSURLErrorUnknown;
-  switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-      mapped = NSURLErrorTimedOut;
-      break;
-    case CURLE_COULDNT_CONNECT:
-      mapped = NSURLErrorCannotConnectToHost;
-      break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      mapped = NSURLErrorCannotFindHost;
-      break;
-    case CURLE_URL_MALFORMAT:
-      mapped = NSURLErrorBadURL;
-      break;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      mapped = NSURLErrorUnsupportedURL;
-      break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-      mapped = NSURLErrorServerCertificateUntrusted;
-      break;
-    case CURLE_SSL_CONNECT_ERROR:
-      mapped = NSURLErrorSecureConnectionFailed;
-      break;
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE:
-      mapped = NSURLErrorNetworkConnectionLost;
-      break;
-    case CURLE_WRITE_ERROR:
-      mapped = NSURLErrorCannotWriteToFile;
-      break;
-    default:
-      break;
-  }
-  // curl's own text names the kind of failure only, never the address or the body.
-  return NSError{NSURLErrorDomain, mapped, CurlLibrary::get().easy_strerror(code)};
-}
+// The transfers' records are named outside the file's anonymous namespace, as the client's core
+// holds them: in a unity batch the file reads as a header, where such a field draws a warning.
+namespace http_transfer {
 
 // A progress report: (bytes so far, bytes in all).
 using Progress = std::function<void(std::int64_t, std::int64_t)>;
@@ -112,6 +73,56 @@ struct Transfer {
   curl_off_t uploadReported = 0;
   std::unique_ptr<FileSink> file;
 };
+
+}  // namespace http_transfer
+
+namespace {
+
+using http_transfer::FileSink;
+using http_transfer::Notice;
+using http_transfer::Progress;
+using http_transfer::Transfer;
+
+NSError transportError(CURLcode code) {
+  std::int64_t mapped = NSURLErrorUnknown;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      mapped = NSURLErrorTimedOut;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      mapped = NSURLErrorCannotConnectToHost;
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      mapped = NSURLErrorCannotFindHost;
+      break;
+    case CURLE_URL_MALFORMAT:
+      mapped = NSURLErrorBadURL;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      mapped = NSURLErrorUnsupportedURL;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      mapped = NSURLErrorServerCertificateUntrusted;
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+      mapped = NSURLErrorSecureConnectionFailed;
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+      mapped = NSURLErrorNetworkConnectionLost;
+      break;
+    case CURLE_WRITE_ERROR:
+      mapped = NSURLErrorCannotWriteToFile;
+      break;
+    default:
+      break;
+  }
+  // curl's own text names the kind of failure only, never the address or the body.
+  return NSError{NSURLErrorDomain, mapped, CurlLibrary::get().easy_strerror(code)};
+}
 
 struct ContentRange {
   std::int64_t first = 0;

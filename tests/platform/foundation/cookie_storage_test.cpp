@@ -115,7 +115,13 @@ TEST_F(CookieStorageTest, EveryChangeAndOnlyAChangeIsPosted) {
       {[&] { set("gone=; Max-Age=0", "http://h/"); }, 2},
       {[&] { store().deleteCookiesForHost("other"); }, 2},
       {[&] { store().deleteCookie(store().cookies()[0]); }, 3},
-      {[&] { store().deleteCookie(NSHTTPCookie{"a", "", "h"}); }, 3},
+      {[&] {
+         NSHTTPCookie unknown;  // a cookie the store does not hold: no change
+         unknown.name = "a";
+         unknown.domain = "h";
+         store().deleteCookie(unknown);
+       },
+       3},
       {[&] { set("b=1; Max-Age=60", "http://h/"); }, 4},
       {[&] { set("b=; Max-Age=0", "http://h/"); }, 5},
       {[&] { set("c=1", "http://h/"); }, 6},

@@ -248,8 +248,9 @@ TEST_F(HttpClientTest, ARequestCancelledBeforeTheLoopTurnsIsNeverSent) {
   server.on("/file").body("data");
   server.on("/echo").body("ok");
   bool cancelledCalled = false;
-  const auto id = HttpClient::shared().download(make(HttpMethod::Get, server.url("/file")),
-                                                {FileLocations::documentsDirectory() / "file.bin"},
+  HttpFileTarget target;
+  target.path = FileLocations::documentsDirectory() / "file.bin";
+  const auto id = HttpClient::shared().download(make(HttpMethod::Get, server.url("/file")), target,
                                                 [&](const HttpResponse&) { cancelledCalled = true; });
   EXPECT_EQ(HttpClient::shared().pendingCount(), 1u);
   HttpClient::shared().cancel(id);

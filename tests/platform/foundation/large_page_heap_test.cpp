@@ -11,7 +11,7 @@ namespace zelvo::platform {
 namespace {
 
 // The flags of the heap's mappings in /proc/self/smaps, one line each.
-std::string heapFlags() {
+[[maybe_unused]] std::string heapFlags() {
   std::ifstream smaps("/proc/self/smaps");
   std::string line, flags;
   bool inHeap = false;
@@ -25,7 +25,7 @@ std::string heapFlags() {
   return flags;
 }
 
-bool kernelHasLargePages() {
+[[maybe_unused]] bool kernelHasLargePages() {
   std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string modes;
   return std::getline(enabled, modes) && modes.find("[never]") == std::string::npos;
