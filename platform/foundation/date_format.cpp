@@ -34,12 +34,19 @@ std::optional<UDate> parseWhole(const icu::SimpleDateFormat& format,
   return millis;
 }
 
-// A formatter is costly to make (locale data, the pattern, a calendar) and the app formats with
-// a handful of patterns, so the ones made are kept by pattern, time zone and locale. One cache
-// under a lock rather than one per thread: a thread's first thread-local object with a destructor
-// waits for any library being loaded, and formatting is quick.
+// A formatter is costly to make (locale data, the pattern, a calendar) and the app formats and
+// parses with a handful of patterns, so the ones made are kept by use, pattern, time zone and
+// locale. One cache under a lock rather than one per thread: a thread's first thread-local
+// object with a destructor waits for any library being loaded, and formatting is quick.
+enum class FormatUse {
+  Write,       // in the clock's zone
+  CheckFields, // strictly, in UTC, which skips no local time
+  Read,        // in the clock's zone, a skipped local time read as the next valid one
+};
+
 struct FormatCache {
   struct Entry {
+    FormatUse use;
     std::string pattern;
     std::string timeZone;
     std::string locale;
@@ -54,23 +61,45 @@ FormatCache& formatCache() {
   return shared;
 }
 
+std::unique_ptr<icu::SimpleDateFormat> makeFormatFor(FormatUse use, std::string_view pattern) {
+  auto format = makeFormat(pattern);
+  if (!format) return nullptr;
+  switch (use) {
+    case FormatUse::Write:
+      format->adoptTimeZone(detail::clockTimeZone().release());
+      break;
+    case FormatUse::CheckFields:
+      format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+      format->setCalendarLenient(false);
+      break;
+    case FormatUse::Read: {
+      auto local = detail::clockCalendar();
+      if (!local) return nullptr;
+      local->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+      format->adoptCalendar(local.release());
+      break;
+    }
+  }
+  return format;
+}
+
 // Call with the cache's mutex held; the formatter is the caller's until it lets go of it.
-icu::SimpleDateFormat* cachedFormat(FormatCache& cache, std::string_view pattern) {
-  constexpr std::size_t kMaxEntries = 16;
+icu::SimpleDateFormat* cachedFormat(FormatCache& cache, FormatUse use, std::string_view pattern) {
+  constexpr std::size_t kMaxEntries = 24;
   auto& entries = cache.entries;
   const Clock& current = clock();
   std::string timeZone = current.timeZoneId();
   std::string locale = current.localeId();
   for (auto& entry : entries) {
-    if (entry.pattern == pattern && entry.timeZone == timeZone && entry.locale == locale) {
+    if (entry.use == use && entry.pattern == pattern && entry.timeZone == timeZone &&
+        entry.locale == locale) {
       return entry.format.get();
     }
   }
-  auto format = makeFormat(pattern);
+  auto format = makeFormatFor(use, pattern);
   if (!format) return nullptr;
-  format->adoptTimeZone(detail::clockTimeZone().release());
   if (entries.size() == kMaxEntries) entries.erase(entries.begin());
-  entries.push_back({std::string(pattern), std::move(timeZone), std::move(locale), std::move(format)});
+  entries.push_back({use, std::string(pattern), std::move(timeZone), std::move(locale), std::move(format)});
   return entries.back().format.get();
 }
 
@@ -79,7 +108,7 @@ icu::SimpleDateFormat* cachedFormat(FormatCache& cache, std::string_view pattern
 std::string formatDate(WallTime time, std::string_view pattern) {
   FormatCache& cache = formatCache();
   std::lock_guard lock(cache.mutex);
-  icu::SimpleDateFormat* format = cachedFormat(cache, pattern);
+  icu::SimpleDateFormat* format = cachedFormat(cache, FormatUse::Write, pattern);
   if (!format) return {};
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text;
@@ -92,22 +121,17 @@ std::string formatDate(WallTime time, std::string_view pattern) {
 
 std::optional<double> parseDate(std::string_view text, std::string_view pattern) {
   if (text.empty()) return std::nullopt;
-  auto format = makeFormat(pattern);
-  if (!format) return std::nullopt;
   const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-
+  FormatCache& cache = formatCache();
+  std::lock_guard lock(cache.mutex);
   // A strict calendar refuses impossible fields, but it also refuses local times that a
   // daylight-saving change skips, such as midnight on some days in some zones. So the fields
   // are checked in UTC, which skips nothing, and the time is then read in the clock's zone.
-  format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
-  format->setCalendarLenient(false);
-  if (!parseWhole(*format, input)) return std::nullopt;
-
-  auto local = detail::clockCalendar();
-  if (!local) return std::nullopt;
-  local->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-  format->adoptCalendar(local.release());
-  auto millis = parseWhole(*format, input);
+  icu::SimpleDateFormat* check = cachedFormat(cache, FormatUse::CheckFields, pattern);
+  if (!check || !parseWhole(*check, input)) return std::nullopt;
+  icu::SimpleDateFormat* read = cachedFormat(cache, FormatUse::Read, pattern);
+  if (!read) return std::nullopt;
+  auto millis = parseWhole(*read, input);
   if (!millis) return std::nullopt;
   return *millis / 1000.0;
 }
