@@ -7,8 +7,8 @@ namespace zelvo::platform {
 // The libcurl calls the HTTP client and the cookie store make.
 #define ZELVO_CURL_FUNCTIONS(X)                                                                   \
   X(global_init) X(easy_init) X(easy_cleanup) X(easy_reset) X(easy_setopt) X(easy_getinfo)         \
-  X(easy_strerror) X(slist_append) X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_setopt) \
-  X(multi_add_handle) X(multi_remove_handle) X(multi_socket_action) X(multi_info_read) X(getdate)
+  X(easy_strerror) X(multi_init) X(multi_cleanup) X(multi_setopt) X(multi_add_handle)            \
+  X(multi_remove_handle) X(multi_socket_action) X(multi_info_read) X(getdate)
 
 // libcurl, loaded when first needed rather than with the program: it and the libraries it stands
 // on (TLS, Kerberos, LDAP, SSH and more) take longer to load than a launch takes to draw its first

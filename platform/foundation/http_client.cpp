@@ -104,14 +104,13 @@ struct Transfer {
   Progress progress;  // a download's
   std::vector<Notice>* notices = nullptr;
   CURL* easy = nullptr;  // while curl runs the transfer
-  curl_slist* headerList = nullptr;
+  // The header lines, each ended by '\0', and curl's list over them: two blocks for the whole
+  // list rather than two for each line.
+  std::string headerLines;
+  std::vector<curl_slist> headerList;
   HttpResponse response;
   curl_off_t uploadReported = 0;
   std::unique_ptr<FileSink> file;
-
-  ~Transfer() {
-    if (headerList) CurlLibrary::get().slist_free_all(headerList);
-  }
 };
 
 struct ContentRange {
@@ -221,6 +220,39 @@ int onUploadProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_
   return 0;
 }
 
+// Writes the request's headers as curl's header list, held by the transfer until it ends.
+void setHeaderList(Transfer& transfer) {
+  const auto& headers = transfer.request.headers;
+  auto& lines = transfer.headerLines;
+  std::size_t length = sizeof "Expect:";
+  for (auto& [name, value] : headers) length += name.size() + value.size() + 3;
+  lines.reserve(length);
+  std::vector<std::size_t> starts;
+  starts.reserve(headers.size() + 1);
+  auto addLine = [&](std::initializer_list<std::string_view> parts) {
+    starts.push_back(lines.size());
+    for (auto part : parts) lines += part;
+    lines += '\0';
+  };
+  for (auto& [name, value] : headers) {
+    // "Name;" is curl's way of sending a header whose value is empty.
+    if (value.empty()) {
+      addLine({name, ";"});
+    } else {
+      addLine({name, ": ", value});
+    }
+  }
+  // No "Expect: 100-continue" round trip before a body.
+  addLine({"Expect:"});
+  // Pointers into the lines only once they are all written, so none moves.
+  auto& list = transfer.headerList;
+  list.resize(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    list[i].data = lines.data() + starts[i];
+    list[i].next = i + 1 < list.size() ? &list[i + 1] : nullptr;
+  }
+}
+
 // Sets the easy handle's options for the request. The handle comes reset, so nothing of an
 // earlier transfer carries over.
 void configure(Transfer& transfer) {
@@ -275,14 +307,16 @@ void configure(Transfer& transfer) {
       break;
   }
 
-  for (auto& [name, value] : request.headers) {
-    // "Name;" is curl's way of sending a header whose value is empty.
-    auto line = value.empty() ? name + ";" : name + ": " + value;
-    transfer.headerList = curl.slist_append(transfer.headerList, line.c_str());
+  setHeaderList(transfer);
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.data());
+}
+
+// The first value of the header, by case-insensitive name; nullptr when there is none.
+const std::string* firstHeaderValue(const HttpHeaders& headers, std::string_view name) {
+  for (auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) return &value;
   }
-  // No "Expect: 100-continue" round trip before a body.
-  transfer.headerList = curl.slist_append(transfer.headerList, "Expect:");
-  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+  return nullptr;
 }
 
 }  // namespace
@@ -306,10 +340,9 @@ const char* httpMethodName(HttpMethod method) {
 }
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
-  for (auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) return value;
-  }
-  return std::nullopt;
+  const auto* value = firstHeaderValue(headers, name);
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 std::vector<std::string> HttpResponse::headerValues(std::string_view name) const {
@@ -321,14 +354,14 @@ std::vector<std::string> HttpResponse::headerValues(std::string_view name) const
 }
 
 std::string HttpResponse::mimeType() const {
-  auto type = header("Content-Type");
+  const auto* type = firstHeaderValue(headers, "Content-Type");
   if (!type) return "";
   std::string_view text(*type);
   return lowercased(trimmed(text.substr(0, text.find(';'))));
 }
 
 std::string HttpResponse::textEncodingName() const {
-  auto type = header("Content-Type");
+  const auto* type = firstHeaderValue(headers, "Content-Type");
   if (!type) return "";
   std::string_view text(*type);
   for (auto semicolon = text.find(';'); semicolon != std::string_view::npos;) {

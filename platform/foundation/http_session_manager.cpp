@@ -39,8 +39,10 @@ std::string decodeBody(const std::string& body, const std::string& charset) {
 HTTPSessionManager::HTTPSessionManager() = default;
 
 void HTTPSessionManager::setValueForHTTPHeaderField(const std::string& value, const std::string& field) {
-  std::erase_if(headers_, [&](const auto& pair) { return equalsIgnoringCase(pair.first, field); });
-  headers_.emplace_back(field, value);
+  auto headers = *headers_;
+  std::erase_if(headers, [&](const auto& pair) { return equalsIgnoringCase(pair.first, field); });
+  headers.emplace_back(field, value);
+  headers_ = std::make_shared<const HttpHeaders>(std::move(headers));
 }
 
 HttpRequest HTTPSessionManager::requestWithMethod(HttpMethod method, const std::string& url,
@@ -48,7 +50,9 @@ HttpRequest HTTPSessionManager::requestWithMethod(HttpMethod method, const std::
   HttpRequest request;
   request.method = method;
   request.url = url;
-  request.headers = headers_;
+  // Room for the Cookie and Accept-Language the transport adds, so they need no new block.
+  request.headers.reserve(headers_->size() + 2);
+  request.headers = *headers_;
   request.timeout = timeout_;
   if (parametersInQuery(method)) {
     auto query = formURLEncode(params);

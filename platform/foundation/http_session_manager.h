@@ -46,7 +46,7 @@ class HTTPSessionManager {
   void setTimeoutInterval(Duration timeout) { timeout_ = timeout; }
   // Sets (or, with the same name, replaces) a header field of every request.
   void setValueForHTTPHeaderField(const std::string& value, const std::string& field);
-  const HttpHeaders& HTTPRequestHeaders() const { return headers_; }
+  const HttpHeaders& HTTPRequestHeaders() const { return *headers_; }
 
   // "application/json", "text/json" and "text/javascript" unless changed.
   const std::set<std::string>& acceptableContentTypes() const { return *acceptableContentTypes_; }
@@ -72,8 +72,9 @@ class HTTPSessionManager {
 
   HTTPRequestSerializer serializer_ = HTTPRequestSerializer::Form;
   Duration timeout_ = std::chrono::seconds(60);
-  HttpHeaders headers_;
-  // Shared by copies of the manager and the replies still to be read; replaced, never changed.
+  // Both shared by copies of the manager (the types also by the replies still to be read), so a
+  // copy costs no more than a new manager; replaced, never changed.
+  std::shared_ptr<const HttpHeaders> headers_ = std::make_shared<const HttpHeaders>();
   std::shared_ptr<const std::set<std::string>> acceptableContentTypes_ =
       std::make_shared<const std::set<std::string>>(
           std::set<std::string>{"application/json", "text/json", "text/javascript"});

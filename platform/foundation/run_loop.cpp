@@ -193,8 +193,11 @@ bool RunLoop::runDueTimers(Duration current) {
 bool RunLoop::pollFds(int timeoutMs) {
   // Posts are drained on their own: a poll that may not wait has only watched fds to ask about.
   if (timeoutMs == 0 && watches_.empty()) return false;
-  std::vector<pollfd> fds;
-  std::vector<std::uint64_t> ids;
+  // Taken for this poll: a handler that runs the loop again finds none and makes its own.
+  auto fds = std::exchange(pollList_, {});
+  auto ids = std::exchange(pollIds_, {});
+  fds.clear();
+  ids.clear();
   fds.push_back({wakeFd_, POLLIN, 0});
   ids.push_back(0);
   for (auto& [id, watch] : watches_) {
@@ -211,20 +214,23 @@ bool RunLoop::pollFds(int timeoutMs) {
     std::lock_guard lock(postMutex_);
     sleeping_ = false;
   }
-  if (ready <= 0) return false;
-  if (fds[0].revents) {
-    std::uint64_t counter;
-    [[maybe_unused]] auto read = ::read(wakeFd_, &counter, sizeof counter);
-  }
   bool ran = false;
-  for (std::size_t i = 1; i < fds.size(); ++i) {
-    if (fds[i].revents == 0) continue;
-    auto it = watches_.find(ids[i]);
-    if (it == watches_.end()) continue;  // unwatched by an earlier handler
-    auto handler = it->second.handler;
-    ran = true;
-    handler(fds[i].revents);
+  if (ready > 0) {
+    if (fds[0].revents) {
+      std::uint64_t counter;
+      [[maybe_unused]] auto read = ::read(wakeFd_, &counter, sizeof counter);
+    }
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      auto it = watches_.find(ids[i]);
+      if (it == watches_.end()) continue;  // unwatched by an earlier handler
+      auto handler = it->second.handler;
+      ran = true;
+      handler(fds[i].revents);
+    }
   }
+  pollList_ = std::move(fds);
+  pollIds_ = std::move(ids);
   return ran;
 }
 

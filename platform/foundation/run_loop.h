@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -159,6 +161,9 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   std::map<std::pair<Duration, std::uint64_t>, std::uint64_t> schedule_;
   std::map<std::uint64_t, TimerEntry> timers_;
   std::map<std::uint64_t, FdWatch> watches_;
+  // The lists of the last poll, kept so the next needs no new blocks.
+  std::vector<pollfd> pollList_;
+  std::vector<std::uint64_t> pollIds_;
   std::uint64_t nextId_ = 1;
   int tracking_ = 0;
   bool stopped_ = false;

@@ -36,6 +36,11 @@ std::shared_ptr<platform::UIViewController> ScreenClasses::make(std::string_view
   return std::make_shared<platform::UIViewController>();
 }
 
+ScreenClasses::ParamsFactory ScreenClasses::factoryOf(std::string_view className) {
+  auto found = factories().find(className);
+  return found == factories().end() ? ParamsFactory{} : found->second;
+}
+
 bool ScreenClasses::isScreenClass(std::string_view className) {
   auto found = factories().find(className);
   return found != factories().end() && found->second;

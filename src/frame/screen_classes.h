@@ -27,6 +27,9 @@ class ScreenClasses {
   // The same, made with the values; a class registered without values ignores them.
   static std::shared_ptr<platform::UIViewController> make(std::string_view className, const nlohmann::json& params);
   static bool isScreenClass(std::string_view className);
+  // The factory the class name has now; empty for a name with none. Lets a replaced class be
+  // put back as it was.
+  static ParamsFactory factoryOf(std::string_view className);
 };
 
 }  // namespace zelvo

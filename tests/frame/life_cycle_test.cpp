@@ -15,6 +15,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/frame/screen_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/ui/app_events.h"
 
 namespace zelvo {
@@ -33,11 +34,13 @@ class PlanPage : public testkit::RecordingScreen {};
 // of the newer family, at 10:00 on 6 June.
 class LifeCycleTest : public testkit::ScreenFixture {
  protected:
+  testkit::ScreenStandIns standIns;
+
   LifeCycleTest() {
     for (const char* name : {"StudyController", "PersonalCenterController"}) {
-      ScreenClasses::registerClass(name, [] { return std::make_shared<testkit::RecordingScreen>(); });
+      standIns.replace(name, [] { return std::make_shared<testkit::RecordingScreen>(); });
     }
-    ScreenClasses::registerClass("NotificationPlanController", [] { return std::make_shared<PlanPage>(); });
+    standIns.replace("NotificationPlanController", [] { return std::make_shared<PlanPage>(); });
     ZelvoUserDefaults::setPlanTargetAnswerCount(20);
     setCounters(5, 3);
     delegate = std::make_shared<ZelvoAppDelegate>();

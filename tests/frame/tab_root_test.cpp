@@ -8,6 +8,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/frame/zelvo_app_delegate.h"
 #include "tests/frame/screen_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo {
 namespace {
@@ -30,10 +31,12 @@ class TabScreen : public testkit::RecordingScreen {
 template <class Window>
 class TabRootOn : public testkit::ScreenFixtureOn<Window> {
  protected:
+  testkit::ScreenStandIns standIns;
+
   TabRootOn() {
     disappearances = 0;
     for (const char* name : {"StudyController", "PersonalCenterController", "ZVLoginController"}) {
-      ScreenClasses::registerClass(name, [] { return std::make_shared<TabScreen>(); });
+      standIns.replace(name, [] { return std::make_shared<TabScreen>(); });
     }
     delegate = std::make_shared<ZelvoAppDelegate>();
     platform::UIApplication::sharedApplication().setDelegate(delegate);

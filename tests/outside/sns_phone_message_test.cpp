@@ -12,6 +12,7 @@
 #include "src/outside/sns_phone.h"
 #include "src/outside/sns_share_entity.h"
 #include "tests/support/app_test.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -36,8 +37,10 @@ class OlderScreen : public BaseThemeController {
 
 class SnsPhoneMessageTest : public testkit::AppTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   SnsPhoneMessageTest() {
-    ScreenClasses::registerClass("BindPhoneController", [this] {
+    standIns.replace("BindPhoneController", [this] {
       page = std::make_shared<FakeBindPage>();
       return page;
     });

@@ -82,15 +82,17 @@ ServerReply ServerReply::of(const platform::HTTPRequestOperation& operation,
 
 void sendForServerReply(const platform::HTTPSessionManager& manager, platform::HttpRequest request,
                         JudgedReplyHandler handler) {
-  auto finish = [handler](const platform::HTTPRequestOperation& operation,
-                          const std::optional<platform::NSError>& error) {
+  // Held once for both outcomes: copies of the ending then cost a count, not a copy of the handler.
+  auto shared = std::make_shared<const JudgedReplyHandler>(std::move(handler));
+  auto finish = [shared](const platform::HTTPRequestOperation& operation,
+                         const std::optional<platform::NSError>& error) {
     const auto reply = ServerReply::of(operation, error);
     if (worthLogging(reply)) {
       platform::writeLog(platform::LogLevel::Warning, "net",
                          std::string(platform::httpMethodName(operation.request.method)) + " " +
                              platform::addressForLog(operation.request.url) + ": " + endingForLog(reply));
     }
-    if (handler) handler(operation, reply);
+    if (*shared) (*shared)(operation, reply);
   };
   manager.send(
       std::move(request),

@@ -8,6 +8,7 @@
 #include "src/frame/screen_classes.h"
 #include "src/outside/sns_proxy.h"
 #include "tests/account/account_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/ui/ui_driver.h"
 
 namespace zelvo {
@@ -34,10 +35,12 @@ class BindOpener : public BaseThemeController {
 // The bind page pushed from an older-family screen of a stack, the fake server as the hosts.
 class BindPhoneTest : public testkit::AccountTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   BindPhoneTest() {
     server.on("GET", kSms).json({{"status", 200}});
     // The tabs' own screens stay out of these tests, whatever the program happens to link.
-    for (const char* tab : {"StudyController", "PersonalCenterController"}) ScreenClasses::registerClass(tab, {});
+    for (const char* tab : {"StudyController", "PersonalCenterController"}) standIns.replace(tab, {});
   }
 
   // On the app's window, where the phone channel shows the page.

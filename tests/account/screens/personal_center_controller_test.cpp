@@ -13,6 +13,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/web/web_view_controller.h"
 #include "tests/account/screens/personal_center_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo {
 namespace {
@@ -167,7 +168,8 @@ TEST_F(PersonalCenterControllerTest, TheAvatarDownloadedReachesHeaderAndBackdrop
 }
 
 TEST_F(PersonalCenterControllerTest, RowsOpenTheirScreens) {
-  ScreenClasses::registerClass("ProfileController", [] { return std::make_shared<NamedStandIn>(); });
+  testkit::ScreenStandIns standIns;
+  standIns.replace("ProfileController", [] { return std::make_shared<NamedStandIn>(); });
   open();
 
   tapRow("学习信息");

@@ -5,6 +5,7 @@
 #include "src/account/account_proxy.h"
 #include "src/frame/screen_classes.h"
 #include "tests/account/account_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo {
 namespace {
@@ -21,8 +22,10 @@ class LoginPage : public BaseThemableController {};
 
 class PhoneLoginCompletionTest : public testkit::AccountTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   PhoneLoginCompletionTest() {
-    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
+    standIns.replace("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
     page = std::make_shared<LoginPage>();
     delegate->setWelcomeController(page);
     appWindow->setRootViewController(page);

@@ -125,6 +125,24 @@ TEST_F(AsyncAPITest, NoResponseIsAnHTTPFailureWithStatusZero) {
   EXPECT_EQ(slow.status, 0);
 }
 
+TEST_F(AsyncAPITest, EachClientObjectStartsAsSetUpWhateverTheOneBeforeWasGiven) {
+  auto first = AsyncAPI::getManager();
+  first->setValueForHTTPHeaderField("changed", "stage");
+  first->setValueForHTTPHeaderField("1", "X-Extra");
+  first->setRequestSerializer(platform::HTTPRequestSerializer::JSON);
+  first->setAcceptableContentTypes({"image/png"});
+  setAPIRequestTimeout(100ms);
+
+  auto next = AsyncAPI::getManager();
+  platform::HttpHeaders fixed(RequestHeaders::allHeaders().begin(), RequestHeaders::allHeaders().end());
+  EXPECT_EQ(next->HTTPRequestHeaders(), fixed);
+  EXPECT_EQ(next->requestSerializer(), platform::HTTPRequestSerializer::Form);
+  EXPECT_EQ(next->timeoutInterval(), platform::Duration(100ms));
+  EXPECT_EQ(next->acceptableContentTypes(),
+            (std::set<std::string>{"application/json", "text/json", "text/javascript",
+                                   "application/x-www-form-urlencoded", "text/plain", "text/html"}));
+}
+
 TEST_F(AsyncAPITest, MissingCallbacksAreSkipped) {
   server.on("/api/v1/bad").status(500);
   server.on("/api/v1/html").contentType("text/html").body("<p>");

@@ -13,6 +13,7 @@
 #include "src/frame/base/base_theme_controller.h"
 #include "src/frame/screen_classes.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo::testkit {
 
@@ -44,9 +45,11 @@ inline std::shared_ptr<TreeItem> node(const std::string& name, const std::string
 // replaced by recorders.
 class ChapterTreeTest : public StudySetupTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   ChapterTreeTest() {
     for (const char* name : {"BaseExerciseController", "ProgressWebViewController"}) {
-      ScreenClasses::registerClassWithParams(name, [name](const nlohmann::json& params) {
+      standIns.replaceWithParams(name, [name](const nlohmann::json& params) {
         return std::make_shared<LaunchedScreen>(name, params);
       });
     }

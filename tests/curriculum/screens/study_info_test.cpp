@@ -11,6 +11,7 @@
 #include "src/frame/zelvo_app_delegate.h"
 #include "src/frame/zv_sliding_menu_window.h"
 #include "tests/curriculum/screens/study_setup_fixture.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo {
 namespace {
@@ -30,14 +31,16 @@ class SchoolPicker : public ListSelectorController {};
 // The personal centre's tab with the study information pushed on it, over a stored record.
 class StudyInfoTest : public testkit::StudySetupTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   StudyInfoTest() {
     standAt(2026, 3, 10, 9);
     // A returning user: neither tab shows its first-run guide or coach mark over the tabs.
     ZelvoUserDefaults::setIsFirstTimeVisit(false);
     ZelvoUserDefaults::insertBool(false, "first_visit_personal_center");
     ZelvoUserDefaults::insertBool(false, "first_time_enter_study_page");
-    ScreenClasses::registerClass("MakingPlanController", [] { return std::make_shared<PlanScreen>(); });
-    ScreenClasses::registerClass("ProfileSchoolController", [] { return std::make_shared<SchoolPicker>(); });
+    standIns.replace("MakingPlanController", [] { return std::make_shared<PlanScreen>(); });
+    standIns.replace("ProfileSchoolController", [] { return std::make_shared<SchoolPicker>(); });
     delegate = std::make_shared<ZelvoAppDelegate>();
     platform::UIApplication::sharedApplication().setDelegate(delegate);
     appWindow = std::make_shared<ZVSlidingMenuWindow>();

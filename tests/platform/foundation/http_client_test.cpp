@@ -71,6 +71,20 @@ TEST_F(HttpClientTest, EachMethodGoesOutWithItsBodyAndHeaders) {
   }
 }
 
+// The fake server drops a header whose value is empty, so only the lines around one are seen.
+TEST_F(HttpClientTest, RepeatedHeadersGoOutAsGiven) {
+  server.on("/echo");
+  fetch(make(HttpMethod::Get, server.url("/echo"),
+             {{"X-Twice", "first"}, {"X-Empty", ""}, {"X-Twice", "second"}, {"X-Last", "z"}}));
+  auto seen = server.lastRequest();
+  std::vector<std::string> twice;
+  for (auto& [name, value] : seen.headers) {
+    if (name == "X-Twice") twice.push_back(value);
+  }
+  EXPECT_EQ(twice, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(seen.header("X-Last"), "z");
+}
+
 TEST_F(HttpClientTest, AcceptLanguageWeighsAtMostSixLanguages) {
   EXPECT_EQ(acceptLanguageHeader({"a", "b", "c", "d", "e", "f", "g"}),
             "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");

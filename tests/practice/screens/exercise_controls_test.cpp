@@ -9,15 +9,16 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/color_tool.h"
 #include "src/core/model/zelvo_user_defaults.h"
+#include "src/core/net/host_provider.h"
+#include "src/curriculum/stage.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/theme/theme.h"
 #include "src/practice/favorite_proxy.h"
 #include "src/practice/item_store.h"
 #include "src/practice/screens/plan_controller.h"
-#include "src/core/net/host_provider.h"
-#include "src/curriculum/stage.h"
 #include "tests/practice/screens/exercise_fixture.h"
 #include "tests/support/fake_social_app.h"
+#include "tests/support/screens/screen_stand_ins.h"
 
 namespace zelvo {
 namespace {
@@ -286,7 +287,8 @@ TEST_F(ExerciseControlsTest, TheAskIconOpensTheAskScreenForTheItemShown) {
   struct Ask : platform::UIViewController {
     json params;
   };
-  ScreenClasses::registerClassWithParams("AskQuestionController", [](const json& params) {
+  testkit::ScreenStandIns standIns;
+  standIns.replaceWithParams("AskQuestionController", [](const json& params) {
     auto ask = std::make_shared<Ask>();
     ask->params = params;
     return ask;

@@ -15,6 +15,7 @@
 #include "src/frame/theme/theme.h"
 #include "src/practice/screens/home_controller_menu_subject_cell.h"
 #include "tests/support/screens/app_screen_test.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/screens/table_cells.h"
 
 namespace zelvo {
@@ -36,9 +37,11 @@ class Opened : public platform::UIViewController {
 // The menu in the left pane of an open drawer held by a navigation controller, on the junior stage.
 class LeftMenuTest : public testkit::AppScreenTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   LeftMenuTest() {
     for (const char* name : {"CommunityController", "PersonalCenterController"}) {
-      ScreenClasses::registerClass(name, [name] { return std::make_shared<Opened>(name); });
+      standIns.replace(name, [name] { return std::make_shared<Opened>(name); });
     }
     Stage::defaultStage().setCurrentZelvoStage(StageJunior);
   }

@@ -12,6 +12,7 @@
 #include "src/frame/screen_classes.h"
 #include "tests/support/bent_replies.h"
 #include "tests/support/screens/overlay_probe.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/ui/ui_driver.h"
 #include "tests/tools/sample_server/sample_app_window.h"
 
@@ -25,8 +26,10 @@ class BentRoadFirstConfig : public platform::UIViewController {};
 
 class BentRoadTest : public testkit::SampleAppWindowTest, public ::testing::WithParamInterface<std::uint64_t> {
  protected:
+  testkit::ScreenStandIns standIns;
+
   BentRoadTest() {
-    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<BentRoadFirstConfig>(); });
+    standIns.replace("ZVFirstConfigController", [] { return std::make_shared<BentRoadFirstConfig>(); });
     delegate->setWelcomeController(ScreenClasses::make("ZVLoginController"));
     appWindow->setRootViewController(delegate->welcomeController());
     settle();

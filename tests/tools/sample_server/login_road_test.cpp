@@ -12,6 +12,7 @@
 #include "src/curriculum/course_proxy.h"
 #include "src/frame/screen_classes.h"
 #include "src/frame/zelvo_app_delegate.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/tools/sample_server/sample_server_fixture.h"
 #include "tools/sample_server/sample_call.h"
 
@@ -28,10 +29,12 @@ class LoginPage : public BaseThemableController {};
 // delegate and window.
 class LoginRoadTest : public testkit::SampleServerTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   LoginRoadTest() {
     ZelvoDB::registerDB({"CourseProxy", nullptr});
     CourseProxy::getInstance().initCourseTree();
-    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
+    standIns.replace("ZVFirstConfigController", [] { return std::make_shared<FirstConfigScreen>(); });
     delegate = std::make_shared<ZelvoAppDelegate>();
     platform::UIApplication::sharedApplication().setDelegate(delegate);
     window = std::make_shared<ZVSlidingMenuWindow>();

@@ -8,6 +8,7 @@
 #include "src/core/db/zelvo_db.h"
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/frame/screen_classes.h"
+#include "tests/support/screens/screen_stand_ins.h"
 #include "tests/support/ui/ui_driver.h"
 #include "tests/tools/sample_server/sample_app_window.h"
 
@@ -25,8 +26,10 @@ class FirstConfigStandIn : public platform::UIViewController {};
 // every host.
 class PhonePagesRoadTest : public testkit::SampleAppWindowTest {
  protected:
+  testkit::ScreenStandIns standIns;
+
   PhonePagesRoadTest() {
-    ScreenClasses::registerClass("ZVFirstConfigController", [] { return std::make_shared<FirstConfigStandIn>(); });
+    standIns.replace("ZVFirstConfigController", [] { return std::make_shared<FirstConfigStandIn>(); });
     delegate->setWelcomeController(ScreenClasses::make("ZVLoginController"));
     appWindow->setRootViewController(delegate->welcomeController());
     settle();
