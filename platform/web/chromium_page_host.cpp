@@ -66,7 +66,6 @@ void ChromiumPageHost::open() {
   if (state_ != State::Closed) return;
   state_ = State::Opening;
   auto serial = ++serial_;
-  bundle_ = webBundleDirectory();
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   // The size comes with the device metrics once attached: a size at creation is refused for a
   // target that does not open a window of its own.
@@ -111,56 +110,68 @@ void ChromiumPageHost::attached(std::uint64_t serial) {
     nlohmann::json params;
     std::function<void(ChromiumPageHost&, const DevToolsResponse&)> then = nullptr;
   };
+  // The rest came with the target (page_target_setup.h).
   std::vector<Step> setup{
-      {"Page.enable", nlohmann::json::object()},
-      // Made in the background ahead of time; the newest page is the one in front, as a page
-      // that is not runs no frames.
-      {"Page.bringToFront", nlohmann::json::object()},
-      {"Runtime.enable", nlohmann::json::object()},
-      {"Network.enable", nlohmann::json::object()},
-      {"Runtime.addBinding", {{"name", kBridgeBindingName}}},
-      {"Runtime.addBinding", {{"name", kPageFactsBindingName}}},
-      {"Page.addScriptToEvaluateOnNewDocument", {{"source", bridgeScript(bundle_)}}},
       {"Page.addScriptToEvaluateOnNewDocument",
        {{"source", pageFactsScript(isScrollEnabled(), bounces())}},
        [](ChromiumPageHost& self, const DevToolsResponse& response) {
          self.factsScriptId_ = response.result.value("identifier", "");
        }},
-      {"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()},
-      // The page sees a phone's touch screen and gets its touches.
-      {"Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 1}}},
-      {"Fetch.enable",
-       {{"patterns",
-         nlohmann::json::array(
-             {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
-  if (viewport_) setup.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
-  if (isScreencasting()) setup.push_back({"Page.startScreencast", screencastParams()});
   if (!userAgent_.empty()) {
     setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
   }
+  // The browser answers these once the renderer has applied them, a frame of its own later; the
+  // first load starts meanwhile, and only its document waits for them.
+  std::vector<Step> display{{"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()}};
+  if (viewport_) display.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  if (isScreencasting()) display.push_back({"Page.startScreencast", screencastParams()});
 
-  // The page counts as open once every step is in place, so the first load is intercepted.
-  auto left = std::make_shared<std::size_t>(setup.size());
   auto failed = std::make_shared<bool>(false);
-  for (auto& step : setup) {
-    command(step.method, step.params,
-            [weak, serial, left, failed, then = step.then](const DevToolsResponse& response) {
-              auto self = weak.lock();
-              if (!self || self->serial_ != serial) return;
-              if (!response.ok()) *failed = true;
-              if (then && response.ok()) then(*self, response);
-              if (--*left > 0) return;
-              if (*failed) {
-                self->openFailed(serial);
-                return;
-              }
-              self->state_ = State::Open;
-              auto waiting = std::move(self->waiting_);
-              self->waiting_.clear();
-              for (auto& operation : waiting) operation(true);
-            });
+  auto run = [this, weak, serial, failed](std::vector<Step> steps, std::function<void(ChromiumPageHost&)> done) {
+    auto left = std::make_shared<std::size_t>(steps.size());
+    for (auto& step : steps) {
+      command(step.method, step.params,
+              [weak, serial, left, failed, done, then = step.then](const DevToolsResponse& response) {
+                auto self = weak.lock();
+                if (!self || self->serial_ != serial) return;
+                if (!response.ok()) *failed = true;
+                if (then && response.ok()) then(*self, response);
+                if (--*left > 0) return;
+                if (!*failed) return done(*self);
+                if (self->state_ == State::Open) {
+                  self->lost(serial, "the page could not be set up");
+                } else {
+                  self->openFailed(serial);
+                }
+              });
+    }
+  };
+  // The page counts as open once the steps its requests need are in place, so the first load
+  // is intercepted and carries the page's user agent.
+  run(std::move(setup), [](ChromiumPageHost& self) {
+    self.state_ = State::Open;
+    auto waiting = std::move(self.waiting_);
+    self.waiting_.clear();
+    for (auto& operation : waiting) operation(true);
+  });
+  run(std::move(display), [](ChromiumPageHost& self) {
+    self.setUp_ = true;
+    auto waiting = std::move(self.waitingForSetUp_);
+    self.waitingForSetUp_.clear();
+    for (auto& block : waiting) block();
+  });
+  // Made in the background ahead of time; the newest page is the one in front, as a page that
+  // is not runs no frames. Last, as the steps answered after it wait for its frame.
+  command("Page.bringToFront", nlohmann::json::object());
+}
+
+void ChromiumPageHost::whenSetUp(Block block) {
+  if (setUp_) {
+    block();
+    return;
   }
+  waitingForSetUp_.push_back(std::move(block));
 }
 
 void ChromiumPageHost::openFailed(std::uint64_t serial) {
@@ -212,6 +223,8 @@ void ChromiumPageHost::detach() {
   documentTrusted_ = false;
   trustedContexts_.clear();
   mainContexts_.clear();
+  setUp_ = false;
+  waitingForSetUp_.clear();
   factsScriptId_.clear();
   factsScriptPending_ = false;
   factsScriptStale_ = false;
@@ -389,7 +402,16 @@ void ChromiumPageHost::runLoad(HostLoad load) {
   // The document request carries the app's cookies as they stand now.
   WebEngine::shared().whenCookiesSynced([weak, serial, load, address] {
     auto self = weak.lock();
-    if (self && self->serial_ == serial) self->navigate(load, address);
+    if (!self || self->serial_ != serial) return;
+    // A document that comes with no request to hold waits here for the page's size and colour.
+    if (isFetchable(address)) {
+      self->navigate(load, address);
+      return;
+    }
+    self->whenSetUp([weak, serial, load, address] {
+      auto self = weak.lock();
+      if (self && self->serial_ == serial) self->navigate(load, address);
+    });
   });
 }
 

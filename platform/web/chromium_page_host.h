@@ -105,6 +105,9 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   static bool loadsWithoutRequest(const std::string& url);
 
   void whenOpen(Operation operation);
+  // Runs the block once the page's size, colour and screencast are in place, which a document
+  // waits for before it arrives; at once when they are.
+  void whenSetUp(Block block);
   void open();
   // Sets the page up on the target and session just handed over.
   void attached(std::uint64_t serial);
@@ -174,11 +177,12 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   std::string targetId_;
   std::string sessionId_;
   std::vector<Operation> waiting_;
+  bool setUp_ = false;
+  std::vector<Block> waitingForSetUp_;
 
   std::optional<CGSize> viewport_;
   double scale_ = 1;
   std::string userAgent_;
-  std::filesystem::path bundle_;
 
   struct RequestedNavigation {
     std::string url;

@@ -5,6 +5,7 @@
 #include "platform/foundation/ascii_text.h"
 #include "platform/web/base64.h"
 #include "platform/web/chromium_page_host.h"
+#include "platform/web/page_target_setup.h"
 #include "platform/web/web_bundle.h"
 #include "platform/web/web_engine.h"
 
@@ -155,21 +156,29 @@ void ChromiumPageHost::onRequestPaused(const nlohmann::json& params) {
     command("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
     return;
   }
+  std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
+  auto serial = serial_;
   if (load && load->html) {
-    command("Fetch.fulfillRequest",
-            {{"requestId", requestId},
-             {"responseCode", 200},
-             {"responseHeaders", headerEntries({{"Content-Type", "text/html; charset=utf-8"}})},
-             {"body", base64Encode(*load->html)}});
+    nlohmann::json params{
+        {"requestId", requestId},
+        {"responseCode", 200},
+        {"responseHeaders", headerEntries({{"Content-Type", "text/html; charset=utf-8"}})},
+        {"body", base64Encode(*load->html)}};
+    whenSetUp([weak, serial, params] {
+      auto self = weak.lock();
+      if (self && self->serial_ == serial) self->command("Fetch.fulfillRequest", params);
+    });
   } else {
     auto params = nlohmann::json{{"requestId", requestId}};
     if (load && !load->headers.empty()) params["headers"] = headerEntries(offered.headers);
     // A cookie the app deleted a moment ago must not go out with it.
-    std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
-    auto serial = serial_;
     WebEngine::shared().whenCookiesSynced([weak, serial, params] {
       auto self = weak.lock();
-      if (self && self->serial_ == serial) self->command("Fetch.continueRequest", params);
+      if (!self || self->serial_ != serial) return;
+      self->whenSetUp([weak, serial, params] {
+        auto self = weak.lock();
+        if (self && self->serial_ == serial) self->command("Fetch.continueRequest", params);
+      });
     });
   }
   if (!found->second.started) reportStart(loaderId);
@@ -266,7 +275,7 @@ void ChromiumPageHost::refreshHistory(std::optional<HostLoad> shown, std::string
             for (std::size_t i = 0; i < entries.size(); ++i) {
               HistoryEntry entry{entries[i].value("id", 0), entries[i].value("url", "")};
               // The blank document the target opened with is none of the host's pages.
-              if (i == 0 && entry.url == "about:blank") continue;
+              if (i == 0 && isBlankPageURL(entry.url)) continue;
               if (static_cast<int>(i) == current) index = static_cast<int>(history.size());
               history.push_back(std::move(entry));
             }

@@ -5,6 +5,8 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/browser_cookies.h"
+#include "platform/web/page_target_setup.h"
+#include "platform/web/web_bundle.h"
 
 namespace zelvo::platform {
 
@@ -50,9 +52,9 @@ BrowserContextLease& contextLease() {
   return shared.get();
 }
 
-// Makes a target in the context and attaches to it; the spare counts as ready once its page
-// answers, i.e. once its renderer runs. Hands it to the first waiting page, if any, and then
-// makes the next one for the pages still waiting.
+// Makes a target in the context, attaches to it and sets it up for a page host; the spare counts
+// as ready once its page has answered every step, i.e. once its renderer runs. Hands it to the
+// first waiting page, if any, and then makes the next one for the pages still waiting.
 void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
                      const std::string& contextId, const std::shared_ptr<SpareTarget>& spare) {
   spare->making = true;
@@ -66,6 +68,7 @@ void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
     spare->waiting.clear();
     for (auto& ready : waiting) ready(nullptr, {}, {});
   };
+  auto bundle = webBundleDirectory();
   auto made = [weakSpare, weakConnection, contextId, failed](const std::string& targetId,
                                                              const std::string& sessionId) {
     auto spare = weakSpare.lock();
@@ -85,24 +88,31 @@ void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
   };
   // In the background, so the page shown now stays the one in front.
   nlohmann::json params{
-      {"url", "about:blank"}, {"browserContextId", contextId}, {"background", true}};
+      {"url", blankPageURL(bundle)}, {"browserContextId", contextId}, {"background", true}};
   connection->send(
       "Target.createTarget", params, {},
-      [weakConnection, made, failed](const DevToolsResponse& created) {
+      [weakConnection, bundle, made, failed](const DevToolsResponse& created) {
         auto connection = weakConnection.lock();
         auto targetId = created.ok() ? created.result.value("targetId", "") : "";
         if (!connection || targetId.empty()) return failed();
         connection->send(
             "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {},
-            [weakConnection, targetId, made, failed](const DevToolsResponse& attached) {
+            [weakConnection, targetId, bundle, made, failed](const DevToolsResponse& attached) {
               auto connection = weakConnection.lock();
               auto sessionId = attached.ok() ? attached.result.value("sessionId", "") : "";
               if (!connection || sessionId.empty()) return failed();
-              connection->send("Page.enable", nlohmann::json::object(), sessionId,
-                               [targetId, sessionId, made, failed](const DevToolsResponse& page) {
-                                 if (!page.ok()) return failed();
-                                 made(targetId, sessionId);
-                               });
+              auto steps = pageTargetSetup(bundle);
+              auto left = std::make_shared<std::size_t>(steps.size());
+              auto refused = std::make_shared<bool>(false);
+              for (auto& step : steps) {
+                connection->send(step.method, std::move(step.params), sessionId,
+                                 [targetId, sessionId, made, failed, left, refused](const DevToolsResponse& answer) {
+                                   if (!answer.ok()) *refused = true;
+                                   if (--*left > 0) return;
+                                   if (*refused) return failed();
+                                   made(targetId, sessionId);
+                                 });
+              }
             });
       });
 }

@@ -31,7 +31,7 @@ class WebEngine {
   void whenReady(ReadyCallback ready);
 
   // Hands out a page target of the app's browser context, attached as a session of its own,
-  // with its renderer running. One is kept ready ahead of time, because starting a renderer is
+  // set up for a page host (page_target_setup.h), with its renderer running. One is kept ready ahead of time, because starting a renderer is
   // most of what opening a page costs; the next one is made once a page has loaded, since the
   // pages share one renderer and making it at once would hold up the page that took the last.
   // Null connection when the browser cannot start, empty ids when no target could be made.
