@@ -2,6 +2,7 @@
 
 // Small pieces several benchmark programs share.
 
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +32,23 @@ inline std::string refusingHost() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   close(fd);
   return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+// Runs the program's benchmarks in interleaved repetitions and reports each one's median: on a
+// busy machine a single run of ours and of its baseline can land in a quiet and a loaded moment.
+// Flags given on the command line override these.
+inline void runInterleavedRepetitions(int argc, char** argv) {
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=15";
+  char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  char minTime[] = "--benchmark_min_time=0.05";
+  args.insert(args.end(), {repetitions, interleaved, aggregates, minTime});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
 }
 
 }  // namespace zelvo::bench

@@ -1,5 +1,6 @@
 // ZelvoDB against the same statements on one raw sqlite3 connection in WAL mode with synchronous
-// NORMAL. Goals: listing and both kinds of insert within 1.5x of raw; insertMessage under 100 us.
+// NORMAL, in interleaved repetitions (their medians reported). Goals: listing and both kinds of
+// insert within 1.5x of raw; insertMessage under 100 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/db/zelvo_db.h"
@@ -193,9 +195,7 @@ int main(int argc, char** argv) {
   char root[] = "/tmp/zelvo-db-bench-XXXXXX";
   if (!mkdtemp(root)) return 1;
   setenv("ZELVO_HOME", root, 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  zelvo::bench::runInterleavedRepetitions(argc, argv);
   rawDatabase.reset();
   zelvo::platform::resetSharedInstances();
   std::error_code ignored;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/foundation/device_profile.h"
 #include "platform/foundation/run_loop.h"
 #include "src/core/net/api_manager.h"
@@ -201,17 +202,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<char*> args{argv[0]};
-  char repetitions[] = "--benchmark_repetitions=15";
-  char interleaved[] = "--benchmark_enable_random_interleaving=true";
-  char aggregates[] = "--benchmark_report_aggregates_only=true";
-  char minTime[] = "--benchmark_min_time=0.05";
-  args.insert(args.end(), {repetitions, interleaved, aggregates, minTime});
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  zelvo::bench::runInterleavedRepetitions(argc, argv);
 
   std::filesystem::remove_all(home);
   return 0;
