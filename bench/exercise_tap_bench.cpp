@@ -109,10 +109,12 @@ class LaunchedApp {
         },
         kPageWait);
     const double seconds = since(start);
-    // The push's slide ends before the screen goes again.
+    // The push's slide ends before the screen goes again. Held no longer than the stack holds
+    // it, the screen and its page go as the student goes back, a moment before the next tap.
+    exercise.reset();
     loop.runUntil([] { return false; }, std::chrono::milliseconds(500));
     navigation()->popToRootViewControllerAnimated(false);
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(100));
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
     return drawn ? seconds : -1;
   }
 
