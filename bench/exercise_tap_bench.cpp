@@ -21,6 +21,7 @@
 
 #include "bench/bench_support.h"
 #include "platform/foundation/file_url.h"
+#include "platform/foundation/json_values.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/cairo_context.h"
 #include "platform/ui/application.h"
@@ -39,9 +40,10 @@
 #include "src/practice/item_detail.h"
 #include "src/practice/item_proxy.h"
 #include "src/practice/item_store.h"
-#include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
+#include "src/web/common_js_interface.h"
+#include "src/web/zelvo_web_view.h"
 
 namespace zelvo {
 namespace {
@@ -52,6 +54,9 @@ using zelvo::bench::refusingHost;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 using platform::RunLoop;
+using platform::elementOf;
+using platform::fieldOf;
+using platform::stringValue;
 
 constexpr std::int32_t kMath = 1;
 constexpr std::int32_t kTextbookTasktype = 287;
@@ -90,28 +95,28 @@ class LaunchedApp {
 
   bool ready() const { return tab_ != nullptr && !chapter_.empty(); }
 
-  // Taps the first chapter's pencil and gives the seconds until the page has drawn its item;
-  // a negative time when it never did. The screen is closed again afterwards, untimed.
+  // Taps the first chapter's pencil and gives the seconds until the page has drawn its item, as
+  // the page reports it (the frame after the item is in it, the bare load's end too); a negative
+  // time when it never did. The screen is closed again afterwards, untimed.
   double tapToFirstItem() {
     auto& loop = RunLoop::main();
     auto cell = pencilRow();
     if (!cell) return -1;
+    bool drawn = false;
+    ZelvoWebView::setCommonHandler([&drawn](const nlohmann::json& message, const BridgeReply& reply) {
+      if (stringValue(fieldOf(message, "function")) == "onPageLoadComplete" &&
+          stringValue(elementOf(fieldOf(message, "params"), 0)).value_or("").starts_with("bench-")) {
+        drawn = true;
+      }
+      return ZelvoCommonJSInterface::processJavascriptMessage(message, reply);
+    });
     const auto start = Clock::now();
     tab_->controlContainerDidClick(*cell->exerIconMark());
-    std::shared_ptr<BaseExerciseController> exercise;
-    const bool drawn = loop.runUntil(
-        [&] {
-          if (!exercise) exercise = std::dynamic_pointer_cast<BaseExerciseController>(navigation()->topViewController());
-          // Asked only once the page runs (it has asked for its item): an evaluation sent while
-          // the document is replaced gets no answer.
-          return exercise && exercise->currentQid() &&
-                 exercise->webView()->invokeJSfunction("page.item ? 'drawn' : ''") == "drawn";
-        },
-        kPageWait);
+    loop.runUntil([&drawn] { return drawn; }, kPageWait);
     const double seconds = since(start);
-    // The push's slide ends before the screen goes again. Held no longer than the stack holds
-    // it, the screen and its page go as the student goes back, a moment before the next tap.
-    exercise.reset();
+    ZelvoWebView::setCommonHandler(nullptr);
+    // The push's slide ends before the screen goes again; the screen and its page go as the
+    // student goes back, a moment before the next tap.
     loop.runUntil([] { return false; }, std::chrono::milliseconds(500));
     navigation()->popToRootViewControllerAnimated(false);
     loop.runUntil([] { return false; }, std::chrono::milliseconds(300));

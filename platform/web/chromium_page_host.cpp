@@ -6,6 +6,7 @@
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/run_loop.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/page_facts_script.h"
@@ -71,7 +72,8 @@ void ChromiumPageHost::open() {
   // target that does not open a window of its own.
   WebEngine::shared().whenTargetReady([weak, serial](std::shared_ptr<DevToolsConnection> connection,
                                                      const std::string& targetId,
-                                                     const std::string& sessionId) {
+                                                     const std::string& sessionId,
+                                                     const PageSettings& settings) {
     auto self = weak.lock();
     if (!self || self->serial_ != serial) {
       // Nobody wants it any more.
@@ -94,11 +96,11 @@ void ChromiumPageHost::open() {
       self->openFailed(serial);
       return;
     }
-    self->attached(serial);
+    self->attached(serial, settings);
   });
 }
 
-void ChromiumPageHost::attached(std::uint64_t serial) {
+void ChromiumPageHost::attached(std::uint64_t serial, const PageSettings& applied) {
   std::weak_ptr<ChromiumPageHost> weak = weak_from_this();
   connection_->setSessionHandler(sessionId_,
                                  [weak](const std::string& method, const nlohmann::json& params) {
@@ -118,17 +120,18 @@ void ChromiumPageHost::attached(std::uint64_t serial) {
          self.factsScriptId_ = response.result.value("identifier", "");
        }},
   };
-  if (!userAgent_.empty()) {
-    setup.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
+  // The user agent goes with the first request, so the page opens only once it is in place.
+  targetSettings_ = applied;
+  for (auto& step : settingsToSend(applied, settings())) {
+    if (step.method != "Emulation.setUserAgentOverride") continue;
+    setup.push_back({step.method, step.params});
+    std::erase_if(targetSettings_, [&step](const PageTargetStep& had) { return had.method == step.method; });
+    if (!userAgent_.empty()) targetSettings_.push_back(step);
   }
-  // The browser answers these once the renderer has applied them, a frame of its own later; the
-  // first load starts meanwhile, and only its document waits for them.
-  std::vector<Step> display{{"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()}};
-  if (viewport_) display.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
-  if (isScreencasting()) display.push_back({"Page.startScreencast", screencastParams()});
 
   auto failed = std::make_shared<bool>(false);
   auto run = [this, weak, serial, failed](std::vector<Step> steps, std::function<void(ChromiumPageHost&)> done) {
+    if (steps.empty()) return done(*this);
     auto left = std::make_shared<std::size_t>(steps.size());
     for (auto& step : steps) {
       command(step.method, step.params,
@@ -147,23 +150,36 @@ void ChromiumPageHost::attached(std::uint64_t serial) {
               });
     }
   };
+  // The rest a turn later, with what the screen sets while it is put up (its theme's colour),
+  // and before the first load at the latest: sent after it, they would wait for its document,
+  // which waits for them. The browser answers them once the renderer has applied them, a frame
+  // of its own later; the first load starts meanwhile, and only its document waits for them.
+  auto sendDisplay = [weak, serial, run] {
+    auto self = weak.lock();
+    if (!self || self->serial_ != serial || self->settingsSent_) return;
+    std::vector<Step> display;
+    for (auto& step : self->settingsToSendNow()) display.push_back({step.method, step.params});
+    if (self->isScreencasting()) display.push_back({"Page.startScreencast", self->screencastParams()});
+    run(std::move(display), [](ChromiumPageHost& self) {
+      self.setUp_ = true;
+      auto waiting = std::move(self.waitingForSetUp_);
+      self.waitingForSetUp_.clear();
+      for (auto& block : waiting) block();
+    });
+    // Made in the background ahead of time; the newest page is the one in front, as a page that
+    // is not runs no frames. Last, as the steps answered after it wait for its frame.
+    self->command("Page.bringToFront", nlohmann::json::object());
+  };
   // The page counts as open once the steps its requests need are in place, so the first load
   // is intercepted and carries the page's user agent.
-  run(std::move(setup), [](ChromiumPageHost& self) {
+  run(std::move(setup), [sendDisplay](ChromiumPageHost& self) {
+    sendDisplay();
     self.state_ = State::Open;
     auto waiting = std::move(self.waiting_);
     self.waiting_.clear();
     for (auto& operation : waiting) operation(true);
   });
-  run(std::move(display), [](ChromiumPageHost& self) {
-    self.setUp_ = true;
-    auto waiting = std::move(self.waitingForSetUp_);
-    self.waitingForSetUp_.clear();
-    for (auto& block : waiting) block();
-  });
-  // Made in the background ahead of time; the newest page is the one in front, as a page that
-  // is not runs no frames. Last, as the steps answered after it wait for its frame.
-  command("Page.bringToFront", nlohmann::json::object());
+  RunLoop::main().dispatchAsync(sendDisplay);
 }
 
 void ChromiumPageHost::whenSetUp(Block block) {
@@ -225,6 +241,8 @@ void ChromiumPageHost::detach() {
   mainContexts_.clear();
   setUp_ = false;
   waitingForSetUp_.clear();
+  targetSettings_.clear();
+  settingsSent_ = false;
   factsScriptId_.clear();
   factsScriptPending_ = false;
   factsScriptStale_ = false;
@@ -251,13 +269,13 @@ void ChromiumPageHost::command(const std::string& method, nlohmann::json params,
 void ChromiumPageHost::setViewport(CGSize size, double scale) {
   viewport_ = size;
   scale_ = scale;
-  applyWhenOpen("Emulation.setDeviceMetricsOverride", deviceMetrics());
+  settingsDidChange();
   if (isScreencasting()) applyWhenOpen("Page.startScreencast", screencastParams());
 }
 
 void ChromiumPageHost::setUserAgent(const std::string& userAgent) {
   userAgent_ = userAgent;
-  applyWhenOpen("Emulation.setUserAgentOverride", {{"userAgent", userAgent}});
+  settingsDidChange();
 }
 
 void ChromiumPageHost::scrollingDidChange() {
@@ -327,7 +345,7 @@ void ChromiumPageHost::onScreencastFrame(const nlohmann::json& params) {
 }
 
 void ChromiumPageHost::backgroundColorDidChange() {
-  applyWhenOpen("Emulation.setDefaultBackgroundColorOverride", backgroundColorParams());
+  settingsDidChange();
 }
 
 nlohmann::json ChromiumPageHost::backgroundColorParams() const {
@@ -340,6 +358,29 @@ nlohmann::json ChromiumPageHost::backgroundColorParams() const {
             {"g", channel(color.green())},
             {"b", channel(color.blue())},
             {"a", std::clamp(color.alpha(), 0.0, 1.0)}}}};
+}
+
+PageSettings ChromiumPageHost::settings() const {
+  PageSettings settings;
+  if (!userAgent_.empty()) settings.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
+  settings.push_back({"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()});
+  if (viewport_) settings.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  return settings;
+}
+
+PageSettings ChromiumPageHost::settingsToSendNow() {
+  auto wanted = settings();
+  WebEngine::shared().pageSettingsChosen(wanted);
+  auto steps = settingsToSend(targetSettings_, wanted);
+  targetSettings_ = std::move(wanted);
+  settingsSent_ = true;
+  return steps;
+}
+
+void ChromiumPageHost::settingsDidChange() {
+  // Until the target's first settings have gone, they carry the change.
+  if (state_ == State::Closed || !settingsSent_) return;
+  for (auto& step : settingsToSendNow()) command(step.method, step.params);
 }
 
 nlohmann::json ChromiumPageHost::deviceMetrics() const {

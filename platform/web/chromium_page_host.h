@@ -14,6 +14,7 @@
 
 #include "platform/web/devtools_connection.h"
 #include "platform/web/page_host.h"
+#include "platform/web/page_target_setup.h"
 
 namespace zelvo::platform {
 
@@ -110,12 +111,19 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void whenSetUp(Block block);
   void open();
   // Sets the page up on the target and session just handed over.
-  void attached(std::uint64_t serial);
+  void attached(std::uint64_t serial, const PageSettings& applied);
   void openFailed(std::uint64_t serial);
   void lost(std::uint64_t serial, const std::string& why);
   void detach();
   // Applies a page setting now, or once the opening page is ready.
   void applyWhenOpen(const std::string& method, nlohmann::json params);
+  // Its user agent, background colour and size, as steps (page_target_setup.h).
+  PageSettings settings() const;
+  // Sends what differs from what the target has, once its first settings have gone.
+  void settingsDidChange();
+  // What the target lacks of the page's settings, taken as sent; the engine learns them, so the
+  // next target kept ready comes with them.
+  PageSettings settingsToSendNow();
   nlohmann::json deviceMetrics() const;
   nlohmann::json backgroundColorParams() const;
   nlohmann::json screencastParams() const;
@@ -178,6 +186,9 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   std::string sessionId_;
   std::vector<Operation> waiting_;
   bool setUp_ = false;
+  // The settings the target has or has been sent, and whether the first of them have gone.
+  PageSettings targetSettings_;
+  bool settingsSent_ = false;
   std::vector<Block> waitingForSetUp_;
 
   std::optional<CGSize> viewport_;

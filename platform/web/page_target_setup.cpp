@@ -1,5 +1,7 @@
 #include "platform/web/page_target_setup.h"
 
+#include <algorithm>
+
 #include "platform/foundation/file_url.h"
 #include "platform/web/bridge_script.h"
 #include "platform/web/page_facts_script.h"
@@ -21,6 +23,29 @@ std::vector<PageTargetStep> pageTargetSetup(const std::filesystem::path& bundleD
          nlohmann::json::array(
              {{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}})}}},
   };
+}
+
+PageSettings settingsToSend(const PageSettings& applied, const PageSettings& wanted) {
+  auto find = [](const PageSettings& settings, const std::string& method) {
+    return std::find_if(settings.begin(), settings.end(),
+                        [&method](const PageTargetStep& step) { return step.method == method; });
+  };
+  PageSettings send;
+  for (const auto& step : wanted) {
+    auto had = find(applied, step.method);
+    if (had == applied.end() || had->params != step.params) send.push_back(step);
+  }
+  for (const auto& step : applied) {
+    if (find(wanted, step.method) != wanted.end()) continue;
+    if (step.method == "Emulation.setDeviceMetricsOverride") {
+      send.push_back({"Emulation.clearDeviceMetricsOverride", nlohmann::json::object()});
+    } else if (step.method == "Emulation.setUserAgentOverride") {
+      send.push_back({step.method, {{"userAgent", ""}}});
+    } else if (step.method == "Emulation.setDefaultBackgroundColorOverride") {
+      send.push_back({step.method, nlohmann::json::object()});
+    }
+  }
+  return send;
 }
 
 std::string blankPageURL(const std::filesystem::path& bundleDirectory) {

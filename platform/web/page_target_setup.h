@@ -20,6 +20,15 @@ struct PageTargetStep {
 // page that takes it sets only its own settings.
 std::vector<PageTargetStep> pageTargetSetup(const std::filesystem::path& bundleDirectory);
 
+// A page's own settings of its target, a step each: its user agent, its background colour and
+// its size. The target kept ready comes with those of the page that took the one before, so a
+// page shown like that one finds them in place and sends only what differs.
+using PageSettings = std::vector<PageTargetStep>;
+
+// The steps that turn a target's settings into the wanted ones: each wanted step the target
+// does not have, and the undoing of each it has that is not wanted.
+PageSettings settingsToSend(const PageSettings& applied, const PageSettings& wanted);
+
 // The document a page target opens with: the web bundle's blank page, so that the first page
 // loaded into the target stays in its frame (one after about:blank gets a frame of its own,
 // which waits for a frame of the browser's); about:blank when the bundle has none.

@@ -19,14 +19,18 @@ constexpr auto kSpareTargetDelay = std::chrono::milliseconds(250);
 struct SpareTarget {
   std::string targetId;
   std::string sessionId;
+  // What it was given of the last page's settings.
+  PageSettings settings;
   bool making = false;
   std::vector<WebEngine::TargetCallback> waiting;
+  // What the next one is given: the settings of the page that took the last.
+  PageSettings nextSettings;
 
   ~SpareTarget() {
     // The context went (between tests): the waiting pages learn that no target comes.
     if (waiting.empty()) return;
     RunLoop::main().dispatchAsync([waiting = std::move(waiting)] {
-      for (auto& ready : waiting) ready(nullptr, {}, {});
+      for (auto& ready : waiting) ready(nullptr, {}, {}, {});
     });
   }
 };
@@ -66,11 +70,12 @@ void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
     spare->making = false;
     auto waiting = std::move(spare->waiting);
     spare->waiting.clear();
-    for (auto& ready : waiting) ready(nullptr, {}, {});
+    for (auto& ready : waiting) ready(nullptr, {}, {}, {});
   };
   auto bundle = webBundleDirectory();
-  auto made = [weakSpare, weakConnection, contextId, failed](const std::string& targetId,
-                                                             const std::string& sessionId) {
+  auto settings = spare->nextSettings;
+  auto made = [weakSpare, weakConnection, contextId, failed, settings](const std::string& targetId,
+                                                                       const std::string& sessionId) {
     auto spare = weakSpare.lock();
     auto connection = weakConnection.lock();
     if (!spare || !connection) return;
@@ -78,30 +83,32 @@ void makeSpareTarget(const std::shared_ptr<DevToolsConnection>& connection,
     if (spare->waiting.empty()) {
       spare->targetId = targetId;
       spare->sessionId = sessionId;
+      spare->settings = settings;
       return;
     }
     auto ready = std::move(spare->waiting.front());
     spare->waiting.erase(spare->waiting.begin());
     // The next one for a page still waiting; else once a page has loaded.
     if (!spare->waiting.empty()) makeSpareTarget(connection, contextId, spare);
-    ready(connection, targetId, sessionId);
+    ready(connection, targetId, sessionId, settings);
   };
   // In the background, so the page shown now stays the one in front.
   nlohmann::json params{
       {"url", blankPageURL(bundle)}, {"browserContextId", contextId}, {"background", true}};
   connection->send(
       "Target.createTarget", params, {},
-      [weakConnection, bundle, made, failed](const DevToolsResponse& created) {
+      [weakConnection, bundle, settings, made, failed](const DevToolsResponse& created) {
         auto connection = weakConnection.lock();
         auto targetId = created.ok() ? created.result.value("targetId", "") : "";
         if (!connection || targetId.empty()) return failed();
         connection->send(
             "Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, {},
-            [weakConnection, targetId, bundle, made, failed](const DevToolsResponse& attached) {
+            [weakConnection, targetId, bundle, settings, made, failed](const DevToolsResponse& attached) {
               auto connection = weakConnection.lock();
               auto sessionId = attached.ok() ? attached.result.value("sessionId", "") : "";
               if (!connection || sessionId.empty()) return failed();
               auto steps = pageTargetSetup(bundle);
+              steps.insert(steps.end(), settings.begin(), settings.end());
               auto left = std::make_shared<std::size_t>(steps.size());
               auto refused = std::make_shared<bool>(false);
               for (auto& step : steps) {
@@ -246,7 +253,7 @@ void WebEngine::whenTargetReady(TargetCallback ready) {
   whenReady([this, ready](std::shared_ptr<DevToolsConnection> connection,
                           const std::string& contextId) {
     if (!connection) {
-      ready(nullptr, {}, {});
+      ready(nullptr, {}, {}, {});
       return;
     }
     takeSpareTarget(std::move(connection), contextId, ready);
@@ -271,6 +278,10 @@ void WebEngine::pageLoaded() {
   });
 }
 
+void WebEngine::pageSettingsChosen(PageSettings settings) {
+  contextLease().spare->nextSettings = std::move(settings);
+}
+
 void WebEngine::rendererEnded() {
   auto& lease = contextLease();
   auto spare = lease.spare;
@@ -286,7 +297,7 @@ void WebEngine::takeSpareTarget(std::shared_ptr<DevToolsConnection> connection,
   if (!spare->targetId.empty()) {
     auto targetId = std::exchange(spare->targetId, {});
     auto sessionId = std::exchange(spare->sessionId, {});
-    ready(connection, targetId, sessionId);
+    ready(connection, targetId, sessionId, std::exchange(spare->settings, {}));
     return;
   }
   spare->waiting.push_back(std::move(ready));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/web/devtools_connection.h"
+#include "platform/web/page_target_setup.h"
 
 namespace zelvo::platform {
 
@@ -31,14 +32,19 @@ class WebEngine {
   void whenReady(ReadyCallback ready);
 
   // Hands out a page target of the app's browser context, attached as a session of its own,
-  // set up for a page host (page_target_setup.h), with its renderer running. One is kept ready ahead of time, because starting a renderer is
-  // most of what opening a page costs; the next one is made once a page has loaded, since the
-  // pages share one renderer and making it at once would hold up the page that took the last.
+  // set up for a page host (page_target_setup.h), with its renderer running, and the page
+  // settings it was given. One is kept ready ahead of time, because starting a renderer is most
+  // of what opening a page costs; the next one is made once a page has loaded, since the pages
+  // share one renderer and making it at once would hold up the page that took the last.
   // Null connection when the browser cannot start, empty ids when no target could be made.
   using TargetCallback = std::function<void(std::shared_ptr<DevToolsConnection> connection,
                                             const std::string& targetId,
-                                            const std::string& sessionId)>;
+                                            const std::string& sessionId,
+                                            const PageSettings& settings)>;
   void whenTargetReady(TargetCallback ready);
+  // A page chose its settings: the next target kept ready is given them, since pages shown
+  // after one another are mostly shown alike.
+  void pageSettingsChosen(PageSettings settings);
 
   // Starts the browser, the app's context and the page target kept ready, so the first page
   // shown finds them running; nothing when they already are.

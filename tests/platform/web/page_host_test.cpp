@@ -61,6 +61,42 @@ TEST_F(PageHostTest, PageHasTheViewportScaleAndUserAgentItWasGiven) {
   EXPECT_EQ(png->substr(1, 3), "PNG");
 }
 
+// A target kept ready comes with the settings of the page before; each page still shows with
+// its own, a setting it lacks taken back.
+TEST_F(PageHostTest, EachPageHasItsOwnSettingsWhateverThePageBeforeHad) {
+  struct Case {
+    std::string userAgent;
+    std::optional<platform::CGSize> viewport;
+    double scale;
+    std::string shown;
+  };
+  // Each row's target was made with the row before's settings.
+  const std::vector<Case> cases{
+      {"zelvo ios 1.0 browser", platform::CGSize{414, 736}, 3, "414x736@3 app"},
+      {"", platform::CGSize{320, 480}, 2, "320x480@2 browser"},
+      {"", std::nullopt, 1, "not 320@1 browser"},
+      {"zelvo ios 1.0 browser", platform::CGSize{320, 480}, 2, "320x480@2 app"},
+      {"zelvo ios 1.0 browser", platform::CGSize{320, 480}, 2, "320x480@2 app"},
+  };
+  const auto page = writeBundlePage("page.html", R"(<meta name="viewport" content="width=device-width">)");
+  const std::string shownScript =
+      "(innerWidth === 320 || !window.expectNo320 ? innerWidth + 'x' + innerHeight : 'not 320') + '@' + "
+      "devicePixelRatio + (navigator.userAgent === 'zelvo ios 1.0 browser' ? ' app' : ' browser')";
+  std::vector<std::shared_ptr<platform::ChromiumPageHost>> pages;
+  for (const auto& c : cases) {
+    auto shown = platform::ChromiumPageHost::make();
+    auto shownDelegate = std::make_shared<RecordingDelegate>();
+    shown->setDelegate(shownDelegate);
+    if (!c.userAgent.empty()) shown->setUserAgent(c.userAgent);
+    if (c.viewport) shown->setViewport(*c.viewport, c.scale);
+    shown->loadRequest({page, {}});
+    ASSERT_TRUE(waitFor([&] { return shownDelegate->count("finish") == 1; })) << c.shown;
+    const bool no320 = c.shown.starts_with("not");
+    EXPECT_EQ(shown->evaluateScriptAndWait((no320 ? "window.expectNo320 = true, " : "") + shownScript), c.shown);
+    pages.push_back(shown);
+  }
+}
+
 TEST_F(PageHostServerTest, HostHeadersGoOnTheDocumentRequestOnly) {
   server.on("GET", "/doc").contentType("text/html").body(R"(<!doctype html>
     <img src="/picture.png"><a id="next" href="/next">next</a>

@@ -15,7 +15,7 @@ TEST_F(WebEngineWarmUpTest, AWarmedUpBrowserServesTheFirstPageAndWarmingAgainCha
   ASSERT_NE(WebEngine::shared().browserProcessId(), -1);
   const pid_t warmed = WebEngine::shared().browserProcessId();
   bool targetReady = false;
-  WebEngine::shared().whenTargetReady([&](auto connection, const std::string& targetId, const std::string&) {
+  WebEngine::shared().whenTargetReady([&](auto connection, const std::string& targetId, const std::string&, const PageSettings&) {
     targetReady = connection && !targetId.empty();
   });
   ASSERT_TRUE(waitFor([&] { return targetReady; }));
