@@ -1,4 +1,6 @@
-// Page → native → page round trips over the page bridge of the real browser (1,000 in a row):
+// Page → native → page round trips over the page bridge of the real browser (300 in a row, in
+// nine repetitions interleaved with the others', so that ours and the baseline share the
+// machine's quiet and busy moments):
 // at the page host, and through a ZelvoWebView's layers (the message text read as JSON and routed
 // to the screen's handler, whose reply goes back once), beside a bare DevTools round trip on a
 // browser of its own (a Runtime.evaluate answered by a binding call, with no bridge layers); and
@@ -31,7 +33,8 @@ using zelvo::bench::percentile;
 using Clock = std::chrono::steady_clock;
 using zelvo::platform::RunLoop;
 
-constexpr int kRoundTrips = 1000;
+constexpr int kRoundTrips = 300;
+constexpr int kRepetitions = 9;
 constexpr int kColdLoads = 20;
 
 // Its messages are the JSON texts the web view reads.
@@ -162,19 +165,32 @@ class BareClient {
   int next_ = 1;
 };
 
+// A bare browser with one page whose binding is set up, for every repetition.
+struct BarePage {
+  std::unique_ptr<BareClient> client;
+  std::string session;
+
+  BarePage() {
+    auto browser = zelvo::platform::BrowserProcess::launch();
+    if (!browser) return;
+    client = std::make_unique<BareClient>(std::move(browser));
+    auto target = client->call("Target.createTarget", {{"url", "about:blank"}});
+    auto targetId = target["result"].value("targetId", "");
+    auto attached = client->call("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}});
+    session = attached["result"].value("sessionId", "");
+    client->call("Runtime.enable", nlohmann::json::object(), session);
+    client->call("Runtime.addBinding", {{"name", "bare"}}, session);
+  }
+};
+
 void BM_BareDevToolsRoundTrip(benchmark::State& state) {
-  auto browser = zelvo::platform::BrowserProcess::launch();
-  if (!browser) {
+  static BarePage bare;
+  if (!bare.client) {
     state.SkipWithError("no browser");
     return;
   }
-  BareClient client(std::move(browser));
-  auto target = client.call("Target.createTarget", {{"url", "about:blank"}});
-  auto targetId = target["result"].value("targetId", "");
-  auto attached = client.call("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}});
-  auto session = attached["result"].value("sessionId", "");
-  client.call("Runtime.enable", nlohmann::json::object(), session);
-  client.call("Runtime.addBinding", {{"name", "bare"}}, session);
+  auto& client = *bare.client;
+  const auto& session = bare.session;
 
   auto bindingCalled = [](const nlohmann::json& m) {
     return m.value("method", "") == "Runtime.bindingCalled";
@@ -227,12 +243,24 @@ void BM_FirstMessageOfANewPage(benchmark::State& state) {
   report(state, waits);
 }
 
-BENCHMARK(BM_BareDevToolsRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_BridgeRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BareDevToolsRoundTrip)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BridgeRoundTrip)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ZelvoWebViewRoundTrip)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstMessageOfANewPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
@@ -248,7 +276,12 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(zelvo::platform::builtResourcesDirectory() / "Info.json",
                              resources / "Info.json");
 
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args{argv[0]};
+  char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  args.push_back(interleaved);
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 

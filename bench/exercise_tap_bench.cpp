@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -40,6 +41,7 @@
 #include "src/practice/item_detail.h"
 #include "src/practice/item_proxy.h"
 #include "src/practice/item_store.h"
+#include "src/practice/screens/base_exercise_controller.h"
 #include "src/practice/screens/common_study_cell.h"
 #include "src/practice/screens/study_controller.h"
 #include "src/web/common_js_interface.h"
@@ -54,7 +56,6 @@ using zelvo::bench::refusingHost;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 using platform::RunLoop;
-using platform::elementOf;
 using platform::fieldOf;
 using platform::stringValue;
 
@@ -62,6 +63,9 @@ constexpr std::int32_t kMath = 1;
 constexpr std::int32_t kTextbookTasktype = 287;
 constexpr int kItems = 200;
 constexpr auto kPageWait = std::chrono::seconds(60);
+// Between one tap's item drawn and the next tap: the push's slide, the way back and a moment.
+constexpr auto kSlide = std::chrono::milliseconds(500);
+constexpr auto kRest = std::chrono::milliseconds(800);
 
 json item(int number) {
   return {{"id", "bench-" + std::to_string(number)},
@@ -95,32 +99,40 @@ class LaunchedApp {
 
   bool ready() const { return tab_ != nullptr && !chapter_.empty(); }
 
-  // Taps the first chapter's pencil and gives the seconds until the page has drawn its item, as
-  // the page reports it (the frame after the item is in it, the bare load's end too); a negative
-  // time when it never did. The screen is closed again afterwards, untimed.
+  // Taps the first chapter's pencil and gives the seconds until the page has drawn its item (the
+  // bare load's end too); a negative time when it never did. The screen is closed again
+  // afterwards, untimed.
   double tapToFirstItem() {
     auto& loop = RunLoop::main();
     auto cell = pencilRow();
     if (!cell) return -1;
-    bool drawn = false;
-    ZelvoWebView::setCommonHandler([&drawn](const nlohmann::json& message, const BridgeReply& reply) {
-      if (stringValue(fieldOf(message, "function")) == "onPageLoadComplete" &&
-          stringValue(elementOf(fieldOf(message, "params"), 0)).value_or("").starts_with("bench-")) {
-        drawn = true;
+    auto drawn = std::make_shared<bool>(false);
+    ZelvoWebView::setCommonHandler([this, drawn](const json& message, const BridgeReply& reply) {
+      if (stringValue(fieldOf(message, "function")) != "getQuestionDetail") {
+        return ZelvoCommonJSInterface::processJavascriptMessage(message, reply);
       }
-      return ZelvoCommonJSInterface::processJavascriptMessage(message, reply);
+      // The page draws the item as the reply arrives, so a script sent after it runs once the
+      // item is drawn.
+      return ZelvoCommonJSInterface::processJavascriptMessage(message, [this, drawn, reply](const json& value) {
+        reply(value);
+        auto exercise = std::dynamic_pointer_cast<BaseExerciseController>(navigation()->topViewController());
+        if (!exercise) return;
+        exercise->webView()->pageHost().evaluateScript("page.item ? 'drawn' : ''", [drawn](const std::string& text) {
+          if (text == "drawn") *drawn = true;
+        });
+      });
     });
     const auto start = Clock::now();
     tab_->controlContainerDidClick(*cell->exerIconMark());
-    loop.runUntil([&drawn] { return drawn; }, kPageWait);
+    loop.runUntil([drawn] { return *drawn; }, kPageWait);
     const double seconds = since(start);
     ZelvoWebView::setCommonHandler(nullptr);
     // The push's slide ends before the screen goes again; the screen and its page go as the
     // student goes back, a moment before the next tap.
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(500));
+    loop.runUntil([] { return false; }, kSlide);
     navigation()->popToRootViewControllerAnimated(false);
-    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
-    return drawn ? seconds : -1;
+    loop.runUntil([] { return false; }, kRest - kSlide);
+    return *drawn ? seconds : -1;
   }
 
  private:
@@ -254,7 +266,7 @@ class BareClient {
 };
 
 // The page's side of the bridge answered in the page itself: the same commands with the same
-// replies, and a binding called once the item is drawn.
+// replies, and a binding called once the item is drawn (the page draws it as the reply comes).
 std::string bareBridge() {
   const json config = {{"type", 1}, {"subtype", 4}, {"tasktype", kTextbookTasktype}, {"kemu", "gaozhongshuxue"},
                        {"title", "集合"}, {"module_name", "集合"}, {"host", "http://127.0.0.1:9"}};
@@ -265,9 +277,12 @@ std::string bareBridge() {
   return "window.zelvoBridge = {answers: " + answers.dump() +
          ", send: function (text, reply) {"
          "  var message = JSON.parse(text);"
-         "  if (message.function === 'onPageLoadComplete') { bare('drawn'); return; }"
          "  var answer = this.answers[message.function];"
-         "  if (answer !== undefined) setTimeout(function () { reply(answer); }, 0);"
+         "  if (answer === undefined) return;"
+         "  setTimeout(function () {"
+         "    reply(answer);"
+         "    if (message.function === 'getQuestionDetail') bare('drawn');"
+         "  }, 0);"
          "}};";
 }
 
@@ -287,6 +302,10 @@ void BM_BareDevToolsItemLoad(benchmark::State& state) {
   std::vector<double> loads;
   bool first = true;
   for (auto _ : state) {
+    // As far apart as the app's taps.
+    state.PauseTiming();
+    std::this_thread::sleep_for(kRest);
+    state.ResumeTiming();
     const auto start = Clock::now();
     client.call("Page.navigate", {{"url", page}}, session);
     if (client.waitFor(drawn).is_null()) return state.SkipWithError("the browser went away");
