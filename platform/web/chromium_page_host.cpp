@@ -6,6 +6,7 @@
 #include "platform/foundation/ascii_text.h"
 #include "platform/foundation/json_values.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/web/base64.h"
 #include "platform/web/bridge_script.h"
@@ -42,7 +43,12 @@ void dropMessage(std::string_view why) {
 }  // namespace
 
 std::shared_ptr<ChromiumPageHost> ChromiumPageHost::make() {
-  return std::shared_ptr<ChromiumPageHost>(new ChromiumPageHost());
+  auto host = std::shared_ptr<ChromiumPageHost>(new ChromiumPageHost());
+  std::weak_ptr<ChromiumPageHost> weak = host;
+  NSNotificationCenter::defaultCenter().addObserver(host, kWebColorSchemeDidChange, [weak](const NSNotification&) {
+    if (auto self = weak.lock()) self->settingsDidChange();
+  });
+  return host;
 }
 
 ChromiumPageHost::~ChromiumPageHost() {
@@ -365,6 +371,9 @@ PageSettings ChromiumPageHost::settings() const {
   if (!userAgent_.empty()) settings.push_back({"Emulation.setUserAgentOverride", {{"userAgent", userAgent_}}});
   settings.push_back({"Emulation.setDefaultBackgroundColorOverride", backgroundColorParams()});
   if (viewport_) settings.push_back({"Emulation.setDeviceMetricsOverride", deviceMetrics()});
+  const char* scheme = WebEngine::shared().isDarkColorScheme() ? "dark" : "light";
+  settings.push_back({"Emulation.setEmulatedMedia",
+                      {{"features", nlohmann::json::array({{{"name", "prefers-color-scheme"}, {"value", scheme}}})}}});
   return settings;
 }
 

@@ -117,7 +117,7 @@ class ChromiumPageHost : public PageHost, public std::enable_shared_from_this<Ch
   void detach();
   // Applies a page setting now, or once the opening page is ready.
   void applyWhenOpen(const std::string& method, nlohmann::json params);
-  // Its user agent, background colour and size, as steps (page_target_setup.h).
+  // Its user agent, background colour, size and colour scheme, as steps (page_target_setup.h).
   PageSettings settings() const;
   // Sends what differs from what the target has, once its first settings have gone.
   void settingsDidChange();

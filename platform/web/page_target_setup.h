@@ -20,8 +20,8 @@ struct PageTargetStep {
 // page that takes it sets only its own settings.
 std::vector<PageTargetStep> pageTargetSetup(const std::filesystem::path& bundleDirectory);
 
-// A page's own settings of its target, a step each: its user agent, its background colour and
-// its size. The target kept ready comes with those of the page that took the one before, so a
+// A page's own settings of its target, a step each: its user agent, its background colour, its
+// size and its colour scheme. The target kept ready comes with those of the page that took the one before, so a
 // page shown like that one finds them in place and sends only what differs.
 using PageSettings = std::vector<PageTargetStep>;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/foundation/shared_instance.h"
 #include "platform/web/browser_cookies.h"
@@ -42,6 +43,7 @@ struct BrowserContextLease {
   std::string contextId;
   std::shared_ptr<BrowserCookies> cookies;
   std::shared_ptr<SpareTarget> spare = std::make_shared<SpareTarget>();
+  bool darkColorScheme = false;
 
   ~BrowserContextLease() {
     auto current = connection.lock();
@@ -277,6 +279,15 @@ void WebEngine::pageLoaded() {
     if (spare->targetId.empty() && !spare->making) makeSpareTarget(connection_, lease.contextId, spare);
   });
 }
+
+void WebEngine::setDarkColorScheme(bool dark) {
+  auto& lease = contextLease();
+  if (lease.darkColorScheme == dark) return;
+  lease.darkColorScheme = dark;
+  NSNotificationCenter::defaultCenter().postNotificationName(kWebColorSchemeDidChange);
+}
+
+bool WebEngine::isDarkColorScheme() const { return contextLease().darkColorScheme; }
 
 void WebEngine::pageSettingsChosen(PageSettings settings) {
   contextLease().spare->nextSettings = std::move(settings);

@@ -14,6 +14,8 @@ namespace zelvo::platform {
 
 class BrowserCookies;
 
+inline constexpr const char* kWebColorSchemeDidChange = "zelvo.web.color_scheme_did_change";
+
 // The one browser of the app. It starts on first use and ends with the app; after a crash the
 // next page that needs it starts a new one. The app's pages live in a browser context of their
 // own (storage, cache, and cookies kept the same as the app's cookie store), made anew whenever
@@ -42,6 +44,11 @@ class WebEngine {
                                             const std::string& sessionId,
                                             const PageSettings& settings)>;
   void whenTargetReady(TargetCallback ready);
+  // Whether pages see the dark colour scheme (CSS prefers-color-scheme); light until told. The
+  // pages shown take a change at once (kWebColorSchemeDidChange tells them).
+  void setDarkColorScheme(bool dark);
+  bool isDarkColorScheme() const;
+
   // A page chose its settings: the next target kept ready is given them, since pages shown
   // after one another are mostly shown alike.
   void pageSettingsChosen(PageSettings settings);

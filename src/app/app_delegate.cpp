@@ -9,6 +9,7 @@
 #include "src/core/model/zelvo_user_defaults.h"
 #include "src/curriculum/course_proxy.h"
 #include "src/curriculum/stage.h"
+#include "src/frame/pages_follow_theme.h"
 #include "src/frame/theme/theme.h"
 #include "src/outside/analytics_proxy.h"
 #include "src/outside/push_proxy.h"
@@ -39,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::UIApplicati
   CourseProxy::getInstance().initCourseTree();
   FavoriteProxy::defaultProxy().syncFromServer(1);
   Theme::defaultThemeManager().initThemeResFromUserDefault();
+  letPagesFollowTheTheme();
 
   const auto user = ZelvoDB::defaultDatabase().getUserInfo();
   if (user && user->uniqueId()) platform::PushService::sharedInstance().setAlias(*user->uniqueId());

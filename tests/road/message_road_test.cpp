@@ -71,9 +71,11 @@ TEST_F(MessageRoad, EachSystemMessageOpensAReadablePageAtThePhonesWidth) {
     EXPECT_GE(platform::doubleValue(type["size"]), 14) << type;
     EXPECT_LE(platform::integerValue(type["width"]), 414) << type;
     if (row == 0) {
-      // The page's own night colours are the page's; by day it stands on white.
+      // The page takes the app's theme: by day on its light grey, by night on its dark.
       lookDayAndNight("message", [](const testkit::ScreenCapture& shot, bool night) {
-        if (!night) {
+        if (night) {
+          EXPECT_LT(shot.pixelAt({4, 400}).r, 80);
+        } else {
           EXPECT_GT(shot.pixelAt({4, 400}).r, 200);
         }
       });

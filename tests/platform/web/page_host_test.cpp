@@ -97,6 +97,25 @@ TEST_F(PageHostTest, EachPageHasItsOwnSettingsWhateverThePageBeforeHad) {
   }
 }
 
+TEST_F(PageHostTest, PagesSeeTheColourSchemeTheEngineIsGivenAtOnceAndFromTheStart) {
+  const auto page = writeBundlePage("page.html", "<p>colours</p>");
+  const std::string dark = "String(matchMedia('(prefers-color-scheme: dark)').matches)";
+  ASSERT_TRUE(load(page));
+  EXPECT_EQ(evaluate(dark), "false");
+
+  platform::WebEngine::shared().setDarkColorScheme(true);
+  EXPECT_TRUE(waitFor([&] { return evaluate(dark) == "true"; }));
+  auto next = platform::ChromiumPageHost::make();
+  auto nextDelegate = std::make_shared<RecordingDelegate>();
+  next->setDelegate(nextDelegate);
+  next->loadRequest({page, {}});
+  ASSERT_TRUE(waitFor([&] { return nextDelegate->count("finish") == 1; }));
+  EXPECT_EQ(next->evaluateScriptAndWait(dark), "true");
+
+  platform::WebEngine::shared().setDarkColorScheme(false);
+  EXPECT_TRUE(waitFor([&] { return evaluate(dark) == "false" && next->evaluateScriptAndWait(dark) == "false"; }));
+}
+
 TEST_F(PageHostServerTest, HostHeadersGoOnTheDocumentRequestOnly) {
   server.on("GET", "/doc").contentType("text/html").body(R"(<!doctype html>
     <img src="/picture.png"><a id="next" href="/next">next</a>
