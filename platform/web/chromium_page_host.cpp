@@ -388,7 +388,7 @@ PageSettings ChromiumPageHost::settingsToSendNow() {
 
 void ChromiumPageHost::settingsDidChange() {
   // Until the target's first settings have gone, they carry the change.
-  if (state_ == State::Closed || !settingsSent_) return;
+  if (!settingsSent_) return;
   for (auto& step : settingsToSendNow()) command(step.method, step.params);
 }
 

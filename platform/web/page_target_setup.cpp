@@ -41,8 +41,6 @@ PageSettings settingsToSend(const PageSettings& applied, const PageSettings& wan
       send.push_back({"Emulation.clearDeviceMetricsOverride", nlohmann::json::object()});
     } else if (step.method == "Emulation.setUserAgentOverride") {
       send.push_back({step.method, {{"userAgent", ""}}});
-    } else if (step.method == "Emulation.setDefaultBackgroundColorOverride") {
-      send.push_back({step.method, nlohmann::json::object()});
     }
   }
   return send;

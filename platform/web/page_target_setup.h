@@ -26,7 +26,8 @@ std::vector<PageTargetStep> pageTargetSetup(const std::filesystem::path& bundleD
 using PageSettings = std::vector<PageTargetStep>;
 
 // The steps that turn a target's settings into the wanted ones: each wanted step the target
-// does not have, and the undoing of each it has that is not wanted.
+// does not have, and the undoing of each it has that is not wanted (a page always has a
+// background colour and a colour scheme; the user agent and the size it may lack).
 PageSettings settingsToSend(const PageSettings& applied, const PageSettings& wanted);
 
 // The document a page target opens with: the web bundle's blank page, so that the first page

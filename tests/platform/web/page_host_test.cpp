@@ -74,14 +74,14 @@ TEST_F(PageHostTest, EachPageHasItsOwnSettingsWhateverThePageBeforeHad) {
   const std::vector<Case> cases{
       {"zelvo ios 1.0 browser", platform::CGSize{414, 736}, 3, "414x736@3 app"},
       {"", platform::CGSize{320, 480}, 2, "320x480@2 browser"},
-      {"", std::nullopt, 1, "not 320@1 browser"},
+      {"", std::nullopt, 1, "@1 browser"},
       {"zelvo ios 1.0 browser", platform::CGSize{320, 480}, 2, "320x480@2 app"},
       {"zelvo ios 1.0 browser", platform::CGSize{320, 480}, 2, "320x480@2 app"},
   };
   const auto page = writeBundlePage("page.html", R"(<meta name="viewport" content="width=device-width">)");
   const std::string shownScript =
-      "(innerWidth === 320 || !window.expectNo320 ? innerWidth + 'x' + innerHeight : 'not 320') + '@' + "
-      "devicePixelRatio + (navigator.userAgent === 'zelvo ios 1.0 browser' ? ' app' : ' browser')";
+      "innerWidth + 'x' + innerHeight + '@' + devicePixelRatio + "
+      "(navigator.userAgent === 'zelvo ios 1.0 browser' ? ' app' : ' browser')";
   std::vector<std::shared_ptr<platform::ChromiumPageHost>> pages;
   for (const auto& c : cases) {
     auto shown = platform::ChromiumPageHost::make();
@@ -91,8 +91,14 @@ TEST_F(PageHostTest, EachPageHasItsOwnSettingsWhateverThePageBeforeHad) {
     if (c.viewport) shown->setViewport(*c.viewport, c.scale);
     shown->loadRequest({page, {}});
     ASSERT_TRUE(waitFor([&] { return shownDelegate->count("finish") == 1; })) << c.shown;
-    const bool no320 = c.shown.starts_with("not");
-    EXPECT_EQ(shown->evaluateScriptAndWait((no320 ? "window.expectNo320 = true, " : "") + shownScript), c.shown);
+    const auto shownText = shown->evaluateScriptAndWait(shownScript);
+    if (c.viewport) {
+      EXPECT_EQ(shownText, c.shown);
+    } else {
+      // The browser's own size, whatever it is, and not the size the page before had.
+      EXPECT_TRUE(shownText.ends_with(c.shown)) << shownText;
+      EXPECT_FALSE(shownText.starts_with("320x480")) << shownText;
+    }
     pages.push_back(shown);
   }
 }
