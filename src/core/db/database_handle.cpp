@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/foundation/log.h"
+#include "src/core/db/wal_checkpointer.h"
 
 namespace zelvo {
 
@@ -21,11 +22,14 @@ struct CachedStatement {
 
 // The one connection of a handle. Statements are prepared once per text and kept: every text is
 // one of the app's fixed statements, so the cache stays small. Declared after the database, the
-// cache goes first, so every statement is finalised before the connection closes.
+// cache and the checkpointer go first, so every statement is finalised and the checkpointer's
+// connection closed before this one closes, which as the last one removes the log.
 struct DatabaseConnection {
   explicit DatabaseConnection(const std::filesystem::path& path)
-      : database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
+      : database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE),
+        checkpointer(path, database.getHandle()) {}
   SQLite::Database database;
+  WalCheckpointer checkpointer;
   std::map<std::string, std::shared_ptr<CachedStatement>, std::less<>> statements;
 };
 

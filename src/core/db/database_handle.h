@@ -91,9 +91,11 @@ class ResultSet {
 // Opening and closing are cheap: the handle keeps one connection to the file, opened at the first
 // open() in WAL mode with synchronous NORMAL, and close() only ends the caller's use of it. So a
 // store may open and close around every operation without paying for the file each time, and a
-// crash of the app loses no committed row. Opens nest: the handle stays usable until every open
-// has been matched by a close, so an operation that opens and closes inside another's open does
-// not end the outer one. A transaction still open at the last close is rolled back.
+// crash of the app loses no committed row. The log is copied back into the file on a thread of
+// its own (see WalCheckpointer), so a commit seldom waits for the disk. Opens nest: the handle
+// stays usable until every open has been matched by a close, so an operation that opens and
+// closes inside another's open does not end the outer one. A transaction still open at the last
+// close is rolled back.
 //
 // The first open of the file reads its schema, so a file that is not a database fails to open
 // rather than failing at the first statement.
