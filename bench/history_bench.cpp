@@ -1,5 +1,6 @@
 // The answer history against the same SQL on one raw sqlite3 connection in WAL mode with
-// synchronous NORMAL. Goals: each within 2x of raw; one recorded answer under 100 us.
+// synchronous NORMAL, in interleaved repetitions (their medians reported). Goals: each within 2x
+// of raw; one recorded answer under 100 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/raw_sqlite.h"
 #include "platform/foundation/shared_instance.h"
 #include "src/core/model/date_tool.h"
@@ -24,6 +26,8 @@ using zelvo::ItemHistory;
 constexpr int kAnswers = 10000;
 constexpr int kPage = 20;
 constexpr std::int32_t kKemu = 1;
+// A repetition of recording takes about a second.
+constexpr int kRecordingRepetitions = 5;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS itemhistoryx (id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -158,7 +162,10 @@ void BM_RecordFillin_ItemHistory(benchmark::State& state) {
   }
   perAnswer(state);
 }
-BENCHMARK(BM_RecordFillin_ItemHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordFillin_ItemHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRecordingRepetitions);
 
 void BM_RecordFillin_Raw(benchmark::State& state) {
   const auto all = qids();
@@ -170,7 +177,10 @@ void BM_RecordFillin_Raw(benchmark::State& state) {
   }
   perAnswer(state);
 }
-BENCHMARK(BM_RecordFillin_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordFillin_Raw)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRecordingRepetitions);
 
 // Today's statistics over 10,000 answers.
 
@@ -227,9 +237,7 @@ int main(int argc, char** argv) {
   setenv("ZELVO_HOME", root, 1);
   // Nothing listens here: a report or fetch that went out would fail at once.
   setenv("ZELVO_GLOBAL_HOST", "http://127.0.0.1:9", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  zelvo::bench::runInterleavedRepetitions(argc, argv);
   rawHistory.reset();
   zelvo::platform::resetSharedInstances();
   std::error_code ignored;

@@ -38,7 +38,9 @@ constexpr auto kFrame = std::chrono::milliseconds(16);
 // One screen height in half a second, a brisk flick; down and back, several times.
 constexpr int kStepsPerScreen = 31;
 constexpr int kPasses = 10;
-constexpr int kStillFrames = 50;
+// Still frames after each pass, so a machine that slows down or speeds up meanwhile weighs on
+// both figures alike.
+constexpr int kStillFramesPerPass = 5;
 // The problem whose answers scroll, and what students add to it so the list is long.
 constexpr const char* kProblemId = "p1001";
 constexpr int kPostedAnswers = 12;
@@ -67,7 +69,7 @@ bench::AppOnSampleServer* loggedInApp() {
   return app.get();
 }
 
-// Scrolls the list down by a screen height and back, kPasses times, then draws it at rest.
+// Scrolls the list down by a screen height and back, kPasses times, drawing it at rest after each.
 void measureScrolling(benchmark::State& state, platform::UIScrollView& list) {
   auto& loop = RunLoop::main();
   const double screen = platform::UIScreen::mainScreen().bounds().height();
@@ -86,10 +88,10 @@ void measureScrolling(benchmark::State& state, platform::UIScrollView& list) {
         loop.advance(kFrame);
         scrolling.push_back(timedFrame(frames));
       }
-    }
-    for (int frame = 0; frame < kStillFrames; ++frame) {
-      loop.advance(kFrame);
-      still.push_back(timedFrame(frames));
+      for (int frame = 0; frame < kStillFramesPerPass; ++frame) {
+        loop.advance(kFrame);
+        still.push_back(timedFrame(frames));
+      }
     }
   }
   state.counters["median"] = bench::percentile(scrolling, 0.5);

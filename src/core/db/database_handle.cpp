@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <exception>
 #include <map>
 
@@ -23,10 +24,11 @@ struct CachedStatement {
 // The one connection of a handle. Statements are prepared once per text and kept: every text is
 // one of the app's fixed statements, so the cache stays small. Declared after the database, the
 // cache and the checkpointer go first, so every statement is finalised and the checkpointer's
-// connection closed before this one closes, which as the last one removes the log.
+// connection closed before this one closes, which as the last one removes the log. One thread at
+// a time uses a handle, so SQLite need not lock the connection around every call.
 struct DatabaseConnection {
   explicit DatabaseConnection(const std::filesystem::path& path)
-      : database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE),
+      : database(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX),
         checkpointer(path, database.getHandle()) {}
   SQLite::Database database;
   WalCheckpointer checkpointer;
@@ -112,8 +114,14 @@ int ResultSet::indexOf(const char* column) const {
       columnNames_.emplace_back(name ? name : "");
     }
   }
-  for (std::size_t i = 0; i < columnNames_.size(); ++i) {
-    if (columnNames_[i] == column) return static_cast<int>(i);
+  // Rows are mostly read column after column, so the one after the last found comes first.
+  const std::size_t count = columnNames_.size();
+  for (std::size_t tried = 0; tried < count; ++tried) {
+    const std::size_t i = (nextColumn_ + tried) % count;
+    if (std::strcmp(columnNames_[i].c_str(), column) == 0) {
+      nextColumn_ = i + 1;
+      return static_cast<int>(i);
+    }
   }
   // Column names are not case-sensitive in SQL.
   for (std::size_t i = 0; i < columnNames_.size(); ++i) {

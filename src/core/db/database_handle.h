@@ -84,6 +84,7 @@ class ResultSet {
   std::shared_ptr<detail::CachedStatement> statement_;
   bool hasRow_ = false;
   mutable std::vector<std::string> columnNames_;
+  mutable std::size_t nextColumn_ = 0;
 };
 
 // A handle on one SQLite file, made for its path without opening it.
