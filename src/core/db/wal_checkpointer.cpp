@@ -64,17 +64,25 @@ void WalCheckpointer::run() {
 }
 
 void WalCheckpointer::checkpoint() {
-  // A new connection learns the file is in WAL mode from its first statement.
-  if (!own_ && (sqlite3_open_v2(path_.c_str(), &own_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-                sqlite3_exec(own_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)) {
-    logFailure("opening the checkpoint's connection failed", own_);
-    sqlite3_close_v2(own_);
-    own_ = nullptr;
-    return;
-  }
+  if (!own_ && !openOwnConnection()) return;
   const int result =
       sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (result != SQLITE_OK && result != SQLITE_BUSY) logFailure("checkpoint failed", own_);
+}
+
+bool WalCheckpointer::openOwnConnection() {
+  if (gaveUp_) return false;
+  // A new connection learns the file is in WAL mode from its first statement.
+  if (sqlite3_open_v2(path_.c_str(), &own_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_exec(own_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    return true;
+  }
+  // Once: the writer's own checkpoints keep the log from growing without end.
+  logFailure("opening the checkpoint's connection failed", own_);
+  sqlite3_close_v2(own_);
+  own_ = nullptr;
+  gaveUp_ = true;
+  return false;
 }
 
 }  // namespace zelvo

@@ -16,8 +16,8 @@ namespace zelvo {
 // It takes over the writer connection's automatic checkpoints. After a commit that leaves the log
 // at `kFramesBeforeCheckpoint` frames or more, its thread runs a passive checkpoint on a
 // connection of its own, which never blocks the writer. Under writes so steady that the thread
-// never catches up, the log would grow without end: at `kFramesBeforeWriterCheckpoint` frames
-// the writer checkpoints itself, as without this class.
+// never catches up, or when its connection does not open, the log would grow without end: at
+// `kFramesBeforeWriterCheckpoint` frames the writer checkpoints itself, as without this class.
 class WalCheckpointer {
  public:
   static constexpr int kFramesBeforeCheckpoint = 1000;
@@ -33,10 +33,13 @@ class WalCheckpointer {
   static int afterCommit(void* checkpointer, sqlite3* writer, const char* schema, int frames);
   void run();
   void checkpoint();
+  bool openOwnConnection();
 
   const std::filesystem::path path_;
   sqlite3* const writer_;
+  // The thread's own, touched by the thread alone.
   sqlite3* own_ = nullptr;
+  bool gaveUp_ = false;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool due_ = false;
