@@ -21,8 +21,8 @@ struct PageTargetStep {
 std::vector<PageTargetStep> pageTargetSetup(const std::filesystem::path& bundleDirectory);
 
 // A page's own settings of its target, a step each: its user agent, its background colour, its
-// size and its colour scheme. The target kept ready comes with those of the page that took the one before, so a
-// page shown like that one finds them in place and sends only what differs.
+// size and its colour scheme. The target kept ready comes with those of the page that took the
+// one before, so a page shown like that one finds them in place and sends only what differs.
 using PageSettings = std::vector<PageTargetStep>;
 
 // The steps that turn a target's settings into the wanted ones: each wanted step the target

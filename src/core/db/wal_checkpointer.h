@@ -10,7 +10,7 @@
 namespace zelvo {
 
 // Copies a WAL-mode file's log back into the file on a thread of its own, so the main thread's
-// commits never wait for the disk: a checkpoint syncs the log and the file, which costs
+// commits seldom wait for the disk: a checkpoint syncs the log and the file, which costs
 // milliseconds where a commit costs microseconds.
 //
 // It takes over the writer connection's automatic checkpoints. After a commit that leaves the log
@@ -37,7 +37,7 @@ class WalCheckpointer {
 
   const std::filesystem::path path_;
   sqlite3* const writer_;
-  // The thread's own, touched by the thread alone.
+  // The thread's own, touched by the thread alone until it is joined.
   sqlite3* own_ = nullptr;
   bool gaveUp_ = false;
   std::mutex mutex_;
